@@ -1,0 +1,6 @@
+# The game folder beside the executable: the bundled data/ and the files
+# generated from the repository's sources.
+add_custom_target(game_folder ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/game
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/game/data
+  COMMENT "Laying out the game folder")

@@ -1,0 +1,112 @@
+// The application framework: one window, its render device, the message and
+// frame loop, and the callbacks the game installs. Per message the keyboard
+// callback runs first, then the mouse callback, then the window-message
+// callback; the last one's "no further processing" flag only stops the
+// framework's own handling. Mouse positions are in resolution pixels (in
+// full screen the window scales a logical size), and wheel messages carry
+// client coordinates like the other mouse messages.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32_codes.h"
+
+class Device;
+
+namespace fw {
+
+struct Message {
+  UINT msg = WM_NULL;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+using DeviceCreatedFn = HRESULT (*)(Device* device);
+using DeviceResetFn = HRESULT (*)(Device* device);
+using DeviceLostFn = void (*)();
+using DeviceDestroyedFn = void (*)();
+using MsgProcFn = LRESULT (*)(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing);
+using KeyboardFn = void (*)(UINT key, bool keyDown, bool altDown);
+using MouseFn = void (*)(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+using FrameMoveFn = void (*)(Device* device, double time, float elapsed);
+using FrameRenderFn = void (*)(Device* device, double time, float elapsed);
+using PauseHookFn = void (*)(bool paused);
+using CloseHookFn = void (*)();
+
+void SetCallbackDeviceCreated(DeviceCreatedFn fn);
+void SetCallbackDeviceReset(DeviceResetFn fn);
+void SetCallbackDeviceLost(DeviceLostFn fn);
+void SetCallbackDeviceDestroyed(DeviceDestroyedFn fn);
+void SetCallbackMsgProc(MsgProcFn fn);
+void SetCallbackKeyboard(KeyboardFn fn);
+// `includeMoves`: whether mouse moves reach the callback.
+void SetCallbackMouse(MouseFn fn, bool includeMoves);
+void SetCallbackFrameMove(FrameMoveFn fn);
+void SetCallbackFrameRender(FrameRenderFn fn);
+KeyboardFn GetCallbackKeyboard();
+MouseFn GetCallbackMouse();
+FrameMoveFn GetCallbackFrameMove();
+FrameRenderFn GetCallbackFrameRender();
+
+// The game's three hooks: pause changes, the per-frame sleep, window close.
+void SetPauseHook(PauseHookFn fn);
+// Milliseconds slept once per frame; 0 only yields.
+void SetFrameSleep(unsigned ms);
+unsigned GetFrameSleep();
+void SetCloseHook(CloseHookFn fn);
+
+void SetCursorSettings(bool showInFullScreen, bool clipToWindow);
+HRESULT Init(bool parseCommandLine, bool handleDefaultHotkeys, bool showMessageBoxes);
+HRESULT CreateWindow(const std::wstring& title);
+// Creates the renderer; the device-created and device-reset callbacks run inside.
+HRESULT CreateDevice(bool windowed, int width, int height);
+// Runs until the window closes; returns the exit code.
+int MainLoop();
+int GetExitCode();
+
+// Closes the window as its close button does (the close hook runs), then
+// releases the device (lost, destroyed) and the window.
+void Shutdown(int exitCode = 0);
+// Moves nothing: renders and presents one frame at once, without the frame
+// sleep. For screens drawn while the loop is blocked (loading).
+void RenderFrameNow();
+
+// Asks the loop to close the window; safe from any thread and from a signal handler.
+void RequestClose();
+
+// Time: the framework clock in seconds, stopped while time is paused.
+double GetTime();
+double GetAbsoluteTime();
+float GetElapsedTime();
+bool IsTimePaused();
+bool IsRenderingPaused();
+void Pause(bool pauseTime, bool pauseRendering);
+bool IsActive();
+bool IsWindowed();
+
+Device* GetDevice();
+SDL_Window* GetWindow();
+int GetBackBufferWidth();
+int GetBackBufferHeight();
+
+// Translates one SDL event into window messages; the framework's own state
+// (button flags, modifier keys) is taken from the event stream itself.
+class MessageTranslator {
+public:
+  void Translate(const SDL_Event& e, std::vector<Message>& out);
+
+private:
+  WPARAM ButtonFlags() const;
+  uint32_t buttons_ = 0;  // MK_ button bits currently down
+  bool ctrl_ = false, shift_ = false, alt_ = false;
+  int x_ = 0, y_ = 0;
+};
+
+// Delivers one message in the framework's order: keyboard callback, mouse
+// callback, window-message callback, then the framework's own handling.
+void Dispatch(const Message& m);
+
+}  // namespace fw

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts the game headless in a scratch game folder, closes it as a signal
+# does, and checks that it ended cleanly with its log written.
+set -u
+exe="$1"
+src="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+bin="$(dirname "$exe")"
+if [ -d "$bin/game" ]; then cp -r "$bin/game/." "$dir/"; elif [ -d "$src/data" ]; then cp -r "$src/data" "$dir/data"; fi
+cd "$dir"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+"$exe" &
+pid=$!
+sleep "${HEADLESS_RUN_SECONDS:-3}"
+kill -TERM "$pid" 2>/dev/null
+wait "$pid"
+rc=$?
+if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi
+if [ ! -f ConsoleOut.txt ]; then echo "no ConsoleOut.txt"; exit 1; fi
+log="$(iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt | tr -d '\r')"
+echo "$log"
+grep -q "Running Corvanel v1.14" <<<"$log" || { echo "start line missing"; exit 1; }
+exit 0
