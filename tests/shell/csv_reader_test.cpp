@@ -33,6 +33,7 @@ TEST(CsvReader, RecordAndFieldRules) {
       {"a;b;\r", true, {{L"a", L"b", L""}}},
       {";a\r", false, {{L"a"}}},
       {"# comment;x\r", false, {{}}},
+      {"# comment;x\r;\r", true, {{}, {L"", L""}}},
       {"x;#y\r", false, {{L"x", L"#y"}}},
       {"a;b\rc", false, {{L"a", L"b"}, {L"c"}}},
       {"\r", false, {{}}},
@@ -40,6 +41,7 @@ TEST(CsvReader, RecordAndFieldRules) {
       {" a ; b \r", false, {{L" a ", L" b "}}},
       // A bare LF ends a record too, so files saved with LF line ends read line by line.
       {"a;b\nc;d", false, {{L"a", L"b"}, {L"c", L"d"}}},
+      {"a;\n\nb\n", true, {{L"a", L""}, {L""}, {L"b"}}},
       {"a;b\r\n\r\nc\r\n", false, {{L"a", L"b"}, {}, {L"c"}}},
       {"\xA3\xF3\xB3;\x80\r", false, {{L"\u0141\u00F3\u0142", L"\u20AC"}}},
   };
