@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -35,7 +36,13 @@ bool EnsureTtf(std::string* error) {
 }
 
 bool FindFace(std::wstring_view face, int weight, std::string* file, int* index, int* foundWeight) {
-  if (!FcInit()) return false;
+  static bool ready = [] {
+    if (!FcInit()) return false;
+    // Hands fontconfig's tables back at exit (it keeps some unreachable otherwise).
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  if (!ready) return false;
   FcPattern* p = FcPatternCreate();
   std::string family = text::WideToUtf8(face);
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
