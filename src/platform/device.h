@@ -1,12 +1,32 @@
 // The render device: the window's SDL renderer behind the few operations the
 // game's frame code uses. Textures, sprites, fonts and lines build on it.
+// A device may also carry a recorder that logs every draw; with a recorder
+// and no renderer it is the recording backend used by tests.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "platform/gfx_types.h"
 #include "platform/win32_codes.h"
+
+class DrawRecorder;
+class Sprite;
+class Texture;
+
+// What a texture needs to find its renderer again, and where it leaves its
+// renderer copy when it dies on a thread that may not call SDL.
+struct RenderOwner {
+  SDL_Renderer* renderer = nullptr;
+  std::thread::id mainThread;
+  std::mutex graveyardLock;
+  std::vector<SDL_Texture*> graveyard;
+};
 
 class Device {
 public:
@@ -17,10 +37,23 @@ public:
 
   HRESULT BeginScene();
   HRESULT EndScene();
-  // Clears the whole target to an ARGB colour (the depth value is accepted
-  // for the callers' sake; drawing order stands in for a depth buffer).
+  // Clears the whole target to an ARGB colour. Clearing depth starts a new
+  // layer: open sprite batches are painted first, so later draws lie on top.
   HRESULT Clear(uint32_t argb, float depth = 1.0f);
+  // Clears a rectangle's colour (opaque fill, no blending) and depth.
+  HRESULT ClearRect(const RECT& r, uint32_t argb);
+  // Clears only the depth: a layer boundary.
+  void ClearDepth();
   void Present();
+
+  void SetViewport(int x, int y, int w, int h);
+  // The scissor rectangle applies while enabled.
+  void SetScissorRect(const RECT& r);
+  void EnableScissor(bool on);
+  bool ScissorEnabled() const { return scissorOn_; }
+  const RECT& ScissorRect() const { return scissor_; }
+  // A blended flat rectangle.
+  void FillRect(const RECT& r, uint32_t argb);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -28,10 +61,31 @@ public:
   SDL_Window* Window() const { return window_; }
   bool InScene() const { return inScene_; }
 
+  void SetRecorder(DrawRecorder* r) { recorder_ = r; }
+  DrawRecorder* Recorder() const { return recorder_; }
+
+  // The layer's own entry points.
+  const std::shared_ptr<RenderOwner>& Owner() const { return owner_; }
+  // Paints one textured rectangle now (no recording). `blend` chooses alpha
+  // blending, `linear` the filter.
+  void RenderQuad(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t argb, bool blend,
+                  bool linear);
+  void RegisterBatch(Sprite* s);
+  void UnregisterBatch(Sprite* s);
+  // Destroys the renderer copies of textures that died on other threads.
+  void CollectGarbage();
+
 private:
+  void ApplyClip();
+
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   int width_;
   int height_;
   bool inScene_ = false;
+  DrawRecorder* recorder_ = nullptr;
+  std::shared_ptr<RenderOwner> owner_;
+  std::vector<Sprite*> openBatches_;
+  RECT scissor_;
+  bool scissorOn_ = false;
 };

@@ -1,0 +1,106 @@
+#include "platform/gfx_sprite.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/device.h"
+#include "platform/gfx_record.h"
+#include "platform/gfx_texture.h"
+
+Sprite::Sprite(Device* device) : device_(device) {}
+
+Sprite::~Sprite() {
+  if (inBatch_ && device_) device_->UnregisterBatch(this);
+}
+
+HRESULT Sprite::Begin(uint32_t flags) {
+  if (inBatch_ || !device_) return E_FAIL;
+  inBatch_ = true;
+  flags_ = flags;
+  items_.clear();
+  device_->RegisterBatch(this);
+  return S_OK;
+}
+
+HRESULT Sprite::End() {
+  if (!inBatch_) return E_FAIL;
+  Flush();
+  inBatch_ = false;
+  device_->UnregisterBatch(this);
+  return S_OK;
+}
+
+void Sprite::OnLostDevice() {
+  if (!inBatch_) return;
+  items_.clear();
+  inBatch_ = false;
+  device_->UnregisterBatch(this);
+}
+
+void Sprite::Add(Texture* t, const SDL_Rect& src, float x0, float y0, float x1, float y1, float depth,
+                 uint32_t color, bool glyph) {
+  Vec2 a = transform_.Apply(x0, y0);
+  Vec2 b = transform_.Apply(x1, y1);
+  if (a.x > b.x) std::swap(a.x, b.x);
+  if (a.y > b.y) std::swap(a.y, b.y);
+  items_.push_back(Item{t, src, SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y}, depth, color, glyph});
+}
+
+HRESULT Sprite::Draw(Texture* texture, const RECT* src, const Vec3* center, const Vec3* position, uint32_t color) {
+  if (!inBatch_ || !texture) return E_FAIL;
+  Vec3 pos = position ? *position : Vec3{};
+  if (!(pos.z >= 0.0f && pos.z <= 1.0f)) return S_OK;  // outside the depth range
+  SDL_Rect s{0, 0, texture->Width(), texture->Height()};
+  if (src) s = SDL_Rect{src->left, src->top, src->right - src->left, src->bottom - src->top};
+  if (s.w <= 0 || s.h <= 0) return S_OK;
+  float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f;
+  float x0 = pos.x - cx, y0 = pos.y - cy;
+  Add(texture, s, x0, y0, x0 + static_cast<float>(s.w), y0 + static_cast<float>(s.h), pos.z, color, false);
+  return S_OK;
+}
+
+void Sprite::AddGlyph(Texture* atlas, const SDL_Rect& src, const SDL_FRect& local, float depth, uint32_t color) {
+  if (!inBatch_) return;
+  Add(atlas, src, local.x, local.y, local.x + local.w, local.y + local.h, depth, color, true);
+}
+
+HRESULT Sprite::Flush() {
+  if (!inBatch_) return E_FAIL;
+  if (items_.empty()) return S_OK;
+  order_.resize(items_.size());
+  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  constexpr uint32_t kSort = SPRITE_SORT_DEPTH_BACKTOFRONT | SPRITE_SORT_DEPTH_FRONTTOBACK | SPRITE_SORT_TEXTURE;
+  if (flags_ & kSort) {
+    // Farthest first; the index breaks ties so the sort is stable without
+    // the extra buffer a stable sort would allocate.
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+      if (items_[a].depth != items_[b].depth) return items_[a].depth > items_[b].depth;
+      return a < b;
+    });
+  }
+  const bool blend = (flags_ & SPRITE_ALPHABLEND) != 0;
+  DrawRecorder* rec = device_->Recorder();
+  for (uint32_t i : order_) {
+    const Item& it = items_[i];
+    if (rec && !it.glyph) {
+      DrawRecord r;
+      r.kind = DrawRecord::kSprite;
+      r.texture = it.texture;
+      r.src = RECT{it.src.x, it.src.y, it.src.x + it.src.w, it.src.y + it.src.h};
+      r.dstX = it.dst.x;
+      r.dstY = it.dst.y;
+      r.dstW = it.dst.w;
+      r.dstH = it.dst.h;
+      r.depth = it.depth;
+      r.color = it.color;
+      r.clipped = device_->ScissorEnabled();
+      r.clip = device_->ScissorRect();
+      r.flags = flags_;
+      rec->Add(std::move(r));
+    }
+    // Glyphs always blend: their shape is in the alpha.
+    device_->RenderQuad(it.texture, it.src, it.dst, it.color, blend || it.glyph, true);
+  }
+  items_.clear();
+  return S_OK;
+}

@@ -1,0 +1,144 @@
+#include "platform/gfx_texture.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/device.h"
+#include "platform/files.h"
+
+namespace gfx {
+
+bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    if (error) *error = img.message;
+    return false;
+  }
+  // Oversized headers would ask for absurd buffers; no picture of ours is near this.
+  if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    if (error) *error = "image size out of range";
+    png_image_free(&img);
+    return false;
+  }
+  // BGRA bytes are ARGB words on a little-endian machine.
+  img.format = PNG_FORMAT_BGRA;
+  argb->assign(static_cast<size_t>(img.width) * img.height, 0);
+  if (!png_image_finish_read(&img, nullptr, argb->data(), 0, nullptr)) {
+    if (error) *error = img.message;
+    png_image_free(&img);
+    return false;
+  }
+  *w = static_cast<int>(img.width);
+  *h = static_cast<int>(img.height);
+  return true;
+}
+
+bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int pitchBytes) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = PNG_FORMAT_BGRA;
+  return png_image_write_to_file(&img, path.c_str(), 0, argb, pitchBytes, nullptr) != 0;
+}
+
+}  // namespace gfx
+
+Texture::Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0) {}
+
+Texture::~Texture() { DropRendererCopy(); }
+
+void Texture::DropRendererCopy() {
+  if (!sdl_) return;
+  if (auto owner = owner_.lock()) {
+    if (std::this_thread::get_id() == owner->mainThread) {
+      SDL_DestroyTexture(sdl_);
+    } else {
+      std::lock_guard<std::mutex> g(owner->graveyardLock);
+      owner->graveyard.push_back(sdl_);
+    }
+  }
+  // A dead owner took its renderer, and the copy with it.
+  sdl_ = nullptr;
+  owner_.reset();
+}
+
+std::unique_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, std::string* error) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  if (!gfx::DecodePng(bytes, &w, &h, &px, error)) return nullptr;
+  std::unique_ptr<Texture> t(new Texture(0, 0));
+  t->width_ = w;
+  t->height_ = h;
+  t->pixels_ = std::move(px);
+  return t;
+}
+
+std::unique_ptr<Texture> Texture::FromPngFile(std::string_view path, std::string* error) {
+  std::string bytes;
+  if (!files::ReadAll(path, bytes)) {
+    if (error) *error = "cannot read the file";
+    return nullptr;
+  }
+  return FromPngBytes(bytes, error);
+}
+
+std::unique_ptr<Texture> Texture::CreateBlank(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  return std::unique_ptr<Texture>(new Texture(width, height));
+}
+
+bool Texture::Lock(uint32_t** pixels, int* pitch) {
+  lock_.lock();
+  if (locked_) {
+    lock_.unlock();
+    return false;
+  }
+  locked_ = true;
+  *pixels = pixels_.data();
+  *pitch = width_ * 4;
+  lock_.unlock();
+  return true;
+}
+
+void Texture::Unlock() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!locked_) return;
+  locked_ = false;
+  dirty_ = true;
+}
+
+uint32_t Texture::PixelAt(int x, int y) const {
+  std::lock_guard<std::mutex> g(lock_);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+SDL_Texture* Texture::Bind(Device& device) {
+  SDL_Renderer* r = device.Renderer();
+  if (!r) return nullptr;
+  std::lock_guard<std::mutex> g(lock_);
+  auto owner = owner_.lock();
+  if (sdl_ && owner != device.Owner()) {
+    // Made for another renderer: that one is gone or not ours to use.
+    if (owner && std::this_thread::get_id() == owner->mainThread) SDL_DestroyTexture(sdl_);
+    sdl_ = nullptr;
+  }
+  if (!sdl_) {
+    sdl_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!sdl_) return nullptr;
+    owner_ = device.Owner();
+    SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    dirty_ = true;
+  }
+  // A texture still locked shows its last unlocked state.
+  if (dirty_ && !locked_) {
+    SDL_UpdateTexture(sdl_, nullptr, pixels_.data(), width_ * 4);
+    dirty_ = false;
+  }
+  return sdl_;
+}

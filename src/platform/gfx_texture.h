@@ -1,0 +1,65 @@
+// A texture: 32-bit ARGB pixels kept in memory (so it survives a lost device,
+// like a managed resource) and a renderer copy made at first draw.
+// Decoding and locking may happen on any thread; only the upload, which the
+// drawing code does, touches SDL, and it runs on the main thread. Nothing
+// here ever waits for the main thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Device;
+struct RenderOwner;
+
+class Texture {
+public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // A PNG file at the image's own size; null when it cannot be read or
+  // decoded (`error` then says why).
+  static std::unique_ptr<Texture> FromPngFile(std::string_view path, std::string* error = nullptr);
+  static std::unique_ptr<Texture> FromPngBytes(const std::string& bytes, std::string* error = nullptr);
+  // Transparent black pixels; null for a size that is not positive or too large.
+  static std::unique_ptr<Texture> CreateBlank(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Direct access to the ARGB pixels (pitch in bytes). The pixels show at
+  // the next draw after Unlock.
+  bool Lock(uint32_t** pixels, int* pitch);
+  void Unlock();
+  // A copy of one pixel, for tests.
+  uint32_t PixelAt(int x, int y) const;
+
+  // Makes the renderer copy when missing or stale; main thread only.
+  SDL_Texture* Bind(Device& device);
+  // Nothing to do: the pixels stay in memory and upload at the next draw.
+  void PreLoad() {}
+
+private:
+  Texture(int w, int h);
+  void DropRendererCopy();
+
+  int width_, height_;
+  mutable std::mutex lock_;
+  std::vector<uint32_t> pixels_;
+  bool dirty_ = true;
+  bool locked_ = false;
+  SDL_Texture* sdl_ = nullptr;
+  std::weak_ptr<RenderOwner> owner_;
+};
+
+namespace gfx {
+// PNG through libpng: ARGB pixels in, ARGB pixels out.
+bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error);
+bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int pitchBytes);
+}  // namespace gfx

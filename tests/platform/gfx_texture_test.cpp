@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "gfx_test_util.h"
+#include "platform/device.h"
+#include "platform/gfx_line.h"
+#include "platform/gfx_record.h"
+#include "platform/gfx_sprite.h"
+#include "test_util.h"
+
+namespace {
+
+TEST(Texture, PngRoundTripsAtItsOwnSizeAndBadBytesFail) {
+  testutil::TempDir dir;
+  // 3 x 2, not a power of two; one translucent pixel.
+  const uint32_t px[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF, 0xFF000000, 0xFF123456};
+  ASSERT_TRUE(gfx::WritePng(dir / "a.png", 3, 2, px, 12));
+  std::string why;
+  auto t = Texture::FromPngFile(dir / "a.png", &why);
+  ASSERT_TRUE(t) << why;
+  EXPECT_EQ(t->Width(), 3);
+  EXPECT_EQ(t->Height(), 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t->PixelAt(i % 3, i / 3), px[i]) << i;
+
+  EXPECT_FALSE(Texture::FromPngFile(dir / "missing.png"));
+  testutil::WriteBytes(dir / "bad.png", "\x89PNG\r\n\x1a\nnot really");
+  EXPECT_FALSE(Texture::FromPngFile(dir / "bad.png", &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(Texture::CreateBlank(0, 5));
+}
+
+TEST(Texture, LockedPixelsShowAtTheNextDraw) {
+  OffscreenDevice off(8, 8);
+  auto t = Texture::CreateBlank(8, 8);
+  Sprite s(off.GetDevice());
+  auto frame = [&] {
+    off.GetDevice()->Clear(0xFF000000);
+    s.Begin(SPRITE_ALPHABLEND);
+    s.Draw(t.get(), nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    s.End();
+  };
+  frame();  // uploaded while still blank
+  EXPECT_EQ(off.Pixel(3, 5) & 0xFFFFFF, 0u);
+  uint32_t* px;
+  int pitch;
+  ASSERT_TRUE(t->Lock(&px, &pitch));
+  EXPECT_FALSE(t->Lock(&px, &pitch));
+  px[5 * (pitch / 4) + 3] = 0xFF20A040;
+  t->Unlock();
+  frame();
+  EXPECT_EQ(off.Pixel(3, 5), 0xFF20A040u);
+  EXPECT_EQ(off.Pixel(4, 5) & 0xFFFFFF, 0u);
+}
+
+TEST(Texture, DiesOnAnotherThreadWithoutTouchingTheRenderer) {
+  // The worker may drop a texture the main thread has uploaded; its renderer
+  // copy waits for the next scene on the main thread.
+  OffscreenDevice off(8, 8);
+  Device* dev = off.GetDevice();
+  auto t = testutil::SolidTexture(4, 4, 0xFFFFFFFF);
+  Sprite s(dev);
+  s.Begin(0);
+  s.Draw(t.get(), nullptr, nullptr, nullptr, 0xFFFFFFFF);
+  s.End();
+  std::thread([&] { t.reset(); }).join();
+  ASSERT_EQ(dev->Owner()->graveyard.size(), 1u);
+  ASSERT_EQ(dev->BeginScene(), S_OK);
+  EXPECT_TRUE(dev->Owner()->graveyard.empty());
+  dev->EndScene();
+}
+
+TEST(Texture, OutlivesItsDevice) {
+  auto t = testutil::SolidTexture(4, 4, 0xFFFFFFFF);
+  {
+    OffscreenDevice off(8, 8);
+    Sprite s(off.GetDevice());
+    s.Begin(0);
+    s.Draw(t.get(), nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    s.End();
+  }
+  // A new device makes its own copy.
+  OffscreenDevice off(8, 8);
+  Sprite s(off.GetDevice());
+  s.Begin(0);
+  s.Draw(t.get(), nullptr, nullptr, nullptr, 0xFF00FF00);
+  s.End();
+  EXPECT_EQ(off.Pixel(1, 1) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST(Line, DrawsAPolylineWithWidthAndRecordsIt) {
+  OffscreenDevice off(40, 40);
+  Device* dev = off.GetDevice();
+  DrawRecorder rec;
+  dev->SetRecorder(&rec);
+  dev->Clear(0xFF000000);
+  Line line(dev);
+  line.SetWidth(3);
+  const Vec2 pts[] = {{5, 20}, {35, 20}, {35, 35}};
+  ASSERT_EQ(line.Draw(pts, 3, 0xFFFF0000), S_OK);
+  EXPECT_EQ(off.Pixel(20, 19) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(off.Pixel(20, 21) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(off.Pixel(20, 23) & 0xFFFFFF, 0u);
+  EXPECT_EQ(off.Pixel(35, 30) & 0xFFFFFF, 0xFF0000u);
+  auto r = rec.OfKind(DrawRecord::kLine);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].points.size(), 3u);
+  EXPECT_FLOAT_EQ(r[0].width, 3);
+  EXPECT_EQ(line.Draw(pts, 1, 0xFFFF0000), E_FAIL);
+}
+
+}  // namespace
