@@ -20,5 +20,12 @@ if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi
 if [ ! -f ConsoleOut.txt ]; then echo "no ConsoleOut.txt"; exit 1; fi
 log="$(iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt | tr -d '\r')"
 echo "$log"
-grep -q "Running Corvanel v1.14" <<<"$log" || { echo "start line missing"; exit 1; }
+# The start line, then the device lines in their order (others may come between).
+expected=("Running Corvanel v1.14" "Device create" "Device create end" "Device reset" "Device reset end"
+          "Device lost" "Device lost end" "Device destroy" "Device destroy end")
+i=0
+while IFS= read -r line; do
+  if [ "$i" -lt "${#expected[@]}" ] && [ "$line" = "${expected[$i]}" ]; then i=$((i + 1)); fi
+done <<<"$log"
+if [ "$i" -lt "${#expected[@]}" ]; then echo "missing or out of order: ${expected[$i]}"; exit 1; fi
 exit 0

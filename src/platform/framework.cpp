@@ -25,6 +25,7 @@ struct State {
   PauseHookFn pauseHook = nullptr;
   CloseHookFn closeHook = nullptr;
   unsigned frameSleep = 0;
+  bool clipCursor = false;
 
   bool initialised = false;
   bool sdlVideo = false;
@@ -145,9 +146,16 @@ void SetFrameSleep(unsigned ms) { S().frameSleep = ms; }
 unsigned GetFrameSleep() { return S().frameSleep; }
 void SetCloseHook(CloseHookFn fn) { S().closeHook = fn; }
 
+static void ApplyCursorClip() {
+  State& s = S();
+  if (s.window) SDL_SetWindowGrab(s.window, (s.clipCursor && !s.windowed) ? SDL_TRUE : SDL_FALSE);
+}
+
 void SetCursorSettings(bool /*showInFullScreen*/, bool clipToWindow) {
-  // The system cursor is replaced by the game's own; clipping applies in full screen.
-  if (S().window) SDL_SetWindowGrab(S().window, (clipToWindow && !S().windowed) ? SDL_TRUE : SDL_FALSE);
+  // The system cursor is replaced by the game's own; clipping applies in full
+  // screen. Kept for the device, since the game sets it before the window exists.
+  S().clipCursor = clipToWindow;
+  ApplyCursorClip();
 }
 
 HRESULT Init(bool /*parseCommandLine*/, bool /*handleDefaultHotkeys*/, bool /*showMessageBoxes*/) {
@@ -188,6 +196,7 @@ HRESULT CreateDevice(bool windowed, int width, int height) {
   SDL_SetWindowSize(s.window, width, height);
   if (!windowed) SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(s.window);
+  ApplyCursorClip();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);

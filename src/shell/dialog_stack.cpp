@@ -1,0 +1,156 @@
+#include "shell/dialog_stack.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+#include "gui/dialog.h"
+#include "platform/sys.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/game_lock.h"
+#include "ui/dialog.h"
+
+std::vector<cDialog*> ModalDialogStack;
+std::atomic<cDialog*> TopDialog{nullptr};
+
+namespace {
+
+std::atomic<bool> g_waitsCancelled{false};
+// The stand-in dialog while it is the top; owned here, never on the stack.
+cDialog* g_placeholder = nullptr;
+
+// Takes the game lock for the life of the object, without trace lines.
+struct StackLock {
+  StackLock() { AcquireGameLock(nullptr, 0); }
+  ~StackLock() { ReleaseGameLock(nullptr, 0); }
+  StackLock(const StackLock&) = delete;
+  StackLock& operator=(const StackLock&) = delete;
+};
+
+// A click that opened or closed a dialog must not reach the next receiver.
+// The cursor's button and hint state are cleared here too once the cursor exists.
+void ResetInputState() { ResetLayoutDrag(); }
+
+void SetTopToLast() {
+  cDialog* top = ModalDialogStack.empty() ? nullptr : ModalDialogStack.back();
+  if (top && top->id < 0) {
+    g_placeholder = new (std::nothrow) cDialog(kPlaceholderDialogId);
+    top = g_placeholder;
+  }
+  TopDialog = top;
+}
+
+// One step of every close: returns false when there was nothing to close.
+bool CloseOne() {
+  cDialog* top = TopDialog;
+  if (!top) return false;
+  if (top == g_placeholder) g_placeholder = nullptr;
+  top->Close();
+  if (!ModalDialogStack.empty()) {
+    cDialog* removed = ModalDialogStack.back();
+    ModalDialogStack.pop_back();
+    // The dialog under a stand-in is closed with it rather than left to leak.
+    if (removed != top) removed->Close();
+  }
+  TopDialog = nullptr;
+  if (!ModalDialogStack.empty()) {
+    SetTopToLast();
+    if (cDialog* now = TopDialog) now->OnReactivated();
+  }
+  return true;
+}
+
+std::wstring ClassName(const cDialog& dialog) {
+  const char* mangled = typeid(dialog).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::wstring name = text::WidenBytes(status == 0 && plain ? plain : mangled);
+  std::free(plain);
+  return name;
+}
+
+}  // namespace
+
+void PushDialog(cDialog* dialog, int position) {
+  StackLock hold;
+  ResetInputState();
+  if (!dialog) return;
+  const long size = static_cast<long>(ModalDialogStack.size());
+  long at = size + std::min(position, 0);
+  at = std::clamp(at, 0L, size);
+  ModalDialogStack.insert(ModalDialogStack.begin() + at, dialog);
+  if (g_placeholder && TopDialog.load() == g_placeholder) {
+    TopDialog = nullptr;
+    delete g_placeholder;
+    g_placeholder = nullptr;
+  }
+  SetTopToLast();
+  // The cursor's sea-node hint is cleared here once the cursor exists.
+}
+
+void CloseTopDialogs(int count) {
+  StackLock hold;
+  ResetInputState();
+  while ((count > 0 || count == -1) && CloseOne()) {
+    if (count > 0) --count;
+  }
+}
+
+void CloseDialogsDownTo(int id) {
+  StackLock hold;
+  int depth = 0;
+  bool found = false;
+  for (auto it = ModalDialogStack.rbegin(); it != ModalDialogStack.rend() && !found; ++it) {
+    ++depth;
+    found = (*it)->id == id;
+  }
+  if (!found) return;
+  ResetInputState();
+  for (int i = 0; i < depth && CloseOne(); ++i) {
+  }
+}
+
+cDialog* FindStackedDialogById(int id) {
+  StackLock hold;
+  for (cDialog* d : ModalDialogStack) {
+    if (d->id == id) return d;
+  }
+  return nullptr;
+}
+
+bool WaitUntilDialogClosed(cDialog* dialog, const char* file, int line) {
+  if (!dialog) return true;
+  std::wstring traceLine;
+  uint64_t serial = 0;
+  bool first = true;
+  bool stacked = false;
+  do {
+    AcquireGameLock("framework", 2385);
+    stacked = false;
+    for (cDialog* d : ModalDialogStack) {
+      // The first look proves the dialog alive; later looks also compare its
+      // serial, since a new dialog may reuse the address of a closed one.
+      if (d == dialog && (first || d->Serial() == serial)) {
+        stacked = true;
+        break;
+      }
+    }
+    if (stacked && first) {
+      serial = dialog->Serial();
+      traceLine = text::Format(L"WBC:%s:%s:%d", ClassName(*dialog), text::WidenBytes(file ? file : ""), line);
+    }
+    ReleaseGameLock("framework", 2394);
+    first = false;
+    if (!traceLine.empty()) LogLine(traceLine);
+    if (stacked && g_waitsCancelled) return false;
+    if (stacked) sys::SleepMs(100);
+  } while (stacked);
+  return true;
+}
+
+void SetDialogWaitsCancelled(bool cancelled) { g_waitsCancelled = cancelled; }

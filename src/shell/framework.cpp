@@ -1,0 +1,194 @@
+#include "shell/framework.h"
+
+#include <ctime>
+#include <new>
+
+#include "platform/device.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/device_resources.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
+#include "shell/gui_layout.h"
+#include "shell/helpers.h"
+#include "shell/input_routing.h"
+#include "shell/music_manager.h"
+#include "shell/settings.h"
+#include "shell/sound_effects.h"
+#include "shell/text_base.h"
+#include "ui/dialog.h"
+#include "ui/intro.h"
+#include "ui/menu.h"
+#include "world/game.h"
+
+std::atomic<cMenu*> g_CurrentMenu{nullptr};
+cInfoPanel* g_InfoPanel = nullptr;
+cUnitPanel* g_UnitPanel = nullptr;
+cAttackPanel* g_AttackPanel = nullptr;
+cDiplomacyPanel* g_DiplomacyPanel = nullptr;
+cHexPanel* g_HexPanel = nullptr;
+cMinimapPanel* g_MinimapPanel = nullptr;
+cGame* g_Game = nullptr;
+
+std::wstring FormatProductTitle(std::wstring_view title, float version, int build) {
+  if (build % 100 != 0) return text::Format(L"%s v%.2f [build %3i]", title, version, build);
+  return text::Format(L"%s v%.2f%s", title, version, L"");
+}
+
+std::wstring ProductTitle() { return FormatProductTitle(kProductTitle, kProductVersion, kProductBuild); }
+
+namespace {
+
+// The start-up failed before the loop: give back what exists and end.
+int EndStartUp(const wchar_t* why) {
+  LogLine(why);
+  ShutdownFramework();
+  DeleteGameLock();
+  return 1;
+}
+
+}  // namespace
+
+int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*/, int /*showCommand*/) {
+  CreateGameLock();
+  LogF(L"Running %s v%.2f", kProductTitle, kProductVersion);
+  // No Unicode layer to look for here: the platform's text is wide already.
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  LoadSettings();
+  if (!LoadGuiLayout()) {
+    DeleteGameLock();
+    return 1;
+  }
+
+  g_CurrentMenu = nullptr;
+  g_InfoPanel = nullptr;
+  g_UnitPanel = nullptr;
+  g_AttackPanel = nullptr;
+  g_DiplomacyPanel = nullptr;
+  g_HexPanel = nullptr;
+  g_MinimapPanel = nullptr;
+  TopDialog = nullptr;
+
+  fw::SetCallbackDeviceCreated(&OnDeviceCreated);
+  fw::SetCallbackDeviceReset(&OnDeviceReset);
+  fw::SetCallbackDeviceLost(&OnDeviceLost);
+  fw::SetCallbackDeviceDestroyed(&OnDeviceDestroyed);
+  fw::SetCallbackMsgProc(&RouteWindowMessage);
+  fw::SetPauseHook(&MuteMusicWhilePaused);
+  fw::SetCloseHook(&TearDownGame);
+  fw::SetFrameSleep(g_Settings.frameIntervalMs);
+  fw::SetCursorSettings(true, true);
+  if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
+
+  if (FAILED(fw::CreateWindow(ProductTitle()))) return EndStartUp(L"ERROR: could not create the window");
+  if (FAILED(fw::CreateDevice(g_Settings.windowed, g_Settings.resolutionX, g_Settings.resolutionY))) {
+    return EndStartUp(L"ERROR: could not create the render device");
+  }
+
+  LoadSoundEffects();
+  g_MusicManager = new (std::nothrow) MusicManager();
+  StartIntro();
+  TextBase().Load("lang_LANGID.db", true);
+
+  const int exitCode = fw::MainLoop();
+
+  if (g_Game) TearDownGame();
+  // The device goes after the game and before the lock (the loop has
+  // normally released it already; this is a no-op then).
+  fw::Shutdown(exitCode);
+  DeleteGameLock();
+  return exitCode;
+}
+
+void RenderFrame(Device* device, double /*time*/, float elapsed) {
+  AcquireGameLock(nullptr, 0);
+  const HRESULT hr = device ? device->BeginScene() : E_FAIL;
+  if (FAILED(hr)) {
+    LogF(L"-- Begin scene problem (%ld)", static_cast<long>(hr));
+  } else {
+    device->Clear(0x00000000u, 1.0f);
+    if (cGame* game = g_Game) {
+      const int state = game->gameState;
+      if (state != 0 && state != 1 && state != 5) game->Render(device, elapsed);
+    }
+    // The menu is drawn twice a frame; its first draw may have replaced or
+    // removed it, so the pointer is read again.
+    if (cMenu* menu = g_CurrentMenu) {
+      menu->OnFrameRender(elapsed);
+      if (cMenu* again = g_CurrentMenu) again->OnFrameRender(elapsed);
+    }
+    // By index: a dialog's own render may close dialogs.
+    for (size_t i = 0; i < ModalDialogStack.size(); ++i) {
+      cDialog* d = ModalDialogStack[i];
+      if (d->id >= 0 && d->dialog.GetVisible()) d->Render(elapsed);
+    }
+    // The tooltip is drawn here once the cursor exists.
+  }
+  if (device) device->EndScene();
+  ReleaseGameLock(nullptr, 0);
+}
+
+HRESULT OnDeviceCreated(Device* device) {
+  LogLine(L"Device create");
+  CreateDeviceFonts(device);
+  TextureSlotsDeviceCreated(device);
+  LogLine(L"Device create end");
+  return S_OK;
+}
+
+HRESULT OnDeviceReset(Device* device) {
+  LogLine(L"Device reset");
+  ResetDeviceFonts();
+  const HRESULT hr = CreateSharedSpriteAndLine(device);
+  if (FAILED(hr)) return hr;
+  TextureSlotsDeviceReset(device);
+  LogLine(L"Device reset end");
+  return S_OK;
+}
+
+void OnDeviceLost() {
+  LogLine(L"Device lost");
+  TextureSlotsDeviceLost();
+  LoseDeviceFonts();
+  ReleaseSharedSpriteAndLine();
+  LogLine(L"Device lost end");
+}
+
+void OnDeviceDestroyed() {
+  LogLine(L"Device destroy");
+  ReleaseTextureSlots();
+  ReleaseDeviceFonts();
+  ReleaseSharedSpriteAndLine();
+  LogLine(L"Device destroy end");
+}
+
+void TearDownGame() {
+  if (cGame* game = g_Game) delete game;
+  g_Game = nullptr;
+  ReleaseTextureSlots();
+}
+
+void MuteMusicWhilePaused(bool paused) {
+  if (g_MusicManager) g_MusicManager->SetVolume(paused ? 0.0f : g_Settings.musicVolume);
+}
+
+void ShutdownFramework() { fw::Shutdown(fw::GetExitCode()); }
+void RenderFrameworkFrame() { fw::RenderFrameNow(); }
+double GetFrameworkTime() { return fw::GetTime(); }
+bool IsFrameworkTimePaused() { return fw::IsTimePaused(); }
+
+double FrameTimer::GetAbsoluteSeconds() const { return fw::GetAbsoluteTime(); }
+double FrameTimer::GetTime() const { return fw::GetTime(); }
+float FrameTimer::GetElapsedTime() const { return fw::GetElapsedTime(); }
+
+FrameTimer* GetFrameTimer() {
+  static FrameTimer timer;
+  return &timer;
+}
+
+Device* GetFrameworkDevice() { return fw::GetDevice(); }
+SDL_Window* GetFrameworkWindow() { return fw::GetWindow(); }
+void SetFrameMoveCallback(fw::FrameMoveFn fn) { fw::SetCallbackFrameMove(fn); }
+void SetFrameRenderCallback(fw::FrameRenderFn fn) { fw::SetCallbackFrameRender(fn); }
+void SetKeyboardCallback(fw::KeyboardFn fn) { fw::SetCallbackKeyboard(fn); }
+void SetMouseCallback(fw::MouseFn fn, bool includeMouseMoves) { fw::SetCallbackMouse(fn, includeMouseMoves); }

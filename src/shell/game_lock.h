@@ -1,0 +1,30 @@
+// The one lock between the main thread and the worker thread. The frame
+// render holds it for a whole frame; code outside the render takes it around
+// every change of the dialog stack, the current menu and the panels.
+#pragma once
+
+#include <atomic>
+
+#include "platform/sys.h"
+
+struct GameLock {
+  sys::RecursiveLock section;
+  // Set for the whole run of the entry; while clear, taking and releasing do nothing.
+  std::atomic<bool> active{false};
+  // Acquisitions not yet released, over both threads.
+  std::atomic<int> holdCount{0};
+};
+
+// The process-wide lock (never destroyed: a thread may still hold it at exit).
+GameLock& TheGameLock();
+
+// Switches the lock on at start-up and off at the end.
+void CreateGameLock();
+void DeleteGameLock();
+
+// `file` (or null for no trace line) and `line` name the caller in the log.
+void AcquireGameLock(const char* file, int line);
+// A release by a thread that does not hold the lock is logged and refused.
+void ReleaseGameLock(const char* file, int line);
+
+bool GameLockHeldByCaller();

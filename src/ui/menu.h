@@ -1,0 +1,28 @@
+// The full-screen menus. Exactly one is current (the shell's current-menu
+// pointer); building a menu deletes the one before it.
+#pragma once
+
+#include "gui/dialog.h"
+#include "platform/win32_codes.h"
+
+class Device;
+
+class cMenu {
+public:
+  // Deletes the current menu, then installs the menu callbacks. It does not
+  // make itself current: whoever creates a menu stores it afterwards.
+  cMenu();
+  // Virtual, so that a menu deleted through the current-menu pointer frees
+  // what its own class owns.
+  virtual ~cMenu();
+  cMenu(const cMenu&) = delete;
+  cMenu& operator=(const cMenu&) = delete;
+
+  virtual void OnGuiEvent(UINT event, int controlId, CDXUTControl* control);
+  virtual void OnKeyboard(UINT key, bool keyDown, bool altDown);
+  virtual void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+  virtual void OnFrameMove(Device* device, double time, float elapsed);
+  virtual void OnFrameRender(float elapsed);
+
+  CDXUTDialog dialog;
+};
