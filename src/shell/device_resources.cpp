@@ -1,13 +1,17 @@
 #include "shell/device_resources.h"
 
-// Empty until the renderer brings fonts, sprites, lines and texture slots.
-void CreateDeviceFonts(Device*) {}
+#include "shell/draw_objects.h"
+#include "shell/texture_slot.h"
+
+// Fonts of other owners (the layout's GUI fonts, the skins' label fonts) join
+// these steps when their owners exist.
+void CreateDeviceFonts(Device* device) { draw::CreateFonts(device); }
 void ResetDeviceFonts() {}
+HRESULT CreateSharedSpriteAndLine(Device* device) { return draw::ResetFontsAndCreateSpriteAndLine(device); }
 void LoseDeviceFonts() {}
-void ReleaseDeviceFonts() {}
-HRESULT CreateSharedSpriteAndLine(Device*) { return S_OK; }
-void ReleaseSharedSpriteAndLine() {}
-void TextureSlotsDeviceCreated(Device*) {}
-void TextureSlotsDeviceReset(Device*) {}
-void TextureSlotsDeviceLost() {}
-void ReleaseTextureSlots() {}
+void ReleaseSharedSpriteAndLine() { draw::LoseFontsAndReleaseSpriteAndLine(); }
+void ReleaseDeviceFonts() { draw::ReleaseAll(); }
+void TextureSlotsDeviceCreated(Device*) { TextureSlotsOnDeviceCreated(); }
+void TextureSlotsDeviceReset(Device*) { TextureSlotsOnDeviceReset(); }
+void TextureSlotsDeviceLost() { TextureSlotsOnDeviceLost(); }
+void ReleaseTextureSlots() { ReleaseAllTextureSlots(); }
