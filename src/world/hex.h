@@ -13,6 +13,7 @@ class cJednostka;
 class cJednostkaLotnicza;
 class cMap;
 struct sCombatResult;
+struct sMapDecoration;
 
 // Map pixels of the grid: a column is 83 wide, a row 98 high, and even
 // columns are pushed down by half a row. Sprites are 166 square.
@@ -110,6 +111,13 @@ struct sHex {
   // Marks go through the game's map so that it can list the marked hexes.
   void SetMark(int32_t mask, int32_t value);
   void ClearMark(int32_t mask, bool removeFromList);
+
+  // Drawing at a map position (x, y) and depth z: the full hex, terrain and
+  // rivers only, the political view, and the sea-battle grid's reduced hex.
+  void Draw(float x, float y, float z, const sMapDecoration* decoration, int phase);
+  void DrawSimple(float x, float y, float z, const sMapDecoration* decoration, int phase);
+  void DrawPolitical(float x, float y, float z);
+  void DrawTileMarkAndUnit(float x, float y, float z, int side);
 
   // Air operations on the whole hex.
   cJednostkaLotnicza* FindInterceptor(int attackerCountryId);
