@@ -18,3 +18,8 @@ void cGame::Render(Device* /*device*/, float elapsed) {
     if (p) p->Render(elapsed);
   }
 }
+
+void cGame::SetGameState(int state) {
+  gameState.store(state);
+  LogF(L"---- Game state = %i", state);
+}

@@ -1,0 +1,466 @@
+#include "world/map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sys.h"
+#include "shell/console_log.h"
+#include "shell/settings.h"
+#include "shell/text_base.h"
+#include "world/game.h"
+
+float g_MapScale = 1.0f;
+float g_MapTargetScale = 1.0f;
+float g_MapZoomFraction = 0.0f;
+
+void InitMapScaleFromSettings() { g_MapScale = g_Settings.mapZoom; }
+
+sMatrix4 sMatrix4::Scaling(float sx, float sy, float sz) {
+  sMatrix4 r{};
+  r.m[0] = sx;
+  r.m[5] = sy;
+  r.m[10] = sz;
+  r.m[15] = 1.0f;
+  return r;
+}
+
+namespace {
+
+// Errors that only a wrong call can cause: logged, then the process ends.
+[[noreturn]] void ProgrammingError(const wchar_t* text) {
+  LogF(L"ERROR: %s", text);
+  sys::FatalExit(1);
+}
+
+int FloorDiv(int a, int b) {
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+float ClampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+int ScreenW() { return g_Settings.resolutionX; }
+int ScreenH() { return g_Settings.resolutionY; }
+
+int GameState() { return g_Game ? g_Game->GetGameState() : -1; }
+
+}  // namespace
+
+std::wstring FillPathPattern(std::wstring_view pattern, std::wstring_view name) {
+  std::wstring out(pattern);
+  size_t at = out.find(L"%s");
+  if (at != std::wstring::npos) out.replace(at, 2, name);
+  return out;
+}
+
+cMap::cMap() {
+  for (auto& p : playerDefinedPlaces) p = {-1, -1};
+  viewTransform = sMatrix4::Scaling(1, 1, 1);
+  minimapTransform = sMatrix4::Scaling(1, 1, 1);
+}
+
+cMap::~cMap() = default;
+
+// --- Geometry ---------------------------------------------------------------
+
+sHex* cMap::GetHex(int x, int y) {
+  if (hexes.empty()) {
+    // Loading refuses empty maps; this only guards a map that was never loaded.
+    static sHex none;
+    return &none;
+  }
+  if (!IsInside(x, y)) return &hexes[0];
+  return &hexes[x + y * width];
+}
+
+int cMap::GetDirectionCode(int x1, int y1, int x2, int y2) {
+  for (int d = 0; d < 6; ++d) {
+    HexCoord n = GetNeighbourCoords(x1, y1, d);
+    if (n.first == x2 && n.second == y2) return d + 1;
+  }
+  return 0;
+}
+
+HexCoord cMap::GetNeighbourCoords(int x, int y, int d, HexCoord initial) {
+  int nx = initial.first, ny = initial.second;
+  GetNeighbourCoordsOut(x, y, d, nx, ny);
+  return {nx, ny};
+}
+
+void cMap::GetNeighbourCoordsOut(int x, int y, int d, int& outX, int& outY) {
+  const bool odd = (x & 1) != 0;
+  switch (d) {
+    case 0: outX = x; outY = y - 1; break;
+    case 1: outX = x + 1; outY = odd ? y - 1 : y; break;
+    case 2: outX = x + 1; outY = odd ? y : y + 1; break;
+    case 3: outX = x; outY = y + 1; break;
+    case 4: outX = x - 1; outY = odd ? y : y + 1; break;
+    case 5: outX = x - 1; outY = odd ? y - 1 : y; break;
+    default: break;
+  }
+}
+
+bool cMap::HasNeighbour(int x, int y, int d) const {
+  const bool odd = (x & 1) != 0;
+  switch (d) {
+    case 0: return y - 1 >= 0;
+    case 1: return x + 1 < width && (!odd || y - 1 >= 0);
+    case 2: return x + 1 < width && (odd || y + 1 < height);
+    case 3: return y + 1 < height;
+    case 4: return x - 1 >= 0 && (odd || y + 1 < height);
+    case 5: return x - 1 >= 0 && (!odd || y - 1 >= 0);
+    default: return false;
+  }
+}
+
+sHex* cMap::GetNeighbourHex(int x, int y, int d) {
+  if (d < 0 || d > 5) return nullptr;
+  int nx = 0, ny = 0;
+  GetNeighbourCoordsOut(x, y, d, nx, ny);
+  if (!IsInside(nx, ny)) return nullptr;
+  return &hexes[nx + ny * width];
+}
+
+void cMap::GetHexSpriteCorner(int x, int y, float& px, float& py) {
+  px = static_cast<float>(kHexColumnStep * x);
+  py = static_cast<float>(kHexRowStep * y + ((x & 1) ? 0 : kHexHalfRow));
+}
+
+bool cMap::PickHexAt(int px, int py, float viewX, float viewY, float scale, int screenW,
+                     int screenH, int width, int height, int& outX, int& outY) {
+  const int rx = px - static_cast<int>(static_cast<unsigned>(screenW) / 2u);
+  const int ry = py - static_cast<int>(static_cast<unsigned>(screenH) / 2u);
+  // Floor, not truncation: points above or left of the map pick nothing.
+  const int ax = static_cast<int>(std::floor(rx / scale + viewX - 30.0f));
+  const int stepColumn = FloorDiv(ax, kHexColumnStep);
+  const int lx = ax - stepColumn * kHexColumnStep;
+  const bool stepEven = (stepColumn & 1) == 0;
+  const int ay = static_cast<int>(std::floor(ry / scale + viewY - 36.0f)) - (stepEven ? kHexHalfRow : 0);
+  int r = FloorDiv(ay, kHexRowStep);
+  const int ly = ay - r * kHexRowStep;
+  int c = stepColumn;
+  // The slanted left edges: 49 / 24 is their steepness, compared exactly.
+  if (lx < 24) {
+    if (ly < 49 && (49 - ly) * 24 > 49 * lx) {
+      --c;
+      if (!stepEven) --r;
+    } else if (ly > 49 && (ly - 49) * 24 > 49 * lx) {
+      --c;
+      if (stepEven) ++r;
+    }
+  }
+  if (c < 0 || r < 0 || c >= width || r >= height) return false;
+  outX = c;
+  outY = r;
+  return true;
+}
+
+bool cMap::PickHex(int px, int py, int& outX, int& outY) const {
+  return PickHexAt(px, py, viewX, viewY, g_MapScale, ScreenW(), ScreenH(), width, height, outX, outY);
+}
+
+void cMap::MapToScreen(float mapX, float mapY, float& screenX, float& screenY) const {
+  screenX = g_MapScale * (mapX - viewX) + static_cast<float>(static_cast<unsigned>(ScreenW()) / 2u);
+  screenY = g_MapScale * (mapY - viewY) + static_cast<float>(static_cast<unsigned>(ScreenH()) / 2u);
+}
+
+// --- View -------------------------------------------------------------------
+
+void cMap::SetWidth(int w) {
+  width = w;
+  scrollMinX = kHexColumnStep;
+  scrollMaxX = kHexColumnStep * w;
+  baseVisibleColumns = static_cast<int>(ScreenW() / 41.5f + 2.0f);
+}
+
+void cMap::SetHeight(int h) {
+  height = h;
+  scrollMinY = kHexColumnStep;
+  scrollMaxY = kHexRowStep * h;
+  baseVisibleRows = static_cast<int>(ScreenH() / 98.0f + 2.0f);
+}
+
+void cMap::RecomputeGridPosition() {
+  viewColumn = static_cast<int>((viewX - 166.0f) / 83.0f);
+  viewRow = static_cast<int>((viewY - 166.0f) / 98.0f);
+  viewColumnRest = static_cast<int>(viewX) % 83;
+  viewRowRest = static_cast<int>(viewY - 166.0f) % 98;
+}
+
+void cMap::ClampView() {
+  viewX = ClampTo(viewX, static_cast<float>(scrollMinX), static_cast<float>(scrollMaxX));
+  viewY = ClampTo(viewY, static_cast<float>(scrollMinY), static_cast<float>(scrollMaxY));
+}
+
+void cMap::JumpTo(float x, float y) {
+  viewX = targetX = x;
+  viewY = targetY = y;
+  glideX_ = glideY_ = false;
+  ClampView();
+  RecomputeGridPosition();
+  RecomputeMinimapOutline();
+}
+
+void cMap::ScrollBy(float dx, float dy, float factor) {
+  glideX_ = glideY_ = false;
+  targetX = ClampTo(targetX + dx, static_cast<float>(scrollMinX), static_cast<float>(scrollMaxX));
+  targetY = ClampTo(targetY + dy, static_cast<float>(scrollMinY), static_cast<float>(scrollMaxY));
+  speedX = (targetX - viewX) * factor;
+  speedY = (targetY - viewY) * factor;
+  if (speedX > 0 && speedX < 0.1f) speedX = 0.1f;
+  else if (speedX < 0 && speedX > -0.1f) speedX = -0.1f;
+  if (speedY > 0 && speedY < 0.1f) speedY = 0.005f;
+  else if (speedY < 0 && speedY > -0.1f) speedY = -0.1f;
+}
+
+void cMap::ScrollToPoint(float x, float y, bool setState) {
+  ScrollBy(x - viewX, y - viewY, 1.0f);
+  glideX_ = glideY_ = true;
+  if (setState && g_Game) g_Game->SetGameState(12);
+}
+
+void cMap::CenterAtHex(int x, int y) {
+  if (!IsInside(x, y)) {
+    LogLine(text::Format(TextBase().GetText("warning:_attempt_to_center_map_on_hex_(%i,%i)_which_is_out_of_range!"), x, y));
+    return;
+  }
+  LogLine(L"CenterAtHex");
+  ScrollBy(static_cast<float>(kHexColumnStep * x) - targetX, static_cast<float>(kHexRowStep * y) - targetY, 1.0f);
+  glideX_ = glideY_ = true;
+}
+
+void cMap::CenterAtMinimapCursor(int cursorX, int cursorY) {
+  if (minimapRect[2] <= 0 || minimapRect[3] <= 0) return;
+  const int c = static_cast<int>(static_cast<float>(cursorX - minimapRect[0]) / minimapRect[2] * width);
+  const int r = static_cast<int>(static_cast<float>(cursorY - minimapRect[1]) / minimapRect[3] * height);
+  CenterAtHex(c, r);
+}
+
+void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {
+  float f = g_MapZoomFraction;
+  f = f >= 0.75f ? f - delta * 0.05f : f - delta * 0.01f;
+  g_MapZoomFraction = ClampTo(f, 0.0f, 1.0f);
+  const float w = static_cast<float>(ScreenW());
+  const float oldTarget = g_MapTargetScale;
+  g_MapTargetScale = w / (w + (width * 83.0f - w) * g_MapZoomFraction);
+  const int state = GameState();
+  if (state == 7 || state == 8) {
+    zoomShiftX += cursorDx / oldTarget - cursorDx / g_MapTargetScale;
+    zoomShiftY += cursorDy / oldTarget - cursorDy / g_MapTargetScale;
+  } else {
+    zoomShiftX = zoomShiftY = 0;
+  }
+}
+
+bool cMap::AnimateView(float e, const sMapDrag* drag) {
+  bool changed = false, zoomChanged = false, click = false;
+  if (g_MapScale != g_MapTargetScale) {
+    const float step = 50.0f * e;
+    const float diff = g_MapScale - g_MapTargetScale;
+    const float change = diff > step ? -step : (diff < -step ? step : -diff);
+    g_MapScale += change;
+    const float c = std::fabs(change / diff);
+    viewY += c * zoomShiftY;
+    zoomShiftY -= c * zoomShiftY;
+    viewX += c * zoomShiftX;
+    zoomShiftX -= c * zoomShiftX;
+    changed = zoomChanged = true;
+  }
+  if (drag) {
+    const float k = drag->ctrlHeld ? 2.0f : 1.0f;
+    viewX = targetX - drag->dx * k / g_MapScale;
+    viewY = targetY - drag->dy * k / g_MapScale;
+    speedX = speedY = 0;
+    zoomShiftX = zoomShiftY = 0;
+    glideX_ = glideY_ = false;
+    ClampView();
+    if (drag->released) {
+      targetX = viewX;
+      targetY = viewY;
+      const int state = GameState();
+      click = std::abs(drag->dx) <= 9 && std::abs(drag->dy) <= 9 && (state == 7 || state == 8);
+    }
+    RecomputeGridPosition();
+    changed = true;
+  } else {
+    auto axis = [&](float& view, float& target, float& speed, float& shift, bool& glide) {
+      const float d = target - view;
+      const float s = e * speed * 50.0f;
+      if (d == 0) return;
+      if ((0 < d && d < s) || (s < d && d < 0)) {
+        view = target;
+        speed = 0;
+        shift = 0;
+        glide = false;
+      } else {
+        view += s;
+        if (!glide) target = view;
+      }
+      changed = true;
+    };
+    axis(viewX, targetX, speedX, zoomShiftX, glideX_);
+    axis(viewY, targetY, speedY, zoomShiftY, glideY_);
+  }
+  if (targetX == viewX && targetY == viewY && g_Game) {
+    const int state = g_Game->GetGameState();
+    if (state == 12) g_Game->SetGameState(7);
+    else if (state == 13) g_Game->SetGameState(3);
+  }
+  if (changed) {
+    RecomputeGridPosition();
+    RecomputeMinimapOutline();
+  }
+  if (zoomChanged) {
+    const float s = g_MapScale;
+    const float w = static_cast<float>(ScreenW()), h = static_cast<float>(ScreenH());
+    visibleColumns = static_cast<int>(1.0f / s * baseVisibleColumns + 2.0f);
+    visibleRows = static_cast<int>(1.0f / s * baseVisibleRows + 2.0f);
+    scrollMaxX = static_cast<int>((width + 5) * 83.0f - w / (2.0f * s));
+    scrollMaxY = static_cast<int>((height + 5) * 98.0f - h / (2.0f * s));
+    scrollMinX = static_cast<int>(w / (2.0f * s) - 415.0f);
+    scrollMinY = static_cast<int>(h / (2.0f * s) - 490.0f);
+    if (scrollMinX > scrollMaxX) scrollMinX = scrollMaxX = (scrollMinX + scrollMaxX) / 2;
+    if (scrollMinY > scrollMaxY) scrollMinY = scrollMaxY = (scrollMinY + scrollMaxY) / 2;
+    viewTransform = sMatrix4::Scaling(s, s, 1.0f);
+  }
+  return click;
+}
+
+void cMap::RecomputeMinimapOutline() {
+  if (width <= 0 || height <= 0) return;
+  const float c = static_cast<float>(minimapRect[2]), d = static_cast<float>(minimapRect[3]);
+  const float l = static_cast<float>(minimapRect[0]), t = static_cast<float>(minimapRect[1]);
+  const float w = static_cast<float>(ScreenW()), h = static_cast<float>(ScreenH());
+  const float s = g_MapScale;
+  const float hx = c * w / s / (width * 83.0f) * 0.5f;
+  const float hy = d * h / s / (height * 98.0f) * 0.5f;
+  float left = static_cast<float>(viewColumn + 1) / width * c + l - hx;
+  float right = left + 2 * hx;
+  float top = static_cast<float>(viewRow + 1) / height * d + t - hy;
+  float bottom = top + 2 * hy;
+  left = ClampTo(left, l, l + c);
+  right = ClampTo(right, l, l + c);
+  top = ClampTo(top, t, t + d);
+  bottom = ClampTo(bottom, t, t + d);
+  const float pts[5][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  std::copy(&pts[0][0], &pts[0][0] + 10, &minimapViewOutline[0][0]);
+}
+
+void cMap::FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidth, int panelHeight) {
+  if (width <= 0 || height <= 0 || pw <= 0 || ph <= 0 || panelWidth <= 0 || panelHeight <= 0) {
+    LogF(L"ERROR: cannot fit a %ix%i minimap picture to a %ix%i map", pw, ph, width, height);
+    return;
+  }
+  const float a = static_cast<float>(width) / static_cast<float>(height);
+  if (a > 1.0f) {
+    minimapWidth = pw;
+    minimapHeight = static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * pw);
+  } else {
+    minimapWidth = static_cast<int>(a * ph);
+    minimapHeight = ph;
+  }
+  if (minimapWidth <= 0 || minimapHeight <= 0) {
+    LogF(L"ERROR: the minimap picture is too small for a %ix%i map", width, height);
+    return;
+  }
+  if (a > static_cast<float>(panelWidth) / static_cast<float>(panelHeight)) {
+    minimapScale = static_cast<float>(panelWidth) / minimapWidth;
+    minimapRect[0] = panelLeft;
+    minimapRect[1] = static_cast<int>((panelHeight - minimapHeight * minimapScale) * 0.5f + panelTop);
+    minimapRect[2] = panelWidth;
+    minimapRect[3] = static_cast<int>(minimapHeight * minimapScale);
+  } else {
+    minimapScale = static_cast<float>(panelHeight) / minimapHeight;
+    minimapRect[0] = static_cast<int>((panelWidth - minimapScale * minimapWidth) * 0.5f + panelLeft);
+    minimapRect[1] = panelTop;
+    minimapRect[2] = static_cast<int>(minimapWidth * minimapScale);
+    minimapRect[3] = panelHeight;
+  }
+  minimapTransform = sMatrix4::Scaling(minimapScale, minimapScale, 1.0f);
+  minimapOriginX = static_cast<int>(minimapRect[0] / minimapScale);
+  minimapOriginY = static_cast<int>(minimapRect[1] / minimapScale);
+}
+
+// --- Marks --------------------------------------------------------------------
+
+void cMap::AddMarkedHex(sHex* hex) { markedHexes.push_back(hex); }
+
+void cMap::RemoveMarkedHex(sHex* hex) {
+  auto it = std::find(markedHexes.begin(), markedHexes.end(), hex);
+  if (it != markedHexes.end()) markedHexes.erase(it);
+}
+
+void cMap::ClearMarks(int32_t mask, bool wholeMap) {
+  for (sHex* hex : markedHexes) {
+    if (hex->markBits & mask) hex->ClearMark(mask, false);
+  }
+  // A hex left with only the global mark is no longer listed: that mark is
+  // kept on the hexes themselves.
+  std::erase_if(markedHexes, [](const sHex* hex) { return (hex->markBits & ~kMarkGlobal) == 0; });
+  if (wholeMap) {
+    for (sHex& hex : hexes) hex.markBits &= ~kMarkGlobal;
+  }
+}
+
+// --- Queries ------------------------------------------------------------------
+
+const std::vector<HexCoord>& cMap::GetCoastalHexes(int seaNodeId) const {
+  static const std::vector<HexCoord> none;
+  auto it = coastalHexes.find(seaNodeId);
+  return it == coastalHexes.end() ? none : it->second;
+}
+
+// --- Scratch grids --------------------------------------------------------------
+
+void cMap::AllocateGridBytes() {
+  if (width <= 0 || height <= 0) ProgrammingError(L"Error, map can't have width nor heigth = 0");
+  gridBytes.assign(static_cast<size_t>(width) * height, 0);
+}
+
+void cMap::ClearGridBytes() { std::fill(gridBytes.begin(), gridBytes.end(), 0); }
+
+const std::vector<HexCoord>& cMap::GetFrontNodes(int spacing) {
+  if (spacing <= 2) ProgrammingError(L"Blad! Pozadana odleglosc wezlow frontowych musi byc wieksza od 2");
+  if (spacing != frontSpacing) {
+    BuildFrontNodes(spacing);
+    frontSpacing = spacing;
+  }
+  return frontNodes;
+}
+
+void cMap::BuildFrontNodes(int d) {
+  ClearGridBytes();
+  frontNodes.clear();
+  int k = 0;
+  for (int x = 0; x < width; x += d, ++k) {
+    for (int y = (k % 2 == 0) ? 0 : (d + 1) / 2; y < height; y += d) {
+      const sHex& hex = hexes[x + y * width];
+      if (hex.IsLand() && hex.controller != 0) frontNodes.emplace_back(x, y);
+    }
+  }
+}
+
+HexCoord cMap::GetFrontNodeNeighbour(int x, int y, int direction) const {
+  if (frontSpacing == -1) ProgrammingError(L"Error, nieustawiona odlegloscWezlowFrontowych");
+  const int d = frontSpacing;
+  const bool odd = (x & 1) != 0;
+  const int up = odd ? (d + 1) / 2 : d / 2;
+  const int down = odd ? d / 2 : (d + 1) / 2;
+  switch (direction) {
+    case 0: return {x, y - d};
+    case 1: return {x + d, y - up};
+    case 2: return {x + d, y + down};
+    case 3: return {x, y + d};
+    case 4: return {x - d, y + down};
+    case 5: return {x - d, y - up};
+    default: ProgrammingError(L"Error, dopuszczalne wartosci parametru kierunek od 0 do 5");
+  }
+}
+
+void cMap::BuildCoastalHexLists() {
+  coastalHexes.clear();
+  for (const sHex& hex : hexes) {
+    if (hex.IsLand() && hex.seaNode != 0) coastalHexes[hex.seaNode].emplace_back(hex.x, hex.y);
+  }
+}

@@ -1,0 +1,178 @@
+// The map of one game: the hexes, the view onto them, the minimap geometry,
+// the marked hexes and the scratch grids of the computer opponent.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "world/hex.h"
+
+struct sMapDecoration;
+
+// The view's scale now, the scale it eases toward, and the zoom fraction
+// (0 shows the map at scale 1, 1 fits the whole map width on the screen).
+extern float g_MapScale;
+extern float g_MapTargetScale;
+extern float g_MapZoomFraction;
+// Takes the starting scale from the settings (MapDisplay/Zoom).
+void InitMapScaleFromSettings();
+
+// Column-major 4 x 4, as the sprite batch takes it.
+struct sMatrix4 {
+  float m[16];
+  static sMatrix4 Scaling(float sx, float sy, float sz);
+};
+
+// The cursor's drag of the map for one frame, in screen pixels.
+struct sMapDrag {
+  int dx = 0;
+  int dy = 0;
+  bool ctrlHeld = false;
+  bool released = false;
+};
+
+using HexCoord = std::pair<int32_t, int32_t>;
+
+class cMap {
+public:
+  // An empty map without hexes.
+  cMap();
+  // Loads "map.hxm" from the game folder; `folderPattern` holds one "%s" for
+  // the file name. A file that cannot be used ends the process.
+  explicit cMap(std::wstring_view folderPattern);
+  ~cMap();
+  cMap(const cMap&) = delete;
+  cMap& operator=(const cMap&) = delete;
+
+  // --- Geometry -------------------------------------------------------------
+  // Off the map this gives the hex (0, 0); callers count on a record.
+  sHex* GetHex(int x, int y);
+  bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  int GetWidth() const { return width; }
+  int GetHeight() const { return height; }
+  static int GetDirectionCode(int x1, int y1, int x2, int y2);
+  // A direction outside 0..5 leaves the point as the caller set it.
+  static HexCoord GetNeighbourCoords(int x, int y, int d, HexCoord initial = {0, 0});
+  static void GetNeighbourCoordsOut(int x, int y, int d, int& outX, int& outY);
+  bool HasNeighbour(int x, int y, int d) const;
+  sHex* GetNeighbourHex(int x, int y, int d);
+
+  // Map pixel of the top-left corner of a hex's sprite.
+  static void GetHexSpriteCorner(int x, int y, float& px, float& py);
+  // The hex under a screen point for a view centred on (viewX, viewY) at
+  // `scale`; false when no hex of a width x height map lies there.
+  static bool PickHexAt(int px, int py, float viewX, float viewY, float scale, int screenW,
+                        int screenH, int width, int height, int& outX, int& outY);
+  // The same with this map's view and the current scale and screen.
+  bool PickHex(int px, int py, int& outX, int& outY) const;
+  // Screen position of a map point under the current view.
+  void MapToScreen(float mapX, float mapY, float& screenX, float& screenY) const;
+
+  // --- View -----------------------------------------------------------------
+  void SetWidth(int w);
+  void SetHeight(int h);
+  void JumpTo(float x, float y);
+  void ScrollBy(float dx, float dy, float factor);
+  void ScrollToPoint(float x, float y, bool setState);
+  void CenterAtHex(int x, int y);
+  void CenterAtMinimapCursor(int cursorX, int cursorY);
+  void ChangeZoom(int delta, float cursorDx, float cursorDy);
+  // One frame of view animation. With a drag, the view follows the cursor;
+  // returns true when a released drag was short enough to count as a click
+  // in play, which the caller answers by cancelling the pending order.
+  bool AnimateView(float elapsed, const sMapDrag* drag = nullptr);
+  // Fits a picture of pw x ph to the map's proportions and places it in the
+  // minimap panel's rectangle.
+  void FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidth, int panelHeight);
+  void LoadMinimap(const std::wstring& pictureFile);
+  void RecomputeMinimapOutline();
+  void CancelOrder();
+
+  // --- Drawing --------------------------------------------------------------
+  void Draw();
+  void DrawMinimapViewRect();
+  void PaintMinimapOwnership();
+
+  // --- Marks ----------------------------------------------------------------
+  void AddMarkedHex(sHex* hex);
+  void RemoveMarkedHex(sHex* hex);
+  // Clears `mask` on the listed hexes and unlists those left unmarked; the
+  // whole-map flag also takes the global mark off every hex.
+  void ClearMarks(int32_t mask, bool wholeMap);
+  void MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones);
+  const std::vector<sHex*>& GetMarkedHexes() const { return markedHexes; }
+
+  // --- Queries ----------------------------------------------------------------
+  bool IsEnemyUnitInOrNextTo(int countryId, int x, int y);
+  const std::vector<HexCoord>& GetCoastalHexes(int seaNodeId) const;
+  bool FindEmptyCoastalHexNear(cCountry* country, int x, int y, int seaNodeId, int distance,
+                               int& outX, int& outY, bool ownOnly);
+  bool FindWeakestEnemyUnitNear(cCountry* country, int x, int y, int distance, int& outX,
+                                int& outY);
+
+  // --- Scratch grids of the computer opponent ----------------------------------
+  void AllocateGridBytes();
+  void SetGridByte(int x, int y, uint8_t value) { gridBytes[x + y * width] = value; }
+  uint8_t GetGridByte(int x, int y) const { return gridBytes[x + y * width]; }
+  void ClearGridBytes();
+  const std::vector<HexCoord>& GetFrontNodes(int spacing);
+  void BuildFrontNodes(int d);
+  HexCoord GetFrontNodeNeighbour(int x, int y, int direction) const;
+
+  // --- Whole-map upkeep --------------------------------------------------------
+  void ComputeSeaZoneBorders();
+  void BuildCoastalHexLists();
+  void ReturnHexesToOwners(int countryId);
+  void RollWeather(int month);
+
+  // --- The map file ------------------------------------------------------------
+  // Writes "<folder>\map.hxm", or the pattern filled with "output_map.hxm"
+  // when no folder is given. False when the file could not be written.
+  bool SaveMapFile(const std::wstring* folder, const std::wstring* pattern);
+  // Reads the map file's hexes into this map; false (with an ERROR line)
+  // when the file is missing, of another version, empty or not whole.
+  bool ReadMapFile(const std::wstring& path);
+  void ConvertMapWithWeatherFiles(std::wstring_view folderPattern);
+  void DeriveRiverMarks();
+
+  int32_t width = 0, height = 0;
+  int32_t scrollMinX = 0, scrollMaxX = 0;
+  int32_t scrollMinY = 0, scrollMaxY = 0;
+  float fitScale = 1.0f;
+  int32_t viewColumn = 0, viewRow = 0;
+  int32_t viewColumnRest = 0, viewRowRest = 0;
+  int32_t visibleColumns = 0, visibleRows = 0;
+  int32_t baseVisibleColumns = 0, baseVisibleRows = 0;
+  HexCoord playerDefinedPlaces[10];
+  sMatrix4 viewTransform;
+  float minimapScale = 1.0f;
+  sMatrix4 minimapTransform;
+  int32_t minimapRect[4] = {0, 0, 0, 0};
+  float minimapViewOutline[5][2] = {};
+  std::vector<sHex> hexes;
+  sMapDecoration* decorations = nullptr;
+  std::vector<sHex*> markedHexes;
+  std::vector<uint8_t> gridBytes;
+  int32_t frontSpacing = -1;
+  std::vector<HexCoord> frontNodes;
+  std::map<int, std::vector<HexCoord>> coastalHexes;
+  float viewY = 0, targetY = 0, zoomShiftY = 0;
+  float viewX = 0, targetX = 0, zoomShiftX = 0;
+  float speedX = 0, speedY = 0;
+  int32_t minimapOriginX = 0, minimapOriginY = 0;
+  int32_t minimapWidth = 0, minimapHeight = 0;
+
+private:
+  void RecomputeGridPosition();
+  void ClampView();
+  // Centring requests glide to their target over as many frames as it takes.
+  bool glideX_ = false, glideY_ = false;
+};
+
+// Replaces the first "%s" of a folder pattern with a file name. Paths are
+// never used as formats.
+std::wstring FillPathPattern(std::wstring_view pattern, std::wstring_view name);
