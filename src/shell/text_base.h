@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -19,10 +20,14 @@ public:
 
   cTextBase();
   ~cTextBase();
+  cTextBase(const cTextBase&) = delete;
+  cTextBase& operator=(const cTextBase&) = delete;
 
   // `fileName` holds the placeholder "LANGID", replaced by the language code.
+  // With `override` a key already there takes the file's text.
   bool Load(std::string_view fileName, bool override);
-  // The text of the key; never fails. The pointer stays valid for the life of the base.
+  // The text of the key; never fails. Both threads may call it. The pointer
+  // stays valid until a later Load with override replaces that key's text.
   const wchar_t* GetText(std::string_view key);
   // The entry of the key, or null; adds nothing.
   const sText* FindText(std::string_view key) const;
@@ -30,11 +35,20 @@ public:
   std::string GetLanguageCode() const;
 
 private:
+  struct sKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  // A failed lookup inserts, and the worker thread looks texts up too.
   mutable std::shared_mutex mutex_;
-  std::unordered_map<std::string, sText> entries_;
+  std::unordered_map<std::string, sText, sKeyHash, std::equal_to<>> entries_;
   std::vector<std::string> loadedFiles_;
   std::string languageCode_ = "ENG";
 };
 
 // The process-wide text base.
 cTextBase& TextBase();
+
+// The whole file as bytes; false when it cannot be read or is 4 GiB or more.
+bool ReadWholeFile(std::string_view fileName, std::string& out);

@@ -1,0 +1,36 @@
+// Runs a test in a scratch working folder with the global log restarted
+// there, so the test can read back the lines it caused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "test_util.h"
+
+namespace testutil {
+
+class LogCapture {
+public:
+  LogCapture() : cwd_(dir_.path()) { ConsoleLog().Restart(); }
+  ~LogCapture() { ConsoleLog().Close(); }
+
+  const TempDir& dir() const { return dir_; }
+
+  std::vector<std::wstring> Lines() const {
+    std::string bytes = ReadBytes(dir_ / "ConsoleOut.txt");
+    if (bytes.size() >= 2) bytes.erase(0, 2);  // the byte-order mark
+    std::wstring all = text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() / 2);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0, end; (end = all.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+      lines.push_back(all.substr(start, end - start));
+    return lines;
+  }
+
+private:
+  TempDir dir_;
+  ScopedCwd cwd_;
+};
+
+}  // namespace testutil
