@@ -6,7 +6,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "files/log_capture.h"
+#include "files/fatal_catch.h"
+#include "shell/log_capture.h"
 #include "shell/csv_reader.h"
 #include "test_util.h"
 
@@ -177,7 +178,7 @@ TEST(TableWriter, FailedWriteIsReported) {
   ASSERT_TRUE(w.Open(L"/dev/full"));
   w.Header(std::wstring(100000, L'#'));
   EXPECT_FALSE(w.Close());
-  EXPECT_TRUE(log.AnyStartsWith(L"ERROR: writing /dev/full failed"));
+  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR: writing /dev/full failed"));
 }
 
 TEST(TableLoader, OpeningLogsAndAMissingTableIsFatal) {
