@@ -183,6 +183,37 @@ bool OpenTable(cCsvReader& reader, std::wstring_view path, const sTableOpen& how
   return true;
 }
 
+bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines) {
+  lines.clear();
+  std::vector<std::string> raw;
+  if (!files::ReadLines(text::WideToUtf8(path), raw)) return false;
+  // An empty last piece is the line end of the last line, not a line.
+  if (!raw.empty() && raw.back().empty()) raw.pop_back();
+  lines.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    std::wstring line = text::Cp1250ToWide(raw[i]);
+    if (line.size() > maxLength) {
+      LogF(L"WARNING: line %i of %s is longer than %i characters; the rest is ignored", static_cast<int>(i + 1),
+           path, static_cast<int>(maxLength));
+      line.resize(maxLength);
+    }
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+std::vector<std::wstring> SplitTokens(std::wstring_view line) {
+  std::vector<std::wstring> out;
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find(L';', start);
+    if (end == std::wstring_view::npos) end = line.size();
+    if (end > start) out.emplace_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
 void FatalLoadExit() {
   FatalHandlerFn handler = g_fatalHandler.load();
   if (handler) handler(1);

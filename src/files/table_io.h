@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class cCsvReader;
 
@@ -62,6 +63,14 @@ struct sTableOpen {
 // success logs the ok line and returns true. On failure logs the failure line;
 // an optional table then returns false, any other takes the fatal exit.
 bool OpenTable(cCsvReader& reader, std::wstring_view path, const sTableOpen& how);
+
+// Keyed line files: text lines in code page 1250 with their line ends
+// removed. A line longer than `maxLength` characters is cut there (with a
+// WARNING naming the file) rather than read on as a line of its own.
+bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines);
+// The tokens of a keyed line: cut at ';', where consecutive separators count
+// as one and leading ones are skipped.
+std::vector<std::wstring> SplitTokens(std::wstring_view line);
 
 // ---------------------------------------------------------------------------
 // The fatal exit of loading: the partly built game is torn down once, the

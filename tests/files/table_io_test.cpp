@@ -222,3 +222,23 @@ TEST(TableLoaderDeathTest, FatalExitTearsDownAndEndsWithCodeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyedLines, LinesAndTokens) {
+  testutil::TempDir dir;
+  LogCapture log;
+  testutil::WriteBytes(dir / "ai_data.csv", "# ai data\r\nCountry;2\r\n;;Key;;1;2;\r\n\xA3\xF3\x64\x9F;x\n" +
+                                                std::string(14, 'z') + "\r\n");
+  std::vector<std::wstring> lines;
+  const std::wstring path = text::Utf8ToWide(dir / "ai_data.csv");
+  ASSERT_TRUE(tables::ReadTextLines(path, 12, lines));
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"# ai data", L"Country;2", L";;Key;;1;2;", L"\u0141\u00F3d\u017A;x",
+                                              L"zzzzzzzzzzzz"}));
+  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: line 5 of "));
+  EXPECT_EQ(tables::SplitTokens(lines[2]), (std::vector<std::wstring>{L"Key", L"1", L"2"}));
+  EXPECT_TRUE(tables::SplitTokens(L";;;").empty());
+  EXPECT_FALSE(tables::ReadTextLines(text::Utf8ToWide(dir / "none.csv"), 10, lines));
+}
+
+}  // namespace
