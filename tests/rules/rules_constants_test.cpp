@@ -98,7 +98,7 @@ TEST(RulesConstants, FixtureScenarioReadsEveryKindOfRow) {
   EXPECT_EQ(rules.Int(1, 15), 0);
 }
 
-TEST(RulesConstants, SpecialRowConversions) {
+TEST(RulesConstants, UnusualRowConversions) {
   CatchFatalExit fatal;
   sRulesConstants rules;
   ASSERT_TRUE(rules.LoadText(FixtureWith({{73, "0;-5;0;0;0;0"},
