@@ -1,0 +1,143 @@
+#include "files/info_ini.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+
+#include "files/table_io.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/ini_file.h"
+
+namespace {
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+std::string PlayerKey(int i, const char* what) {
+  return "Save/PBEMPlayer" + std::to_string(i) + what;
+}
+
+std::wstring VersionText(float version) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(version), std::chars_format::fixed, 2);
+  return text::Utf8ToWide(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+}
+
+bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
+  std::FILE* f = files::Open(path, "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
+  sInfoIniData d;
+  cIniFile ini;
+  ini.Load(tables::TablePath(folderFormat, L"Info.ini"));
+
+  d.impulse = ini.GetInt("Save/Impulse", 0);
+  d.month = ini.GetInt("Save/GameMonth", 0);
+  d.year = ini.GetInt("Save/GameYear", 0);
+  d.scenarioName = ini.GetString("Save/ScenarioName", L"unknown");
+  d.turnCounter = ini.GetInt("Save/Turn", 0);
+  d.turnsLeft = ClampToInt(static_cast<long long>(ini.GetInt("Duration/Turns", d.turnCounter)) - d.turnCounter);
+
+  d.isPbemGame = ini.HasKey("Save/PBEMGameName");
+  d.pbemGameName = d.isPbemGame ? ini.GetString("Save/PBEMGameName", L"unknown") : L"unknown";
+  d.pbemPlayers.clear();
+  if (d.isPbemGame) {
+    for (int i = 1; i <= kMaxPbemPlayers; ++i) {
+      const std::string nameKey = PlayerKey(i, "Name"), emailKey = PlayerKey(i, "Email");
+      if (!ini.HasKey(nameKey) || !ini.HasKey(emailKey)) break;
+      sPbemPlayer p;
+      p.id = i;
+      p.name = ini.GetString(nameKey, L"should_not_see_this").substr(0, kMaxPbemTextLength);
+      p.email = ini.GetString(emailKey, L"should_not_see_this").substr(0, kMaxPbemTextLength);
+      d.pbemPlayers.push_back(std::move(p));
+    }
+  }
+  d.pbemEventsByAI = ini.GetBool("Save/PBEMEventsByAI", false);
+  d.savedGameVersion = tables::ParseFloat(ini.GetString("Save/GameVersion", L"1.0"));
+  d.displayedDay = ini.GetInt("Save/GameDay", 1);
+
+  const long long small = static_cast<long long>(ini.GetInt("Map/SmallUnitsSize", 1)) - 1;
+  d.smallUnitsSize = small >= 1 && small <= 5 ? static_cast<int>(small) : 0;
+  const long long large = static_cast<long long>(ini.GetInt("Map/LargeUnitsSize", 2)) - 1;
+  d.largeUnitsSize = large >= 1 && large <= 5 ? static_cast<int>(large) : 1;
+
+  d.displayedMonth = d.month;
+  d.displayedYear = d.year;
+  return d;
+}
+
+std::tm LocalClock() {
+  std::time_t now = std::time(nullptr);
+  std::tm out{};
+  localtime_r(&now, &out);
+  return out;
+}
+
+std::wstring FormatSaveDate(const std::tm& when) {
+  return text::Format(L"%02d.%02d.%02d %02d:%02d", (when.tm_year + 1900) % 100, when.tm_mon + 1, when.tm_mday,
+                      when.tm_hour, when.tm_min);
+}
+
+bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClockFn clock) {
+  const std::wstring path = tables::WriterPath(folder, L"Info.ini");
+  const std::wstring scenarioPath = L"data\\scenarios\\" + game.scenarioName + L"\\Info.ini";
+
+  // The save starts from the scenario's own description: its bytes are put in
+  // place first so that the store loads them under the save's name.
+  std::string scenarioBytes;
+  const bool haveScenario =
+      files::IsSafeComponent(game.scenarioName) && files::ReadAll(text::WideToUtf8(scenarioPath), scenarioBytes);
+  cIniFile ini;
+  if (haveScenario) {
+    if (!WriteFileBytes(path, scenarioBytes) || !ini.Load(path)) {
+      LogF(L"ERROR: unable to write %s", path);
+      return false;
+    }
+  } else {
+    LogF(L"WARNING: %s cannot be read; the saved Info.ini holds only the Save keys", scenarioPath);
+    ini.Create(path);
+  }
+  // Emptied so that a save that fails below cannot pass for a written one.
+  if (!WriteFileBytes(path, {})) {
+    LogF(L"ERROR: unable to write %s", path);
+    return false;
+  }
+
+  ini.SetString("Save/Date", FormatSaveDate(clock()));
+  ini.SetInt("Save/Turn", game.turnCounter);
+  ini.SetInt("Save/Impulse", game.impulse);
+  ini.SetInt("Save/GameDay", game.displayedDay);
+  ini.SetInt("Save/GameMonth", game.month);
+  ini.SetInt("Save/GameYear", game.year);
+  ini.SetString("Save/ScenarioName", game.scenarioName);
+  ini.SetInt("Save/GameDayDisplayed", game.displayedDay);
+  ini.SetInt("Save/GameMonthDisplayed", game.displayedMonth);
+  ini.SetInt("Save/GameYearDisplayed", game.displayedYear);
+  ini.SetString("Save/GameVersion", VersionText(kProgramVersion));
+  if (game.isPbemGame) {
+    ini.SetString("Save/PBEMGameName", game.pbemGameName);
+    ini.SetBool("Save/PBEMEventsByAI", game.pbemEventsByAI);
+    int i = 1;
+    for (const sPbemPlayer& p : game.pbemPlayers) {
+      ini.SetString(PlayerKey(i, "Name"), p.name);
+      ini.SetString(PlayerKey(i, "Email"), p.email);
+      ++i;
+    }
+  }
+  ini.Save();
+
+  std::string written;
+  if (!files::ReadAll(text::WideToUtf8(path), written) || written.find("[Save]") == std::string::npos) {
+    LogF(L"ERROR: unable to write %s", path);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,59 @@
+// Info.ini of scenario, saved-game and play-by-e-mail folders: what the game
+// takes from it when a game is built, and the file a save writes from the
+// scenario's own Info.ini with the "Save" section added.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One play-by-e-mail player; countries name their player by `id`.
+struct sPbemPlayer {
+  int32_t id = 0;  // 1-based, the number in the key
+  std::wstring name;
+  std::wstring email;
+};
+
+// The members of the game that Info.ini carries.
+struct sInfoIniData {
+  int impulse = 0;
+  int month = 0;
+  int year = 0;
+  std::wstring scenarioName = L"unknown";  // the folder under data\scenarios
+  int turnCounter = 0;
+  int turnsLeft = 0;
+  bool isPbemGame = false;
+  std::wstring pbemGameName = L"unknown";
+  std::vector<sPbemPlayer> pbemPlayers;
+  bool pbemEventsByAI = false;
+  float savedGameVersion = 1.0f;
+  int displayedDay = 1;
+  int displayedMonth = 0;
+  int displayedYear = 0;
+  int smallUnitsSize = 0;  // the size number in unit type texts, less one
+  int largeUnitsSize = 1;
+};
+
+// The program version a save records.
+inline constexpr float kProgramVersion = 1.14f;
+// Players read back from a play-by-e-mail folder.
+inline constexpr int kMaxPbemPlayers = 8;
+// Player names and e-mail addresses are kept to 99 characters.
+inline constexpr size_t kMaxPbemTextLength = 99;
+
+// Reads the Info.ini of the folder whose path format (a "%s" standing for the
+// file name) is given. Never fails: a missing file or key gives the defaults.
+sInfoIniData ReadInfoIni(std::wstring_view folderFormat);
+
+// The moment of saving: local time by default, replaceable for tests.
+using InfoIniClockFn = std::tm (*)();
+std::tm LocalClock();
+// "yy.mm.dd hh:mm".
+std::wstring FormatSaveDate(const std::tm& when);
+
+// Writes "<folder>\Info.ini" (folder without a trailing backslash) from the
+// scenario's Info.ini with the Save keys set. False, with an ERROR line, when
+// the file could not be written.
+bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClockFn clock = &LocalClock);

@@ -1,0 +1,284 @@
+#include "files/table_io.h"
+
+#include <atomic>
+#include <charconv>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/framework.h"
+#include "platform/sys.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/csv_reader.h"
+
+namespace tables {
+
+namespace {
+
+template <typename Char>
+bool IsSpace(Char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+template <typename Char>
+bool IsDigit(Char c) {
+  return c >= '0' && c <= '9';
+}
+
+template <typename Char>
+int ParseIntT(std::basic_string_view<Char> s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  long long value = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    value = value * 10 + (s[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+template <typename Char>
+float ParseFloatT(std::basic_string_view<Char> s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Copy the longest prefix of the form digits[.digits][e[sign]digits].
+  std::string number;
+  bool digits = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i, digits = true) number += static_cast<char>(s[i]);
+  if (i < s.size() && s[i] == '.') {
+    number += '.';
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true) number += static_cast<char>(s[i]);
+  }
+  if (!digits) return 0.0f;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += static_cast<char>(s[j++]);
+    bool expDigits = false;
+    for (; j < s.size() && IsDigit(s[j]); ++j, expDigits = true) exponent += static_cast<char>(s[j]);
+    if (expDigits) number += exponent;
+  }
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large or too small: which one shows in the exponent's sign.
+    value = number.find("e-") != std::string::npos ? 0.0 : DBL_MAX;
+  }
+  if (value > FLT_MAX) value = FLT_MAX;
+  float f = static_cast<float>(value);
+  return negative ? -f : f;
+}
+
+std::atomic<TeardownFn> g_teardown{nullptr};
+std::atomic<FatalHandlerFn> g_fatalHandler{nullptr};
+std::atomic<bool> g_tornDown{false};
+
+[[noreturn]] void DefaultFatal(int exitCode) {
+  TeardownFn teardown = g_teardown.load();
+  if (teardown && !g_tornDown.exchange(true)) teardown();
+  fw::Shutdown(exitCode);
+  sys::FatalExit(exitCode);
+}
+
+}  // namespace
+
+int ParseInt(std::wstring_view s) { return ParseIntT(s); }
+int ParseInt(std::string_view s) { return ParseIntT(s); }
+float ParseFloat(std::wstring_view s) { return ParseFloatT(s); }
+float ParseFloat(std::string_view s) { return ParseFloatT(s); }
+bool ParseBool(std::wstring_view s) { return ParseInt(s) != 0; }
+
+uint32_t ParseColour(std::wstring_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) i += 2;
+  uint64_t value = 0;
+  for (; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    value = value * 16 + static_cast<uint64_t>(digit);
+    if (value > UINT32_MAX) value = UINT32_MAX;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+std::wstring ParseName(std::wstring_view s) {
+  return std::wstring(s.substr(0, kMaxNameLength));
+}
+
+std::string FormatInt(int value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatFloat(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatColour(uint32_t value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, 16);
+  std::string out(buf, r.ptr);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::wstring TablePath(std::wstring_view folderFormat, std::wstring_view fileName) {
+  std::wstring out;
+  for (size_t i = 0; i < folderFormat.size(); ++i) {
+    wchar_t c = folderFormat[i];
+    if (c == L'%' && i + 1 < folderFormat.size()) {
+      if (folderFormat[i + 1] == L's') {
+        out += fileName;
+        ++i;
+        continue;
+      }
+      if (folderFormat[i + 1] == L'%') {
+        out += L'%';
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::wstring WriterPath(std::wstring_view folder, std::wstring_view fileName) {
+  std::wstring out(folder);
+  out += L'\\';
+  out += fileName;
+  return out;
+}
+
+bool OpenTable(cCsvReader& reader, std::wstring_view path, const sTableOpen& how) {
+  LogLine(how.openingLine);
+  LogLine(path);
+  reader.Open(path);
+  if (!reader.IsLoaded()) {
+    LogLine(how.failureLine);
+    if (how.optional) return false;
+    FatalLoadExit();
+  }
+  LogLine(how.okLine);
+  return true;
+}
+
+bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines) {
+  lines.clear();
+  std::vector<std::string> raw;
+  if (!files::ReadLines(text::WideToUtf8(path), raw)) return false;
+  // An empty last piece is the line end of the last line, not a line.
+  if (!raw.empty() && raw.back().empty()) raw.pop_back();
+  lines.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    std::wstring line = text::Cp1250ToWide(raw[i]);
+    if (line.size() > maxLength) {
+      LogF(L"WARNING: line %i of %s is longer than %i characters; the rest is ignored", static_cast<int>(i + 1),
+           path, static_cast<int>(maxLength));
+      line.resize(maxLength);
+    }
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+std::vector<std::wstring> SplitTokens(std::wstring_view line) {
+  std::vector<std::wstring> out;
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find(L';', start);
+    if (end == std::wstring_view::npos) end = line.size();
+    if (end > start) out.emplace_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+void FatalLoadExit() {
+  FatalHandlerFn handler = g_fatalHandler.load();
+  if (handler) handler(1);
+  DefaultFatal(1);
+}
+
+void SetGameTeardown(TeardownFn fn) { g_teardown.store(fn); }
+void SetFatalHandler(FatalHandlerFn fn) { g_fatalHandler.store(fn); }
+
+// ---------------------------------------------------------------------------
+
+bool cTableWriter::Open(std::wstring_view path) {
+  Close();
+  path_ = path;
+  ok_ = true;
+  anyLine_ = false;
+  LogLine(kWriteOpeningLine);
+  LogLine(path);
+  file_ = files::Open(path, "wb");
+  if (!file_) {
+    LogLine(kWriteFailedLine);
+    return false;
+  }
+  LogLine(kWriteOkLine);
+  return true;
+}
+
+void cTableWriter::Raw(std::string_view bytes) {
+  if (!file_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ok_ = false;
+  anyLine_ = true;
+}
+
+void cTableWriter::NewLine() {
+  if (anyLine_) Raw("\r\n");
+}
+
+void cTableWriter::Header(std::wstring_view line) {
+  NewLine();
+  Text(line);
+  anyLine_ = true;
+}
+
+void cTableWriter::Text(std::wstring_view text) { Raw(text::WideToCp1250(text)); }
+
+void cTableWriter::Int(int value) { Raw(FormatInt(value) + ';'); }
+void cTableWriter::Float(double value) { Raw(FormatFloat(value) + ';'); }
+void cTableWriter::Colour(uint32_t value) { Raw(FormatColour(value) + ';'); }
+
+void cTableWriter::Name(std::wstring_view name) {
+  std::wstring safe(name);
+  for (wchar_t& c : safe)
+    if (c == L';' || c == L'\r' || c == L'\n') c = L' ';
+  if (safe.empty()) safe = L" ";
+  Text(safe);
+  Raw(";");
+}
+
+bool cTableWriter::Close() {
+  if (!file_) return ok_;
+  if (std::fflush(file_) != 0) ok_ = false;
+  if (std::fclose(file_) != 0) ok_ = false;
+  file_ = nullptr;
+  if (!ok_) LogF(L"ERROR: writing %s failed", path_);
+  return ok_;
+}
+
+}  // namespace tables
