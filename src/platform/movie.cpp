@@ -59,6 +59,7 @@ struct Decoder::Impl {
   double startTime = 0;
   double lastShownPts = -1;
   int framesShown = 0;
+  long long soundFramesQueued = 0;
   SDL_AudioDeviceID audioDevice = 0;
   bool audioInit = false;
   SDL_Texture* texture = nullptr;
@@ -226,6 +227,8 @@ Decoder::~Decoder() = default;
 bool Decoder::Open(const std::string& path) {
   Impl& d = *impl_;
   d.Close();
+  // A broken file is reported by the caller's own line, not by the library on stderr.
+  av_log_set_level(AV_LOG_FATAL);
   if (avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) < 0) return false;
   if (avformat_find_stream_info(d.format, nullptr) < 0) return false;
   d.videoIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -243,6 +246,7 @@ int Decoder::Width() const { return impl_->video ? impl_->video->width : 0; }
 int Decoder::Height() const { return impl_->video ? impl_->video->height : 0; }
 bool Decoder::HasAudio() const { return impl_->audio != nullptr; }
 int Decoder::FramesShown() const { return impl_->framesShown; }
+long long Decoder::SoundFramesQueued() const { return impl_->soundFramesQueued; }
 
 bool Decoder::Start() {
   Impl& d = *impl_;
@@ -286,7 +290,8 @@ bool Decoder::Present(SDL_Renderer* renderer) {
   }
   if (have) d.room.notify_all();
   if (d.audioDevice && !sound.empty()) {
-    SDL_QueueAudio(d.audioDevice, sound.data(), static_cast<Uint32>(sound.size() * sizeof(int16_t)));
+    if (SDL_QueueAudio(d.audioDevice, sound.data(), static_cast<Uint32>(sound.size() * sizeof(int16_t))) == 0)
+      d.soundFramesQueued += static_cast<long long>(sound.size() / 2);
   }
   if (have) {
     d.Upload(due, renderer);

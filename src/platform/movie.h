@@ -32,6 +32,8 @@ public:
   // queues the decoded sound. False once the movie ended or was stopped.
   bool Present(SDL_Renderer* renderer);
   int FramesShown() const;
+  // Sample frames handed to the sound device so far.
+  long long SoundFramesQueued() const;
 
   // Hundredths of a decibel, 0 full, -10000 silent.
   void SetVolumeMillibels(int millibels);
