@@ -57,6 +57,7 @@ struct Decoder::Impl {
   bool started = false;
   bool finished = false;
   double startTime = 0;
+  bool clockRunning = false;
   double lastShownPts = -1;
   int framesShown = 0;
   long long soundFramesQueued = 0;
@@ -81,6 +82,14 @@ struct Decoder::Impl {
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
     avformat_close_input(&format);
+    videoIndex = audioIndex = -1;
+    pictures.clear();
+    pendingSound.clear();
+    endOfFile = false;
+    started = finished = clockRunning = false;
+    lastShownPts = -1;
+    framesShown = 0;
+    soundFramesQueued = 0;
   }
 
   void StopThread() {
@@ -259,7 +268,6 @@ bool Decoder::Start() {
     return false;
   }
   d.started = true;
-  d.startTime = sys::Seconds();
   return true;
 }
 
@@ -273,13 +281,20 @@ void Decoder::Stop() {
 bool Decoder::Present(SDL_Renderer* renderer) {
   Impl& d = *impl_;
   if (!d.started || d.finished) return false;
-  double now = sys::Seconds() - d.startTime;
   Picture due;
   bool have = false;
   bool ended = false;
   std::vector<int16_t> sound;
+  double now;
   {
     std::lock_guard<std::mutex> lock(d.mutex);
+    // The clock starts with the first picture, so the opening is not lost
+    // while the decoder warms up.
+    if (!d.clockRunning && !d.pictures.empty()) {
+      d.clockRunning = true;
+      d.startTime = sys::Seconds() - std::max(0.0, d.pictures.front().pts);
+    }
+    now = d.clockRunning ? sys::Seconds() - d.startTime : -1;
     while (!d.pictures.empty() && d.pictures.front().pts <= now) {
       due = std::move(d.pictures.front());
       d.pictures.pop_front();
@@ -299,7 +314,7 @@ bool Decoder::Present(SDL_Renderer* renderer) {
     ++d.framesShown;
   }
   // The last picture stays up for its own duration.
-  if (ended && now >= d.lastShownPts + d.frameDuration) {
+  if (ended && (!d.clockRunning || now >= d.lastShownPts + d.frameDuration)) {
     d.finished = true;
     d.StopThread();
     return false;
