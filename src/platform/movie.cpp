@@ -44,6 +44,7 @@ struct Decoder::Impl {
   SwsContext* sws = nullptr;
   SwrContext* swr = nullptr;
   double frameDuration = 1.0 / 25.0;
+  int width = 0, height = 0;  // of the pictures handed out, fixed at open
 
   std::thread thread;
   std::mutex mutex;
@@ -83,6 +84,7 @@ struct Decoder::Impl {
     avcodec_free_context(&audio);
     avformat_close_input(&format);
     videoIndex = audioIndex = -1;
+    width = height = 0;
     pictures.clear();
     pendingSound.clear();
     endOfFile = false;
@@ -121,7 +123,7 @@ struct Decoder::Impl {
   void TakePicture(const AVFrame* f) {
     Picture p;
     p.pts = PtsSeconds(f, videoIndex);
-    int w = video->width, h = video->height;
+    int w = width, h = height;
     sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return;
@@ -217,7 +219,7 @@ struct Decoder::Impl {
       texture = nullptr;
     }
     if (!texture) {
-      texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, video->width, video->height);
+      texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, width, height);
       textureOwner = r;
       if (!texture) return;
     }
@@ -244,6 +246,8 @@ bool Decoder::Open(const std::string& path) {
   if (d.videoIndex < 0) return false;
   d.video = Impl::OpenCodec(d.format->streams[d.videoIndex]);
   if (!d.video || d.video->width <= 0 || d.video->height <= 0) return false;
+  d.width = d.video->width;
+  d.height = d.video->height;
   AVRational rate = av_guess_frame_rate(d.format, d.format->streams[d.videoIndex], nullptr);
   if (rate.num > 0 && rate.den > 0) d.frameDuration = av_q2d(av_inv_q(rate));
   d.audioIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, nullptr, 0);
@@ -251,8 +255,8 @@ bool Decoder::Open(const std::string& path) {
   return true;
 }
 
-int Decoder::Width() const { return impl_->video ? impl_->video->width : 0; }
-int Decoder::Height() const { return impl_->video ? impl_->video->height : 0; }
+int Decoder::Width() const { return impl_->width; }
+int Decoder::Height() const { return impl_->height; }
 bool Decoder::HasAudio() const { return impl_->audio != nullptr; }
 int Decoder::FramesShown() const { return impl_->framesShown; }
 long long Decoder::SoundFramesQueued() const { return impl_->soundFramesQueued; }
