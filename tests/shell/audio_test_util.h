@@ -1,0 +1,47 @@
+// Shared bits of the sound, music and movie tests: a scratch game folder
+// with the log in it, and tones written as WAV files.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/media_encode.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "test_util.h"
+
+namespace audiotest {
+
+// A scratch working folder whose ConsoleOut.txt collects the lines logged meanwhile.
+class GameFolder {
+public:
+  GameFolder() : cwd_(dir_.path()) { ConsoleLog().Restart(); }
+  ~GameFolder() { ConsoleLog().Close(); }
+  std::string operator/(const std::string& rel) const { return dir_ / rel; }
+  std::wstring Log() const {
+    std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
+    if (bytes.size() < 2) return {};
+    return text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()) + 2, (bytes.size() - 2) / 2);
+  }
+  int Count(const std::wstring& piece) const {
+    std::wstring log = Log();
+    int n = 0;
+    for (size_t at = log.find(piece); at != std::wstring::npos; at = log.find(piece, at + 1)) ++n;
+    return n;
+  }
+  void Write(const std::string& rel, const std::string& bytes) const { testutil::WriteBytes(dir_ / rel, bytes); }
+  void Tone(const std::string& rel, double seconds, double freq = 440) const {
+    std::filesystem::create_directories(std::filesystem::path(dir_ / rel).parent_path());
+    const int rate = 22050;
+    std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(8000 * std::sin(6.2831853 * freq * i / rate));
+    media::WriteWav(dir_ / rel, s, rate);
+  }
+
+private:
+  testutil::TempDir dir_;
+  testutil::ScopedCwd cwd_;
+};
+
+}  // namespace audiotest

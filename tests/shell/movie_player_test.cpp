@@ -1,0 +1,117 @@
+#include "shell/movie_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/sys.h"
+
+#include "audio_test_util.h"
+#include "platform/device.h"
+#include "platform/framework.h"
+#include "platform/movie.h"
+
+namespace {
+
+constexpr int kFrames = 8;
+
+class Movies : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(fw::Init(false, false, false), S_OK);
+    ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+    ASSERT_EQ(fw::CreateDevice(true, 160, 120), S_OK);
+  }
+  static void TearDownTestSuite() { fw::Shutdown(0); }
+
+  // A movie of solid frames: red, then green for the last one, with a tone.
+  void MakeMovie(const std::string& rel, int frames, int fps) {
+    std::filesystem::create_directories(std::filesystem::path(game_ / rel).parent_path());
+    std::vector<int16_t> sound(static_cast<size_t>(22050.0 * frames / fps), 0);
+    for (size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<int16_t>((i % 50) * 200);
+    ASSERT_TRUE(media::WriteMovie(game_ / rel, 64, 48, fps, frames,
+                                  [frames](int f, uint8_t* rgb) {
+                                    for (int p = 0; p < 64 * 48; ++p) {
+                                      rgb[p * 3] = f == frames - 1 ? 20 : 220;
+                                      rgb[p * 3 + 1] = f == frames - 1 ? 220 : 20;
+                                      rgb[p * 3 + 2] = 20;
+                                    }
+                                  },
+                                  sound, 22050));
+  }
+  audiotest::GameFolder game_;
+};
+
+TEST_F(Movies, MissingOrBrokenFileIsLoggedAndNothingPlays) {
+  game_.Write("data/broken.avi", "RIFF....AVI not really");
+  for (const wchar_t* name : {L"data\\intro.avi", L"data\\broken.avi"}) {
+    cMoviePlayer player;
+    EXPECT_FALSE(player.Open(name));
+    player.Play();
+    EXPECT_FALSE(player.IsPlaying());
+    player.Stop();
+    EXPECT_EQ(game_.Count(std::wstring(L"-----Could not open video file: ") + name + L"\r\n"), 1) << name;
+  }
+  EXPECT_EQ(game_.Count(L"-----Error when trying to play video"), 0);
+}
+
+TEST_F(Movies, GeneratedMoviePlaysToItsLastFrame) {
+  MakeMovie("data/intro.avi", kFrames, 20);
+  cMoviePlayer player;
+  ASSERT_TRUE(player.Open(L"data\\INTRO.avi"));
+  EXPECT_FALSE(player.IsPlaying()) << "not before Play";
+  int polls = 0;
+  PlayMovieToEnd(player, [&] { ++polls; return false; }, "prevmenu", 28);
+  EXPECT_FALSE(player.IsPlaying());
+  // A frame that comes late is skipped, so a busy machine may show fewer.
+  EXPECT_LE(player.FramesShown(), kFrames);
+  EXPECT_GE(player.FramesShown(), kFrames / 2);
+  EXPECT_GT(polls, kFrames);
+  EXPECT_GE(game_.Count(L"S: prevmenu : 28 : 5 ms"), polls);
+
+  // The last frame (green) is what the window shows, stretched over all of it.
+  SDL_Renderer* r = fw::GetDevice()->Renderer();
+  for (SDL_Point at : {SDL_Point{2, 2}, SDL_Point{80, 60}, SDL_Point{157, 117}}) {
+    SDL_Rect px{at.x, at.y, 1, 1};
+    uint32_t argb = 0;
+    ASSERT_EQ(SDL_RenderReadPixels(r, &px, SDL_PIXELFORMAT_ARGB8888, &argb, 4), 0);
+    EXPECT_GT((argb >> 8) & 0xFF, 150u) << at.x;
+    EXPECT_LT((argb >> 16) & 0xFF, 100u) << at.x;
+  }
+}
+
+TEST_F(Movies, SoundOfTheMovieReachesItsDevice) {
+  MakeMovie("data/intro3.avi", kFrames, 20);
+  movie::Decoder d;
+  ASSERT_TRUE(d.Open(game_ / "data/intro3.avi"));
+  EXPECT_EQ(d.Width(), 64);
+  EXPECT_EQ(d.Height(), 48);
+  ASSERT_TRUE(d.HasAudio());
+  ASSERT_TRUE(d.Start());
+  for (int i = 0; i < 400 && d.Present(nullptr); ++i) sys::SleepMs(5);
+  EXPECT_FALSE(d.Present(nullptr));
+  // 0.4 s of sound, resampled to the device's 44.1 kHz.
+  EXPECT_NEAR(static_cast<double>(d.SoundFramesQueued()), 0.4 * 44100, 0.05 * 44100);
+}
+
+TEST_F(Movies, SkipStopsTheMovieWithinOnePoll) {
+  MakeMovie("data/intro2.avi", 100, 10);
+  cMoviePlayer player;
+  ASSERT_TRUE(player.Open(L"data\\intro2.avi"));
+  int polls = 0;
+  PlayMovieToEnd(player, [&] { ++polls; return true; }, "prevmenu", 43);
+  EXPECT_EQ(polls, 1);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_LE(player.FramesShown(), 1);
+}
+
+TEST_F(Movies, VolumeIsClampedAndMappedToHundredthsOfADecibel) {
+  const std::pair<int, int> cases[] = {{150, 0}, {100, 0}, {50, -5000}, {1, -9900}, {0, -10000}, {-20, -10000}};
+  cMoviePlayer player;
+  for (auto [volume, millibels] : cases) {
+    player.SetVolume(volume);
+    EXPECT_EQ(player.VolumeMillibels(), millibels) << volume;
+  }
+}
+
+}  // namespace
