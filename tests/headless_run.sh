@@ -19,9 +19,11 @@ rc=$?
 if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi
 if [ ! -f ConsoleOut.txt ]; then echo "no ConsoleOut.txt"; exit 1; fi
 log="$(iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt | tr -d '\r')"
-echo "$log"
+grep -v '^S: ' <<<"$log" | head -n 200
 # The start line, then the device lines in their order (others may come between).
 expected=("Running Corvanel v1.14" "Device create" "Device create end" "Device reset" "Device reset end"
+          "Loading intro movie from dataintro.avi [OK]" "Loading intro movie from dataintro2.avi [OK]"
+          "Loading intro movie from dataintro3.avi [OK]" "Loaded string base"
           "Device lost" "Device lost end" "Device destroy" "Device destroy end")
 i=0
 while IFS= read -r line; do

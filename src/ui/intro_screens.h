@@ -1,0 +1,21 @@
+// The intro's logo screens, driven by the frame loop after the movies.
+#pragma once
+
+#include <cstdint>
+
+// One frame of the logo sequence at `now` (milliseconds).
+void IntroLogoStep(uint32_t now);
+// A key or the left button: cuts the current logo short.
+void IntroSkip(uint32_t now);
+// 0 not started, 1 first logo, 2 second logo, 3 finished.
+int IntroLogoState();
+// The ARGB colour the logo is drawn with.
+uint32_t IntroLogoColor();
+
+// The top left corner of the logos (the layout's first row).
+int IntroLogoOriginX();
+int IntroLogoOriginY();
+// Sets the game cursor up once the logos are over.
+void InitIntroCursor(int hintDelayMs);
+// The first menu after the intro.
+void CreateMainMenu();
