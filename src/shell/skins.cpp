@@ -149,7 +149,7 @@ void FinishUnitLevel(sUnitSpriteSet& s, const sUnitLayout& l) {
   for (int k = 0; k < l.pairs; ++k)
     s.valid[k] = s.sources[k].right != 0 && s.sources[k].bottom != 0 && s.placements[k].right != 0 &&
                  s.placements[k].bottom != 0;
-  const int entries = l.length - 2 - l.pairs;
+  const int entries = l.length - 2 - 2 * l.pairs;
   for (int e = l.pairs; e < l.pairs + entries; ++e)
     s.valid[e] = s.placements[e].right != 0 && s.placements[e].bottom != 0;
 }
