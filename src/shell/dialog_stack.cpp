@@ -12,6 +12,7 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "ui/dialog.h"
 
@@ -33,8 +34,11 @@ struct StackLock {
 };
 
 // A click that opened or closed a dialog must not reach the next receiver.
-// The cursor's button and hint state are cleared here too once the cursor exists.
-void ResetInputState() { ResetLayoutDrag(); }
+void ResetInputState() {
+  g_Cursor.ClearLeftButton();
+  ResetLayoutDrag();
+  g_Cursor.SetTooltipFromControl(nullptr, false);
+}
 
 void SetTopToLast() {
   cDialog* top = ModalDialogStack.empty() ? nullptr : ModalDialogStack.back();
@@ -90,7 +94,7 @@ void PushDialog(cDialog* dialog, int position) {
     g_placeholder = nullptr;
   }
   SetTopToLast();
-  // The cursor's sea-node hint is cleared here once the cursor exists.
+  g_Cursor.SetTooltipFromSeaNode(nullptr);
 }
 
 void CloseTopDialogs(int count) {

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/device_resources.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
@@ -122,7 +123,7 @@ void RenderFrame(Device* device, double /*time*/, float elapsed) {
       cDialog* d = ModalDialogStack[i];
       if (d->id >= 0 && d->dialog.GetVisible()) d->Render(elapsed);
     }
-    // The tooltip is drawn here once the cursor exists.
+    g_Cursor.Update();
   }
   if (device) device->EndScene();
   ReleaseGameLock(nullptr, 0);

@@ -1,6 +1,7 @@
 #include "ui/menu.h"
 
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/framework.h"
 #include "shell/input_routing.h"
 
@@ -10,7 +11,7 @@ cMenu::cMenu() {
     delete old;
   }
   g_CurrentMenu = nullptr;
-  // The tooltip is cleared here once the cursor exists.
+  g_Cursor.SetTooltipText(nullptr);
   dialog.SetVisible(false);
   LogLine(L"-- Setting callbacks");
   SetFrameMoveCallback(&RouteFrameMoveToMenu);

@@ -1,0 +1,72 @@
+// The mouse as the game sees it: position, both buttons with their press and
+// release edges and drag distances, and the tooltip that shows near the
+// mouse after the hint delay.
+#pragma once
+
+#include <cstdint>
+
+class CDXUTControl;
+class Font;
+
+// Everything the cursor can show a tooltip box for (a sea node is one).
+class cHoverable {
+public:
+  virtual void GetTooltipSize(int* width, int* height) = 0;
+  virtual void DrawTooltip(int x, int y) = 0;
+
+protected:
+  ~cHoverable() = default;
+};
+
+class cCursor {
+public:
+  using Clock = uint32_t (*)();
+  using HintOf = const wchar_t* (*)(CDXUTControl* control);
+
+  void Init(int offsetX, int offsetY, int unused1, int unused2, int hintDelay, const wchar_t* text);
+  // The buttons and position of one mouse event, before anything else sees it.
+  void TrackMouse(bool left, bool right, int x, int y);
+  // The text stays the caller's; it must outlive the tooltip.
+  void SetTooltipText(const wchar_t* text);
+  void SetTooltipFromControl(CDXUTControl* control, bool force);
+  void SetTooltipFromSeaNode(cHoverable* node);
+  // Once per frame: advances the hint timer and draws the tooltip when due.
+  void Update();
+  void DrawTooltip(int x, int y);
+
+  // The dialog stack drops a click that opened or closed a dialog.
+  void ClearLeftButton() { leftDown = leftReleased = leftClickedNow = false; }
+  void SetHintDelay(int ms) { hintDelay = ms; }
+
+  // Wiring: the font hints are measured and drawn with (the first GUI
+  // font), how a control gives its hint text, and the clock (tests).
+  void SetHintFont(Font* font) { font_ = font; }
+  void SetHintSource(HintOf hintOf) { hintOf_ = hintOf; }
+  void SetClock(Clock clock) { clock_ = clock; }
+
+  bool leftDown = false, rightDown = false;
+  uint32_t lastTick = 0;
+  int offsetX = 0, offsetY = 0;
+  int mouseX = 0, mouseY = 0;
+  int leftPressX = 0, leftPressY = 0;
+  int rightPressX = 0, rightPressY = 0;
+  int hintDelay = 0;
+  int hintElapsed = 0;
+  int boxWidth = 0, boxHeight = 0;
+  const wchar_t* text = nullptr;
+  cHoverable* seaNode = nullptr;
+  CDXUTControl* control = nullptr;
+  bool rightDragging = false, leftDragging = false;
+  bool rightReleased = false, leftReleased = false;
+  int leftDragX = 0, leftDragY = 0;
+  int rightDragX = 0, rightDragY = 0;
+  bool rightPressedNow = false;
+  bool leftClickedNow = false;
+
+private:
+  Font* font_ = nullptr;
+  HintOf hintOf_ = nullptr;
+  Clock clock_ = nullptr;
+};
+
+extern cCursor g_Cursor;
