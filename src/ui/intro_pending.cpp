@@ -1,7 +1,9 @@
 #include "ui/intro_screens.h"
 
-// Filled in by the screen layout, the cursor and the main menu.
+#include "shell/cursor.h"
+
+// Filled in by the screen layout and the main menu.
 int IntroLogoOriginX() { return 0; }
 int IntroLogoOriginY() { return 0; }
-void InitIntroCursor(int) {}
+void InitIntroCursor(int hintDelayMs) { g_Cursor.Init(20, 20, 16, 40, hintDelayMs, nullptr); }
 void CreateMainMenu() {}
