@@ -1,37 +1,170 @@
-// The game object, root of one running game. So far only what the shell and
-// the map reach: the state both threads hand over, the frame's game part, the
-// map, the countries and the teardown.
+// The game object, root of one running game: it owns every object of the
+// game and holds the state through which the main thread and the worker
+// thread take turns.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <list>
+#include <string>
 #include <vector>
 
+#include "platform/win32_codes.h"
+#include "rules/player_controller.h"
+#include "rules/rules_constants.h"
+#include "world/game_date.h"
+#include "world/relations.h"
+
+class CDXUTControl;
 class Device;
+class cAutoEventsRepository;
+class cCity;
+class cCommander;
+class cConvoyManager;
 class cCountry;
+class cCountryAI;
+class cEventManager;
+class cFleet;
+class cGameSaver;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaMorska;
+class cJednostkaLotnicza;
 class cMap;
+class cReportManager;
+class cStrategicMovesManager;
+class cViewPointList;
+struct sSeaBattleSummary;
+
+// Game states. 6, 11, 13 and 14 are never set.
+enum eGameState : int {
+  kStateConstructed = 0,
+  kStateLoaded = 1,
+  kStatePauseMenu = 2,
+  kStateTurnEnded = 3,
+  kStateSeaBattles = 4,
+  kStateSeaBattleScreen = 5,
+  kStateHumanTurn = 7,
+  kStateHumanMove = 8,
+  kStateComputerPhase = 9,
+  kStateComputerMove = 10,
+  kStateViewScroll = 12,
+  kStateTeardown = 15,
+};
 
 class cGame {
 public:
+  static constexpr int kFlagCount = 40000;
+
+  // An empty game in state 0: no map yet, the empty managers, 1 September 1939.
   cGame();
-  // The logged teardown of the game.
+  // The logged teardown of what the game owns.
   ~cGame();
   cGame(const cGame&) = delete;
   cGame& operator=(const cGame&) = delete;
 
-  // Draws the map and then the in-game panels.
-  void Render(Device* device, float elapsed);
-
-  // Stores the state and logs it.
+  // --- States ---------------------------------------------------------------
+  // Stores the state, then logs it.
   void SetGameState(int state);
   int GetGameState() const { return gameState.load(); }
+  // The pause menu and the menu callbacks; the state it interrupts is kept.
+  void EnterMenuState();
+  // The in-game callbacks. Leaving the pause menu gives back the state it
+  // interrupted; any other state (a dialog closed during the computer phase
+  // or a move) stays as it is.
+  void EnterPlayState();
 
+  // --- Frame and start ----------------------------------------------------------
+  void Render(Device* device, float elapsed);
+  cMap* GetMap() const { return map; }
+  void CreatePanels();
+  void StartGame();
+  bool HasActiveHumanCountry() const;
+  void SelectMusic();
+  // Logs every land hex whose controller, owner or original owner is no
+  // country; true when any was found (the player is told once).
+  bool ValidateHexCountryIds();
+  // The information bar's commands.
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control);
+
+  // --- Countries ----------------------------------------------------------------
+  // Null for an id that is no country.
+  cCountry* GetCountry(int id) const;
+  // Bloc 1..6: the first country whose alliance is the bloc's leader value.
+  cCountry* GetAllianceLeader(int bloc) const;
+  void UnassignCommandersOfCountry(int countryId);
+
+  // --- Unit bookkeeping (comes with the units) -------------------------------------
+  bool KillFirstLandUnitOfCountry(int countryId);
+  bool KillFirstTransportedLandUnitOfCountry(int countryId);
+  bool KillFirstAmphibiousLandUnitOfCountry(int countryId);
+  bool KillFirstAirUnitOfCountry(int countryId);
+  bool KillFirstNavalUnitOfCountry(int countryId);
+  void KillAllLandAndAirUnitsInReserve(int countryId);
+  void KillAllNavalUnitsInReserve(int countryId);
+  void RemoveFirstConvoyOfCountry(int countryId);
+  // Supply cities originally of the country become plain cities and ports.
+  void DemoteSupplyCitiesOfCountry(int countryId);
+
+  // --- Members ----------------------------------------------------------------
   cMap* map = nullptr;
-  // The country with id n sits at index n - 1.
+  std::vector<cCity*> cities;
+  std::list<cJednostkaLadowa*> landUnits;
+  std::list<cJednostkaLadowa*> landUnitsOnTransports;
+  std::list<cJednostkaLadowa*> landUnitsOnAmphibious;
+  std::list<cJednostkaLotnicza*> airUnits;
+  std::list<cJednostkaMorska*> navalUnits;
+  std::vector<cJednostka*> reservePool;
+  std::vector<cJednostkaMorska*> navalReservePool;
+  std::list<cFleet*> fleets;
+  // The country with id n sits at index n - 1; so does its computer opponent.
   std::vector<cCountry*> countries;
-  // 0 constructed, 1 loaded, 5 sea-battle screen, 7 human turn, 9 computer
-  // phase, ...; each thread writes it as its last step of a hand-over.
-  std::atomic<int> gameState{0};
+  std::vector<cCountryAI*> countryAIs;
+  sGameDate date;
+  cRelations relations;
+  cPlayerController controller;
+  cCountry* humanViewCountry = nullptr;  // not owned
+  cStrategicMovesManager* strategicMovesManager = nullptr;
+  std::vector<cCommander*> commanders;
+  int32_t lastMulberryAgeingMonth = -666;
+  std::list<sSeaBattleSummary*> seaBattleSummaries;
+  cViewPointList* viewPointList = nullptr;
+  std::vector<uint8_t> unitNamesText;
+  std::wstring folderName;
+  std::wstring scenarioFolderFormat;
+  int32_t gameMode = 0;  // 0 new scenario, 1 view-point mode, 2 saved game
+  int32_t turnCounter = 0;
+  int32_t turnsLeft = 0;
+  std::atomic<bool> gameOver{false};
+  cEventManager* eventManager = nullptr;
+  std::vector<int32_t> flags;
+  std::wstring scenarioName;
+  int32_t smallUnitsSize = 1, largeUnitsSize = 2;
+  bool isPbemGame = false;
+  bool pbemEventsByAI = false;
+  std::wstring pbemGameName;
+  float savedGameVersion = 0.0f;
+  int32_t displayedDay = 0, displayedMonth = 0, displayedYear = 0;
+  cReportManager* reportManager = nullptr;
+  cAutoEventsRepository* autoEventsRepository = nullptr;
+  sRulesConstants rules;
+  int32_t lastConvoyId = 0, lastFleetId = 0, lastNavalUnitId = 0, lastLandUnitId = 0, lastAirUnitId = 0;
+  cConvoyManager* convoyManager = nullptr;
+  cGameSaver* gameSaver = nullptr;
+  // Written by both threads; each writes it as the last step of a hand-over.
+  std::atomic<int> gameState{kStateConstructed};
+  // The state the pause menu interrupted.
+  std::atomic<int> stateBeforeMenu{kStateHumanTurn};
 };
 
 // The one game; null while there is none.
 extern cGame* g_Game;
+
+// The in-game mouse and keyboard handlers that the play state installs.
+void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
+
+// How the hex check tells the player; tests replace it. Null restores the
+// message box.
+using HexIdNoticeFn = void (*)(const wchar_t* text, const wchar_t* caption);
+void SetHexIdNotice(HexIdNoticeFn fn);

@@ -127,6 +127,8 @@ public:
   void ComputeSeaZoneBorders();
   void BuildCoastalHexLists();
   void ReturnHexesToOwners(int countryId);
+  // The surrendered country's hexes go to the victor.
+  void AnnexCountryHexes(int loserId, int victorId);
   void RollWeather(int month);
 
   // --- The map file ------------------------------------------------------------

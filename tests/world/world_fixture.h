@@ -38,7 +38,11 @@ public:
     old_ = g_Game;
     g_Game = &game_;
   }
-  ~ScopedGame() { g_Game = old_; }
+  // The map belongs to the test, not to the game.
+  ~ScopedGame() {
+    game_.map = nullptr;
+    g_Game = old_;
+  }
   cGame& game() { return game_; }
 
 private:

@@ -1,0 +1,3 @@
+#include "ai/country_ai.h"
+
+void cCountryAI::PlayTurn() {}

@@ -1,0 +1,21 @@
+// The computer opponent of one country. The game owns one per country; its
+// turn play comes with the computer opponent itself.
+#pragma once
+
+class cCountry;
+
+class cCountryAI {
+public:
+  explicit cCountryAI(cCountry* country) : country_(country) {}
+  ~cCountryAI() = default;
+  cCountryAI(const cCountryAI&) = delete;
+  cCountryAI& operator=(const cCountryAI&) = delete;
+
+  // Plays one computer turn of the acting country on the worker thread.
+  void PlayTurn();
+
+  cCountry* country() const { return country_; }
+
+private:
+  cCountry* country_;
+};

@@ -1,0 +1,352 @@
+// A country's place among the sides (joining, war, peace, surrender) and the
+// monthly economy: upkeep, production, research and doctrine.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/helpers.h"
+#include "shell/text_base.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+std::vector<cCountry*> AllCountries() { return g_Game ? g_Game->countries : std::vector<cCountry*>{}; }
+
+cRelations* Relations() { return g_Game ? &g_Game->relations : nullptr; }
+
+void SetWarBothWays(int a, int b) {
+  if (cRelations* r = Relations()) {
+    r->SetWar(a, b, true);
+    r->SetWar(b, a, true);
+  }
+}
+
+const wchar_t* BlocKey(int bloc, bool secondSet) {
+  static const char* const kKeys[2][4] = {{"neutral_countries", "allies", "axis", "comintern"},
+                                          {"neutral_countries2", "allies2", "axis2", "comintern2"}};
+  return Text(kKeys[secondSet ? 1 : 0][bloc >= 1 && bloc <= 3 ? bloc : 0]);
+}
+
+// Strength points of the country's land and air units, on the map and in the
+// reserve pool, in list order. The units are not there yet.
+void GatherUnitStrengths(int /*countryId*/, std::list<float>& /*land*/, std::list<float>& /*air*/) {}
+
+}  // namespace
+
+void cCountry::JoinAlliance(int bloc) {
+  allianceEntry = 100;
+  alliance = bloc;
+  LogLine(text::Format(Text("%s_is_joining_alliance_%i"), name, bloc));
+  const std::vector<cCountry*> all = AllCountries();
+  cRelations* rel = Relations();
+  if (!rel) return;
+
+  cCountry* leader = nullptr;
+  for (cCountry* c : all) {
+    if (c->alliance == bloc + 3) leader = c;
+  }
+  if (!leader) {
+    // A side without a leader still takes the country in; only the leader's
+    // wars have nobody to come from.
+    LogLine(text::Format(Text("cannot_find_leader_for_alliance_%i_while_trying_to_add_%s_to_that_alliance"),
+                         bloc + 3, name));
+  }
+
+  for (cCountry* member : all) {
+    if (member->alliance != bloc && member->alliance != bloc + 3) continue;
+    for (cCountry* x : all) {
+      if (rel->IsAtWar(id, x->id) && !rel->IsAtWar(member->id, x->id)) {
+        LogF(L"own war %s-%s causes war %s-%s", name, x->name, member->name, x->name);
+        SetWarBothWays(member->id, x->id);
+      }
+    }
+  }
+
+  if (!leader) return;
+  for (cCountry* x : all) {
+    if (rel->IsAtWar(leader->id, x->id) && !rel->IsAtWar(id, x->id)) {
+      LogF(L"leader's war %s-%s causes war %s-%s", leader->name, x->name, name, x->name);
+      SetWarBothWays(id, x->id);
+    }
+  }
+}
+
+void cCountry::DeclareWarOnAlliance(int bloc) {
+  LogLine(text::Format(Text("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, bloc));
+  const int target = alliance::BlocOf(bloc);
+  if (target == 0) return;
+  for (cCountry* x : AllCountries()) {
+    if (x == this || alliance::BlocOf(x->alliance) != target) continue;
+    SetWarBothWays(id, x->id);
+    LogF(L"%s - %s", name, x->name);
+    LogF(L"%s - %s", x->name, name);
+  }
+}
+
+int cCountry::GetDeclareWarTableRow() const {
+  if (alliance >= 1 && alliance <= 6) return 6 - alliance;
+  if (alliance == 0) {
+    switch (alliance::BlocOfOrientation(orientation)) {
+      case 1: return 8;
+      case 2: return 7;
+      case 3: return 6;
+      default:
+        LogLine(Text("error_in_returning_row_for_declare_war_table:_unknown_orientation"));
+        return -1;
+    }
+  }
+  LogLine(Text("error_in_returning_row_for_declare_war_table:_unknown_alliance"));
+  return -1;
+}
+
+int cCountry::GetDeclareWarTableColumn() const {
+  if (alliance >= 4 && alliance <= 6) return 6 - alliance;
+  switch (alliance::BlocOfOrientation(orientation)) {
+    case 1: return 5;
+    case 2: return 4;
+    case 3: return 3;
+    default:
+      LogLine(Text("error_in_returning_column_for_declare_war_table:_unknown_orientation"));
+      return -1;
+  }
+}
+
+int cCountry::GetTargetAlliance() const {
+  const int bloc = alliance::BlocOfOrientation(orientation);
+  if (bloc == 0) LogLine(Text("error_in_returning_target_alliance:_orientation_not_specified"));
+  return bloc;
+}
+
+int cCountry::GetAllianceSide() const {
+  switch (alliance::BlocOf(alliance)) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 3;
+    default: return 4;
+  }
+}
+
+std::wstring cCountry::GetAllianceText(bool secondSet) const { return BlocKey(alliance::BlocOf(alliance), secondSet); }
+
+std::wstring cCountry::GetTargetAllianceText(bool secondSet) const {
+  const int bloc = alliance::BlocOfOrientation(orientation);
+  if (bloc == 0) return Text("hey,_error!");
+  return BlocKey(bloc, secondSet);
+}
+
+std::wstring cCountry::GetOrientationText(bool secondSet) const {
+  switch (orientation) {
+    case 0: return Text(secondSet ? "firm_democracy2" : "firm_democracy");
+    case 1: return Text(secondSet ? "nationalist_regime2" : "nationalist_regime");
+    case 2: return Text(secondSet ? "communist_regime2" : "communist_regime");
+    case 3: return secondSet ? L"Pro-allied" : L"pro-allied";
+    case 4: return secondSet ? L"Pro-axis" : L"pro-axis";
+    case 5: return secondSet ? L"Pro-communist" : L"pro-communist";
+    default: return L"";
+  }
+}
+
+std::wstring cCountry::GetZoneOfInfluenceText(bool secondSet) const {
+  static const char* const kKeys[2][4] = {{"none", "allied", "axis", "comintern"},
+                                          {"none2", "allied2", "axis2", "comintern2"}};
+  const int zone = zoneOfInfluence >= 0 && zoneOfInfluence <= 3 ? zoneOfInfluence : 0;
+  return Text(kKeys[secondSet ? 1 : 0][zone]);
+}
+
+void cCountry::MakePeace(bool giveBack) {
+  if (!IsAtWar()) return;
+  if (giveBack && g_Game->map) g_Game->map->ReturnHexesToOwners(id);
+  // Units standing on hexes held by the other side go to the reserve pool
+  // through their own operation, which comes with the units.
+  g_Game->relations.EndAllWarsOf(id);
+  alliance = 0;
+}
+
+bool cCountry::SurrenderTo(sReportText& report) {
+  if (!g_Game) return false;
+  cRelations& rel = g_Game->relations;
+  const std::vector<cCountry*> all = AllCountries();
+  float total = rel.GetTotalLossesAgainst(id);
+  if (total == 0.0f) {
+    for (cCountry* v : all) {
+      if (v->isActive && rel.IsAtWar(v->id, id)) {
+        rel.ChangeLosses(v->id, id, 1.0f);
+        total += 1.0f;
+      }
+    }
+  }
+  struct sShare {
+    cCountry* country;
+    float share;
+  };
+  std::vector<sShare> shares;
+  for (cCountry* v : all) {
+    const float losses = rel.GetLosses(v->id, id);
+    if (v->isActive && losses > 0.0f) shares.push_back({v, losses * 100.0f / total});
+  }
+  if (shares.empty()) {
+    // Nobody fought this country: there is no one to surrender to.
+    LogF(L"WARNING: %s cannot surrender: no active country has fought it", name);
+    return false;
+  }
+  std::stable_sort(shares.begin(), shares.end(), [](const sShare& a, const sShare& b) { return a.share > b.share; });
+  cCountry* victor = shares.front().country;
+  report.headline = text::Format(Text("%s_surrenders_to_%s"), name, victor->name);
+  report.body = text::Format(Text("distribution_of_effort_in_victory_over_%s:"), name);
+  for (const sShare& s : shares) report.body += text::Format(Text("%s:_%.2f%%"), s.country->name, s.share);
+
+  KillAllLandUnits();
+  KillAllAirUnits();
+  g_Game->KillAllLandAndAirUnitsInReserve(id);
+  g_Game->UnassignCommandersOfCountry(id);
+  KillAllNavalUnits();
+  g_Game->KillAllNavalUnitsInReserve(id);
+  g_Game->RemoveFirstConvoyOfCountry(id);
+  if (g_Game->map) g_Game->map->AnnexCountryHexes(id, victor->id);
+  g_Game->DemoteSupplyCitiesOfCountry(id);
+  rel.EndAllWarsOf(id);
+  isActive = false;
+  return true;
+}
+
+void cCountry::PayUnitUpkeep(sReportText* report) {
+  std::list<float> land, air;
+  GatherUnitStrengths(id, land, air);
+  PayUpkeepForStrengths(land, air, report);
+}
+
+void cCountry::PayUpkeepForStrengths(const std::list<float>& landStrengths, const std::list<float>& airStrengths,
+                                     sReportText* report) {
+  const double before = productionPoints;
+  const float perPoint = rules.Float(136);
+  float totalStrength = 0.0f;
+  float totalUpkeep = 0.0f;
+  for (const std::list<float>* group : {&landStrengths, &airStrengths}) {
+    for (auto it = group->rbegin(); it != group->rend(); ++it) {
+      totalStrength += *it;
+      const float upkeep = *it * perPoint * unitUpkeepCostModifier;
+      totalUpkeep += upkeep;
+      ChangeProductionPoints(-upkeep);
+    }
+  }
+  if (!report) return;
+  report->headline = text::Format(Text("unit_upkeep_summary_for_%s"), name);
+  report->body = text::Format(Text("total_units'_strength:_%.2f"), totalStrength) +
+                 text::Format(Text("total_upkeep:_%.2f"), totalUpkeep) +
+                 text::Format(Text("pp_after_upkeep_substraction:_%.2f"), before - totalUpkeep) +
+                 text::Format(Text("current_pp:_%.2f"), productionPoints);
+}
+
+void cCountry::CalculateProduction(sReportText& report) {
+  float resources = 0, own = 0, occupied = 0, annexed = 0, annexedShare = 0;
+  if (g_Game && g_Game->map) {
+    cMap& map = *g_Game->map;
+    cRelations& rel = g_Game->relations;
+    for (const cCity* city : g_Game->cities) {
+      if (!map.IsInside(city->x, city->y)) continue;
+      const sHex& hex = *map.GetHex(city->x, city->y);
+      const float pp = city->productionPoints;
+      const bool controlled = hex.controller == id;
+      if (city->type == cCity::kResources) {
+        if (controlled) resources += pp;
+      } else if (controlled && hex.originalOwner == id) {
+        own += pp;
+      } else if (controlled && hex.owner != id) {
+        occupied += pp * rules.Float(115, 1);
+      } else if (controlled) {
+        annexed += pp * rules.Float(115, 2);
+        annexedShare += rel.GetLossesShare(id, hex.originalOwner) * pp * rules.Float(115, 3);
+      } else if (hex.controller != 0 && hex.controller == hex.owner && hex.originalOwner != hex.owner &&
+                 hex.originalOwner != 0 && IsAlliedWith(hex.controller)) {
+        annexedShare += rel.GetLossesShare(id, hex.originalOwner) * pp * rules.Float(115, 3);
+      }
+    }
+  }
+  const float total = resources + own + occupied + annexed + annexedShare;
+  const float civilOrder = 100.0f - socialUnrest;
+  float difficultyPercent = 100.0f;
+  if (humanControlled) {
+    switch (difficulty) {
+      case 0: difficultyPercent = 50.0f; break;
+      case 1: difficultyPercent = 75.0f; break;
+      case 3: difficultyPercent = 150.0f; break;
+      case 4: difficultyPercent = 200.0f; break;
+      default: break;
+    }
+  }
+  const float modifier = warEconomy * civilOrder / 100.0f / 100.0f * difficultyPercent / 100.0f;
+  const float collected = total * modifier;
+  ChangeProductionPoints(collected);
+  report.headline = Text("report_production_main_content");
+  report.body = text::Format(
+      L"Resources: %.1f PP\nOwn cities: %.1f PP\nOccupied cities: %.1f PP\nAnnexed cities: %.1f PP\n"
+      L"Share from annexed cities: %.1f PP\n\nTotal production: %.1f PP\n\n\nModifiers:\nCivil Order: %.1f%%\n"
+      L"War Economy: %.1f%%\nDifficulty level: %.1f%%\n\nTotal modifier: %.1f%%\n\n\nCollected: %.1f PP",
+      resources, own, occupied, annexed, annexedShare, total, civilOrder, warEconomy, difficultyPercent,
+      modifier * 100.0f, collected);
+}
+
+void cCountry::CalculateResearch(sReportText& report) {
+  static constexpr int kFields[] = {0, 1, 3, 4, 5, 6};
+  static const char* const kKeys[7] = {"artillery:_", "tanks:_", "", "aircrafts:_", "submarines:_", "warships:_",
+                                       "nuclear_bomb:_"};
+  report.headline = text::Format(Text("monthly_research_report_for_%s"), name);
+  report.body.clear();
+  for (int f : kFields) {
+    report.body += Text(kKeys[f]);
+    if (f == kNuclear && techLevel[f] >= rules.Int(89, 8)) {
+      report.body += text::Format(Text("_%s_aquires_new_nuclear_bomb."), name);
+      ++nuclearBombs;
+      continue;
+    }
+    if (techInvestment[f] <= 0) {
+      report.body += Text("no_investments.");
+      continue;
+    }
+    if (techLevel[f] >= rules.Int(89, f + 2)) {
+      report.body += Text("maximum_level_reached.");
+      continue;
+    }
+    const int old = techProgress[f];
+    techProgress[f] += RollDiceSum(techInvestment[f], 1, 6);
+    const int perLevel = rules.Int(88, f + 2);
+    if (techProgress[f] < perLevel) {
+      const int months =
+          static_cast<int>((perLevel - techProgress[f]) / (techInvestment[f] * 3.5) + 0.5);
+      report.body += text::Format(Text("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months."),
+                                  old, techProgress[f], months);
+    } else {
+      ++techLevel[f];
+      techInvestment[f] = 0;
+      techProgress[f] = 0;
+      report.body += text::Format(Text("level_%i_reached!"), techLevel[f]);
+      if (f == kNuclear) {
+        report.body += text::Format(Text("_%s_aquires_new_nuclear_bomb."), name);
+        ++nuclearBombs;
+      }
+    }
+  }
+}
+
+void cCountry::CheckDoctrineLevelUp() {
+  for (int k = 0; k < 5; ++k) {
+    --doctrineLevelMonths[k];
+    const int level = techLevel[kDoctrine];
+    if (level < 0 || level >= 5 || doctrineLevelMonths[level] >= 1) continue;
+    techLevel[kDoctrine] = level + 1;
+    if (humanControlled) {
+      // The player's message box comes with the user interface; the log
+      // keeps the news meanwhile.
+      LogLine(text::Format(
+          Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
+          name, level + 1));
+    }
+  }
+}

@@ -1,0 +1,169 @@
+// One country of the scenario: its side and leaning, its points, research,
+// names and pictures, the computer opponent's settings and its own copy of
+// the rules. The game's vector holds the country with id n at index n - 1.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ai/ai_settings.h"
+#include "rules/rules_constants.h"
+
+class cCity;
+class cTextureSlot;
+class cUnit;
+
+// A headline and a body that the caller turns into a turn report or a dialog.
+struct sReportText {
+  std::wstring headline;
+  std::wstring body;
+};
+
+// Unit counts by kind: {on the map, in the reserve pools}.
+struct sUnitCounts {
+  int32_t counts[32][2] = {};
+};
+
+// Alliance values: 0 neutral, 1 Allies, 2 Axis, 3 Comintern, 4..6 the leader
+// of bloc 1..3. Orientation: 0 firm democracy, 1 nationalist regime,
+// 2 communist regime, 3 pro-allied, 4 pro-axis, 5 pro-communist.
+namespace alliance {
+// 1..3 for a member or leader, 0 for neutral or an unknown value.
+int BlocOf(int allianceValue);
+// The bloc an orientation leans to (1..3); 0 for an unknown orientation.
+int BlocOfOrientation(int orientation);
+}  // namespace alliance
+
+class cCountry {
+public:
+  static constexpr int kTechFields = 7;
+  static constexpr int kDoctrine = 2;
+  static constexpr int kNuclear = 6;
+  static constexpr int kUnitNameSlots = 17;
+
+  cCountry();
+  ~cCountry();
+  cCountry(const cCountry&) = delete;
+  cCountry& operator=(const cCountry&) = delete;
+
+  // --- Points: signed changes without limit ------------------------------------
+  void ChangeProductionPoints(double amount);
+  void ChangeDiplomaticPoints(int amount);
+  void ChangeSMP(int amount);
+  void ChangeSTP(int amount);
+  void ChangeAIP(int amount);
+
+  // --- Relations and sides ------------------------------------------------------
+  bool HasWarWithCountry(int countryId) const;
+  bool IsAtWar() const;
+  // A neutral country is allied with nobody, itself included. An id that is
+  // no country is logged and gives false.
+  bool IsAlliedWith(int countryId) const;
+  bool AllianceHasMembers() const;
+  bool BelongsToAlliance(int bloc) const;
+  bool HasSimilarOrientation(const cCountry& other) const;
+  bool OrientationMatchesZoneOfInfluence() const;
+  // One step of this country's orientation toward the other's.
+  void TurnInOrientation(const cCountry& other);
+  int GetTechLevel(int index) const;
+  bool IsDummy() const { return specialFlags == 1; }
+
+  // --- Names, pictures and view -------------------------------------------------
+  void SetName(std::wstring_view text);
+  void SetSkinsName(std::wstring_view text);
+  void LoadUnitsSkinTexture(std::wstring_view skinFolder);
+  void LoadFlagTexture(std::wstring_view scenarioName);
+  cTextureSlot* GetFlagTexture() const;
+  cTextureSlot* GetUnitsTexture() const { return unitsTexture.get(); }
+  std::wstring GetUnitName(int unitType) const;
+  void SetUnitName(int slot, std::wstring_view text);
+  void SaveMapView(float x, float y, float zoom);
+  void GetSavedMapView(float& x, float& y, float& zoom) const;
+
+  // --- Units (their bodies come with the units) ---------------------------------
+  void KillAllLandUnits();
+  void KillAllAirUnits();
+  void KillAllNavalUnits();
+  void RecalculateUnitsVisibility();
+  cCity* FindMostProductiveCity() const;
+  bool IsExtraCityToGarrison(const cCity* city) const;
+  void RemoveDoNotAttackCity(int x, int y);
+
+  // --- Alliances, war and peace -------------------------------------------------
+  void JoinAlliance(int bloc);
+  void DeclareWarOnAlliance(int bloc);
+  // -1 (logged) for a value the table does not know.
+  int GetDeclareWarTableRow() const;
+  int GetDeclareWarTableColumn() const;
+  // 0 (logged) for an unknown orientation.
+  int GetTargetAlliance() const;
+  int GetAllianceSide() const;
+  std::wstring GetAllianceText(bool secondSet) const;
+  std::wstring GetTargetAllianceText(bool secondSet) const;
+  std::wstring GetOrientationText(bool secondSet) const;
+  std::wstring GetZoneOfInfluenceText(bool secondSet) const;
+  void MakePeace(bool giveBack);
+  // False (logged) when nobody can take the surrender; nothing changes then.
+  bool SurrenderTo(sReportText& report);
+
+  // --- Monthly economy ------------------------------------------------------------
+  void PayUnitUpkeep(sReportText* report);
+  // The upkeep of the given unit strengths, land first, then air.
+  void PayUpkeepForStrengths(const std::list<float>& landStrengths, const std::list<float>& airStrengths,
+                             sReportText* report);
+  void CalculateProduction(sReportText& report);
+  void CalculateResearch(sReportText& report);
+  void CheckDoctrineLevelUp();
+
+  // --- Record ----------------------------------------------------------------------
+  int32_t id = 0;
+  bool isActive = false;
+  std::wstring name;
+  std::wstring skinsName;
+  int32_t alliance = 0;
+  int32_t orientation = 0;
+  int32_t zoneOfInfluence = 0;
+  int32_t allianceEntry = 0;
+  int32_t politicalStrength = 0;
+  bool finishedTurn = false;
+  bool humanControlled = false;
+  int32_t techLevel[kTechFields] = {};
+  float socialUnrest = 0.0f;
+  std::unique_ptr<std::wstring> unitNames[kUnitNameSlots];
+  float savedMapView[3] = {0.0f, 0.0f, -100.0f};  // scroll x, scroll y, zoom; zoom <= 0: none stored
+  std::unique_ptr<cTextureSlot> unitsTexture;
+  std::unique_ptr<cTextureSlot> flagTexture;
+  uint32_t colors[4] = {};
+  double productionPoints = 0.0;
+  int32_t diplomaticPoints = 0;
+  int32_t strategicMovementPoints = 0;
+  int32_t seaTransportPoints = 0;
+  int32_t amphibiousInvasionPoints = 0;
+  int32_t smpMaximum = 0;
+  int32_t stpUsedByConvoys = 0;
+  int32_t aipMaximum = 0;
+  int32_t techInvestment[kTechFields] = {0, 0, -1, 0, 0, 0, 0};
+  int32_t techProgress[kTechFields] = {0, 0, -1, 0, 0, 0, 0};
+  int32_t mapX = 0, mapY = 0;
+  bool diplomacyFlags[7] = {};
+  float warEconomy = 100.0f;
+  int32_t power = 3;
+  int32_t region = 3;
+  int32_t difficulty = 2;
+  int32_t nuclearBombs = 0;
+  int32_t dpGrowthPerMonth = 0;
+  int32_t doctrineLevelMonths[5] = {};
+  sCountryAISettings aiSettings;
+  int32_t pbemPlayerId = 0;
+  float unitUpkeepCostModifier = 1.0f;
+  float winterBattle = 100.0f, winterMove = 100.0f, mudBattle = 100.0f, mudMove = 100.0f;
+  std::list<cUnit*> discoveredUnits;  // not owned
+  int32_t specialFlags = 0;
+  sRulesConstants rules;
+
+private:
+  void RefreshInfoBar();
+};
