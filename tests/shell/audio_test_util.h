@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace audiotest {
 // A scratch working folder whose ConsoleOut.txt collects the lines logged meanwhile.
 class GameFolder {
 public:
-  GameFolder() : cwd_(dir_.path()) { ConsoleLog().Restart(); }
-  ~GameFolder() { ConsoleLog().Close(); }
+  GameFolder() : cwd_(std::make_unique<testutil::ScopedCwd>(dir_.path())) { ConsoleLog().Restart(); }
+  // The log goes back to the folder the test started in, for the tests after it.
+  ~GameFolder() {
+    cwd_.reset();
+    ConsoleLog().Restart();
+  }
   std::string operator/(const std::string& rel) const { return dir_ / rel; }
   std::wstring Log() const {
     std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
@@ -41,7 +46,7 @@ public:
 
 private:
   testutil::TempDir dir_;
-  testutil::ScopedCwd cwd_;
+  std::unique_ptr<testutil::ScopedCwd> cwd_;
 };
 
 }  // namespace audiotest

@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/log_capture.h"
 #include "test_util.h"
 
 namespace {
@@ -56,13 +57,10 @@ TEST(ConsoleLog, TwoThreadsWriteWholeLines) {
 
 TEST(ConsoleLog, TracedSleepLogsItsCaller) {
   // The global log is in the working folder; run in a scratch folder.
-  testutil::TempDir dir;
-  testutil::ScopedCwd cwd(dir.path());
-  ConsoleLog().Restart();
+  testutil::LogCapture log;
   TracedSleep(0, "theads", 42);
   std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
   EXPECT_EQ(bytes, std::string("\xFF\xFE", 2) + Utf16(L"S: theads : 42 : 0 ms\r\n"));
-  ConsoleLog().Close();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // there, so the test can read back the lines it caused.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,12 @@ namespace testutil {
 
 class LogCapture {
 public:
-  LogCapture() : cwd_(dir_.path()) { ConsoleLog().Restart(); }
-  ~LogCapture() { ConsoleLog().Close(); }
+  LogCapture() : cwd_(std::make_unique<ScopedCwd>(dir_.path())) { ConsoleLog().Restart(); }
+  // The log goes back to the folder the test started in, open, for the tests after it.
+  ~LogCapture() {
+    cwd_.reset();
+    ConsoleLog().Restart();
+  }
 
   const TempDir& dir() const { return dir_; }
 
@@ -30,7 +35,7 @@ public:
 
 private:
   TempDir dir_;
-  ScopedCwd cwd_;
+  std::unique_ptr<ScopedCwd> cwd_;
 };
 
 }  // namespace testutil

@@ -9,6 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/texture_slot.h"
 #include "test_util.h"
+#include "shell/log_capture.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ std::wstring LogText() {
 
 // The log lives in the working folder: each test gets a scratch one.
 struct SlotTest : ::testing::Test {
-  testutil::TempDir dir;
-  testutil::ScopedCwd cwd{dir.path()};
-  SlotTest() { ConsoleLog().Restart(); }
-  ~SlotTest() override { ConsoleLog().Close(); }
+  testutil::LogCapture log;
+  const testutil::TempDir& dir = log.dir();
 };
 
 TEST_F(SlotTest, LoadReplacesReleasesAndLogs) {
