@@ -1,16 +1,22 @@
 #include "shell/device_resources.h"
 
 #include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
 #include "shell/texture_slot.h"
 
-// Fonts of other owners (the layout's GUI fonts, the skins' label fonts) join
-// these steps when their owners exist.
-void CreateDeviceFonts(Device* device) { draw::CreateFonts(device); }
-void ResetDeviceFonts() {}
+// The skins' label fonts join these steps when their owner exists.
+void CreateDeviceFonts(Device* device) {
+  CreateGuiFonts(device);
+  draw::CreateFonts(device);
+}
+void ResetDeviceFonts() { ResetGuiFonts(); }
 HRESULT CreateSharedSpriteAndLine(Device* device) { return draw::ResetFontsAndCreateSpriteAndLine(device); }
-void LoseDeviceFonts() {}
+void LoseDeviceFonts() { LoseGuiFonts(); }
 void ReleaseSharedSpriteAndLine() { draw::LoseFontsAndReleaseSpriteAndLine(); }
-void ReleaseDeviceFonts() { draw::ReleaseAll(); }
+void ReleaseDeviceFonts() {
+  ReleaseGuiFonts();
+  draw::ReleaseAll();
+}
 void TextureSlotsDeviceCreated(Device*) { TextureSlotsOnDeviceCreated(); }
 void TextureSlotsDeviceReset(Device*) { TextureSlotsOnDeviceReset(); }
 void TextureSlotsDeviceLost() { TextureSlotsOnDeviceLost(); }
