@@ -1,6 +1,5 @@
 #include "shell/gui_layout.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -41,7 +40,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
 // The number in the field's leading digits (after blanks and a sign); 0 when
 // there are none. Out-of-range values saturate instead of overflowing.
 int32_t LeadingInt(const std::string& field) {
-  errno = 0;
   long v = std::strtol(field.c_str(), nullptr, 10);
   if (v > INT32_MAX) v = INT32_MAX;
   if (v < INT32_MIN) v = INT32_MIN;

@@ -43,7 +43,7 @@ extern int32_t g_MinimapFrameRect[4];
 // Reads the layout file for the configured resolution. False (after its
 // FAILED line) when the file cannot be opened; the caller ends start-up.
 bool LoadGuiLayout();
-// The same from a named file, for the resolution-independent part of it.
+// The same from a named file.
 bool LoadGuiLayoutFile(std::wstring_view fileName);
 // "data\GUI_<width>x<height>.csv".
 std::wstring GuiLayoutFileName(int width, int height);
