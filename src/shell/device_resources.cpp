@@ -1,24 +1,29 @@
 #include "shell/device_resources.h"
 
 #include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
 
-// Fonts of other owners (the layout's GUI fonts, the skins' label fonts) join
-// these steps when their owners exist.
+// Every font the device callbacks own: the layout's GUI fonts, the shared
+// Arial font and the skins' label fonts.
 void CreateDeviceFonts(Device* device) {
+  CreateGuiFonts(device);
   draw::CreateFonts(device);
   CreateSkinFonts(device);
 }
 void ResetDeviceFonts() {
+  ResetGuiFonts();
   ForEachSkinFont([](Font& f) { f.OnResetDevice(); });
 }
 HRESULT CreateSharedSpriteAndLine(Device* device) { return draw::ResetFontsAndCreateSpriteAndLine(device); }
 void LoseDeviceFonts() {
+  LoseGuiFonts();
   ForEachSkinFont([](Font& f) { f.OnLostDevice(); });
 }
 void ReleaseSharedSpriteAndLine() { draw::LoseFontsAndReleaseSpriteAndLine(); }
 void ReleaseDeviceFonts() {
+  ReleaseGuiFonts();
   ReleaseSkinFonts();
   draw::ReleaseAll();
 }

@@ -57,6 +57,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   LoadSettings();
   if (!LoadGuiLayout()) {
+    ShutdownFramework();
     DeleteGameLock();
     return 1;
   }

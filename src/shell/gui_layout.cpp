@@ -1,5 +1,220 @@
 #include "shell/gui_layout.h"
 
-// The layout table comes with the screen layout; until then every screen
-// keeps its built-in rectangles.
-bool LoadGuiLayout() { return true; }
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/control.h"
+#include "gui/dialog.h"
+#include "platform/files.h"
+#include "platform/gfx_font.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/draw_objects.h"
+#include "shell/framework.h"
+#include "shell/settings.h"
+#include "ui/panels.h"
+
+sGuiLayoutEntry g_GuiLayout[kGuiLayoutCount];
+sGuiFont g_GuiFonts[kGuiFontCount];
+int32_t g_MinimapFrameRect[4] = {0, 0, 0, 0};
+
+namespace {
+
+// Runs of separators count as one, so a field is never empty.
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ';') ++i;
+    if (i >= line.size()) break;
+    size_t end = line.find(';', i);
+    if (end == std::string::npos) end = line.size();
+    out.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+// The number in the field's leading digits (after blanks and a sign); 0 when
+// there are none. Out-of-range values saturate instead of overflowing.
+int32_t LeadingInt(const std::string& field) {
+  long v = std::strtol(field.c_str(), nullptr, 10);
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// Red and green are not reduced, so values past 255 spill into the byte above.
+uint32_t FileColour(int32_t r, int32_t g, int32_t b) {
+  return 0xFF000000u + static_cast<uint32_t>(r) * 0x10000u + static_cast<uint32_t>(g) * 0x100u +
+         static_cast<uint32_t>(b % 256);
+}
+
+bool StartsWithHash(const std::string& line) { return !line.empty() && line[0] == '#'; }
+
+bool IsAbsoluteRow(int id) { return id == 1 || (id >= 3 && id <= 9) || (id >= 16 && id <= 56); }
+
+struct sLayoutGroup {
+  int id, first, last;
+};
+constexpr sLayoutGroup kLayoutGroups[] = {
+    {82, 83, 171},   {252, 253, 258}, {480, 481, 505}, {550, 551, 578}, {630, 631, 640},
+    {667, 668, 673}, {675, 676, 677}, {678, 679, 680}, {681, 682, 683}, {684, 685, 688},
+    {689, 690, 693}, {694, 695, 700}, {930, 931, 938}, {960, 961, 968}, {701, 702, 707},
+    {708, 709, 714}, {715, 716, 721}, {722, 723, 728}, {730, 731, 733}, {740, 741, 757},
+    {790, 791, 800}, {810, 811, 826}, {840, 841, 852}, {860, 861, 871}, {880, 881, 894},
+    {900, 901, 919}, {940, 941, 956}, {1010, 1011, 1025},
+};
+
+void StoreRect(int id, int left, int top, int right, int bottom) {
+  g_GuiLayout[id] = {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+std::wstring GuiLayoutFileName(int width, int height) {
+  return text::Format(L"data\\GUI_%ix%i.csv", width, height);
+}
+
+bool LoadGuiLayout() {
+  return LoadGuiLayoutFile(GuiLayoutFileName(g_Settings.resolutionX, g_Settings.resolutionY));
+}
+
+bool LoadGuiLayoutFile(std::wstring_view fileName) {
+  std::vector<std::string> lines;
+  if (!files::ReadLines(files::ResolvePath(fileName), lines)) {
+    LogF(L"Loading GUI coordinates from \"%s\"... FAILED", fileName);
+    return false;
+  }
+  for (int i = 0; i < kGuiLayoutCount; ++i) {
+    g_GuiLayout[i] = i < 1000 ? sGuiLayoutEntry{-1, -1, -1, -1} : sGuiLayoutEntry{};
+  }
+  // A font the file leaves out must not keep the values of an earlier file.
+  for (sGuiFont& f : g_GuiFonts) {
+    f.face.clear();
+    f.height = f.weight = f.slot = 0;
+    f.colour1 = f.colour2 = 0;
+  }
+
+  size_t at = 0;
+  while (at < lines.size() && !StartsWithHash(lines[at])) ++at;
+  if (at < lines.size()) ++at;  // the line that opens the controls
+
+  for (; at < lines.size() && !StartsWithHash(lines[at]); ++at) {
+    const auto f = SplitFields(lines[at]);
+    if (f.empty()) continue;
+    const int32_t id = LeadingInt(f[0]);
+    if (id < 0 || id >= kGuiLayoutCount) {
+      LogF(L"WARNING: layout row %i of \"%s\" has the id %i outside 0..%i; skipped", static_cast<int>(at + 1),
+           fileName, id, kGuiLayoutCount - 1);
+      continue;
+    }
+    sGuiLayoutEntry& e = g_GuiLayout[id];
+    int32_t* values[4] = {&e.x, &e.y, &e.width, &e.height};
+    for (size_t i = 1; i < f.size() && i <= 4; ++i) *values[i - 1] = LeadingInt(f[i]);
+  }
+
+  int lastFontIndex = 0;
+  if (at >= lines.size()) {
+    LogF(L"WARNING: \"%s\" has no line that ends the controls; it defines no fonts", fileName);
+  } else {
+    for (++at; at < lines.size(); ++at) {
+      if (StartsWithHash(lines[at])) continue;
+      const auto f = SplitFields(lines[at]);
+      if (f.empty()) continue;
+      const int32_t index = LeadingInt(f[0]);
+      if (index < 1 || index > kGuiFontCount) {
+        LogF(L"WARNING: font row %i of \"%s\" has the index %i outside 1..%i; skipped", static_cast<int>(at + 1),
+             fileName, index, kGuiFontCount);
+        continue;
+      }
+      sGuiFont& font = g_GuiFonts[index - 1];
+      int32_t n[10] = {};
+      for (size_t i = 2; i < f.size() && i < 10; ++i) n[i] = LeadingInt(f[i]);
+      if (f.size() > 1) font.face = text::Cp1250ToWide(f[1]);
+      if (f.size() > 2) font.height = n[2];
+      if (f.size() > 3) font.weight = n[3] * 8 + 100;
+      if (f.size() > 6) font.colour1 = FileColour(n[4], n[5], n[6]);
+      if (f.size() > 9) font.colour2 = FileColour(n[7], n[8], n[9]);
+      lastFontIndex = index;
+    }
+  }
+
+  if (lastFontIndex < kGuiFontCount) {
+    const sGuiFont& seven = g_GuiFonts[6];
+    sGuiFont& eight = g_GuiFonts[7];
+    eight.face = seven.face;  // a copy: the two entries own their names
+    eight.height = static_cast<int32_t>(seven.height * 0.75);
+    eight.weight = seven.weight;
+    eight.slot = seven.slot;
+    eight.colour1 = seven.colour1;
+    eight.colour2 = seven.colour2;
+  }
+  LogF(L"Loading GUI coordinates nad fonts from \"%s\"... OK", fileName);
+
+  for (int id = 0; id < kGuiLayoutCount; ++id) {
+    if (IsAbsoluteRow(id)) MakeLayoutRectAbsolute(id);
+  }
+  const sGuiLayoutEntry& m = g_GuiLayout[315];
+  g_MinimapFrameRect[0] = m.x - 2;
+  g_MinimapFrameRect[1] = m.y - 2;
+  g_MinimapFrameRect[2] = m.x + m.width + 4;
+  g_MinimapFrameRect[3] = m.y + m.height + 4;
+  return true;
+}
+
+void MakeLayoutRectAbsolute(int id) {
+  if (id < 0 || id >= kGuiLayoutCount) return;
+  g_GuiLayout[id].width += g_GuiLayout[id].x;
+  g_GuiLayout[id].height += g_GuiLayout[id].y;
+}
+
+bool SetGuiLayoutRect(CDXUTDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy) {
+  if (id == 350 || id == 400 || id == 450 || id == 600) {
+    if (left < 0 || top < 0 || right > g_Settings.resolutionX || bottom > g_Settings.resolutionY) return false;
+    StoreRect(id, left, top, right, bottom);
+    switch (id) {
+      case 350: if (g_UnitPanel) g_UnitPanel->MoveBy(dx, dy); break;
+      case 400: if (g_HexPanel) g_HexPanel->MoveBy(dx, dy); break;
+      case 450: if (g_AttackPanel) g_AttackPanel->MoveBy(dx, dy); break;
+      default: if (g_DiplomacyPanel) g_DiplomacyPanel->MoveBy(dx, dy); break;
+    }
+    return true;
+  }
+  if (id < 1 || id >= kGuiLayoutCount || id == 780) return true;
+  StoreRect(id, left, top, right, bottom);
+  if (!dialog) return true;
+  for (const sLayoutGroup& g : kLayoutGroups) {
+    if (g.id != id) continue;
+    for (int member = g.first; member <= g.last; ++member) {
+      if (CDXUTControl* c = dialog->FindControl(member)) c->MoveBy(dx, dy);
+    }
+    break;
+  }
+  return true;
+}
+
+void CreateGuiFonts(Device* device) {
+  for (sGuiFont& f : g_GuiFonts) {
+    // A font the layout does not define stays null; drawing code tests for it.
+    f.font = f.face.empty() ? nullptr : draw::CreateDeviceFont(device, f.face, f.height, f.weight, ANTIALIASED_QUALITY);
+  }
+}
+
+void ResetGuiFonts() {
+  for (sGuiFont& f : g_GuiFonts) {
+    if (f.font) f.font->OnResetDevice();
+  }
+}
+
+void LoseGuiFonts() {
+  for (sGuiFont& f : g_GuiFonts) {
+    if (f.font) f.font->OnLostDevice();
+  }
+}
+
+void ReleaseGuiFonts() {
+  for (sGuiFont& f : g_GuiFonts) f.font.reset();
+}

@@ -1,13 +1,185 @@
 #include "shell/input_routing.h"
 
+#include <new>
+
+#include "gui/control.h"
+#include "gui/dialog.h"
+#include "shell/console_log.h"
 #include "shell/dialog_stack.h"
 #include "shell/framework.h"
+#include "shell/game_commands.h"
+#include "shell/game_lock.h"
+#include "shell/ini_file.h"
+#include "shell/settings.h"
 #include "ui/dialog.h"
+#include "ui/dialog_cheatow.h"
+#include "ui/dialog_ustawien.h"
 #include "ui/menu.h"
+#include "ui/panels.h"
+#include "ui/pause_menu.h"
+#include "world/game.h"
 
-// Window messages reach the dialogs, the menu and the panels once the GUI
-// toolkit handles messages; until then nothing takes them.
-LRESULT RouteWindowMessage(UINT, WPARAM, LPARAM, bool*) { return 0; }
+uint8_t g_CtrlHeld = 0;
+uint32_t g_ArrowKeys = 0;
+
+namespace {
+
+constexpr UINT kButtonClicked = 0x0101;
+
+cDialog* VisibleTopDialog() {
+  cDialog* top = TopDialog;
+  return top && top->dialog.GetVisible() ? top : nullptr;
+}
+
+uint32_t ArrowBit(UINT key) {
+  switch (key) {
+    case VK_LEFT: return 1u;
+    case VK_UP: return 2u;
+    case VK_RIGHT: return 4u;
+    case VK_DOWN: return 8u;
+    default: return 0u;
+  }
+}
+
+void Toggle(bool& value, const char* key) {
+  value = !value;
+  SettingsStore().SetBool(key, value);
+}
+
+// Steps 0 -> 1 -> ... -> count - 1 -> 0; a value out of the cycle stays as it is.
+void Cycle(int& value, int count, const char* key) {
+  if (value >= 0 && value < count) value = (value + 1) % count;
+  SettingsStore().SetInt(key, value);
+}
+
+// A click on one of the information bar's buttons, as the program's own
+// event: the game hears it as a click, without the click sound.
+void PressInfoBarButton(int id) {
+  cInfoPanel* bar = g_InfoPanel;
+  if (!bar) return;
+  CDXUTDialog& d = bar->dialog;
+  d.EnableNonUserEvents(true);
+  if (CDXUTControl* button = d.FindControlOfType(id, kControlButton)) d.RaiseEvent(kButtonClicked, false, button);
+  d.EnableNonUserEvents(false);
+}
+
+void OpenPauseMenu() {
+  AcquireGameLock(__FILE__, __LINE__);
+  // The menu's own construction deletes the menu before it.
+  cMenu* menu = new (std::nothrow) cPauseMenu();
+  g_CurrentMenu = menu;
+  ReleaseGameLock(__FILE__, __LINE__);
+}
+
+void SelectNextUnit() {
+  cGameCommands& game = GameCommands();
+  const std::vector<sTabUnit> units = game.LandUnits();
+  if (units.empty()) return;
+  const int country = game.ActingCountry();
+  size_t start = 0;
+  if (std::optional<sTabUnit> selected = game.SelectedHexUnit();
+      selected && selected->unit && selected->category == 0 && selected->countryId == country) {
+    size_t i = 0;
+    while (i < units.size() && units[i].unit != selected->unit) ++i;
+    if (i == units.size()) {
+      LogLine(L"Jednostka z heksa zaznaczonego nie jest na liscie jednostek ladowych, TAB problem");
+      return;
+    }
+    start = i;
+  }
+  const std::optional<size_t> next = FindNextUnitWithActionPoints(units, start, country);
+  if (!next) return;
+  const sTabUnit& u = units[*next];
+  game.CenterAtHex(u.column, u.row);
+  game.SelectHex(u.column, u.row);
+  game.MarkMovementRange(u.unit);
+}
+
+void OnPlace(int place) {
+  cGameCommands& game = GameCommands();
+  if (g_CtrlHeld) {
+    float x = 0, y = 0;
+    if (game.GetViewPosition(x, y)) {
+      game.SetPlayerDefinedPlace(place, static_cast<int>(x / 83.0f), static_cast<int>(y / 98.0f));
+    }
+    return;
+  }
+  const auto [column, row] = game.GetPlayerDefinedPlace(place);
+  if (column > -1 && row > -1) game.CenterAtHex(column, row);
+}
+
+void OnHotKey(UINT key) {
+  sSettings& s = g_Settings;
+  switch (key) {
+    case VK_ESCAPE: {
+      const int state = g_Game ? g_Game->GetGameState() : -1;
+      if (state == 7 || state == 8) OpenPauseMenu();
+      return;
+    }
+    case VK_SPACE: Toggle(s.showUnit, "UnitsDisplay/ShowUnit"); return;
+    case VK_F1: PushDialog(new (std::nothrow) cDialogUstawien(), 0); return;
+    case VK_F2: Toggle(s.showGrid, "MapDisplay/ShowGrid"); return;
+    case VK_F3: Toggle(s.showWeather, "MapDisplay/ShowWeather"); return;
+    case VK_F4: Toggle(s.showCityName, "MapDisplay/ShowCityName"); return;
+    case VK_F5: Toggle(s.showUnitName, "UnitsDisplay/ShowName"); return;
+    case VK_F6: Cycle(s.borderMode, 3, "Border/Mode"); return;
+    case VK_F7: Cycle(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
+    case VK_F8: s.showAPLeft = !s.showAPLeft; return;  // not kept in Settings.ini
+    case VK_F12: PushDialog(new (std::nothrow) cDialogCheatow(), 0); return;
+    case VK_ADD: GameCommands().ChangeZoom(1.0f, 0, 0); return;
+    case VK_SUBTRACT: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
+    case 'P': PressInfoBarButton(336); return;
+    case 'U': PressInfoBarButton(337); return;
+    case 'T': PressInfoBarButton(339); return;
+    case 'R': PressInfoBarButton(340); return;
+    case 'C': PressInfoBarButton(341); return;
+    case 'Q': PressInfoBarButton(343); return;
+    case 'I': PressInfoBarButton(344); return;
+    case VK_TAB: SelectNextUnit(); return;
+    default: break;
+  }
+  if (const uint32_t bit = ArrowBit(key)) {
+    g_ArrowKeys |= bit;
+  } else if (key >= '0' && key <= '9') {
+    OnPlace(static_cast<int>(key - '0'));
+  }
+}
+
+}  // namespace
+
+std::optional<size_t> FindNextUnitWithActionPoints(const std::vector<sTabUnit>& units, size_t start, int country) {
+  const size_t n = units.size();
+  if (start >= n) return std::nullopt;
+  for (size_t step = 1; step < n; ++step) {
+    const size_t i = (start + step) % n;
+    if (units[i].countryId == country && units[i].actionPoints > 0) return i;
+  }
+  return std::nullopt;
+}
+
+LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
+  bool ignored = false;
+  bool& taken = noFurtherProcessing ? *noFurtherProcessing : ignored;
+  if (cDialog* top = VisibleTopDialog()) {
+    if (top->dialog.HandleWindowMessage(msg, wParam, lParam)) {
+      taken = true;
+      return 0;
+    }
+  }
+  if (cMenu* menu = g_CurrentMenu) {
+    taken = menu->dialog.HandleWindowMessage(msg, wParam, lParam);
+    return 0;
+  }
+  cGame* game = g_Game;
+  if (!game || game->GetGameState() == 1) return 0;
+  cPanel* const panels[] = {g_DiplomacyPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_MinimapPanel, g_InfoPanel};
+  for (cPanel* p : panels) {
+    if (!p) continue;
+    taken = p->dialog.HandleWindowMessage(msg, wParam, lParam);
+    if (taken) break;
+  }
+  return 0;
+}
 
 void RouteGuiEventToMenu(UINT event, int controlId, CDXUTControl* control) {
   if (cMenu* menu = g_CurrentMenu) menu->OnGuiEvent(event, controlId, control);
@@ -18,7 +190,7 @@ void RouteKeyboardToMenu(UINT key, bool keyDown, bool altDown) {
 }
 
 void RouteMouseToMenu(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
-  // The cursor tracks the mouse here first once it exists.
+  GameCommands().TrackMouse(left, right, x, y);
   if (cMenu* menu = g_CurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
@@ -27,6 +199,39 @@ void RouteFrameMoveToMenu(Device* device, double time, float elapsed) {
 }
 
 void RouteGuiEventToTopDialog(UINT event, int controlId, CDXUTControl* control) {
-  cDialog* top = TopDialog;
-  if (top && top->dialog.GetVisible()) top->OnGuiEvent(event, controlId, control);
+  if (cDialog* top = VisibleTopDialog()) top->OnGuiEvent(event, controlId, control);
+}
+
+void RouteGuiEventToPanels(UINT event, int controlId, CDXUTControl* control) {
+  if (g_UnitPanel) g_UnitPanel->OnGuiEvent(event, controlId, control);
+  if (g_HexPanel) g_HexPanel->OnGuiEvent(event, controlId, control);
+  if (g_AttackPanel) g_AttackPanel->OnGuiEvent(event, controlId, control);
+  if (g_DiplomacyPanel) g_DiplomacyPanel->OnGuiEvent(event, controlId, control);
+}
+
+void RouteGuiEventToGame(UINT event, int controlId, CDXUTControl* control) {
+  GameCommands().OnGuiEvent(event, controlId, control);
+}
+
+void OnGameKeyboard(UINT key, bool keyDown, bool altDown) {
+  // A visible dialog on top takes every key, Ctrl included.
+  if (cDialog* top = VisibleTopDialog()) {
+    top->OnKeyboard(key, keyDown, altDown);
+    return;
+  }
+  if (key == VK_CONTROL) g_CtrlHeld = keyDown ? 1 : 0;
+  if (!keyDown) {
+    g_ArrowKeys &= ~ArrowBit(key);
+    return;
+  }
+  OnHotKey(key);
+}
+
+void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+  GameCommands().TrackMouse(left, right, x, y);
+  if (cDialog* top = VisibleTopDialog()) {
+    top->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+    return;
+  }
+  GameCommands().ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
 }

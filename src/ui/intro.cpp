@@ -7,8 +7,10 @@
 #include "platform/sys.h"
 #include "platform/win32_codes.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/draw_objects.h"
 #include "shell/framework.h"
+#include "shell/gui_layout.h"
 #include "shell/movie_player.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
@@ -57,7 +59,8 @@ void IntroFrameRender(Device* device, double, float) {
   Texture* logo = g_TextureSlots[g_intro.logoState == kLogoFirst ? 0 : 1].texture();
   if (sprite && logo) {
     sprite->Begin(0);
-    Vec3 at{static_cast<float>(IntroLogoOriginX()), static_cast<float>(IntroLogoOriginY()), 0.0f};
+    // The logos stand at the layout's first row.
+    Vec3 at{static_cast<float>(g_GuiLayout[0].x), static_cast<float>(g_GuiLayout[0].y), 0.0f};
     sprite->Draw(logo, nullptr, nullptr, &at, g_intro.logoColor);
     sprite->End();
   }
@@ -121,7 +124,7 @@ void IntroLogoStep(uint32_t now) {
     g_TextureSlots[0].Release();
     g_TextureSlots[1].Release();
     g_TextureSlots[0].Load(L"data\\gfx\\cur.png", 0, 1);
-    InitIntroCursor(static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]));
+    g_Cursor.Init(20, 20, 16, 40, static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]), nullptr);
     g_TextureSlots[1].Load(L"data\\gfx\\console.png", 0, 1);
     g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 0, 1);
     g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 0, 1);

@@ -12,10 +12,5 @@ int IntroLogoState();
 // The ARGB colour the logo is drawn with.
 uint32_t IntroLogoColor();
 
-// The top left corner of the logos (the layout's first row).
-int IntroLogoOriginX();
-int IntroLogoOriginY();
-// Sets the game cursor up once the logos are over.
-void InitIntroCursor(int hintDelayMs);
 // The first menu after the intro.
 void CreateMainMenu();

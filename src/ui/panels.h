@@ -24,18 +24,26 @@ public:
 class cUnitPanel : public cPanel {
 public:
   cUnitPanel();
+  // Shifts the panel's controls and their layout rows.
+  void MoveBy(int dx, int dy);
 };
 class cAttackPanel : public cPanel {
 public:
   cAttackPanel();
+  // Shifts the panel's controls and their layout rows.
+  void MoveBy(int dx, int dy);
 };
 class cDiplomacyPanel : public cPanel {
 public:
   cDiplomacyPanel();
+  // Shifts the panel's controls and their layout rows.
+  void MoveBy(int dx, int dy);
 };
 class cHexPanel : public cPanel {
 public:
   cHexPanel();
+  // Shifts the panel's controls and their layout rows.
+  void MoveBy(int dx, int dy);
 };
 class cMinimapPanel : public cPanel {
 public:

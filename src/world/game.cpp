@@ -11,6 +11,7 @@
 #include "shell/framework.h"
 #include "shell/game_lock.h"
 #include "shell/input_routing.h"
+#include "shell/music_manager.h"
 #include "shell/texture_slot.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
@@ -52,10 +53,6 @@ bool IsPlayState(int state) {
 }
 
 }  // namespace
-
-// Weak: the input routing gives the real handlers.
-__attribute__((weak)) void OnGameMouse(bool, bool, bool, bool, bool, int, int, int) {}
-__attribute__((weak)) void OnGameKeyboard(UINT, bool, bool) {}
 
 void SetHexIdNotice(HexIdNoticeFn fn) { g_hexIdNotice.store(fn); }
 
@@ -152,8 +149,13 @@ bool cGame::HasActiveHumanCountry() const {
 }
 
 void cGame::SelectMusic() {
-  // Playlists by country come with the music manager; until then the default
-  // playlist plays.
+  MusicManager* music = g_MusicManager;
+  if (!music) return;
+  music->StopSpecificFile();
+  for (cCountry* c : countries) {
+    if (c && c->humanControlled && music->SelectPlaylist(c->id)) return;
+  }
+  music->SelectPlaylist(-1);
 }
 
 void cGame::StartGame() {

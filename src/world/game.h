@@ -160,10 +160,6 @@ public:
 // The one game; null while there is none.
 extern cGame* g_Game;
 
-// The in-game mouse and keyboard handlers that the play state installs.
-void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
-void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
-
 // How the hex check tells the player; tests replace it. Null restores the
 // message box.
 using HexIdNoticeFn = void (*)(const wchar_t* text, const wchar_t* caption);

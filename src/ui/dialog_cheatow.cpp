@@ -1,0 +1,6 @@
+#include "ui/dialog_cheatow.h"
+
+#include "shell/input_routing.h"
+
+// Its controls come with the dialog itself.
+cDialogCheatow::cDialogCheatow() : cDialog(kId) { dialog.SetCallback(&RouteGuiEventToTopDialog); }

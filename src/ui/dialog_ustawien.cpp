@@ -1,0 +1,6 @@
+#include "ui/dialog_ustawien.h"
+
+#include "shell/input_routing.h"
+
+// Its controls come with the dialog itself.
+cDialogUstawien::cDialogUstawien() : cDialog(kId) { dialog.SetCallback(&RouteGuiEventToTopDialog); }
