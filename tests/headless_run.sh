@@ -23,7 +23,9 @@ grep -v '^S: ' <<<"$log" | head -n 200
 # The start line, then the device lines in their order (others may come between).
 expected=("Running Corvanel v1.14" "Device create" "Device create end" "Device reset" "Device reset end"
           "Loading intro movie from dataintro.avi [OK]" "Loading intro movie from dataintro2.avi [OK]"
-          "Loading intro movie from dataintro3.avi [OK]" "Loaded string base"
+          "Loading intro movie from dataintro3.avi [OK]"
+          'Loading file "data\gfx\logof.png" (1) [OK]' 'Loading file "data\gfx\logog.png" (1) [OK]'
+          "Loaded string base"
           "Device lost" "Device lost end" "Device destroy" "Device destroy end")
 i=0
 while IFS= read -r line; do

@@ -87,8 +87,8 @@ void StartIntro() {
   PlayMovie(L"data\\intro.avi", L"dataintro.avi", 28);
   PlayMovie(L"data\\intro2.avi", L"dataintro2.avi", 43);
   PlayMovie(L"data\\intro3.avi", L"dataintro3.avi", 58);
-  g_TextureSlots[0].Load(L"data\\gfx\\logof.png", 0, 1);
-  g_TextureSlots[1].Load(L"data\\gfx\\logog.png", 0, 1);
+  g_TextureSlots[0].Load(L"data\\gfx\\logof.png", 1, 1);
+  g_TextureSlots[1].Load(L"data\\gfx\\logog.png", 1, 1);
   g_intro = IntroState{};
 }
 
@@ -123,11 +123,11 @@ void IntroLogoStep(uint32_t now) {
     s.logoState = kLogoNotStarted;
     g_TextureSlots[0].Release();
     g_TextureSlots[1].Release();
-    g_TextureSlots[0].Load(L"data\\gfx\\cur.png", 0, 1);
+    g_TextureSlots[0].Load(L"data\\gfx\\cur.png", 1, 1);
     g_Cursor.Init(20, 20, 16, 40, static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]), nullptr);
-    g_TextureSlots[1].Load(L"data\\gfx\\console.png", 0, 1);
-    g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 0, 1);
-    g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 0, 1);
+    g_TextureSlots[1].Load(L"data\\gfx\\console.png", 1, 1);
+    g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
+    g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
     if (g_MusicManager) g_MusicManager->PlaySpecificFile("data/music/MainMenuMusicLoop.wav", true);
     SetFrameMoveCallback(nullptr);
     CreateMainMenu();
