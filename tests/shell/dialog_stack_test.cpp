@@ -9,7 +9,7 @@
 #include "platform/sys.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
     PushDialog(d, position);
     return d;
   }
-  testutil::ScratchLog log_;
+  testutil::LogCapture log_;
 };
 
 void StartDrag() { g_LayoutDrag = {true, 5, 6}; }

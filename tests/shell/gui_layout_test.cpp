@@ -11,11 +11,11 @@
 #include "shell/framework.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 
 namespace {
 
-using testutil::ScratchLog;
+using testutil::LogCapture;
 
 struct Rect {
   int x, y, w, h;
@@ -24,14 +24,14 @@ struct Rect {
 Rect At(int id) { return {g_GuiLayout[id].x, g_GuiLayout[id].y, g_GuiLayout[id].width, g_GuiLayout[id].height}; }
 void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")"; }
 
-long CountStartingWith(const ScratchLog& log, const std::wstring& prefix) {
+long CountStartingWith(const LogCapture& log, const std::wstring& prefix) {
   long n = 0;
   for (const auto& l : log.Lines()) n += l.rfind(prefix, 0) == 0;
   return n;
 }
 
 // Writes data/GUI_<name>.csv in the scratch folder and loads it.
-bool LoadText(const ScratchLog& log, const std::string& text) {
+bool LoadText(const LogCapture& log, const std::string& text) {
   std::filesystem::create_directories(log.dir().path() / "data");
   testutil::WriteBytes(log.dir() / "data/GUI_test.csv", text);
   return LoadGuiLayoutFile(L"data\\GUI_test.csv");
@@ -51,7 +51,7 @@ const char* const kSevenFonts =
     "7;DejaVu Sans;15;75;10;20;30;40;50;60\r\n";
 
 TEST(GuiLayout, ParsesControlRowsWithPresetsConversionAndBoundsChecks) {
-  ScratchLog log;
+  LogCapture log;
   ASSERT_TRUE(LoadText(log,
                        "77;1;2;3;4\r\n"
                        "#controls\r\n"
@@ -92,7 +92,7 @@ TEST(GuiLayout, ParsesControlRowsWithPresetsConversionAndBoundsChecks) {
 }
 
 TEST(GuiLayout, ParsesFontRowsAndCopiesFontSevenIntoEight) {
-  ScratchLog log;
+  LogCapture log;
   ASSERT_TRUE(LoadText(log, std::string("#\r\n1;1;1;1;1\r\n") + kSevenFonts));
   const sGuiFont& three = g_GuiFonts[2];
   EXPECT_EQ(three.face, L"Arial");
@@ -119,14 +119,14 @@ TEST(GuiLayout, ParsesFontRowsAndCopiesFontSevenIntoEight) {
 }
 
 TEST(GuiLayout, AFileWithEightFontsKeepsItsOwnFontEight) {
-  ScratchLog log;
+  LogCapture log;
   ASSERT_TRUE(LoadText(log, std::string("#\r\n1;1;1;1;1\r\n") + kSevenFonts + "8;Arial;40;50;1;2;3;4;5;6\r\n"));
   EXPECT_EQ(g_GuiFonts[7].face, L"Arial");
   EXPECT_EQ(g_GuiFonts[7].height, 40);
 }
 
 TEST(GuiLayout, AFileWithoutTheFontSectionKeepsItsControlsAndWarns) {
-  ScratchLog log;
+  LogCapture log;
   ASSERT_TRUE(LoadText(log, "#\r\n12;1;2;3;4\r\n"));
   EXPECT_EQ(At(12), (Rect{1, 2, 3, 4}));
   EXPECT_EQ(CountStartingWith(log, L"WARNING: \"data\\GUI_test.csv\" has no line"), 1);
@@ -134,7 +134,7 @@ TEST(GuiLayout, AFileWithoutTheFontSectionKeepsItsControlsAndWarns) {
 }
 
 TEST(GuiLayout, MissingFileForTheResolutionEndsStartUpWithExitCodeOne) {
-  ScratchLog log;
+  LogCapture log;
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 1);
@@ -212,7 +212,7 @@ TEST_F(SetGuiLayoutRectTest, AControlMoveTheTableRefusesIsUndone) {
 }
 
 TEST(GuiFonts, DeviceCallbacksCreateAndReleaseTheEightFonts) {
-  ScratchLog log;
+  LogCapture log;
   ASSERT_TRUE(LoadText(log, std::string("#\r\n1;1;1;1;1\r\n") + kSevenFonts));
   OffscreenDevice off(64, 48);
   ASSERT_TRUE(off.Ok());

@@ -15,7 +15,7 @@
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 #include "ui/dialog_cheatow.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/menu.h"
@@ -146,7 +146,7 @@ protected:
     return taken;
   }
 
-  testutil::ScratchLog log_;
+  testutil::LogCapture log_;
   FakeGame game_;
 };
 

@@ -2,6 +2,7 @@
 // there, so the test can read back the lines it caused.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     for (size_t start = 0, end; (end = all.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
       lines.push_back(all.substr(start, end - start));
     return lines;
+  }
+
+  // How many lines are exactly `line`.
+  long Count(const std::wstring& line) const {
+    auto lines = Lines();
+    return std::count(lines.begin(), lines.end(), line);
   }
 
 private:

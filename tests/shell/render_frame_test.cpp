@@ -10,7 +10,7 @@
 #include "shell/dialog_stack.h"
 #include "shell/framework.h"
 #include "shell/game_lock.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
@@ -118,7 +118,7 @@ protected:
     EXPECT_FALSE(GameLockHeldByCaller());
     EXPECT_EQ(TheGameLock().holdCount, 0);
   }
-  testutil::ScratchLog log_;
+  testutil::LogCapture log_;
   MemoryDevice device_;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(DemoSkins, LoadWithOkLinesAndDrawAContactSheet) {
   const std::filesystem::path data = std::filesystem::path(CORVANEL_BINARY_DIR) / "game" / "data";
   ASSERT_TRUE(std::filesystem::exists(data / "gfx" / "[MapSkin]Normal" / "terrain.png"))
       << "the game folder is built with the tests";
-  testutil::ScratchLog log;
+  testutil::LogCapture log;
   std::filesystem::create_directory_symlink(data, log.dir().path() / "data");
 
   LoadMapSkin(L"Normal");

@@ -2,22 +2,22 @@
 
 #include "shell/settings.h"
 #include "shell/skins.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 #include "test_util.h"
 
 namespace {
 
-using testutil::ScratchLog;
+using testutil::LogCapture;
 using testutil::WriteBytes;
 
-bool LogHas(const ScratchLog& log, const std::wstring& part) {
+bool LogHas(const LogCapture& log, const std::wstring& part) {
   for (const auto& l : log.Lines())
     if (l.find(part) != std::wstring::npos) return true;
   return false;
 }
 
 TEST(SpriteDepths, KeysAreCappedAndEmptyLinesCount) {
-  ScratchLog log;
+  LogCapture log;
   WriteBytes(log.dir() / "d.csv", "# layers\r\n45\r\n\r\n0;water\r\n12\r\n");
   PresetSpriteDepths();
   LoadSpriteDepths(log.dir() / "d.csv");
@@ -46,7 +46,7 @@ std::string Block(int threshold) {
 }
 
 TEST(Appearance, BlocksLevelsAndApRow) {
-  ScratchLog log;
+  LogCapture log;
   std::string text = "ignored;before;the;first;separator\n; comment\n#\n" + Block(200) + "#\n" + Block(100) +
                      "#AP;1;2;30;16;Arial;13;88;255;255;0;0;0;0\n";
   ParseAppearance(text);
@@ -87,7 +87,7 @@ TEST(Appearance, BlocksLevelsAndApRow) {
 }
 
 TEST(Appearance, RowsBeyondTheBlockAreSkippedWithAWarning) {
-  ScratchLog log;
+  LogCapture log;
   std::string block = Block(300);
   block += "9;9;9;9\n";  // row 18
   ParseAppearance("#\n" + block + "#\n");
@@ -108,7 +108,7 @@ std::string UnitLevel(const std::string& name, int threshold, int pairs, int res
 }
 
 TEST(UnitSpriteSets, NavalVersionRowSwitchesToFifteenValues) {
-  ScratchLog log;
+  LogCapture log;
   struct Case {
     std::string text;
     int pairs;
@@ -138,7 +138,7 @@ TEST(UnitSpriteSets, NavalVersionRowSwitchesToFifteenValues) {
 }
 
 TEST(UnitSpriteSets, LandLevelsValidityAndBadRows) {
-  ScratchLog log;
+  LogCapture log;
   std::string text = UnitLevel("Near", 1000, 9, 5, true) + UnitLevel("Far", 60, 9, 5);
   WriteBytes(log.dir() / "land.csv", text);
   ASSERT_TRUE(ReadUnitSpriteSets(log.dir() / "land.csv", kLandCategory, g_LandSpriteSets));
@@ -189,7 +189,7 @@ TEST(SkinParsing, RectAndFontFields) {
 }
 
 TEST(CountryColours, IdsOutsideTheGameAndVersionRowsAreSkipped) {
-  ScratchLog log;
+  LogCapture log;
   WriteBytes(log.dir() / "countries.csv",
              "1.0;Game version\r\n1;Red;FFC83232;FF7A1E1E\r\n3;Blue;FF0000FF;FF000080\r\n0;Bad;1;2\r\n"
              "2;Short;FF00FF00\r\n2;Green;ff00ff00;FF008000\r\n");

@@ -10,7 +10,7 @@
 #include "platform/sys.h"
 #include "shell/framework.h"
 #include "shell/game_lock.h"
-#include "shell_log.h"
+#include "shell/log_capture.h"
 #include "world/game.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstr
 }
 
 TEST(StartUp, ClosingTheWindowDuringAGameTearsItDownOnceBeforeTheDevice) {
-  testutil::ScratchLog log;
+  testutil::LogCapture log;
   const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
   if (std::filesystem::is_directory(game)) {
     std::filesystem::copy(game, log.dir().path(), std::filesystem::copy_options::recursive);
