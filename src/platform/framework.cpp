@@ -168,7 +168,7 @@ HRESULT Init(bool /*parseCommandLine*/, bool /*handleDefaultHotkeys*/, bool /*sh
   s.loopDone = false;
   s.exitCode = 0;
   s.lastAbsolute = sys::Seconds();
-  g_closeRequested.store(false);
+  // A close asked for before this (a signal during start-up) is kept for the loop.
   return S_OK;
 }
 
@@ -332,6 +332,7 @@ void Shutdown(int exitCode) {
   State& s = S();
   s.exitCode = exitCode;
   CloseWindow();
+  g_closeRequested.store(false);  // the window is closed: nothing is left to close
   ReleaseDevice();
   if (s.window) {
     SDL_DestroyWindow(s.window);

@@ -184,3 +184,21 @@ TEST(Framework, HeadlessLoopRunsFramesAndEndsOnAnInjectedClose) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_lateFrames = 0;
+void CountFrame(Device*, double, float) { ++g_lateFrames; }
+
+TEST(Framework, ACloseAskedForDuringStartUpEndsTheLoopAtOnce) {
+  fw::RequestClose();  // as a signal during start-up does
+  fw::SetCallbackFrameRender(&CountFrame);
+  ASSERT_EQ(fw::Init(false, false, false), S_OK);
+  ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+  ASSERT_EQ(fw::CreateDevice(true, 320, 200), S_OK);
+  EXPECT_EQ(fw::MainLoop(), 0);
+  EXPECT_EQ(g_lateFrames, 0);
+  fw::SetCallbackFrameRender(nullptr);
+}
+
+}  // namespace
