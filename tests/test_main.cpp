@@ -9,6 +9,8 @@ extern "C" const char* __asan_default_options() {
   return "allocator_may_return_null=1:detect_leaks=1";
 }
 
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
