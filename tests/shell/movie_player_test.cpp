@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/audio.h"
 #include "platform/sys.h"
 
 #include "audio_test_util.h"
@@ -18,6 +19,9 @@ constexpr int kFrames = 8;
 class Movies : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    // The dummy audio driver opens one output device at a time: give the
+    // movies the one the effects tests may have left open.
+    audio::CloseDevice();
     ASSERT_EQ(fw::Init(false, false, false), S_OK);
     ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
     ASSERT_EQ(fw::CreateDevice(true, 160, 120), S_OK);
