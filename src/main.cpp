@@ -1,8 +1,8 @@
 #include <csignal>
 
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "shell/console_log.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 
 namespace {
 // Ctrl+C and kill close the window, so the game is torn down as usual.

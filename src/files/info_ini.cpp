@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "files/table_io.h"
+#include "shell/table_io.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"

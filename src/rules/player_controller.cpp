@@ -4,7 +4,7 @@
 
 #include "shell/dialog_stack.h"
 #include "ui/panels.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/table_io.h"
+#include "shell/table_io.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 std::vector<cDialog*> ModalDialogStack;
 std::atomic<cDialog*> TopDialog{nullptr};

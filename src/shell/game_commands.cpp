@@ -1,7 +1,7 @@
 #include "shell/game_commands.h"
 
 #include "shell/cursor.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"

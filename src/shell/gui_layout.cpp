@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "gui/control.h"
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/files.h"
 #include "platform/gfx_font.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/settings.h"
 #include "ui/panels.h"
 

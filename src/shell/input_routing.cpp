@@ -3,15 +3,15 @@
 #include <new>
 
 #include "gui/control.h"
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
 #include "shell/dialog_stack.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_commands.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 #include "ui/dialog_cheatow.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/menu.h"

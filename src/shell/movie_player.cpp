@@ -5,7 +5,7 @@
 
 #include "platform/device.h"
 #include "platform/files.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/movie.h"
 #include "platform/sys.h"
 #include "platform/win32_codes.h"

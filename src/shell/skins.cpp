@@ -9,7 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/files.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"

@@ -1,7 +1,7 @@
 // The developer dialog, opened by F12 during a game.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 class cDialogCheatow : public cDialog {
 public:

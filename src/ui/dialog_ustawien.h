@@ -1,7 +1,7 @@
 // The settings dialog, opened by F1 during a game.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 class cDialogUstawien : public cDialog {
 public:

@@ -9,7 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/cursor.h"
 #include "shell/draw_objects.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/gui_layout.h"
 #include "shell/movie_player.h"
 #include "shell/music_manager.h"

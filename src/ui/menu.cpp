@@ -2,7 +2,7 @@
 
 #include "shell/console_log.h"
 #include "shell/cursor.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/input_routing.h"
 
 cMenu::cMenu() {

@@ -2,7 +2,7 @@
 // pointer); building a menu deletes the one before it.
 #pragma once
 
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/win32_codes.h"
 
 class Device;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 class cPanel : public cDialog {
 public:

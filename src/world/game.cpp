@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/input_routing.h"
 #include "shell/music_manager.h"

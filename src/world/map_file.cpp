@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"

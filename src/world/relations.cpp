@@ -1,6 +1,6 @@
 #include "world/relations.h"
 
-#include "files/table_io.h"
+#include "shell/table_io.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/text_base.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/table_io.h"
+#include "shell/table_io.h"
 
 namespace testutil {
 

@@ -1,4 +1,4 @@
-#include "files/table_io.h"
+#include "shell/table_io.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/sys.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "gui/control.h"
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/gfx_offscreen.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "shell/log_capture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "gui/control.h"
-#include "gui/dialog.h"
-#include "platform/framework.h"
+#include "gui/dxut_dialog.h"
+#include "platform/sdl_framework.h"
 #include "shell/dialog_stack.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_commands.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"

@@ -9,7 +9,7 @@
 
 #include "audio_test_util.h"
 #include "platform/device.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/movie.h"
 
 namespace {

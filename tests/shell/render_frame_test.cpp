@@ -8,10 +8,10 @@
 
 #include "platform/device.h"
 #include "shell/dialog_stack.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "world/game.h"

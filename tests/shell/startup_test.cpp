@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/sys.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
 #include "world/game.h"

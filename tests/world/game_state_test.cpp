@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 #include "shell/log_capture.h"
 #include "ai/country_ai.h"
 #include "ui/panels.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/win32_codes.h"
 
 class Device;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 #include "platform/win32_codes.h"
 
 class cDialog {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/dialog.h"
+#include "gui/dxut_dialog.h"
 
 #include "gui/control.h"
 #include "shell/gui_layout.h"

@@ -1,4 +1,4 @@
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 
 #include <atomic>
 

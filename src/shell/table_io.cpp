@@ -1,4 +1,4 @@
-#include "files/table_io.h"
+#include "shell/table_io.h"
 
 #include <atomic>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/files.h"
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"

@@ -1,4 +1,4 @@
-#include "platform/framework.h"
+#include "platform/sdl_framework.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/framework.h"
+#include "shell/app_shell.h"
 
 #include <ctime>
 #include <new>
@@ -17,7 +17,7 @@
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
-#include "ui/dialog.h"
+#include "ui/game_dialog.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "world/game.h"
