@@ -138,12 +138,21 @@ void CheckScenario(const fs::path& dir, const fs::path& mapFolder, sCounts& n) {
   const Records nodes = ReadTable(dir / "sea_nodes.csv");
   std::set<Hex> portNodeHexes;
   std::set<int> portNodes;
+  // Ships are drawn on the marker hexes, which loading gives to their node:
+  // water, and each serving one node in one role.
+  std::set<Hex> markers;
   for (size_t i = 0; i < nodes.size(); ++i) {
     EXPECT_EQ(nodes[i].size(), 10u) << Where(dir / "sea_nodes.csv", i);
     if (nodes[i].size() < 10) continue;
     EXPECT_EQ(I(nodes[i][0]), static_cast<int>(i) + 1) << "sea node ids run 1..N";
     const Hex mainHex{I(nodes[i][4]), I(nodes[i][5])};
     for (int k : {4, 6, 8}) EXPECT_TRUE(inside(I(nodes[i][k]), I(nodes[i][k + 1]))) << Where(dir / "sea_nodes.csv", i);
+    for (int k : {6, 8}) {
+      const Hex marker{I(nodes[i][k]), I(nodes[i][k + 1])};
+      EXPECT_FALSE(isLand(marker.first, marker.second)) << "a marker of node " << i + 1 << " is on land";
+      EXPECT_TRUE(markers.insert(marker).second) << "node " << i + 1 << " shares marker hex " << marker.first << ","
+                                                 << marker.second;
+    }
     if (I(nodes[i][2]) > 0) {
       EXPECT_TRUE(isPort(mainHex)) << "port node " << i + 1 << " has no port city on its main hex";
       portNodeHexes.insert(mainHex);
