@@ -25,8 +25,6 @@
 
 namespace {
 
-std::atomic<UnitWarningBoxFn> g_warningBox{nullptr};
-
 cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
 
 // The hex of a unit on the map, or null.
@@ -89,8 +87,6 @@ void WarnOnce(const std::wstring& text) {
   LogLine(L"WARNING: " + text);
 }
 
-void SetUnitWarningBox(UnitWarningBoxFn fn) { g_warningBox.store(fn); }
-
 // --- cUnit --------------------------------------------------------------------
 
 void cUnit::SetName(std::wstring_view text) { name.assign(text.substr(0, kNameLength)); }
@@ -103,8 +99,8 @@ void cUnit::SetType(int code) {
     return;
   }
   const std::wstring message = text::Format(L"DBGINF: Unknown unit type (%d) for unit %s (ID=%d)", code, name, id);
-  LogLine(L"WARNING: " + message);
-  if (UnitWarningBoxFn box = g_warningBox.load()) box(L"DBG WARNING", message.c_str());
+  // Units are made on either thread, so the warning goes to the log, not to a box.
+  LogLine(L"DBG WARNING: " + message);
 }
 
 cCountry* cUnit::GetCountry() const {

@@ -55,11 +55,6 @@ float CeilFloat(float value);
 // met every impulse fills no log.
 void WarnOnce(const std::wstring& text);
 
-// How `SetType` shows an unknown code to the player; the screen side installs
-// a message box, null leaves the log line alone.
-using UnitWarningBoxFn = void (*)(const wchar_t* title, const wchar_t* text);
-void SetUnitWarningBox(UnitWarningBoxFn fn);
-
 // One hex of a movement range: `direction` points back to the hex it was
 // reached from (for a one-hex move, from the unit's hex to this one).
 struct sReachableHex {

@@ -262,7 +262,11 @@ cCountry* cGame::GetAllianceLeader(int bloc) const {
   return nullptr;
 }
 
-void cGame::UnassignCommandersOfCountry(int /*countryId*/) {}
+void cGame::UnassignCommandersOfCountry(int countryId) {
+  for (const auto& c : commanders) {
+    if (c->country == countryId) c->state = cCommander::kInHeadquarters;
+  }
+}
 
 void cGame::RemoveFirstConvoyOfCountry(int /*countryId*/) {}
 

@@ -284,3 +284,23 @@ TEST(GameUnits, AFixtureGameBuildsMovesKillsAndTearsDownClean) {
   EXPECT_EQ(harbour->ComputeMovementRange(false), 0);
   // The game owns what is left; its teardown frees it (the leak check proves it).
 }
+
+TEST(GameUnits, SurrenderKillsTheUnitsAndSendsTheCommandersHome) {
+  UnitGame g(2, kPlain);
+  g.War(1, 2);
+  g.game().relations.ChangeLosses(2, 1, 5.0f);
+  cJednostkaLadowa* u = g.Land(1, 0, 0, 0);
+  UnitGame::Assign(g.Commander(1, 1, 0, 10, 0), u);
+  g.Commander(2, 1, 0, 10, 0)->state = cCommander::kGoingToHeadquarters;
+  g.Reserve(1, 4);
+  g.Land(2, 0, 1, 0);
+  sReportText report;
+  ASSERT_TRUE(g.country(1).SurrenderTo(report));
+  EXPECT_TRUE(g.game().reservePool.empty());
+  ASSERT_EQ(g.game().landUnits.size(), 1u);
+  EXPECT_EQ(g.game().landUnits.front()->country, 2);
+  for (const auto& c : g.game().commanders) {
+    EXPECT_EQ(c->state, cCommander::kInHeadquarters);
+    EXPECT_EQ(c->unit, nullptr);
+  }
+}

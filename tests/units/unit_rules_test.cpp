@@ -13,12 +13,6 @@ namespace {
 
 const std::vector<std::string> kPlain5 = {".....", ".....", ".....", ".....", "....."};
 
-std::wstring g_boxTitle, g_boxText;
-void RecordBox(const wchar_t* title, const wchar_t* text) {
-  g_boxTitle = title;
-  g_boxText = text;
-}
-
 }  // namespace
 
 TEST(UnitType, CategoryFollowsTheCodeAndAnUnknownCodeKeepsIt) {
@@ -33,16 +27,12 @@ TEST(UnitType, CategoryFollowsTheCodeAndAnUnknownCodeKeepsIt) {
     EXPECT_EQ(u->type, c.code);
   }
   testutil::LogCapture log;
-  SetUnitWarningBox(&RecordBox);
   u->SetType(20);
   u->SetType(7);
-  SetUnitWarningBox(nullptr);
   EXPECT_EQ(u->type, 7);
   EXPECT_EQ(u->category, 1);  // kept from the code before
   const std::wstring text = L"DBGINF: Unknown unit type (7) for unit " + u->name + L" (ID=" + std::to_wstring(u->id) + L")";
-  EXPECT_EQ(log.Count(L"WARNING: " + text), 1);
-  EXPECT_EQ(g_boxTitle, L"DBG WARNING");
-  EXPECT_EQ(g_boxText, text);
+  EXPECT_EQ(log.Count(L"DBG WARNING: " + text), 1);
   // An unknown code reads no table out of range.
   u->level = 2;
   EXPECT_EQ(u->GetMaxStrengthPoints(), 0.0f);
