@@ -48,7 +48,8 @@ bool MayEnterController(int countryId, int controller) {
 int cJednostkaLadowa::ComputeMovementRange(bool quiet) {
   movementRange.clear();
   cMap* map = g_Game ? g_Game->map : nullptr;
-  if (!map) return 0;
+  // A unit in a reserve pool or aboard a ship has no hex to move from.
+  if (!map || !IsOnMap()) return 0;
   const int ap = actionPoints;
   int appended = 0;
 

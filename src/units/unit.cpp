@@ -247,6 +247,11 @@ void cJednostka::Unfreeze() {
 void cJednostka::MoveStrategically(int column, int row) {
   cMap* map = GameMap();
   if (!map || !map->IsInside(column, row)) return;
+  if (cJednostka* there = map->GetHex(column, row)->unit; there && there != this) {
+    // Taking the hex would leave the unit standing there without a hex.
+    LogLine(text::Format(L"WARNING: unit %s (ID=%d) cannot move to the occupied hex (%i,%i)", name, id, column, row));
+    return;
+  }
   if (IsVisible()) PlayActionSound(SFX_STRATEGIC_DEPLOY_LAND);
   {
     cWorldChange lock(__FILE__, __LINE__);

@@ -304,3 +304,40 @@ TEST(GameUnits, SurrenderKillsTheUnitsAndSendsTheCommandersHome) {
     EXPECT_EQ(c->unit, nullptr);
   }
 }
+
+TEST(UnitMoves, StrategicMovePaysByTypeAndSpendsThePoints) {
+  // Strategic move points by land type: 1,1,2,2,3,3,1.
+  UnitGame g(1, kPlain);
+  g.country(1).strategicMovementPoints = 10;
+  cJednostkaLadowa* u = g.Land(1, 4, 0, 0, 5);
+  cJednostkaLadowa* other = g.Land(1, 0, 5, 3, 5);
+  u->MoveStrategically(4, 2);
+  EXPECT_EQ(g.hex(0, 0).unit, nullptr);
+  EXPECT_EQ(g.hex(4, 2).unit, u);
+  EXPECT_EQ(u->actionPoints, 0);
+  EXPECT_EQ(g.country(1).strategicMovementPoints, 7);
+  u->MoveStrategically(5, 3);  // occupied: refused, nothing paid
+  EXPECT_EQ(g.hex(5, 3).unit, other);
+  EXPECT_EQ(u->x, 4);
+  EXPECT_EQ(g.country(1).strategicMovementPoints, 7);
+}
+
+TEST(UnitSight, RevealingAHiddenEnemyFlagsTheObserver) {
+  UnitGame g(2, {"..........", ".........."});
+  g.War(1, 2);
+  const int oldFog = g_Settings.fogOfWar;
+  g_Settings.fogOfWar = 2;
+  cJednostkaLadowa* scout = g.Land(1, 0, 0, 0);
+  cJednostkaLadowa* hidden = g.Land(2, 0, 2, 0);
+  cJednostkaLadowa* far = g.Land(2, 0, 6, 0);
+  hidden->visibility = 0;
+  far->visibility = 0;
+  scout->RevealUnitsAround(false);
+  EXPECT_EQ(hidden->visibility, 6);
+  EXPECT_FALSE(scout->enemySpotted);
+  hidden->visibility = 0;
+  scout->RevealUnitsAround(true);
+  EXPECT_TRUE(scout->enemySpotted);
+  EXPECT_EQ(far->visibility, 0);
+  g_Settings.fogOfWar = oldFog;
+}
