@@ -18,7 +18,8 @@ public:
   void TakeBombardment(sCombatResult* result, cJednostka* attacker, sHex* hex) override;
   // Takes the unit out of whichever list holds it and clears every pointer
   // to it: its hex (on the map only), its carrier, its commander, every
-  // country's discovered list. Deletes it when the game owns it.
+  // country's discovered list. Deletes it when the game owns it. Runs on
+  // either thread; the list and hex change is made under the game lock.
   void Kill() override;
 
   void SetActionPoints(int value) override { actionPoints = value; }
@@ -48,9 +49,12 @@ public:
   bool CanBombard(std::wstring*) override { return false; }
   bool CanNuclearStrike(std::wstring*) override { return false; }
   bool CanAirRecon(std::wstring*) override { return false; }
+  // Either thread; the list and hex change is made under the game lock.
   void MoveToReservePool() override;
   virtual void SetStrength(int value) { strength = value; }
 
+  // The computer's level-up, on the worker thread: it pauses for the player
+  // to see it, holding no lock while it waits.
   void AiLevelUp();
   void KillWhileCarried();
   bool CanSwapWith(const cJednostkaLadowa* other) const;

@@ -179,7 +179,8 @@ public:
   void Unfreeze();
   void ClearReachableHexes() { movementRange.clear(); }
   // Places a unit of the reserve pool on a hex next to or on a supplying
-  // city; false (logged) when the hex is not a place to deploy on.
+  // city; false (logged) when the hex is not a place to deploy on. Either
+  // thread; the list and hex change is made under the game lock.
   bool DeployAt(int column, int row);
 
   int32_t supplySourceX = -1, supplySourceY = -1;
