@@ -6,14 +6,18 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "rules/rules_constants.h"
+#include "world/city.h"
+#include "world/city_graph.h"
 #include "world/game_date.h"
 #include "world/relations.h"
+#include "world/sea_graph.h"
 
 class CDXUTControl;
 class Device;
@@ -108,7 +112,9 @@ public:
 
   // --- Members ----------------------------------------------------------------
   cMap* map = nullptr;
-  std::vector<cCity*> cities;
+  std::vector<std::unique_ptr<cCity>> cities;
+  cSeaGraph seaGraph;
+  cCityGraph cityGraph;
   std::list<cJednostkaLadowa*> landUnits;
   std::list<cJednostkaLadowa*> landUnitsOnTransports;
   std::list<cJednostkaLadowa*> landUnitsOnAmphibious;
