@@ -63,7 +63,8 @@ public:
   static int BombardmentColumn(float airRatio, int attackerLevel, int defenderArtillery);
   // The city's side of a nuclear strike: the production loss and its line.
   int TakeNuclearStrike(const sRulesConstants& attackerRules, std::wstring& defenderLosses);
-  // The siege check of a besieged city, with its report in `text`.
+  // The siege check of a besieged city, with its report in `text`. Run on
+  // the worker thread by the end of an impulse.
   void ResolveSiege(std::wstring& text);
 
   int32_t x = 0;

@@ -52,6 +52,11 @@ void cCityGraph::BuildNodes(const std::vector<std::unique_ptr<cCity>>& cities) {
 }
 
 void cCityGraph::LoadCitiesDiagram(std::wstring_view scenarioName) {
+  // The name comes from Info.ini and must stay one folder of data\scenarios.
+  if (!files::IsSafeComponent(scenarioName)) {
+    LogF(L"ERROR: scenario name \"%s\" is not a folder name", scenarioName);
+    tables::FatalLoadExit();
+  }
   std::wstring path = L"data\\scenarios\\";
   path += scenarioName;
   path += L"\\cities_diagram.csv";

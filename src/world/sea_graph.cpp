@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 
+#include "platform/files.h"
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
@@ -177,6 +178,11 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderFormat) {
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName) {
+  // The name comes from Info.ini and must stay one folder of data\scenarios.
+  if (!files::IsSafeComponent(scenarioName)) {
+    LogF(L"ERROR: scenario name \"%s\" is not a folder name", scenarioName);
+    tables::FatalLoadExit();
+  }
   std::wstring path = L"data\\scenarios\\";
   path += scenarioName;
   path += L"\\sea_edges.csv";

@@ -92,3 +92,14 @@ TEST(CityGraph, PathsGoOverLandThroughFriendlyCitiesOnly) {
   EXPECT_EQ(graph.GetNode(0)->aiMark, 0);
   EXPECT_EQ(graph.GetNode(0)->visited, 1);
 }
+
+TEST(CityGraph, ScenarioNamesMustBeOneFolder) {
+  for (const wchar_t* name : {L"..", L"a/b", L"a\\b", L""}) {
+    testutil::LogCapture log;
+    Strip s;
+    testutil::CatchFatalExit fatal;
+    EXPECT_THROW(s.g.game().cityGraph.LoadCitiesDiagram(name), testutil::FatalExitCalled);
+    EXPECT_THROW(s.g.game().seaGraph.LoadSeaEdges(name), testutil::FatalExitCalled);
+    EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR: scenario name"));
+  }
+}

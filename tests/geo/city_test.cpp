@@ -113,6 +113,10 @@ TEST(City, BombardmentTakesAtMostTheProductionLeft) {
   EXPECT_FLOAT_EQ(city.productionPoints, 0.5f);
   EXPECT_EQ(city.bombardmentLosses, 2);
   EXPECT_EQ(city.TakeBombardmentLoss(0, 0, rules), 0);  // a damaged ship bombs with base 0
+  city.productionPoints = 15.0f;
+  std::wstring losses;
+  EXPECT_EQ(city.TakeNuclearStrike(g.game().rules, losses), 7);  // half, truncated
+  EXPECT_FLOAT_EQ(city.productionPoints, 8.0f);
   EXPECT_EQ(cCity::BombardmentColumn(-1.0f, 3, 1), -2);
   EXPECT_EQ(cCity::BombardmentColumn(0.5f, 5, 0), 4);
   EXPECT_EQ(cCity::BombardmentColumn(1.2f, 0, 9), -4);
