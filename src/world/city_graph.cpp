@@ -79,11 +79,11 @@ void cCityGraph::LoadCitiesDiagramFrom(std::wstring_view path) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::wstring& line = lines[i];
     const int lineNo = static_cast<int>(i + 1);
+    if (line.size() + 1 <= 2 || line[0] == L'#') continue;
     if (lastLineOpen && i + 1 == lines.size()) {
       LogF(L"WARNING: the last line of cities_diagram.csv has no line end and is ignored: %s", line);
       break;
     }
-    if (line.size() + 1 <= 2 || line[0] == L'#') continue;
     const std::vector<std::wstring> f = tables::SplitTokens(line);
     if (f.size() < 5) {
       LogF(L"ERROR: line %i of cities_diagram.csv needs five fields: %s", lineNo, line);
