@@ -176,8 +176,7 @@ private:
   cGame* old_;
 };
 
-// The fixture map of two islands: West island held by 1, East island by 2
-// with its port hex held by the neutral 3.
+// The rows of a map drawn in a text file, line ends of either kind.
 inline std::vector<std::string> ReadMapRows(const std::string& path) {
   std::vector<std::string> rows;
   std::string all = testutil::ReadBytes(path), line;

@@ -12,7 +12,8 @@ namespace geotest {
 
 inline std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-// Countries: 1 Allied leader, 2 Axis leader, 3 neutral; 1 and 2 at war.
+// The west island is held by 1, the east one by 2 except its port, held by
+// the neutral 3. Countries 1 and 2 lead two blocs and are at war.
 inline std::unique_ptr<GeoGame> LoadTwoIslands() {
   auto g = std::make_unique<GeoGame>(ReadMapRows(FixturePath("map.txt")), std::vector<int>{4, 5, 0});
   g->War(1, 2);
