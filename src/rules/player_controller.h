@@ -4,6 +4,8 @@
 #include <atomic>
 #include <vector>
 
+#include "world/topography.h"
+
 class cCountry;
 
 class cPlayerController {
@@ -16,9 +18,13 @@ public:
   // `scroll`, outside the computer phase, the view then scrolls (state 12).
   void CenterOnCurrentCountry(bool scroll);
   void ClearSelection();
+  // Run once by loading, over the game's cities and map.
+  void ComputeWorldLandGroups();
+  void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country
   bool showActions = true;
+  cWorldLandGroups worldGroups;
 };
 
 // Hands the screen to the worker thread (state 9) or back to the human (7).

@@ -198,7 +198,7 @@ int cJednostkaLadowa::MarkDeploymentHexes(bool mark) {
   if (mark) map->ClearMarks(~kMarkSelected, true);
   auto heldByOwner = [&](const sHex& hex) { return hex.controller == country && hex.owner == country; };
   int count = 0;
-  for (const cCity* city : g_Game->cities) {
+  for (const auto& city : g_Game->cities) {
     if (city->type == cCity::kResources || !map->IsInside(city->x, city->y)) continue;
     sHex* hex = map->GetHex(city->x, city->y);
     if (!heldByOwner(*hex)) continue;

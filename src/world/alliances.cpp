@@ -275,7 +275,7 @@ void cCountry::CalculateProduction(sReportText& report) {
   if (g_Game && g_Game->map) {
     cMap& map = *g_Game->map;
     cRelations& rel = g_Game->relations;
-    for (const cCity* city : g_Game->cities) {
+    for (const auto& city : g_Game->cities) {
       if (!map.IsInside(city->x, city->y)) continue;
       const sHex& hex = *map.GetHex(city->x, city->y);
       const float pp = city->productionPoints;

@@ -263,7 +263,8 @@ void cCountry::RecalculateUnitsVisibility() {
 cCity* cCountry::FindMostProductiveCity() const {
   if (!g_Game || !g_Game->map) return nullptr;
   cCity* best[2] = {nullptr, nullptr};  // supply cities, other regular cities and ports
-  for (cCity* city : g_Game->cities) {
+  for (const auto& owned : g_Game->cities) {
+    cCity* city = owned.get();
     if (!g_Game->map->IsInside(city->x, city->y)) continue;
     if (g_Game->map->GetHex(city->x, city->y)->controller != id) continue;
     int group;

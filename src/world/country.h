@@ -70,6 +70,8 @@ public:
   void TurnInOrientation(const cCountry& other);
   int GetTechLevel(int index) const;
   bool IsDummy() const { return specialFlags == 1; }
+  // The surrender test: at war and holding none of its own victory cities.
+  bool HasLostAllVictoryCities() const;
 
   // --- Names, pictures and view -------------------------------------------------
   void SetName(std::wstring_view text);

@@ -79,7 +79,9 @@ cGame::~cGame() {
   countryAIs.clear();
   humanViewCountry = nullptr;
   controller.country = nullptr;
-  for (cCity* city : cities) delete city;
+  // The graphs and groups point at cities; they go first.
+  cityGraph = cCityGraph();
+  controller.worldGroups = cWorldLandGroups();
   cities.clear();
   // Hexes point at cities and countries; the map goes before the countries.
   delete map;
@@ -272,7 +274,7 @@ void cGame::RemoveFirstConvoyOfCountry(int /*countryId*/) {}
 
 void cGame::DemoteSupplyCitiesOfCountry(int countryId) {
   if (!map) return;
-  for (cCity* city : cities) {
+  for (const auto& city : cities) {
     if (!map->IsInside(city->x, city->y) || map->GetHex(city->x, city->y)->originalOwner != countryId) continue;
     if (city->type == cCity::kRegularSupply) city->type = cCity::kRegular;
     else if (city->type == cCity::kPortSupply) city->type = cCity::kPort;

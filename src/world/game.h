@@ -13,8 +13,11 @@
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "rules/rules_constants.h"
+#include "world/city.h"
+#include "world/city_graph.h"
 #include "world/game_date.h"
 #include "world/relations.h"
+#include "world/sea_graph.h"
 
 class CDXUTControl;
 class Device;
@@ -128,7 +131,9 @@ public:
 
   // --- Members ----------------------------------------------------------------
   cMap* map = nullptr;
-  std::vector<cCity*> cities;
+  std::vector<std::unique_ptr<cCity>> cities;
+  cSeaGraph seaGraph;
+  cCityGraph cityGraph;
   // The game owns its land and air units and its commanders; a unit lives in
   // exactly one of these lists at a time.
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnits;

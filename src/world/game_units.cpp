@@ -84,7 +84,7 @@ int cGame::GetAllianceVictoryPoints(int bloc) const {
   if (bloc < 1 || bloc > 6) return -1;
   const int wanted = alliance::BlocOf(bloc);
   int sum = 0;
-  for (const cCity* city : cities) {
+  for (const auto& city : cities) {
     const int c = CityController(
         *this, *city, L"City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)");
     const cCountry* holder = GetCountry(c);
@@ -95,7 +95,7 @@ int cGame::GetAllianceVictoryPoints(int bloc) const {
 
 int cGame::GetCountryVictoryPoints(int countryId) const {
   int sum = 0;
-  for (const cCity* city : cities) {
+  for (const auto& city : cities) {
     const int c = CityController(
         *this, *city, L"ERROR: City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
     if (c != 0 && c == countryId) sum += city->victoryPoints;
@@ -123,7 +123,7 @@ float cGame::GetCountryScore(int countryId) const {
   if (std::any_of(navalUnits.begin(), navalUnits.end(), ofCountry) ||
       std::any_of(navalReservePool.begin(), navalReservePool.end(), ofCountry))
     NotYet(L"counting ships' hit points in a country's score");
-  for (const cCity* city : cities) {
+  for (const auto& city : cities) {
     const int c = CityController(
         *this, *city, L"City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
     if (c != 0 && c == countryId) score += static_cast<float>(city->victoryPoints) + city->productionPoints;
@@ -132,7 +132,7 @@ float cGame::GetCountryScore(int countryId) const {
 }
 
 void cGame::ClearCityVisitedFlags() {
-  for (cCity* city : cities) city->visited = false;
+  for (auto& city : cities) city->visited = false;
 }
 
 void cGame::LoadUnitsOntoTransporters() {

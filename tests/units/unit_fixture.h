@@ -161,7 +161,7 @@ public:
     city->name = L"City" + std::to_wstring(x) + L"_" + std::to_wstring(y);
     city->supplyByCountry = supply;
     city->convoyBits.assign(game_->countries.size(), false);
-    game_->cities.push_back(city);
+    game_->cities.emplace_back(city);
     hex(x, y).city = city;
     hex(x, y).controller = static_cast<uint8_t>(controller);
     hex(x, y).owner = static_cast<uint8_t>(controller);

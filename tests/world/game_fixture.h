@@ -78,7 +78,7 @@ public:
     city->y = y;
     city->type = type;
     city->productionPoints = pp;
-    game_->cities.push_back(city);
+    game_->cities.emplace_back(city);
     sHex& h = hex(x, y);
     h.controller = static_cast<uint8_t>(controller);
     h.owner = static_cast<uint8_t>(owner);

@@ -120,7 +120,7 @@ TEST(GameState, GameBuiltWithPanelsIsTornDownCleanly) {
     g_Game->countries.back()->id = id;
     g_Game->countryAIs.push_back(new cCountryAI(g_Game->countries.back()));
   }
-  g_Game->cities.push_back(new cCity());
+  g_Game->cities.emplace_back(new cCity());
   g_Game->relations.Reset(2);
   g_Game->CreatePanels();
   g_Game->CreatePanels();  // a second game's panels replace the first's

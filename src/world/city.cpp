@@ -1,0 +1,287 @@
+// The city record: queries, land hops, sieges and what bombing does to it.
+#include "world/city.h"
+
+#include <cmath>
+#include <deque>
+
+#include "platform/text.h"
+#include "rules/rules_constants.h"
+#include "shell/console_log.h"
+#include "shell/helpers.h"
+#include "shell/text_base.h"
+#include "world/city_graph.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+#include "world/occupant_queries.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+cMap* Map() { return g_Game ? g_Game->GetMap() : nullptr; }
+
+const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+}  // namespace
+
+namespace geo {
+
+bool HeldByCountryOrAlly(const sHex& hex, int countryId) {
+  if (hex.controller == 0) return false;
+  if (hex.controller == countryId) return true;
+  const cCountry* controller = g_Game ? g_Game->GetCountry(hex.controller) : nullptr;
+  return controller && controller->IsAlliedWith(countryId);
+}
+
+}  // namespace geo
+
+cCity::cCity(const cCity& o)
+    : x(o.x),
+      y(o.y),
+      name(o.name),
+      type(o.type),
+      victoryPoints(o.victoryPoints),
+      productionPoints(o.productionPoints),
+      supply(o.supply),
+      bombardmentLosses(o.bombardmentLosses),
+      graphNode(o.graphNode) {}
+
+const sHex* cCity::Hex() const {
+  cMap* map = Map();
+  if (!map || !map->IsInside(x, y)) return nullptr;
+  return map->GetHex(x, y);
+}
+
+std::wstring cCity::GetTypeText() const {
+  switch (type) {
+    case kRegularSupply: return Text("city_type_regular_supply");
+    case kRegular: return Text("city_type_regular");
+    case kPortSupply: return Text("city_type_port_supply");
+    case kPort: return Text("city_type_port");
+    case kResources: return Text("city_type_resources");
+    default: return Text("error:_city_of_unknown_type!");
+  }
+}
+
+int cCity::GetControllerId() const {
+  const sHex* h = Hex();
+  return h ? h->controller : 0;
+}
+int cCity::GetOwnerId() const {
+  const sHex* h = Hex();
+  return h ? h->owner : 0;
+}
+int cCity::GetOriginalOwnerId() const {
+  const sHex* h = Hex();
+  return h ? h->originalOwner : 0;
+}
+
+int cCity::GetSeaNodeId() const {
+  const int id = g_Game ? g_Game->seaGraph.FindNodeAtMainHex(x, y) : -1;
+  if (id < 0) LogF(L"ERROR! Cannot find sea node for city %s (%i,%i). City type=%i", name, x, y, type);
+  return id;
+}
+
+std::pair<int, int> cCity::FindFreeHexForUnit(int countryId) const {
+  cMap* map = Map();
+  const sHex* own = Hex();
+  if (!own) return {-1, -1};
+  if (!own->unit && geo::HeldByCountryOrAlly(*own, countryId)) return {x, y};
+  for (int d = 0; d < 6; ++d) {
+    const sHex* n = map->GetNeighbourHex(x, y, d);
+    if (n && n->IsLand() && !n->unit && geo::HeldByCountryOrAlly(*n, countryId)) return {n->x, n->y};
+  }
+  return {-1, -1};
+}
+
+bool cCity::AreAllLandNeighboursOccupied() const {
+  cMap* map = Map();
+  if (!map) return true;
+  for (int d = 0; d < 6; ++d) {
+    const sHex* n = map->GetNeighbourHex(x, y, d);
+    if (n && n->IsLand() && !n->unit) return false;
+  }
+  return true;
+}
+
+bool cCity::IsBesieged() const {
+  const sHex* own = Hex();
+  if (!own || !own->unit) return false;
+  cMap* map = Map();
+  const int controller = own->controller;
+  int enemies = 0;
+  for (int d = 0; d < 6; ++d) {
+    const sHex* n = map->GetNeighbourHex(x, y, d);
+    if (!n) continue;
+    if (n->unit) {
+      const int country = OccupantQueries().countryOnHex(*n);
+      if (controller == 0 || !g_Game->relations.IsAtWar(country, controller)) return false;
+      ++enemies;
+    } else if (n->IsLand()) {
+      return false;
+    }
+  }
+  return enemies >= 2;
+}
+
+void cCity::ComputeHopCounts() {
+  if (!g_Game) return;
+  const cCityGraph& graph = g_Game->cityGraph;
+  const int count = graph.GetNodeCount();
+  hops.assign(static_cast<size_t>(count), -1);
+  for (const auto& c : g_Game->cities) c->visited = false;
+  if (graphNode < 0 || graphNode >= count) return;
+
+  // Breadth first over land edges; each city is queued once, at its depth.
+  std::deque<std::pair<int, int>> queue{{graphNode, 0}};
+  visited = true;
+  hops[graphNode] = 0;
+  while (!queue.empty()) {
+    const auto [node, depth] = queue.front();
+    queue.pop_front();
+    for (const sCityGraphEdge& e : graph.GetNode(node).edges) {
+      if (e.type != 0 || !e.target || !e.target->city || e.target->city->visited) continue;
+      e.target->city->visited = true;
+      const int index = e.target->city->graphNode;
+      if (index >= 0 && index < count) hops[index] = depth + 1;
+      queue.emplace_back(index, depth + 1);
+    }
+  }
+}
+
+int cCity::GetHopsTo(const cCity& other) const {
+  if (other.graphNode < 0 || static_cast<size_t>(other.graphNode) >= hops.size()) {
+    LogF(L"ERROR: no hop count from %s to %s", name, other.name);
+    return -1;
+  }
+  return hops[other.graphNode];
+}
+
+// Drawn by the map drawing once it is in; until then a city shows nothing.
+void cCity::DrawCounter(float, float, bool, int, const sHex*, int) {}
+
+void cCity::SufferStrategicBombardment(sCombatResult*, cUnit*, sHex*) {
+  LogLine(L"WARNING: strategic bombardment of a city is not available yet");
+}
+
+void cCity::SufferNuclearStrike(sCombatResult*) {
+  LogLine(L"WARNING: a nuclear strike on a city is not available yet");
+}
+
+int cCity::TakeBombardmentLoss(int base, int index, const sRulesConstants& rules) {
+  const float p = rules.Float(126, index + 2) * static_cast<float>(base);
+  const int d6 = RandomInt(1, 6);
+  int loss = static_cast<int>(rules.Float(125, d6 + 1) * p / 100.0f);
+  const int cap = static_cast<int>(productionPoints);
+  if (loss > cap) loss = cap;
+  if (loss < 0) loss = 0;
+  bombardmentLosses += loss;
+  productionPoints -= static_cast<float>(loss);
+  return loss;
+}
+
+int cCity::BombardmentColumn(float ratio, int attackerLevel, int defenderArtillery) {
+  int m = 0;
+  if (ratio == -1.0f || ratio >= 3.0f) m = -4;
+  else if (ratio >= 2.0f) m = -3;
+  else if (ratio >= 1.5f) m = -2;
+  else if (ratio >= 1.0f) m = -1;
+  int c = m + attackerLevel - defenderArtillery;
+  return c < -4 ? -4 : (c > 4 ? 4 : c);
+}
+
+int cCity::TakeNuclearStrike(const sRulesConstants& rules, std::wstring& defenderLosses) {
+  int loss = static_cast<int>(rules.Int(124, 1) * productionPoints / 100.0f);
+  if (loss > productionPoints) loss = static_cast<int>(productionPoints);
+  if (loss < 0) loss = 0;
+  productionPoints -= static_cast<float>(loss);
+  defenderLosses += text::Format(Text("report_nuclear_on_city_pp_decreased"), name, loss);
+  defenderLosses += L"\n";
+  if (IsPort() && g_Game) {
+    const sHex* h = Hex();
+    if (sWezelGrafuMorz* node = h ? g_Game->seaGraph.GetNode(h->markerSeaNode) : nullptr) {
+      if (!node->isSeaZone) node->SufferNuclearStrike(nullptr);
+    }
+  }
+  defenderLosses += L"\n";
+  return loss;
+}
+
+void cCity::ResolveSiege(std::wstring& out) {
+  cMap* map = Map();
+  sHex* own = map && map->IsInside(x, y) ? map->GetHex(x, y) : nullptr;
+  if (!own || !own->unit) {
+    LogF(L"WARNING: siege of %s without a defender", name);
+    return;
+  }
+  map->CenterAtHex(x, y);
+  const sOccupantQueries& q = OccupantQueries();
+  float S = 0.0f;
+  int C = 0;
+  for (int d = 0; d < 6; ++d) {
+    const sHex* n = map->GetNeighbourHex(x, y, d);
+    if (!n || !n->unit) continue;
+    S += q.effectiveStrengthOnHex(*n);
+    C += q.commanderSkillOnHex(*n);
+  }
+  const float P = q.effectiveStrengthOnHex(*own);
+  const int Q = q.commanderSkillOnHex(*own);
+  const sRulesConstants& rules = g_Game->rules;
+  float R[8] = {};
+  for (int k = 1; k <= 7; ++k) R[k] = rules.Float(131, k);
+
+  const float base = R[1];
+  float ratio = 0.0f;
+  if (P <= 0.0f) {
+    LogF(L"WARNING: the defender of %s has no strength; the strength ratio counts as 0", name);
+  } else {
+    const float t = S / P;
+    if (t < 1.0f) {
+      ratio = R[2] * t;
+    } else if (R[7] == 0.0f) {
+      LogLine(L"WARNING: siege constant 7 is 0; the strength ratio counts as 0");
+    } else {
+      ratio = (t - 1.0f) * R[2] / R[7];
+    }
+  }
+  const float commanders = static_cast<float>(C - Q) * R[3];
+  const float city = -static_cast<float>(supply) * R[4];
+  const cCountry* defenderCountry = g_Game->GetCountry(q.countryOnHex(*own));
+  const float a = defenderCountry ? q.airSuperiorityRatio(*defenderCountry, x, y) : -1.0f;
+  float air = 0.0f;
+  if (a == -1.0f) {
+    air = R[5];
+  } else if (a > 1.0f) {
+    if (R[6] == 0.0f) LogLine(L"WARNING: siege constant 6 is 0; the air term counts as 0");
+    else air = -(R[5] * (a - 1.0f) / R[6]);
+  } else {
+    air = (1.0f - a) * R[5];
+  }
+  const float chance = air + base + commanders / 100.0f + ratio + city / 100.0f;
+
+  // The name is taken before a surrender removes the unit.
+  const std::wstring defender = q.nameOnHex(*own);
+  out = text::Format(Text("siege_report"), defender, base * 100.0f, ratio * 100.0f, city, commanders, air * 100.0f,
+                     chance * 100.0f);
+  const int r = RandomInt(1, 1000);
+  if (chance * 1000.0f > static_cast<float>(r)) {
+    if (q.levelOnHex(*own) < 2) {
+      out += text::Format(Text("check_succeeded,_%s_surrenders!"), defender);
+      q.killOnHex(*own);
+    } else {
+      q.changeLevelOnHex(*own, -1);
+      out += text::Format(Text("check_succeeded,_%s_loses_1_level"), defender);
+    }
+  } else {
+    out += Text("check_failed,_siege_continues...");
+  }
+}
+
+bool cCountry::HasLostAllVictoryCities() const {
+  if (politicalStrength == -1 || !IsAtWar() || !g_Game) return false;
+  for (const auto& city : g_Game->cities) {
+    if (city->type == cCity::kResources || city->victoryPoints <= 0) continue;
+    if (city->GetOwnerId() == id && city->GetControllerId() == id) return false;
+  }
+  return true;
+}

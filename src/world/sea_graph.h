@@ -1,0 +1,98 @@
+// The seas as a graph: sea zones and ports as nodes, one-way edges between
+// them, some guarded by a passage hex whose controller decides who may pass.
+// Fleets, convoys and sea battles move on it; its shape never changes in play.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/cursor.h"
+
+class cFleet;
+class cJednostkaMorska;
+struct sCombatResult;
+
+struct sSeaEdge {
+  int target = 0;
+  int passX = -1;  // -1: no passage hex
+  int passY = -1;
+};
+
+// Ship counts by type 40..45: carrier, battleship, cruiser, submarine,
+// cargo ship, amphibious ship.
+constexpr int kShipTypeCount = 6;
+
+struct sWezelGrafuMorz : public cHoverable {
+  int id = 0;
+  int isSeaZone = 0;
+  int maxPortSize = 0;
+  int portSize = 0;
+  std::wstring name;
+  int mainHexX = 0, mainHexY = 0;
+  cJednostkaMorska* shownOwnShip = nullptr;  // not owned
+  int ownMarkerX = 0, ownMarkerY = 0;
+  cJednostkaMorska* shownEnemyShip = nullptr;  // not owned
+  int enemyMarkerX = 0, enemyMarkerY = 0;
+  std::list<sSeaEdge> edges;
+  std::set<int> convoyCountries;
+  int ownShips[kShipTypeCount] = {};
+  int alliedShips[kShipTypeCount] = {};
+  int enemyShips[kShipTypeCount] = {};
+  int searchDistance = 0;
+  int searchPredecessor = 0;
+
+  // 0 for a port; else hops to the nearest port held by the country or an
+  // ally over edges it may use; -1 when none is reachable.
+  int GetDistanceToFriendlyPort(int countryId) const;
+  void GetFleets(std::list<cFleet*>& out) const;
+  void AddConvoyCountry(int countryId) { convoyCountries.insert(countryId); }
+  bool HadConvoyInSeaZone(int countryId) const { return convoyCountries.count(countryId) != 0; }
+  int CountOwnShips() const;
+  int CountVisibleEnemyShips() const;
+  // Spot mode keeps the enemy counts.
+  void ResetShipCounters(bool spotMode);
+  void ShareBestCommander(int countryId);
+
+  // What falls on the node itself, and its drawing; they come with the
+  // sea-zone actions and the map drawing.
+  void SufferNuclearStrike(sCombatResult* result);
+  void GetTooltipSize(int* width, int* height) override;
+  void DrawTooltip(int x, int y) override;
+};
+
+class cSeaGraph {
+public:
+  // sea_nodes.csv from the folder format (one "%s" for the file name).
+  // Errors in the table end loading.
+  void LoadSeaNodes(std::wstring_view folderFormat);
+  // sea_edges.csv of the scenario folder "data\scenarios\<name>".
+  void LoadSeaEdges(std::wstring_view scenarioName);
+  // The same from a given path; the scenario form joins its path and calls this.
+  void LoadSeaEdgesFrom(std::wstring_view path);
+  // sea_nodes.csv into a save folder; false when it could not be written.
+  bool SaveSeaNodes(std::wstring_view folder) const;
+
+  // Null for an id that is no node.
+  sWezelGrafuMorz* GetNode(int id);
+  const sWezelGrafuMorz* GetNode(int id) const;
+  int GetNodeCount() const { return static_cast<int>(nodes.size()); }
+
+  int FindNodeAtMainHex(int x, int y) const;
+  int FindAdjacentSeaZone(int nodeId) const;
+  bool HasUsableEdge(int fromId, int toId, int countryId) const;
+  // Breadth-first route from `from` to `to`: the start first, the destination
+  // last. Friendly-only admits only ports held by the country or an ally;
+  // otherwise a port is refused only when the country is at war with its holder.
+  bool FindSeaRoute(int from, int to, int countryId, bool friendlyOnly, std::list<int>& route);
+  void ClearConvoyCountries();
+
+  std::vector<sWezelGrafuMorz> nodes;
+  int viewingCountry = 0;
+
+private:
+  bool EdgeOpen(const sSeaEdge& edge, int countryId) const;
+};
