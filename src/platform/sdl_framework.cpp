@@ -28,6 +28,8 @@ struct State {
   MessageDoneHookFn messageDone = nullptr;
   std::atomic<unsigned> frameSleep{0};
   std::atomic<FrameSleepFn> frameSleepSource{nullptr};
+  bool gameCursorDrawn = false;  // in the frame being rendered
+  bool systemCursorShown = true;
   bool clipCursor = false;
 
   bool initialised = false;
@@ -108,8 +110,13 @@ void AdvanceTime() {
 void RenderAndPresent() {
   State& s = S();
   if (!s.device || !s.deviceValid || s.renderPauseCount > 0) return;
+  s.gameCursorDrawn = false;
   if (FrameRenderFn render = s.frameRender.load()) render(s.device.get(), s.time, s.elapsed);
   s.device->Present();
+  if (s.gameCursorDrawn == s.systemCursorShown) {
+    s.systemCursorShown = !s.gameCursorDrawn;
+    SDL_ShowCursor(s.systemCursorShown ? SDL_ENABLE : SDL_DISABLE);
+  }
 }
 
 void HandleDeviceReset() {
@@ -158,6 +165,9 @@ void SetCursorSettings(bool /*showInFullScreen*/, bool clipToWindow) {
   S().clipCursor = clipToWindow;
   ApplyCursorClip();
 }
+
+void NoteGameCursorDrawn() { S().gameCursorDrawn = true; }
+bool IsSystemCursorShown() { return S().systemCursorShown; }
 
 HRESULT Init(bool /*parseCommandLine*/, bool /*handleDefaultHotkeys*/, bool /*showMessageBoxes*/) {
   State& s = S();
@@ -345,6 +355,7 @@ void Shutdown(int exitCode) {
   if (s.sdlVideo) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
     s.sdlVideo = false;
+    s.systemCursorShown = true;
   }
   s.initialised = false;
 }

@@ -70,6 +70,11 @@ void SetCloseHook(CloseHookFn fn);
 void SetMessageDoneHook(MessageDoneHookFn fn);
 
 void SetCursorSettings(bool showInFullScreen, bool clipToWindow);
+// Called by the code that draws the game's own cursor picture, in the frame
+// it draws it: the system cursor is hidden after such a frame and shown
+// again after a frame that drew none, so there is always exactly one.
+void NoteGameCursorDrawn();
+bool IsSystemCursorShown();
 HRESULT Init(bool parseCommandLine, bool handleDefaultHotkeys, bool showMessageBoxes);
 HRESULT CreateWindow(const std::wstring& title);
 // Creates the renderer; the device-created and device-reset callbacks run inside.

@@ -152,7 +152,7 @@ bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) {
       if (d->Serial() != serial) continue;
       stacked = true;
       if (traceLine.empty()) {
-        traceLine = text::Format(L"WBC:%s:%s:%d", ClassName(*d), text::WidenBytes(file ? file : ""), line);
+        traceLine = text::Format(L"WBC:%s:%s:%d", ClassName(*d), text::WidenBytes(file ? SourceBaseName(file) : ""), line);
       }
       break;
     }

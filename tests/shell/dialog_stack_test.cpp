@@ -190,6 +190,10 @@ TEST_F(DialogStack, LockTracesReentersAndRefusesAReleaseByANonHolder) {
   ReleaseGameLock(nullptr, 0);
   EXPECT_EQ(lock.holdCount, 0);
 
+  // A source path names only its file.
+  AcquireGameLock("/home/builder/corvanel/src/world/game.cpp", 175);
+  ReleaseGameLock("C:\\build\\game.cpp", 180);
+
   // Switched off, both do nothing at all.
   DeleteGameLock();
   AcquireGameLock("off", 1);
@@ -198,7 +202,7 @@ TEST_F(DialogStack, LockTracesReentersAndRefusesAReleaseByANonHolder) {
   CreateGameLock();
 
   EXPECT_EQ(log_.Lines(), (std::vector<std::wstring>{L"AC:theads:12", L"LCS przy C<=0", L"RC:theads:15",
-                                                      L"LCS przy C<=0"}));
+                                                      L"LCS przy C<=0", L"AC:game.cpp:175", L"RC:game.cpp:180"}));
 }
 
 // The worker's pattern: build and push under the lock, then wait outside it.
