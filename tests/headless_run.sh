@@ -3,6 +3,7 @@
 # (the folder ./run.sh plays from), closes it as a signal does, and checks
 # that it ended cleanly with every picture of the intro loaded.
 #   HEADLESS_RUN_SECONDS  how long the game runs before the signal (3)
+#   HEADLESS_UNTIL        a log line that ends the run early when it appears
 #   HEADLESS_SIGNAL       the signal that closes it (TERM)
 #   HEADLESS_EXPECT       a line that must appear in the log (none)
 # SDL_VIDEODRIVER and SDL_AUDIODRIVER are taken from the caller when set.
@@ -17,7 +18,18 @@ cd "$dir"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$exe" &
 pid=$!
-sleep "${HEADLESS_RUN_SECONDS:-3}"
+logtext() { [ -f ConsoleOut.txt ] && iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt 2>/dev/null | tr -d '\r'; }
+# The signal goes only once the game has started (a signal before its
+# handler is installed would not be a close request), then after the run
+# time, or as soon as HEADLESS_UNTIL appears in the log.
+for _ in $(seq 1 300); do
+  if grep -qF "Running Corvanel" <<<"$(logtext)"; then break; fi
+  sleep 0.1
+done
+for _ in $(seq 1 $(( ${HEADLESS_RUN_SECONDS:-3} * 10 ))); do
+  if [ -n "${HEADLESS_UNTIL:-}" ] && grep -qF -- "$HEADLESS_UNTIL" <<<"$(logtext)"; then break; fi
+  sleep 0.1
+done
 kill -"${HEADLESS_SIGNAL:-TERM}" "$pid" 2>/dev/null
 # A close request must end the game promptly, whatever the intro is doing.
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -47,7 +59,7 @@ expected=("Running Corvanel v1.14" "Loaded string base" "Device create" "Device 
           "Loading intro movie from dataintro.avi [OK]" "Loading intro movie from dataintro2.avi [OK]"
           "Loading intro movie from dataintro3.avi [OK]"
           'Loading file "data\gfx\logof.png" (1) [OK]' 'Loading file "data\gfx\logog.png" (1) [OK]')
-if [ "${HEADLESS_RUN_SECONDS:-3}" -ge 30 ]; then
+if [ -n "${HEADLESS_UNTIL:-}" ]; then
   # Long enough for the movies and both logos: the pictures of the menus follow.
   expected+=('Loading file "data\gfx\cur.png" (1) [OK]' 'Loading file "data\gfx\console.png" (1) [OK]'
              'Loading file "data\gfx\Flags\unknown.png" (1) [OK]')
