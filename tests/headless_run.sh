@@ -1,32 +1,71 @@
 #!/usr/bin/env bash
-# Starts the game headless in a scratch game folder, closes it as a signal
-# does, and checks that it ended cleanly with its log written.
+# Starts the game headless in a copy of the game folder that the build makes
+# (the folder ./run.sh plays from), closes it as a signal does, and checks
+# that it ended cleanly with every picture of the intro loaded.
+#   HEADLESS_RUN_SECONDS  how long the game runs before the signal (3)
+#   HEADLESS_UNTIL        a log line that ends the run early when it appears
+#   HEADLESS_SIGNAL       the signal that closes it (TERM)
+#   HEADLESS_EXPECT       a line that must appear in the log (none)
+# SDL_VIDEODRIVER and SDL_AUDIODRIVER are taken from the caller when set.
 set -u
 exe="$1"
-src="$(cd "$(dirname "$0")/.." && pwd)"
+bin="$(dirname "$exe")"
+if [ ! -d "$bin/game" ]; then echo "no game folder beside $exe: build the game_folder target"; exit 1; fi
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-bin="$(dirname "$exe")"
-if [ -d "$bin/game" ]; then cp -r "$bin/game/." "$dir/"; elif [ -d "$src/data" ]; then cp -r "$src/data" "$dir/data"; fi
+cp -r "$bin/game/." "$dir/"
 cd "$dir"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$exe" &
 pid=$!
-sleep "${HEADLESS_RUN_SECONDS:-3}"
-kill -TERM "$pid" 2>/dev/null
+logtext() { [ -f ConsoleOut.txt ] && iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt 2>/dev/null | tr -d '\r'; }
+# The signal goes only once the game has started (a signal before its
+# handler is installed would not be a close request), then after the run
+# time, or as soon as HEADLESS_UNTIL appears in the log.
+for _ in $(seq 1 300); do
+  if grep -qF "Running Corvanel" <<<"$(logtext)"; then break; fi
+  sleep 0.1
+done
+for _ in $(seq 1 $(( ${HEADLESS_RUN_SECONDS:-3} * 10 ))); do
+  if [ -n "${HEADLESS_UNTIL:-}" ] && grep -qF -- "$HEADLESS_UNTIL" <<<"$(logtext)"; then break; fi
+  sleep 0.1
+done
+kill -"${HEADLESS_SIGNAL:-TERM}" "$pid" 2>/dev/null
+# A close request must end the game promptly, whatever the intro is doing.
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "still running 10 s after the signal"; kill -KILL "$pid"; exit 1; fi
 wait "$pid"
 rc=$?
 if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi
 if [ ! -f ConsoleOut.txt ]; then echo "no ConsoleOut.txt"; exit 1; fi
 log="$(iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt | tr -d '\r')"
 grep -v '^S: ' <<<"$log" | head -n 200
+failed="$(grep -F '[FAILED]' <<<"$log")"
+gui_missing=0
+if [ ! -f data/gfx/GUI.png ]; then
+  # The GUI toolkit's picture sheet comes with the toolkit's art tool; until
+  # that tool is built, its absence is reported rather than failed.
+  echo "note: the game folder has no data/gfx/GUI.png yet"
+  gui_missing=1
+  failed="$(grep -vF 'data\gfx\GUI.png' <<<"$failed")"
+fi
+if [ -n "$failed" ]; then echo "failed to load: $failed"; exit 1; fi
+if [ -n "${HEADLESS_EXPECT:-}" ] && ! grep -qF -- "$HEADLESS_EXPECT" <<<"$log"; then
+  echo "missing: $HEADLESS_EXPECT"; exit 1
+fi
 # The start line, then the device lines in their order (others may come between).
-expected=("Running Corvanel v1.14" "Device create" "Device create end" "Device reset" "Device reset end"
+expected=("Running Corvanel v1.14" "Loaded string base" "Device create" "Device create end" "Device reset"
+          "Device reset end"
           "Loading intro movie from dataintro.avi [OK]" "Loading intro movie from dataintro2.avi [OK]"
           "Loading intro movie from dataintro3.avi [OK]"
-          'Loading file "data\gfx\logof.png" (1) [OK]' 'Loading file "data\gfx\logog.png" (1) [OK]'
-          "Loaded string base"
-          "Device lost" "Device lost end" "Device destroy" "Device destroy end")
+          'Loading file "data\gfx\logof.png" (1) [OK]' 'Loading file "data\gfx\logog.png" (1) [OK]')
+if [ -n "${HEADLESS_UNTIL:-}" ]; then
+  # Long enough for the movies and both logos: the pictures of the menus follow.
+  expected+=('Loading file "data\gfx\cur.png" (1) [OK]' 'Loading file "data\gfx\console.png" (1) [OK]'
+             'Loading file "data\gfx\Flags\unknown.png" (1) [OK]')
+  if [ "$gui_missing" -eq 0 ]; then expected+=('Loading file "data\gfx\GUI.png" (1) [OK]'); fi
+fi
+expected+=("Device lost" "Device lost end" "Device destroy" "Device destroy end")
 i=0
 while IFS= read -r line; do
   if [ "$i" -lt "${#expected[@]}" ] && [ "$line" = "${expected[$i]}" ]; then i=$((i + 1)); fi

@@ -15,4 +15,4 @@ add_custom_command(
 add_custom_target(media_data
   DEPENDS ${_media_dir}/sound/ButtonClick.wav ${_media_dir}/Music/playlists.csv ${_media_dir}/credits.ogg
           ${_media_dir}/intro.avi ${_media_dir}/intro2.avi ${_media_dir}/intro3.avi ${_media_dir}/credits.avi)
-add_dependencies(game_folder media_data)
+corvanel_game_data_part(media_data)

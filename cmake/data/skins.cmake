@@ -16,5 +16,5 @@ add_custom_command(OUTPUT ${_skin_pictures}
   COMMAND make_skins ${CMAKE_BINARY_DIR}/game/data
   DEPENDS make_skins
   COMMENT "Drawing the skins and pictures of the demo data")
-add_custom_target(skin_pictures ALL DEPENDS ${_skin_pictures})
-add_dependencies(skin_pictures game_folder)
+add_custom_target(skin_pictures DEPENDS ${_skin_pictures})
+corvanel_game_data_part(skin_pictures)

@@ -9,4 +9,4 @@ add_custom_command(
   COMMENT "Compiling the English texts into lang_ENG.db"
   VERBATIM)
 add_custom_target(textbase_eng DEPENDS ${_eng_db})
-add_dependencies(game_folder textbase_eng)
+corvanel_game_data_part(textbase_eng)

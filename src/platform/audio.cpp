@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -164,6 +168,78 @@ void Stream::SetVolume(float volume) {
   if (!Active()) return;
   if (music_) Mix_VolumeMusic(MixVolumeFromLinear(volume_));
   else Mix_Volume(kStreamChannel, MixVolumeFromLinear(volume_));
+}
+
+struct MovieSound::Feed {
+  mutable std::mutex mutex;
+  std::deque<int16_t> samples;
+  std::vector<uint8_t> silence;
+};
+
+std::unique_ptr<MovieSound> MovieSound::Open() {
+  if (!g_open) return nullptr;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1) return nullptr;
+  std::unique_ptr<MovieSound> s(new MovieSound());
+  s->feed_ = std::make_unique<Feed>();
+  s->rate_ = rate;
+  s->channels_ = channels;
+  // The channel plays silence for ever; the mixing step puts the movie's
+  // samples in its place.
+  s->feed_->silence.assign(static_cast<size_t>(channels) * 2 * 1024, 0);
+  s->silence_ = Mix_QuickLoad_RAW(s->feed_->silence.data(), static_cast<Uint32>(s->feed_->silence.size()));
+  if (!s->silence_) return nullptr;
+  const int count = Mix_AllocateChannels(-1);
+  if (Mix_AllocateChannels(count + 1) != count + 1) {
+    Mix_FreeChunk(s->silence_);
+    return nullptr;
+  }
+  s->channel_ = count;
+  Mix_Volume(s->channel_, MIX_MAX_VOLUME);
+  if (!Mix_RegisterEffect(s->channel_, &MovieSound::Mix, nullptr, s.get()) ||
+      Mix_PlayChannel(s->channel_, s->silence_, -1) != s->channel_) {
+    Mix_UnregisterAllEffects(s->channel_);
+    Mix_FreeChunk(s->silence_);
+    Mix_AllocateChannels(count);
+    return nullptr;
+  }
+  return s;
+}
+
+MovieSound::~MovieSound() {
+  if (channel_ >= 0 && g_open) {
+    Mix_HaltChannel(channel_);
+    Mix_UnregisterAllEffects(channel_);
+    if (Mix_AllocateChannels(-1) == channel_ + 1) Mix_AllocateChannels(channel_);
+  }
+  if (silence_) Mix_FreeChunk(silence_);
+}
+
+void MovieSound::Mix(int, void* stream, int bytes, void* self) {
+  Feed& f = *static_cast<MovieSound*>(self)->feed_;
+  int16_t* out = static_cast<int16_t*>(stream);
+  const size_t want = static_cast<size_t>(bytes) / sizeof(int16_t);
+  std::lock_guard<std::mutex> g(f.mutex);
+  const size_t have = std::min(want, f.samples.size());
+  std::copy_n(f.samples.begin(), have, out);
+  f.samples.erase(f.samples.begin(), f.samples.begin() + static_cast<std::ptrdiff_t>(have));
+  std::memset(out + have, 0, (want - have) * sizeof(int16_t));
+}
+
+void MovieSound::Queue(const int16_t* samples, size_t count) {
+  std::lock_guard<std::mutex> g(feed_->mutex);
+  feed_->samples.insert(feed_->samples.end(), samples, samples + count);
+}
+
+void MovieSound::Clear() {
+  std::lock_guard<std::mutex> g(feed_->mutex);
+  feed_->samples.clear();
+}
+
+size_t MovieSound::Pending() const {
+  std::lock_guard<std::mutex> g(feed_->mutex);
+  return feed_->samples.size();
 }
 
 }  // namespace audio

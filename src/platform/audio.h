@@ -1,8 +1,10 @@
 // Sound output over SDL_mixer: effects as groups of channels (one channel per
-// copy that may sound at once) and music streams with repeat and volume.
-// Main thread only.
+// copy that may sound at once), music streams with repeat and volume, and the
+// sound of movies. Main thread only, but for MovieSound::Queue.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -76,6 +78,36 @@ private:
   Mix_Chunk* chunk_ = nullptr;
   bool repeat_ = false;
   float volume_ = 1.0f;
+};
+
+// The sound of a movie, mixed on a channel of its own beside the effects and
+// the music, so a movie is heard exactly when they are. Samples are 16-bit,
+// interleaved, at the mixer's rate and channel count.
+class MovieSound {
+public:
+  // Null when no device is open (the movie then plays silent).
+  static std::unique_ptr<MovieSound> Open();
+  ~MovieSound();
+  MovieSound(const MovieSound&) = delete;
+  MovieSound& operator=(const MovieSound&) = delete;
+
+  int Rate() const { return rate_; }
+  int Channels() const { return channels_; }
+  // Any thread: the samples sound after those queued before.
+  void Queue(const int16_t* samples, size_t count);
+  // Drops what has not sounded yet.
+  void Clear();
+  size_t Pending() const;
+
+private:
+  MovieSound() = default;
+  static void Mix(int channel, void* stream, int bytes, void* self);
+  struct Feed;
+  std::unique_ptr<Feed> feed_;
+  Mix_Chunk* silence_ = nullptr;
+  int channel_ = -1;
+  int rate_ = 0;
+  int channels_ = 0;
 };
 
 }  // namespace audio

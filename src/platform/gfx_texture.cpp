@@ -1,5 +1,7 @@
 #include "platform/gfx_texture.h"
 
+#include <atomic>
+
 #include <png.h>
 
 #include <cstring>
@@ -118,6 +120,12 @@ uint32_t Texture::PixelAt(int x, int y) const {
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
+namespace {
+std::atomic<uint64_t> g_uploadEpoch{0};
+}  // namespace
+
+void Texture::ReuploadAll() { ++g_uploadEpoch; }
+
 SDL_Texture* Texture::Bind(Device& device) {
   SDL_Renderer* r = device.Renderer();
   if (!r) return nullptr;
@@ -133,6 +141,10 @@ SDL_Texture* Texture::Bind(Device& device) {
     if (!sdl_) return nullptr;
     owner_ = device.Owner();
     SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    dirty_ = true;
+  }
+  if (const uint64_t epoch = g_uploadEpoch.load(); uploadEpoch_ != epoch) {
+    uploadEpoch_ = epoch;
     dirty_ = true;
   }
   // A texture still locked shows its last unlocked state.

@@ -44,6 +44,9 @@ public:
   SDL_Texture* Bind(Device& device);
   // Nothing to do: the pixels stay in memory and upload at the next draw.
   void PreLoad() {}
+  // The renderer lost what was uploaded (a render-target reset): every
+  // texture uploads its pixels again at its next draw.
+  static void ReuploadAll();
 
 private:
   Texture(int w, int h);
@@ -53,6 +56,7 @@ private:
   mutable std::mutex lock_;
   std::vector<uint32_t> pixels_;
   bool dirty_ = true;
+  uint64_t uploadEpoch_ = 0;  // the ReuploadAll count at the last upload
   bool locked_ = false;
   SDL_Texture* sdl_ = nullptr;
   std::weak_ptr<RenderOwner> owner_;

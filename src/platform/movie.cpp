@@ -19,13 +19,17 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/sys.h"
 
 namespace movie {
 namespace {
 
 constexpr size_t kMaxQueuedPictures = 8;
-constexpr int kOutRate = 44100;
+// A file's frame rate and time stamps are its own word: no picture is held
+// longer than this, nor shown later than this after the one before it.
+constexpr double kMaxFrameHold = 1.0;
+constexpr double kMinFrameDuration = 1.0 / 1000.0;
 
 struct Picture {
   double pts = 0;
@@ -45,6 +49,7 @@ struct Decoder::Impl {
   SwrContext* swr = nullptr;
   double frameDuration = 1.0 / 25.0;
   int width = 0, height = 0;  // of the pictures handed out, fixed at open
+  double lastQueuedPts = -1;  // decoding thread only
 
   std::thread thread;
   std::mutex mutex;
@@ -62,8 +67,7 @@ struct Decoder::Impl {
   double lastShownPts = -1;
   int framesShown = 0;
   long long soundFramesQueued = 0;
-  SDL_AudioDeviceID audioDevice = 0;
-  bool audioInit = false;
+  std::unique_ptr<audio::MovieSound> sound;
   SDL_Texture* texture = nullptr;
   SDL_Renderer* textureOwner = nullptr;
 
@@ -71,10 +75,7 @@ struct Decoder::Impl {
 
   void Close() {
     StopThread();
-    if (audioDevice) SDL_CloseAudioDevice(audioDevice);
-    audioDevice = 0;
-    if (audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioInit = false;
+    sound.reset();
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
     sws_freeContext(sws);
@@ -90,6 +91,8 @@ struct Decoder::Impl {
     endOfFile = false;
     started = finished = clockRunning = false;
     lastShownPts = -1;
+    lastQueuedPts = -1;
+    frameDuration = 1.0 / 25.0;
     framesShown = 0;
     soundFramesQueued = 0;
   }
@@ -139,7 +142,10 @@ struct Decoder::Impl {
     std::unique_lock<std::mutex> lock(mutex);
     room.wait(lock, [&] { return stop.load() || pictures.size() < kMaxQueuedPictures; });
     if (stop.load()) return;
-    if (p.pts < 0) p.pts = pictures.empty() ? 0 : pictures.back().pts + frameDuration;
+    if (!(p.pts >= 0)) p.pts = lastQueuedPts < 0 ? 0 : lastQueuedPts + frameDuration;
+    if (lastQueuedPts >= 0 && p.pts > lastQueuedPts + kMaxFrameHold) p.pts = lastQueuedPts + kMaxFrameHold;
+    if (lastQueuedPts < 0 && p.pts > kMaxFrameHold) p.pts = kMaxFrameHold;
+    lastQueuedPts = p.pts;
     pictures.push_back(std::move(p));
   }
 
@@ -147,11 +153,12 @@ struct Decoder::Impl {
     if (!swr) return;
     int outCount = swr_get_out_samples(swr, f->nb_samples);
     if (outCount <= 0) return;
-    std::vector<int16_t> buf(static_cast<size_t>(outCount) * 2);
+    const int channels = sound->Channels();
+    std::vector<int16_t> buf(static_cast<size_t>(outCount) * channels);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(buf.data())};
     int got = swr_convert(swr, out, outCount, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     if (got <= 0) return;
-    buf.resize(static_cast<size_t>(got) * 2);
+    buf.resize(static_cast<size_t>(got) * channels);
     double gain = std::pow(10.0, std::clamp(millibels.load(), -10000, 0) / 2000.0);
     for (int16_t& s : buf) s = static_cast<int16_t>(std::lround(s * gain));
     std::lock_guard<std::mutex> lock(mutex);
@@ -192,24 +199,20 @@ struct Decoder::Impl {
     endOfFile = true;
   }
 
+  // The sound goes through the game's mixer; without a device the movie is silent.
   void OpenSound() {
     if (!audio) return;
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &audio->ch_layout, audio->sample_fmt,
+    sound = audio::MovieSound::Open();
+    if (!sound) return;
+    AVChannelLayout out;
+    av_channel_layout_default(&out, sound->Channels());
+    if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, sound->Rate(), &audio->ch_layout, audio->sample_fmt,
                             audio->sample_rate, 0, nullptr) < 0 ||
         swr_init(swr) < 0) {
       swr_free(&swr);
-      return;
+      sound.reset();
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    audioInit = true;
-    SDL_AudioSpec want{};
-    want.freq = kOutRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audioDevice) SDL_PauseAudioDevice(audioDevice, 0);
+    av_channel_layout_uninit(&out);
   }
 
   void Upload(const Picture& p, SDL_Renderer* r) {
@@ -249,7 +252,9 @@ bool Decoder::Open(const std::string& path) {
   d.width = d.video->width;
   d.height = d.video->height;
   AVRational rate = av_guess_frame_rate(d.format, d.format->streams[d.videoIndex], nullptr);
-  if (rate.num > 0 && rate.den > 0) d.frameDuration = av_q2d(av_inv_q(rate));
+  if (rate.num > 0 && rate.den > 0) {
+    d.frameDuration = std::clamp(av_q2d(av_inv_q(rate)), kMinFrameDuration, kMaxFrameHold);
+  }
   d.audioIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, nullptr, 0);
   if (d.audioIndex >= 0) d.audio = Impl::OpenCodec(d.format->streams[d.audioIndex]);
   return true;
@@ -278,7 +283,7 @@ bool Decoder::Start() {
 void Decoder::Stop() {
   Impl& d = *impl_;
   d.StopThread();
-  if (d.audioDevice) SDL_ClearQueuedAudio(d.audioDevice);
+  if (d.sound) d.sound->Clear();
   d.finished = true;
 }
 
@@ -308,9 +313,9 @@ bool Decoder::Present(SDL_Renderer* renderer) {
     ended = d.endOfFile && d.pictures.empty();
   }
   if (have) d.room.notify_all();
-  if (d.audioDevice && !sound.empty()) {
-    if (SDL_QueueAudio(d.audioDevice, sound.data(), static_cast<Uint32>(sound.size() * sizeof(int16_t))) == 0)
-      d.soundFramesQueued += static_cast<long long>(sound.size() / 2);
+  if (d.sound && !sound.empty()) {
+    d.sound->Queue(sound.data(), sound.size());
+    d.soundFramesQueued += static_cast<long long>(sound.size() / d.sound->Channels());
   }
   if (have) {
     d.Upload(due, renderer);

@@ -1,7 +1,8 @@
 // Movie decoding with FFmpeg. A helper thread reads and decodes the file
 // into a short queue of pictures and sound; the main thread presents the
 // picture that is due, stretched over the whole render target, and hands the
-// sound to its own audio device. Only the main thread touches SDL.
+// sound to the game's mixer. Only the main thread touches SDL. Frame rates
+// and time stamps are capped, so no file can hold a picture for long.
 #pragma once
 
 #include <SDL.h>
@@ -32,7 +33,7 @@ public:
   // queues the decoded sound. False once the movie ended or was stopped.
   bool Present(SDL_Renderer* renderer);
   int FramesShown() const;
-  // Sample frames handed to the sound device so far.
+  // Sample frames handed to the mixer so far.
   long long SoundFramesQueued() const;
 
   // Hundredths of a decibel, 0 full, -10000 silent.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/device.h"
+#include "platform/gfx_texture.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/vk_map.h"
@@ -17,14 +18,18 @@ struct State {
   DeviceLostFn deviceLost = nullptr;
   DeviceDestroyedFn deviceDestroyed = nullptr;
   MsgProcFn msgProc = nullptr;
-  KeyboardFn keyboard = nullptr;
-  MouseFn mouse = nullptr;
-  bool mouseMoves = false;
-  FrameMoveFn frameMove = nullptr;
-  FrameRenderFn frameRender = nullptr;
+  std::atomic<KeyboardFn> keyboard{nullptr};
+  std::atomic<MouseFn> mouse{nullptr};
+  std::atomic<bool> mouseMoves{false};
+  std::atomic<FrameMoveFn> frameMove{nullptr};
+  std::atomic<FrameRenderFn> frameRender{nullptr};
   PauseHookFn pauseHook = nullptr;
   CloseHookFn closeHook = nullptr;
-  unsigned frameSleep = 0;
+  MessageDoneHookFn messageDone = nullptr;
+  std::atomic<unsigned> frameSleep{0};
+  std::atomic<FrameSleepFn> frameSleepSource{nullptr};
+  bool gameCursorDrawn = false;  // in the frame being rendered
+  bool systemCursorShown = true;
   bool clipCursor = false;
 
   bool initialised = false;
@@ -105,22 +110,20 @@ void AdvanceTime() {
 void RenderAndPresent() {
   State& s = S();
   if (!s.device || !s.deviceValid || s.renderPauseCount > 0) return;
-  if (s.frameRender) s.frameRender(s.device.get(), s.time, s.elapsed);
+  s.gameCursorDrawn = false;
+  if (FrameRenderFn render = s.frameRender.load()) render(s.device.get(), s.time, s.elapsed);
   s.device->Present();
+  if (s.gameCursorDrawn == s.systemCursorShown) {
+    s.systemCursorShown = !s.gameCursorDrawn;
+    SDL_ShowCursor(s.systemCursorShown ? SDL_ENABLE : SDL_DISABLE);
+  }
 }
 
 void HandleDeviceReset() {
-  // The renderer lost its textures: run the whole cycle so every owner
-  // reloads them.
-  State& s = S();
-  if (!s.device) return;
-  if (s.deviceValid) {
-    s.deviceValid = false;
-    if (s.deviceLost) s.deviceLost();
-  }
-  if (s.deviceDestroyed) s.deviceDestroyed();
-  if (s.deviceCreated) s.deviceCreated(s.device.get());
-  if (!s.deviceReset || SUCCEEDED(s.deviceReset(s.device.get()))) s.deviceValid = true;
+  // The renderer lost the contents of its textures, not the textures the
+  // game holds: those keep their pixels and are uploaded again at their next
+  // draw. Slots, wallpapers, the cursor and the skins stay loaded.
+  Texture::ReuploadAll();
 }
 
 }  // namespace
@@ -132,8 +135,8 @@ void SetCallbackDeviceDestroyed(DeviceDestroyedFn fn) { S().deviceDestroyed = fn
 void SetCallbackMsgProc(MsgProcFn fn) { S().msgProc = fn; }
 void SetCallbackKeyboard(KeyboardFn fn) { S().keyboard = fn; }
 void SetCallbackMouse(MouseFn fn, bool includeMoves) {
-  S().mouse = fn;
   S().mouseMoves = includeMoves;
+  S().mouse = fn;
 }
 void SetCallbackFrameMove(FrameMoveFn fn) { S().frameMove = fn; }
 void SetCallbackFrameRender(FrameRenderFn fn) { S().frameRender = fn; }
@@ -143,8 +146,13 @@ FrameMoveFn GetCallbackFrameMove() { return S().frameMove; }
 FrameRenderFn GetCallbackFrameRender() { return S().frameRender; }
 void SetPauseHook(PauseHookFn fn) { S().pauseHook = fn; }
 void SetFrameSleep(unsigned ms) { S().frameSleep = ms; }
-unsigned GetFrameSleep() { return S().frameSleep; }
+unsigned GetFrameSleep() {
+  if (FrameSleepFn source = S().frameSleepSource.load()) return source();
+  return S().frameSleep;
+}
+void SetFrameSleepSource(FrameSleepFn fn) { S().frameSleepSource = fn; }
 void SetCloseHook(CloseHookFn fn) { S().closeHook = fn; }
+void SetMessageDoneHook(MessageDoneHookFn fn) { S().messageDone = fn; }
 
 static void ApplyCursorClip() {
   State& s = S();
@@ -157,6 +165,9 @@ void SetCursorSettings(bool /*showInFullScreen*/, bool clipToWindow) {
   S().clipCursor = clipToWindow;
   ApplyCursorClip();
 }
+
+void NoteGameCursorDrawn() { S().gameCursorDrawn = true; }
+bool IsSystemCursorShown() { return S().systemCursorShown; }
 
 HRESULT Init(bool /*parseCommandLine*/, bool /*handleDefaultHotkeys*/, bool /*showMessageBoxes*/) {
   State& s = S();
@@ -215,9 +226,9 @@ void Dispatch(const Message& m) {
   State& s = S();
   switch (m.msg) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
-      if (s.keyboard) {
+      if (KeyboardFn keyboard = s.keyboard.load()) {
         bool down = m.msg == WM_KEYDOWN || m.msg == WM_SYSKEYDOWN;
-        s.keyboard(static_cast<UINT>(m.wParam), down, (m.lParam & KF_ALTDOWN_BIT) != 0);
+        keyboard(static_cast<UINT>(m.wParam), down, (m.lParam & KF_ALTDOWN_BIT) != 0);
       }
       break;
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
@@ -225,10 +236,10 @@ void Dispatch(const Message& m) {
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
     case WM_XBUTTONDOWN: case WM_XBUTTONUP: case WM_XBUTTONDBLCLK:
     case WM_MOUSEWHEEL: case WM_MOUSEMOVE:
-      if (s.mouse && (m.msg != WM_MOUSEMOVE || s.mouseMoves)) {
+      if (MouseFn mouse = s.mouse.load(); mouse && (m.msg != WM_MOUSEMOVE || s.mouseMoves)) {
         WPARAM k = LowWord(m.wParam);
         int wheel = m.msg == WM_MOUSEWHEEL ? static_cast<int16_t>(HighWord(m.wParam)) : 0;
-        s.mouse((k & MK_LBUTTON) != 0, (k & MK_RBUTTON) != 0, (k & MK_MBUTTON) != 0, (k & MK_XBUTTON1) != 0,
+        mouse((k & MK_LBUTTON) != 0, (k & MK_RBUTTON) != 0, (k & MK_MBUTTON) != 0, (k & MK_XBUTTON1) != 0,
                 (k & MK_XBUTTON2) != 0, wheel, LowWordSigned(m.lParam), HighWordSigned(m.lParam));
       }
       break;
@@ -296,6 +307,7 @@ void PumpEvents() {
     s.translator.Translate(e, msgs);
     for (const Message& m : msgs) {
       Dispatch(m);
+      if (s.messageDone) s.messageDone();
       if (s.loopDone) break;
     }
   }
@@ -316,11 +328,13 @@ int MainLoop() {
       continue;
     }
     if (!s.active) sys::SleepMs(50);
-    sys::SleepMs(s.frameSleep);
+    sys::SleepMs(GetFrameSleep());
     AdvanceTime();
-    if (s.frameMove && s.device) s.frameMove(s.device.get(), s.time, s.elapsed);
+    if (FrameMoveFn move = s.frameMove.load(); move && s.device) move(s.device.get(), s.time, s.elapsed);
+    if (s.messageDone) s.messageDone();
     if (s.loopDone) break;
     RenderAndPresent();
+    if (s.messageDone) s.messageDone();
   }
   Shutdown(s.exitCode);
   return s.exitCode;
@@ -341,6 +355,7 @@ void Shutdown(int exitCode) {
   if (s.sdlVideo) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
     s.sdlVideo = false;
+    s.systemCursorShown = true;
   }
   s.initialised = false;
 }
@@ -351,6 +366,7 @@ void RenderFrameNow() {
 }
 
 void RequestClose() { g_closeRequested.store(true); }
+bool IsCloseRequested() { return g_closeRequested.load(); }
 
 double GetTime() { return S().time; }
 double GetAbsoluteTime() { return sys::Seconds(); }

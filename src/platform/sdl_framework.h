@@ -35,12 +35,16 @@ using FrameMoveFn = void (*)(Device* device, double time, float elapsed);
 using FrameRenderFn = void (*)(Device* device, double time, float elapsed);
 using PauseHookFn = void (*)(bool paused);
 using CloseHookFn = void (*)();
+using MessageDoneHookFn = void (*)();
 
 void SetCallbackDeviceCreated(DeviceCreatedFn fn);
 void SetCallbackDeviceReset(DeviceResetFn fn);
 void SetCallbackDeviceLost(DeviceLostFn fn);
 void SetCallbackDeviceDestroyed(DeviceDestroyedFn fn);
 void SetCallbackMsgProc(MsgProcFn fn);
+// The input and frame callbacks may be replaced from any thread (the worker
+// makes a menu current under the game lock); the others are set once, on the
+// main thread, before the loop runs.
 void SetCallbackKeyboard(KeyboardFn fn);
 // `includeMoves`: whether mouse moves reach the callback.
 void SetCallbackMouse(MouseFn fn, bool includeMoves);
@@ -56,9 +60,21 @@ void SetPauseHook(PauseHookFn fn);
 // Milliseconds slept once per frame; 0 only yields.
 void SetFrameSleep(unsigned ms);
 unsigned GetFrameSleep();
+// Asked once per frame for the sleep, so a changed setting takes effect at
+// the next frame; it replaces the fixed value while set.
+using FrameSleepFn = unsigned (*)();
+void SetFrameSleepSource(FrameSleepFn fn);
 void SetCloseHook(CloseHookFn fn);
+// Runs after every message and every frame the loop handles (the game frees
+// screens that closed themselves there).
+void SetMessageDoneHook(MessageDoneHookFn fn);
 
 void SetCursorSettings(bool showInFullScreen, bool clipToWindow);
+// Called by the code that draws the game's own cursor picture, in the frame
+// it draws it: the system cursor is hidden after such a frame and shown
+// again after a frame that drew none, so there is always exactly one.
+void NoteGameCursorDrawn();
+bool IsSystemCursorShown();
 HRESULT Init(bool parseCommandLine, bool handleDefaultHotkeys, bool showMessageBoxes);
 HRESULT CreateWindow(const std::wstring& title);
 // Creates the renderer; the device-created and device-reset callbacks run inside.
@@ -76,6 +92,8 @@ void RenderFrameNow();
 
 // Asks the loop to close the window; safe from any thread and from a signal handler.
 void RequestClose();
+// A close was asked for and not yet carried out: blocking waits end on it.
+bool IsCloseRequested();
 
 // Time: the framework clock in seconds, stopped while time is paused.
 double GetTime();

@@ -12,6 +12,13 @@
 
 namespace sys {
 
+namespace {
+// Static construction runs on the thread that starts the process.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+}  // namespace
+
+bool IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+
 void RecursiveLock::Lock() {
   mutex_.lock();
   if (++depth_ == 1) owner_.store(std::this_thread::get_id());

@@ -27,6 +27,9 @@ private:
   int depth_ = 0;  // touched only by the owner
 };
 
+// True on the thread that started the process (the one SDL runs on).
+bool IsMainThread();
+
 // Milliseconds since the program started (wraps like a 32-bit tick count).
 uint32_t TickCount();
 // Seconds on a steady clock, for frame timing.

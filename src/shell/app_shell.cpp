@@ -1,7 +1,10 @@
 #include "shell/app_shell.h"
 
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/text.h"
@@ -40,6 +43,61 @@ std::wstring ProductTitle() { return FormatProductTitle(kProductTitle, kProductV
 
 namespace {
 
+thread_local int t_handlerDepth = 0;
+
+struct PendingScreens {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<cMenu>> menus;
+  std::vector<std::unique_ptr<cDialog>> dialogs;
+};
+PendingScreens& Pending() {
+  static PendingScreens p;
+  return p;
+}
+
+}  // namespace
+
+ScreenHandlerScope::ScreenHandlerScope() { ++t_handlerDepth; }
+ScreenHandlerScope::~ScreenHandlerScope() { --t_handlerDepth; }
+
+void DeleteScreen(cMenu* menu) {
+  if (!menu) return;
+  if (t_handlerDepth == 0) {
+    delete menu;
+    return;
+  }
+  std::lock_guard<std::mutex> g(Pending().mutex);
+  Pending().menus.emplace_back(menu);
+}
+
+void DeleteScreen(cDialog* dialog) {
+  if (!dialog) return;
+  if (t_handlerDepth == 0) {
+    delete dialog;
+    return;
+  }
+  std::lock_guard<std::mutex> g(Pending().mutex);
+  Pending().dialogs.emplace_back(dialog);
+}
+
+void DeletePendingScreens() {
+  std::vector<std::unique_ptr<cMenu>> menus;
+  std::vector<std::unique_ptr<cDialog>> dialogs;
+  {
+    std::lock_guard<std::mutex> g(Pending().mutex);
+    menus.swap(Pending().menus);
+    dialogs.swap(Pending().dialogs);
+  }
+  if (menus.empty() && dialogs.empty()) return;
+  // Their destructors may touch what the worker changes.
+  AcquireGameLock(nullptr, 0);
+  dialogs.clear();
+  menus.clear();
+  ReleaseGameLock(nullptr, 0);
+}
+
+namespace {
+
 // The start-up failed before the loop: give back what exists and end.
 int EndStartUp(const wchar_t* why) {
   LogLine(why);
@@ -56,6 +114,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // No Unicode layer to look for here: the platform's text is wide already.
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   LoadSettings();
+  // Every message of start-up (the sound error, the playlists) shows its text.
+  TextBase().Load("lang_LANGID.db", true);
   if (!LoadGuiLayout()) {
     ShutdownFramework();
     DeleteGameLock();
@@ -78,7 +138,10 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   fw::SetCallbackMsgProc(&RouteWindowMessage);
   fw::SetPauseHook(&MuteMusicWhilePaused);
   fw::SetCloseHook(&TearDownGame);
+  fw::SetMessageDoneHook(&DeletePendingScreens);
   fw::SetFrameSleep(g_Settings.frameIntervalMs);
+  // Read every frame: the settings dialog may change the limit.
+  fw::SetFrameSleepSource([]() -> unsigned { return g_Settings.frameIntervalMs; });
   fw::SetCursorSettings(true, true);
   if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
 
@@ -90,11 +153,11 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   LoadSoundEffects();
   g_MusicManager = new (std::nothrow) MusicManager();
   StartIntro();
-  TextBase().Load("lang_LANGID.db", true);
 
   const int exitCode = fw::MainLoop();
 
   if (g_Game) TearDownGame();
+  DeletePendingScreens();
   // The device goes after the game and before the lock (the loop has
   // normally released it already; this is a no-op then).
   fw::Shutdown(exitCode);
@@ -104,6 +167,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
 
 void RenderFrame(Device* device, double /*time*/, float elapsed) {
   AcquireGameLock(nullptr, 0);
+  ApplyPendingInputReset();
   const HRESULT hr = device ? device->BeginScene() : E_FAIL;
   if (FAILED(hr)) {
     LogF(L"-- Begin scene problem (%ld)", static_cast<long>(hr));
@@ -115,6 +179,7 @@ void RenderFrame(Device* device, double /*time*/, float elapsed) {
     }
     // The menu is drawn twice a frame; its first draw may have replaced or
     // removed it, so the pointer is read again.
+    ScreenHandlerScope inHandlers;
     if (cMenu* menu = g_CurrentMenu) {
       menu->OnFrameRender(elapsed);
       if (cMenu* again = g_CurrentMenu) again->OnFrameRender(elapsed);

@@ -56,6 +56,23 @@ HRESULT OnDeviceReset(Device* device);
 void OnDeviceLost();
 void OnDeviceDestroyed();
 
+// Menus and dialogs that close or replace themselves inside their own
+// handlers must outlive the handler: while a handler runs on this thread
+// (a ScreenHandlerScope is open) they are put on a list that the frame loop
+// empties after the message in hand; otherwise they are deleted at once.
+class ScreenHandlerScope {
+public:
+  ScreenHandlerScope();
+  ~ScreenHandlerScope();
+  ScreenHandlerScope(const ScreenHandlerScope&) = delete;
+  ScreenHandlerScope& operator=(const ScreenHandlerScope&) = delete;
+};
+class cDialog;
+void DeleteScreen(cMenu* menu);
+void DeleteScreen(cDialog* dialog);
+// Main thread, after each message and each frame.
+void DeletePendingScreens();
+
 // Deletes the game (its logged teardown) and empties the texture slots.
 void TearDownGame();
 // The framework's pause hook.

@@ -68,9 +68,18 @@ cConsoleLog& ConsoleLog() {
   return *log;
 }
 
+const char* SourceBaseName(const char* file) {
+  if (!file) return nullptr;
+  const char* base = file;
+  for (const char* p = file; *p; ++p) {
+    if (*p == '/' || *p == '\\') base = p + 1;
+  }
+  return base;
+}
+
 void TracedSleep(unsigned ms, const char* file, int line) {
   if (ms > 11000) LogLine(L"Oj chyba b\u00C4\u2122dzie zwis");
-  std::string name = file ? file : "";
+  std::string name = file ? SourceBaseName(file) : "";
   if (name.size() > 256) name.resize(256);
   LogF(L"S: %s : %d : %d ms", text::Cp1250ToWide(name), line, static_cast<int>(ms));
   sys::SleepMs(ms);

@@ -43,5 +43,9 @@ void LogF(std::wstring_view fmt, const Args&... args) {
 }
 inline void LogLine(std::wstring_view line) { ConsoleLog().WriteLine(line); }
 
+// The file name without its folders: trace lines name a source file by
+// `__FILE__`, and the build machine's folders have no place in a player's log.
+const char* SourceBaseName(const char* file);
+
 // A logged sleep, used wherever the game waits a set time.
 void TracedSleep(unsigned ms, const char* file, int line);

@@ -4,6 +4,7 @@
 #include "platform/gfx_sprite.h"
 #include "platform/sys.h"
 #include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
 
@@ -87,6 +88,8 @@ void cCursor::TrackMouse(bool left, bool right, int x, int y) {
   rightDown = right;
 }
 
+Font* cCursor::HintFont() { return g_GuiFonts[0].font.get(); }
+
 void cCursor::SetTooltipText(const wchar_t* newText) {
   if (newText && *newText) {
     text = newText;
@@ -95,11 +98,11 @@ void cCursor::SetTooltipText(const wchar_t* newText) {
     r.top = 0;
     r.right = r.left + kHintWrapWidth;
     r.bottom = 20;
-    if (font_) font_->DrawText(nullptr, newText, -1, &r, DT_CALCRECT | DT_WORDBREAK, 0xFFFFFFFFu);
+    if (Font* font = HintFont()) font->DrawText(nullptr, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK, 0xFFFFFFFFu);
     boxWidth = r.right - r.left + 10;
     boxHeight = r.bottom - r.top + 10;
   } else {
-    text = nullptr;
+    text.clear();
     boxWidth = boxHeight = 0;
     hintElapsed = 0;
   }
@@ -115,7 +118,7 @@ void cCursor::SetTooltipFromControl(CDXUTControl* c, bool force) {
 void cCursor::SetTooltipFromSeaNode(cHoverable* node) {
   seaNode = node;
   if (!node) return;
-  text = nullptr;
+  text.clear();
   hintElapsed = 0;
   node->GetTooltipSize(&boxWidth, &boxHeight);
 }
@@ -124,7 +127,7 @@ void cCursor::Update() {
   const uint32_t now = clock_ ? clock_() : sys::TickCount();
   const uint32_t step = now - lastTick;
   lastTick = now;
-  if (!text && !seaNode) return;
+  if (text.empty() && !seaNode) return;
   if (hintElapsed < hintDelay) hintElapsed += static_cast<int>(step);
   else DrawTooltip(mouseX + offsetX, mouseY + offsetY);
 }
@@ -135,7 +138,7 @@ void cCursor::DrawTooltip(int x, int y) {
   Sprite* sprite = draw::SharedSprite();
   if (!sprite) return;
   sprite->Begin(SPRITE_ALPHABLEND);
-  if (text) {
+  if (!text.empty()) {
     Texture* skin = g_TextureSlots[kGuiSkinSlot].texture();
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     const float w = static_cast<float>(boxWidth), h = static_cast<float>(boxHeight);
@@ -151,13 +154,13 @@ void cCursor::DrawTooltip(int x, int y) {
       DrawPiece(sprite, skin, 1, 2, fx + p, fy + h - p, w - 2 * p, p);
       DrawPiece(sprite, skin, 2, 2, fx + w - p, fy + h - p, p, p);
     }
-    if (font_) {
+    if (Font* font = HintFont()) {
       RECT r;
       r.left = x + 5;
       r.top = y;
       r.right = r.left + boxWidth;
       r.bottom = r.top + boxHeight;
-      font_->DrawText(sprite, text, -1, &r, DT_WORDBREAK | DT_VCENTER, 0xFFFFFFFFu);
+      font->DrawText(sprite, text.c_str(), -1, &r, DT_WORDBREAK | DT_VCENTER, 0xFFFFFFFFu);
     }
   } else if (seaNode) {
     sprite->SetTransform(Matrix::Identity());

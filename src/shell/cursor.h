@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CDXUTControl;
 class Font;
@@ -26,7 +27,7 @@ public:
   void Init(int offsetX, int offsetY, int unused1, int unused2, int hintDelay, const wchar_t* text);
   // The buttons and position of one mouse event, before anything else sees it.
   void TrackMouse(bool left, bool right, int x, int y);
-  // The text stays the caller's; it must outlive the tooltip.
+  // The cursor keeps a copy: the caller's text may go at any time.
   void SetTooltipText(const wchar_t* text);
   void SetTooltipFromControl(CDXUTControl* control, bool force);
   void SetTooltipFromSeaNode(cHoverable* node);
@@ -38,9 +39,11 @@ public:
   void ClearLeftButton() { leftDown = leftReleased = leftClickedNow = false; }
   void SetHintDelay(int ms) { hintDelay = ms; }
 
-  // Wiring: the font hints are measured and drawn with (the first GUI
-  // font), how a control gives its hint text, and the clock (tests).
-  void SetHintFont(Font* font) { font_ = font; }
+  // The first GUI font, looked up at each use: a font kept from before a
+  // device reset would be gone. Null while no device exists.
+  static Font* HintFont();
+  // Wiring: how a control gives its hint text (the GUI toolkit installs
+  // it), and the clock (tests).
   void SetHintSource(HintOf hintOf) { hintOf_ = hintOf; }
   void SetClock(Clock clock) { clock_ = clock; }
 
@@ -53,7 +56,7 @@ public:
   int hintDelay = 0;
   int hintElapsed = 0;
   int boxWidth = 0, boxHeight = 0;
-  const wchar_t* text = nullptr;
+  std::wstring text;  // empty: no text tooltip
   cHoverable* seaNode = nullptr;
   CDXUTControl* control = nullptr;
   bool rightDragging = false, leftDragging = false;
@@ -64,7 +67,6 @@ public:
   bool leftClickedNow = false;
 
 private:
-  Font* font_ = nullptr;
   HintOf hintOf_ = nullptr;
   Clock clock_ = nullptr;
 };

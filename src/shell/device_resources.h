@@ -1,6 +1,6 @@
 // The device objects the shell owns beside the device itself: the GUI and
-// label fonts, the shared sprite and line, and the texture slots. The
-// device callbacks walk them in the order of their groups.
+// label fonts, the shared sprite and line, and the texture slots. Every font
+// is made by draw::CreateDeviceFont.
 #pragma once
 
 #include "platform/win32_codes.h"
@@ -17,7 +17,7 @@ void ReleaseDeviceFonts();
 HRESULT CreateSharedSpriteAndLine(Device* device);
 void ReleaseSharedSpriteAndLine();
 
-// The 19 process-wide texture slots and, while a game exists, each country's two.
+// The 19 process-wide texture slots.
 void TextureSlotsDeviceCreated(Device* device);
 void TextureSlotsDeviceReset(Device* device);
 void TextureSlotsDeviceLost();

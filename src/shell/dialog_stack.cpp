@@ -22,6 +22,8 @@ std::atomic<cDialog*> TopDialog{nullptr};
 namespace {
 
 std::atomic<bool> g_waitsCancelled{false};
+std::atomic<bool> g_inputResetPending{false};
+std::atomic<bool> g_seaNodeResetPending{false};
 // The stand-in dialog while it is the top; owned here, never on the stack.
 cDialog* g_placeholder = nullptr;
 
@@ -33,11 +35,16 @@ struct StackLock {
   StackLock& operator=(const StackLock&) = delete;
 };
 
-// A click that opened or closed a dialog must not reach the next receiver.
-void ResetInputState() {
+void ResetInputStateNow() {
   g_Cursor.ClearLeftButton();
   ResetLayoutDrag();
   g_Cursor.SetTooltipFromControl(nullptr, false);
+}
+
+// A click that opened or closed a dialog must not reach the next receiver.
+void ResetInputState() {
+  if (sys::IsMainThread()) ResetInputStateNow();
+  else g_inputResetPending = true;
 }
 
 void SetTopToLast() {
@@ -80,10 +87,15 @@ std::wstring ClassName(const cDialog& dialog) {
 
 }  // namespace
 
-void PushDialog(cDialog* dialog, int position) {
+void ApplyPendingInputReset() {
+  if (g_inputResetPending.exchange(false)) ResetInputStateNow();
+  if (g_seaNodeResetPending.exchange(false)) g_Cursor.SetTooltipFromSeaNode(nullptr);
+}
+
+uint64_t PushDialog(cDialog* dialog, int position) {
   StackLock hold;
   ResetInputState();
-  if (!dialog) return;
+  if (!dialog) return 0;
   const long size = static_cast<long>(ModalDialogStack.size());
   long at = size + std::min(position, 0);
   at = std::clamp(at, 0L, size);
@@ -94,7 +106,9 @@ void PushDialog(cDialog* dialog, int position) {
     g_placeholder = nullptr;
   }
   SetTopToLast();
-  g_Cursor.SetTooltipFromSeaNode(nullptr);
+  if (sys::IsMainThread()) g_Cursor.SetTooltipFromSeaNode(nullptr);
+  else g_seaNodeResetPending = true;
+  return dialog->Serial();
 }
 
 void CloseTopDialogs(int count) {
@@ -127,29 +141,22 @@ cDialog* FindStackedDialogById(int id) {
   return nullptr;
 }
 
-bool WaitUntilDialogClosed(cDialog* dialog, const char* file, int line) {
-  if (!dialog) return true;
+bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) {
+  if (serial == 0) return true;
   std::wstring traceLine;
-  uint64_t serial = 0;
-  bool first = true;
   bool stacked = false;
   do {
     AcquireGameLock("framework", 2385);
     stacked = false;
     for (cDialog* d : ModalDialogStack) {
-      // The first look proves the dialog alive; later looks also compare its
-      // serial, since a new dialog may reuse the address of a closed one.
-      if (d == dialog && (first || d->Serial() == serial)) {
-        stacked = true;
-        break;
+      if (d->Serial() != serial) continue;
+      stacked = true;
+      if (traceLine.empty()) {
+        traceLine = text::Format(L"WBC:%s:%s:%d", ClassName(*d), text::WidenBytes(file ? SourceBaseName(file) : ""), line);
       }
-    }
-    if (stacked && first) {
-      serial = dialog->Serial();
-      traceLine = text::Format(L"WBC:%s:%s:%d", ClassName(*dialog), text::WidenBytes(file ? file : ""), line);
+      break;
     }
     ReleaseGameLock("framework", 2394);
-    first = false;
     if (!traceLine.empty()) LogLine(traceLine);
     if (stacked && g_waitsCancelled) return false;
     if (stacked) sys::SleepMs(100);

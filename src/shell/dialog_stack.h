@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 class cDialog;
@@ -18,8 +19,10 @@ extern std::atomic<cDialog*> TopDialog;
 constexpr int kPlaceholderDialogId = 675;
 
 // Position counts from the top: 0 on top, -1 just below it; past the bottom
-// means the bottom. A null dialog only resets the input state.
-void PushDialog(cDialog* dialog, int position = 0);
+// means the bottom. A null dialog only resets the input state. Returns the
+// dialog's serial (0 for none), the handle a waiter keeps: unlike the
+// address, no later dialog can take it over.
+uint64_t PushDialog(cDialog* dialog, int position = 0);
 // Closes `count` dialogs from the top; -1 closes all.
 void CloseTopDialogs(int count);
 // Closes from the top down to and including the topmost dialog with the id;
@@ -28,9 +31,14 @@ void CloseDialogsDownTo(int id);
 // The stacked dialog with the id nearest the bottom, or null.
 cDialog* FindStackedDialogById(int id);
 
-// For the worker thread: returns true once the dialog has left the stack, or
-// false when waits were cancelled first. Never holds the lock while sleeping.
-bool WaitUntilDialogClosed(cDialog* dialog, const char* file, int line);
+// For the worker thread: returns true once the dialog with that serial has
+// left the stack, or false when waits were cancelled first. Never holds the
+// lock while sleeping.
+bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line);
+// The input reset that opening or closing a dialog asks for touches the
+// cursor, which belongs to the main thread: asked for on the worker it is
+// kept until the main thread applies it here (each frame and mouse event).
+void ApplyPendingInputReset();
 // Cancelled waits return at once (the worker is being stopped); a new worker
 // switches waiting on again.
 void SetDialogWaitsCancelled(bool cancelled);

@@ -15,7 +15,7 @@ void DeleteGameLock() { TheGameLock().active = false; }
 void AcquireGameLock(const char* file, int line) {
   GameLock& lock = TheGameLock();
   if (!lock.active) return;
-  if (file) LogF(L"AC:%s:%d", text::WidenBytes(file), line);
+  if (file) LogF(L"AC:%s:%d", text::WidenBytes(SourceBaseName(file)), line);
   lock.section.Lock();
   ++lock.holdCount;
 }
@@ -23,7 +23,7 @@ void AcquireGameLock(const char* file, int line) {
 void ReleaseGameLock(const char* file, int line) {
   GameLock& lock = TheGameLock();
   if (!lock.active) return;
-  if (file) LogF(L"RC:%s:%d", text::WidenBytes(file), line);
+  if (file) LogF(L"RC:%s:%d", text::WidenBytes(SourceBaseName(file)), line);
   if (lock.holdCount < 1 || !lock.section.HeldByCaller()) {
     LogLine(L"LCS przy C<=0");
     // Leaving a lock this thread does not hold would free it under its holder.

@@ -26,6 +26,17 @@ namespace {
 
 constexpr UINT kButtonClicked = 0x0101;
 
+// The routers reach the top dialog and the current menu under the game lock,
+// as the worker changes both under it; handlers that close or replace their
+// own screen see it freed only after they return.
+struct RouterScope {
+  RouterScope() { AcquireGameLock(nullptr, 0); }
+  ~RouterScope() { ReleaseGameLock(nullptr, 0); }
+  RouterScope(const RouterScope&) = delete;
+  RouterScope& operator=(const RouterScope&) = delete;
+  ScreenHandlerScope handlers;
+};
+
 cDialog* VisibleTopDialog() {
   cDialog* top = TopDialog;
   return top && top->dialog.GetVisible() ? top : nullptr;
@@ -158,6 +169,7 @@ std::optional<size_t> FindNextUnitWithActionPoints(const std::vector<sTabUnit>& 
 }
 
 LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
+  RouterScope scope;
   bool ignored = false;
   bool& taken = noFurtherProcessing ? *noFurtherProcessing : ignored;
   if (cDialog* top = VisibleTopDialog()) {
@@ -182,27 +194,34 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
 }
 
 void RouteGuiEventToMenu(UINT event, int controlId, CDXUTControl* control) {
+  RouterScope scope;
   if (cMenu* menu = g_CurrentMenu) menu->OnGuiEvent(event, controlId, control);
 }
 
 void RouteKeyboardToMenu(UINT key, bool keyDown, bool altDown) {
+  RouterScope scope;
   if (cMenu* menu = g_CurrentMenu) menu->OnKeyboard(key, keyDown, altDown);
 }
 
 void RouteMouseToMenu(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+  RouterScope scope;
+  ApplyPendingInputReset();
   GameCommands().TrackMouse(left, right, x, y);
   if (cMenu* menu = g_CurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
 void RouteFrameMoveToMenu(Device* device, double time, float elapsed) {
+  RouterScope scope;
   if (cMenu* menu = g_CurrentMenu) menu->OnFrameMove(device, time, elapsed);
 }
 
 void RouteGuiEventToTopDialog(UINT event, int controlId, CDXUTControl* control) {
+  RouterScope scope;
   if (cDialog* top = VisibleTopDialog()) top->OnGuiEvent(event, controlId, control);
 }
 
 void RouteGuiEventToPanels(UINT event, int controlId, CDXUTControl* control) {
+  RouterScope scope;
   if (g_UnitPanel) g_UnitPanel->OnGuiEvent(event, controlId, control);
   if (g_HexPanel) g_HexPanel->OnGuiEvent(event, controlId, control);
   if (g_AttackPanel) g_AttackPanel->OnGuiEvent(event, controlId, control);
@@ -210,10 +229,12 @@ void RouteGuiEventToPanels(UINT event, int controlId, CDXUTControl* control) {
 }
 
 void RouteGuiEventToGame(UINT event, int controlId, CDXUTControl* control) {
+  RouterScope scope;
   GameCommands().OnGuiEvent(event, controlId, control);
 }
 
 void OnGameKeyboard(UINT key, bool keyDown, bool altDown) {
+  RouterScope scope;
   // A visible dialog on top takes every key, Ctrl included.
   if (cDialog* top = VisibleTopDialog()) {
     top->OnKeyboard(key, keyDown, altDown);
@@ -228,6 +249,8 @@ void OnGameKeyboard(UINT key, bool keyDown, bool altDown) {
 }
 
 void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+  RouterScope scope;
+  ApplyPendingInputReset();
   GameCommands().TrackMouse(left, right, x, y);
   if (cDialog* top = VisibleTopDialog()) {
     top->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);

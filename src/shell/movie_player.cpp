@@ -70,9 +70,12 @@ bool MovieSkipRequested() { return sys::IsKeyDown(VK_ESCAPE) || sys::IsKeyDown(V
 
 void PlayMovieToEnd(cMoviePlayer& player, const std::function<bool()>& skip, const char* traceFile,
                     int traceLine) {
+  // A close request (a signal, the window's close button) ends the movie at
+  // once, so the main loop can carry it out.
+  if (fw::IsCloseRequested()) return;
   player.Play();
   do {
     TracedSleep(5, traceFile, traceLine);
-    if (skip && skip()) player.Stop();
+    if (fw::IsCloseRequested() || (skip && skip())) player.Stop();
   } while (player.IsPlaying());
 }

@@ -40,6 +40,6 @@ bool MovieSkipRequested();
 
 // Plays an opened movie until it ends, polling every 5 ms (a traced sleep
 // naming `traceFile` and `traceLine`) and stopping it as soon as `skip`
-// answers true.
+// answers true or a close of the window is requested.
 void PlayMovieToEnd(cMoviePlayer& player, const std::function<bool()>& skip, const char* traceFile,
                     int traceLine);

@@ -12,6 +12,7 @@
 #include "platform/sdl_framework.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/draw_objects.h"
 #include "shell/csv_reader.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
@@ -163,9 +164,7 @@ bool IsLongNavalVersion(const std::wstring& v) {
 void CreateFont(Device* device, sSkinFont& f) {
   f.font.reset();
   if (f.face.empty() || !device) return;
-  std::string why;
-  f.font = Font::Create(device, f.face, f.height, f.weight, ANTIALIASED_QUALITY, &why);
-  if (!f.font) LogF(L"ERROR cannot create the font \"%s\" (%i, %i): %s", f.face, f.height, f.weight, why);
+  f.font = draw::CreateDeviceFont(device, f.face, f.height, f.weight, ANTIALIASED_QUALITY);
 }
 
 void CreateUnitFonts(Device* device) {

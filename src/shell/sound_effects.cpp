@@ -30,15 +30,18 @@ void LoadSoundEffects() {
   sSoundEffectSet& set = SoundEffectSet();
   for (auto& s : set.sounds) s.reset();
 
+  // A machine without a sound device still plays, silently: every player
+  // tests its sound, and the music and movies find no device either.
   if (!audio::OpenDevice()) {
-    LogLine(TextBase().GetText("error_initializing_directsound._exiting."));
-    sys::FatalExit(1);
+    LogF(L"WARNING: %s", TextBase().GetText("error_initializing_directsound._exiting."));
+    return;
   }
   int channels = 0;
   for (const sSoundEffectInfo& e : g_SoundEffectFiles) channels += e.buffers;
   if (!audio::AllocateEffectChannels(channels)) {
-    LogLine(TextBase().GetText("error_while_setting_primary_buffer_for_sound._exiting."));
-    sys::FatalExit(1);
+    LogF(L"WARNING: %s", TextBase().GetText("error_while_setting_primary_buffer_for_sound._exiting."));
+    audio::CloseDevice();
+    return;
   }
 
   // Every effect keeps its own channels whether or not its file loads.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "shell/app_shell.h"
 #include "shell/dialog_stack.h"
 #include "shell/input_routing.h"
 
@@ -25,7 +26,8 @@ void cDialog::Render(float elapsed) { dialog.Draw(elapsed); }
 void cDialog::Close() {
   dialog.SetCallback(nullptr);
   TopDialog = nullptr;
-  delete this;
+  // Closed from its own handler, it lives on until the message is done.
+  DeleteScreen(this);
 }
 
 void cDialog::OnGuiEvent(UINT, int, CDXUTControl*) {}

@@ -19,7 +19,8 @@ public:
 
   virtual void Render(float elapsed);
   // Clears the GUI callback and the top-dialog pointer, then deletes the
-  // object: the caller must not touch it afterwards.
+  // object (after the message in hand when called from a handler): the
+  // caller must not touch it afterwards.
   virtual void Close();
   virtual void OnGuiEvent(UINT event, int controlId, CDXUTControl* control);
   virtual void OnKeyboard(UINT key, bool keyDown, bool altDown);

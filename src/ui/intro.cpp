@@ -130,6 +130,9 @@ void IntroLogoStep(uint32_t now) {
     g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
     if (g_MusicManager) g_MusicManager->PlaySpecificFile("data/music/MainMenuMusicLoop.wav", true);
     SetFrameMoveCallback(nullptr);
+    // The logos are over: a key or click must not reach them any more.
+    SetKeyboardCallback(nullptr);
+    SetMouseCallback(nullptr, false);
     CreateMainMenu();
   }
 }

@@ -8,7 +8,8 @@
 cMenu::cMenu() {
   if (cMenu* old = g_CurrentMenu.load()) {
     LogLine(L"-- Deleting old menu");
-    delete old;
+    // A menu replaced from its own handler goes once the handler is done.
+    DeleteScreen(old);
   }
   g_CurrentMenu = nullptr;
   g_Cursor.SetTooltipText(nullptr);

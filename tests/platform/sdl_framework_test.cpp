@@ -202,3 +202,38 @@ TEST(Framework, ACloseAskedForDuringStartUpEndsTheLoopAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frame by frame: the sleep the loop asks for, and whether the frame drew
+// the game's cursor (frames 2 and 3 do).
+int g_frame = 0;
+unsigned g_limitMs = 0;
+std::vector<unsigned> g_sleeps;
+std::vector<bool> g_systemCursor;
+unsigned SleepSetting() { return g_limitMs; }
+void CursorFrame(Device*, double, float) {
+  ++g_frame;
+  g_systemCursor.push_back(fw::IsSystemCursorShown());
+  g_sleeps.push_back(fw::GetFrameSleep());
+  if (g_frame == 2 || g_frame == 3) fw::NoteGameCursorDrawn();
+  g_limitMs = 3;  // the player changes the limit
+  if (g_frame == 5) fw::RequestClose();
+}
+
+TEST(Framework, FrameSleepFollowsTheSettingAndTheSystemCursorHidesWhileTheGamesIsDrawn) {
+  fw::SetFrameSleep(7);
+  fw::SetFrameSleepSource(&SleepSetting);
+  fw::SetCallbackFrameRender(&CursorFrame);
+  ASSERT_EQ(fw::Init(false, false, false), S_OK);
+  ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+  ASSERT_EQ(fw::CreateDevice(true, 320, 200), S_OK);
+  EXPECT_EQ(fw::MainLoop(), 0);
+  EXPECT_EQ(g_sleeps, (std::vector<unsigned>{0, 3, 3, 3, 3}));
+  // Seen at the start of each frame: hidden after frames 2 and 3 drew the game's cursor.
+  EXPECT_EQ(g_systemCursor, (std::vector<bool>{true, true, false, false, true}));
+  fw::SetFrameSleepSource(nullptr);
+  fw::SetCallbackFrameRender(nullptr);
+}
+
+}  // namespace

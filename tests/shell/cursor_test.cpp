@@ -6,6 +6,7 @@
 #include "platform/gfx_record.h"
 #include "shell/cursor.h"
 #include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
 
@@ -48,18 +49,19 @@ protected:
   void SetUp() override {
     device.SetRecorder(&rec);
     ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device), S_OK);
-    font = Font::CreateFromFile(&device, testutil::kPinnedFont, 14, 400, ANTIALIASED_QUALITY);
-    ASSERT_TRUE(font);
+    // The cursor measures and draws with the first GUI font of the table.
+    g_GuiFonts[0].font = Font::CreateFromFile(&device, testutil::kPinnedFont, 14, 400, ANTIALIASED_QUALITY);
+    ASSERT_TRUE(g_GuiFonts[0].font);
     ASSERT_EQ(g_TextureSlots[2].CreateBlank(230, 1930), S_OK);
     g_Settings.resolutionX = 1024;
     g_Settings.resolutionY = 768;
     g_now = 0;
     cursor.SetClock(&FakeClock);
-    cursor.SetHintFont(font.get());
     cursor.Init(20, 20, 0, 0, 1000, nullptr);
   }
   void TearDown() override {
     g_TextureSlots[2].Release();
+    g_GuiFonts[0].font.reset();
     draw::LoseFontsAndReleaseSpriteAndLine();
   }
   // Advances the clock by `ms` and runs one frame; true when a tooltip was drawn.
@@ -74,7 +76,6 @@ protected:
 
   DrawRecorder rec;
   Device device{nullptr, nullptr, 1024, 768};
-  std::unique_ptr<Font> font;
   cCursor cursor;
 };
 
@@ -133,12 +134,30 @@ TEST_F(TooltipTest, SameControlWithoutForceChangesNothing) {
   EXPECT_EQ(cursor.hintElapsed, 600);
   cursor.SetTooltipText(nullptr);
   cursor.SetTooltipFromControl(first, false);  // same control: stays cleared
-  EXPECT_EQ(cursor.text, nullptr);
+  EXPECT_EQ(cursor.text, L"");
   cursor.SetTooltipFromControl(first, true);
-  EXPECT_STREQ(cursor.text, L"First");
+  EXPECT_EQ(cursor.text, L"First");
   cursor.SetTooltipFromControl(nullptr, false);
-  EXPECT_EQ(cursor.text, nullptr);
+  EXPECT_EQ(cursor.text, L"");
   EXPECT_EQ(cursor.boxWidth, 0);
+}
+
+TEST_F(TooltipTest, KeepsItsOwnTextAndTakesTheFontThatIsThereWhenDrawing) {
+  cursor.TrackMouse(false, false, 100, 100);
+  {
+    std::wstring hint = L"Buys a unit";
+    cursor.SetTooltipText(hint.c_str());
+    hint.assign(200, L'x');  // the caller's text moves and goes
+  }
+  // A device cycle replaces the GUI fonts; the old one must not be used.
+  g_GuiFonts[0].font = Font::CreateFromFile(&device, testutil::kPinnedFont, 14, 400, ANTIALIASED_QUALITY);
+  ASSERT_TRUE(g_GuiFonts[0].font);
+  Frame(0);
+  Frame(1000);  // the delay counts up...
+  ASSERT_TRUE(Frame(16));  // ...and the next frame draws
+  const auto texts = rec.OfKind(DrawRecord::kText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts.front().text, L"Buys a unit");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gui/dxut_dialog.h"
 #include "platform/sys.h"
+#include "shell/cursor.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
@@ -189,6 +190,10 @@ TEST_F(DialogStack, LockTracesReentersAndRefusesAReleaseByANonHolder) {
   ReleaseGameLock(nullptr, 0);
   EXPECT_EQ(lock.holdCount, 0);
 
+  // A source path names only its file.
+  AcquireGameLock("/home/builder/corvanel/src/world/game.cpp", 175);
+  ReleaseGameLock("C:\\build\\game.cpp", 180);
+
   // Switched off, both do nothing at all.
   DeleteGameLock();
   AcquireGameLock("off", 1);
@@ -197,7 +202,7 @@ TEST_F(DialogStack, LockTracesReentersAndRefusesAReleaseByANonHolder) {
   CreateGameLock();
 
   EXPECT_EQ(log_.Lines(), (std::vector<std::wstring>{L"AC:theads:12", L"LCS przy C<=0", L"RC:theads:15",
-                                                      L"LCS przy C<=0"}));
+                                                      L"LCS przy C<=0", L"AC:game.cpp:175", L"RC:game.cpp:180"}));
 }
 
 // The worker's pattern: build and push under the lock, then wait outside it.
@@ -206,10 +211,9 @@ public:
   explicit WorkerWait(int id) {
     thread_ = std::thread([this, id] {
       AcquireGameLock("theads", 100);
-      auto* d = new RecDialog(id, "wait");
-      PushDialog(d, 0);
+      const uint64_t serial = PushDialog(new RecDialog(id, "wait"), 0);
       ReleaseGameLock("theads", 102);
-      result_ = WaitUntilDialogClosed(d, "theads", 103) ? 1 : 0;
+      result_ = WaitUntilDialogClosed(serial, "theads", 103) ? 1 : 0;
     });
     // Until the worker's dialog is up; no timing is asserted.
     while (!FindStackedDialogById(id)) sys::SleepMs(5);
@@ -250,11 +254,25 @@ TEST_F(DialogStack, CancelledWaitReturnsWithTheDialogStillOpen) {
   EXPECT_NE(FindStackedDialogById(43), nullptr);
 }
 
-TEST_F(DialogStack, WaitForADialogAlreadyClosedReturnsAtOnce) {
-  RecDialog* d = Push(7, "gone");
+TEST_F(DialogStack, WaitForADialogAlreadyClosedReturnsAtOnceEvenWhenItsAddressIsReused) {
+  auto* gone = new RecDialog(7, "gone");
+  const uint64_t serial = PushDialog(gone, 0);
+  EXPECT_EQ(serial, gone->Serial());
   CloseTopDialogs(1);
-  // Only the address is compared on the first look; it is gone from the stack.
-  EXPECT_TRUE(WaitUntilDialogClosed(d, "theads", 1));
+  // A new dialog may be built where the closed one was; the wait is for the serial.
+  Push(7, "new");
+  EXPECT_TRUE(WaitUntilDialogClosed(serial, "theads", 1));
+  EXPECT_EQ(PushDialog(nullptr, 0), 0u);
+}
+
+TEST_F(DialogStack, WorkerPushLeavesTheCursorToTheMainThread) {
+  g_Cursor.Init(20, 20, 0, 0, 500, nullptr);
+  g_Cursor.TrackMouse(true, false, 10, 10);
+  std::thread worker([] { PushDialog(new RecDialog(9, "worker"), 0); });
+  worker.join();
+  EXPECT_TRUE(g_Cursor.leftDown) << "the worker wrote the cursor";
+  ApplyPendingInputReset();
+  EXPECT_FALSE(g_Cursor.leftDown);
 }
 
 }  // namespace

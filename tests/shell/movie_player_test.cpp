@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstring>
 
 #include "platform/audio.h"
@@ -19,9 +21,8 @@ constexpr int kFrames = 8;
 class Movies : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    // The dummy audio driver opens one output device at a time: give the
-    // movies the one the effects tests may have left open.
-    audio::CloseDevice();
+    // Movie sound goes through the game's mixer, as the effects do.
+    ASSERT_TRUE(audio::OpenDevice());
     ASSERT_EQ(fw::Init(false, false, false), S_OK);
     ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
     ASSERT_EQ(fw::CreateDevice(true, 160, 120), S_OK);
@@ -84,7 +85,7 @@ TEST_F(Movies, GeneratedMoviePlaysToItsLastFrame) {
   }
 }
 
-TEST_F(Movies, SoundOfTheMovieReachesItsDevice) {
+TEST_F(Movies, SoundOfTheMovieReachesTheMixer) {
   MakeMovie("data/intro3.avi", kFrames, 20);
   movie::Decoder d;
   ASSERT_TRUE(d.Open(game_ / "data/intro3.avi"));
@@ -94,8 +95,57 @@ TEST_F(Movies, SoundOfTheMovieReachesItsDevice) {
   ASSERT_TRUE(d.Start());
   for (int i = 0; i < 400 && d.Present(nullptr); ++i) sys::SleepMs(5);
   EXPECT_FALSE(d.Present(nullptr));
-  // 0.4 s of sound, resampled to the device's 44.1 kHz.
-  EXPECT_NEAR(static_cast<double>(d.SoundFramesQueued()), 0.4 * 44100, 0.05 * 44100);
+  // 0.4 s of sound, resampled to the mixer's rate.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+  EXPECT_NEAR(static_cast<double>(d.SoundFramesQueued()), 0.4 * rate, 0.05 * rate);
+}
+
+// The frame rate in the stream header of an AVI (scale / rate) made to say
+// one frame per `seconds`.
+void SlowDownAvi(const std::string& path, uint32_t seconds) {
+  std::string bytes = testutil::ReadBytes(path);
+  const size_t strh = bytes.find("strh");
+  ASSERT_NE(strh, std::string::npos);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(strh + 8 + 20, seconds);  // dwScale
+  put(strh + 8 + 24, 1);        // dwRate
+  testutil::WriteBytes(path, bytes);
+}
+
+TEST_F(Movies, CraftedSlowFrameRateIsCappedAndEndsAtOnceOnACloseRequest) {
+  MakeMovie("data/intro.avi", 3, 10);
+  SlowDownAvi(game_ / "data/intro.avi", 1000000);
+  {
+    // Without a close the capped holds still let it end, in seconds rather than days.
+    cMoviePlayer player;
+    ASSERT_TRUE(player.Open(L"data\\intro.avi"));
+    player.Play();
+    int polls = 0;
+    while (player.IsPlaying() && polls < 2000) {
+      sys::SleepMs(5);
+      ++polls;
+    }
+    EXPECT_LT(polls, 2000);
+    EXPECT_EQ(player.FramesShown(), 3);
+  }
+  cMoviePlayer player;
+  ASSERT_TRUE(player.Open(L"data\\intro.avi"));
+  int polls = 0;
+  PlayMovieToEnd(player, [&] {
+    // A signal arrives while the movie plays.
+    if (++polls == 3) fw::RequestClose();
+    return false;
+  }, "prevmenu", 28);
+  EXPECT_EQ(polls, 3);
+  EXPECT_FALSE(player.IsPlaying());
+  // The request stays for the main loop; this suite's window starts afresh.
+  EXPECT_TRUE(fw::IsCloseRequested());
+  TearDownTestSuite();
+  SetUpTestSuite();
 }
 
 TEST_F(Movies, SkipStopsTheMovieWithinOnePoll) {

@@ -10,6 +10,7 @@
 #include "shell/dialog_stack.h"
 #include "shell/app_shell.h"
 #include "shell/game_lock.h"
+#include "shell/input_routing.h"
 #include "shell/log_capture.h"
 #include "ui/game_dialog.h"
 #include "ui/menu.h"
@@ -111,6 +112,7 @@ protected:
     g_DiplomacyPanel = nullptr;
     g_InfoPanel = nullptr;
     CloseTopDialogs(-1);
+    DeletePendingScreens();
     DeleteGameLock();
   }
   void Frame() {
@@ -184,6 +186,58 @@ TEST_F(RenderFrameTest, FailedBeginSceneDrawsNothingAndStillReleasesTheLock) {
   EXPECT_TRUE(g_drawn.empty());
   EXPECT_FALSE(GameLockHeldByCaller());
   EXPECT_EQ(log_.Count(L"-- Begin scene problem (-2147467259)"), 1);
+}
+
+// Screens that go away inside their own handlers and then still use their
+// own members, as a button handler naturally does.
+int g_screensDeleted = 0;
+
+class SelfReplacingMenu : public cMenu {
+public:
+  explicit SelfReplacingMenu(std::string name) : name_(std::move(name)) {}
+  ~SelfReplacingMenu() override { ++g_screensDeleted; }
+  void OnGuiEvent(UINT, int, CDXUTControl*) override {
+    g_CurrentMenu = new SelfReplacingMenu(name_ + "'");  // deletes this one
+    g_drawn.push_back("clicked " + name_);
+  }
+
+private:
+  std::string name_;
+};
+
+class SelfClosingDialog : public cDialog {
+public:
+  explicit SelfClosingDialog(std::string name) : cDialog(3), name_(std::move(name)) {}
+  ~SelfClosingDialog() override { ++g_screensDeleted; }
+  void OnGuiEvent(UINT, int, CDXUTControl*) override {
+    CloseTopDialogs(1);  // closes this one
+    g_drawn.push_back("closed " + name_);
+  }
+
+private:
+  std::string name_;
+};
+
+TEST_F(RenderFrameTest, ScreensReplacedOrClosedInTheirOwnHandlersGoAfterTheMessage) {
+  g_screensDeleted = 0;
+  g_CurrentMenu = new SelfReplacingMenu("main");
+  RouteGuiEventToMenu(0x0101, 1, nullptr);
+  EXPECT_EQ(g_screensDeleted, 0) << "still inside the message";
+  DeletePendingScreens();
+  EXPECT_EQ(g_screensDeleted, 1);
+
+  cDialog* dialog = new SelfClosingDialog("options");
+  PushDialog(dialog);
+  dialog->dialog.SetVisible(true);
+  RouteGuiEventToTopDialog(0x0101, 1, nullptr);
+  EXPECT_EQ(TopDialog.load(), nullptr);
+  DeletePendingScreens();
+  EXPECT_EQ(g_screensDeleted, 2);
+  EXPECT_EQ(g_drawn, (std::vector<std::string>{"clicked main", "closed options"}));
+
+  // Outside any handler a replaced menu goes at once.
+  g_CurrentMenu = new SelfReplacingMenu("next");
+  EXPECT_EQ(g_screensDeleted, 3);
 }
 
 }  // namespace

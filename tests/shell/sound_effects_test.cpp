@@ -115,16 +115,20 @@ TEST_F(SoundEffects, VolumeInHundredthsOfADecibel) {
   }
 }
 
-TEST_F(SoundEffects, NoSoundDeviceEndsTheProcessAfterItsLine) {
+TEST_F(SoundEffects, NoSoundDeviceWarnsAndGoesOnSilent) {
   LoadAllBut({});
   for (auto& s : SoundEffectSet().sounds) s.reset();
   audio::CloseDevice();
   const char* old = getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  EXPECT_EXIT(LoadSoundEffects(), ::testing::ExitedWithCode(1), "");
+  LoadSoundEffects();
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  EXPECT_EQ(game_.Count(L"error_initializing_directsound._exiting.\r\n"), 1);
+  EXPECT_EQ(game_.Count(L"WARNING: error_initializing_directsound._exiting.\r\n"), 1);
+  EXPECT_FALSE(audio::IsDeviceOpen());
+  for (int i = 0; i < SFX_LOADED_COUNT; ++i) EXPECT_EQ(SoundEffectSet().Get(i), nullptr) << i;
+  PlaySoundEffect(SFX_BUTTON_CLICK);
+  PlayGuiEventSound(GUI_EVENT_BUTTON_CLICKED, 1, this);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sdl_framework.h"
 #include "shell/music_manager.h"
 #include "ui/intro_screens.h"
 
@@ -35,6 +36,21 @@ TEST_F(IntroLogos, TwoLogosOfEightSecondsThenTheMenu) {
   EXPECT_EQ(IntroLogoState(), 2);
   IntroLogoStep(9001 + 8001);
   EXPECT_EQ(IntroLogoState(), 0);  // over: the menu follows and the sequence is reset
+}
+
+void AnyKey(UINT, bool, bool) {}
+void AnyMouse(bool, bool, bool, bool, bool, int, int, int) {}
+
+TEST_F(IntroLogos, EndingTakesAwayItsKeyAndMouseHandlers) {
+  fw::SetCallbackKeyboard(&AnyKey);
+  fw::SetCallbackMouse(&AnyMouse, false);
+  IntroLogoStep(0);
+  IntroSkip(10);
+  IntroSkip(20);
+  IntroLogoStep(30);
+  ASSERT_EQ(IntroLogoState(), 0);
+  EXPECT_EQ(fw::GetCallbackKeyboard(), nullptr);
+  EXPECT_EQ(fw::GetCallbackMouse(), nullptr);
 }
 
 TEST_F(IntroLogos, KeysCutTheLogosShort) {

@@ -1,0 +1,125 @@
+// The shell as the program wires it: the real device callbacks on the
+// framework's device, the layout file of the game folder, the cursor as the
+// intro sets it up.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/device.h"
+#include "platform/gfx_record.h"
+#include "platform/gfx_sprite.h"
+#include "platform/gfx_texture.h"
+#include "platform/sdl_framework.h"
+#include "shell/app_shell.h"
+#include "shell/cursor.h"
+#include "shell/draw_objects.h"
+#include "shell/game_lock.h"
+#include "shell/gui_layout.h"
+#include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
+
+namespace {
+
+uint32_t g_now = 0;
+uint32_t FakeClock() { return g_now; }
+
+class DeviceWiring : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
+    ASSERT_TRUE(std::filesystem::is_directory(game)) << "build the game_folder target";
+    std::filesystem::copy(game / "data", std::filesystem::path(log_.dir().path()) / "data",
+                          std::filesystem::copy_options::recursive);
+    CreateGameLock();
+    g_Settings.resolutionX = 1024;
+    g_Settings.resolutionY = 768;
+    ASSERT_TRUE(LoadGuiLayout());
+    fw::SetCallbackDeviceCreated(&OnDeviceCreated);
+    fw::SetCallbackDeviceReset(&OnDeviceReset);
+    fw::SetCallbackDeviceLost(&OnDeviceLost);
+    fw::SetCallbackDeviceDestroyed(&OnDeviceDestroyed);
+    ASSERT_EQ(fw::Init(false, false, false), S_OK);
+    ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+    ASSERT_EQ(fw::CreateDevice(true, 1024, 768), S_OK);
+  }
+  void TearDown() override {
+    fw::Shutdown(0);
+    fw::SetCallbackFrameRender(nullptr);
+    DeleteGameLock();
+  }
+  testutil::LogCapture log_;
+};
+
+// The render of the reset test: the slot drawn over the whole target, its
+// middle pixel read back, then the window closed.
+uint32_t g_readBack = 0;
+void DrawSlotAndClose(Device* device, double, float) {
+  device->BeginScene();
+  device->Clear(0xFF000000u, 1.0f);
+  Sprite* sprite = draw::SharedSprite();
+  sprite->Begin(0);
+  DrawSpriteScaled(sprite, g_TextureSlots[3].texture(), nullptr, 0, 0, 1024, 768, 0xFFFFFFFFu, 0.0f, false);
+  sprite->End();
+  SDL_Rect at{512, 384, 1, 1};
+  SDL_RenderReadPixels(device->Renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &g_readBack, 4);
+  device->EndScene();
+  fw::RequestClose();
+}
+
+TEST_F(DeviceWiring, RenderTargetResetKeepsTheSlotsAndDrawsThemAgain) {
+  ASSERT_EQ(g_TextureSlots[3].CreateBlank(4, 4), S_OK);
+  Texture* texture = g_TextureSlots[3].texture();
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_TRUE(texture->Lock(&pixels, &pitch));
+  for (int i = 0; i < 16; ++i) pixels[i] = 0xFFD02010u;
+  texture->Unlock();
+
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  ASSERT_EQ(SDL_PushEvent(&reset), 1);
+  fw::SetCallbackFrameRender(&DrawSlotAndClose);
+  g_readBack = 0;
+  fw::MainLoop();
+
+  EXPECT_EQ(g_readBack, 0xFFD02010u);
+  // Only the shutdown's own cycle: the reset itself released and reloaded nothing.
+  EXPECT_EQ(log_.Count(L"Device lost"), 1);
+  EXPECT_EQ(log_.Count(L"Device create"), 1);
+}
+
+TEST_F(DeviceWiring, TooltipShowsWithTheLayoutsFirstFontAfterTheHintDelay) {
+  g_Cursor.SetClock(&FakeClock);
+  g_Cursor.Init(20, 20, 16, 40, 500, nullptr);
+  g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
+  g_Cursor.TrackMouse(false, false, 300, 200);
+  DrawRecorder rec;
+  Device* device = fw::GetDevice();
+  device->SetRecorder(&rec);
+  auto frame = [&](uint32_t ms) {
+    rec.Clear();
+    g_now += ms;
+    RenderFrame(device, 0.0, ms / 1000.0f);
+    return rec.OfKind(DrawRecord::kText);
+  };
+  frame(0);
+  {
+    std::wstring hint = L"Ends the turn";
+    g_Cursor.SetTooltipText(hint.c_str());
+  }
+  EXPECT_GT(g_Cursor.boxWidth, 40) << "measured with the GUI font";
+  EXPECT_TRUE(frame(250).empty());
+  EXPECT_TRUE(frame(250).empty());
+  const auto texts = frame(16);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts.front().text, L"Ends the turn");
+  device->SetRecorder(nullptr);
+  g_Cursor.SetTooltipText(nullptr);
+  g_Cursor.SetClock(nullptr);
+  g_TextureSlots[2].Release();
+}
+
+}  // namespace
