@@ -61,7 +61,7 @@ public:
 class MsgControl : public CDXUTControl {
 public:
   MsgControl(std::string name, bool takes) : CDXUTControl(1, 0), name_(std::move(name)), takes_(takes) {}
-  bool HandleMessage(UINT, WPARAM, LPARAM) override {
+  bool HandleWindowMessage(UINT, WPARAM, LPARAM) override {
     Rec(name_ + " message");
     return takes_;
   }
@@ -365,8 +365,8 @@ TEST_F(InputRoutingTest, MapKeysZoomScrollAndKeepPlaces) {
 TEST_F(InputRoutingTest, LetterKeysPressTheInformationBarButtonsAsProgramEvents) {
   g_InfoPanel = new cInfoPanel();
   CDXUTDialog& bar = g_InfoPanel->dialog;
-  for (int id : {336, 337, 339, 340, 341, 343}) bar.AddControl(std::make_unique<CDXUTControl>(id, kControlButton));
-  bar.AddControl(std::make_unique<CDXUTControl>(344, kControlButton + 1));  // not a button
+  for (int id : {336, 337, 339, 340, 341, 343}) bar.AddControl(std::make_unique<CDXUTControl>(id, kControlIcon));
+  bar.AddControl(std::make_unique<CDXUTControl>(344, kControlIcon + 1));  // not a button
   for (UINT key : {'P', 'U', 'T', 'R', 'C', 'Q', 'I', 'X'}) Press(key);
   EXPECT_EQ(g_calls, (Calls{"game event 257 336", "game event 257 337", "game event 257 339", "game event 257 340",
                             "game event 257 341", "game event 257 343"}));
