@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx_font.h"
+#include "platform/gfx_sprite.h"
+#include "platform/gfx_texture.h"
 #include "platform/win32_codes.h"
 
 class Device;
-class Font;
-class Sprite;
-class Texture;
 
 struct sGuiFontNode {
   std::wstring face;  // at most 259 characters
