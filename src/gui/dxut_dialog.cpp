@@ -36,8 +36,10 @@ RECT Offset(const RECT& r, int dx, int dy) {
 
 CDXUTDialog::CDXUTDialog() {
   fontSlots.reserve(5);
-  // The tooltip asks the toolkit for a control's hint.
-  g_Cursor.SetHintSource(&ControlHintText);
+  // The tooltip asks the toolkit for a control's hint. Wired once: dialogs
+  // are also built on the worker thread.
+  static const bool hintsWired = (g_Cursor.SetHintSource(&ControlHintText), true);
+  (void)hintsWired;
   SetUpDefaultElements();
 }
 
