@@ -25,6 +25,7 @@ class CDXUTSlider;
 class CDXUTEditBox;
 class CDXUTMemo;
 class CDXUTFrame;
+class Font;
 class Texture;
 
 // (event code, control id, control)
@@ -86,7 +87,7 @@ public:
   sGuiElement* LookupDefaultElement(int type, int index);
   void SetUpDefaultElements();
   Texture* TextureOfSlot(int slot);
-  class Font* FontOfSlot(int slot);
+  Font* FontOfSlot(int slot);
   void DrawElementSprite(sGuiElement* element, const RECT& rect, float depth = 0.2f);
   void DrawTextureRect(Texture* texture, const RECT& source, const RECT& rect, float depth, uint32_t argb);
   void DrawElementText(const wchar_t* text, sGuiElement* element, const RECT& rect, bool shadow = false,
