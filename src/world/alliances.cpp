@@ -8,6 +8,8 @@
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -35,8 +37,22 @@ const wchar_t* BlocKey(int bloc, bool secondSet) {
 }
 
 // Strength points of the country's land and air units, on the map and in the
-// reserve pool, in list order. The units are not there yet.
-void GatherUnitStrengths(int /*countryId*/, std::list<float>& /*land*/, std::list<float>& /*air*/) {}
+// reserve pool, in list order.
+void GatherUnitStrengths(int countryId, std::list<float>& land, std::list<float>& air) {
+  if (!g_Game) return;
+  for (const auto& u : g_Game->landUnits) {
+    if (u->country == countryId) land.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->reservePool) {
+    if (u->country == countryId && u->category == UNIT_CATEGORY_LAND) land.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->airUnits) {
+    if (u->country == countryId) air.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->reservePool) {
+    if (u->country == countryId && u->category != UNIT_CATEGORY_LAND) air.push_back(u->GetStrengthPoints());
+  }
+}
 
 }  // namespace
 
@@ -163,8 +179,18 @@ std::wstring cCountry::GetZoneOfInfluenceText(bool secondSet) const {
 void cCountry::MakePeace(bool giveBack) {
   if (!IsAtWar()) return;
   if (giveBack && g_Game->map) g_Game->map->ReturnHexesToOwners(id);
-  // Units standing on hexes held by the other side go to the reserve pool
-  // through their own operation, which comes with the units.
+  // Units standing on hexes held by the other side go to the reserve pool.
+  if (cMap* map = g_Game->map) {
+    std::vector<cJednostka*> leaving;
+    auto collect = [&](cJednostka& u) {
+      if (!map->IsInside(u.x, u.y)) return;
+      const int controller = map->GetHex(u.x, u.y)->controller;
+      if (controller != u.country && (controller == id || u.country == id)) leaving.push_back(&u);
+    };
+    for (const auto& u : g_Game->landUnits) collect(*u);
+    for (const auto& u : g_Game->airUnits) collect(*u);
+    for (cJednostka* u : leaving) u->MoveToReservePool();
+  }
   g_Game->relations.EndAllWarsOf(id);
   alliance = 0;
 }

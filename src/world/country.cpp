@@ -1,10 +1,14 @@
 #include "world/country.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -239,7 +243,21 @@ void cCountry::KillAllNavalUnits() {
 
 void cCountry::RecalculateUnitsVisibility() {
   LogLine(L"Recalculating units visibility");
-  // Spotting the units and the sea zones comes with the units.
+  if (!g_Game) return;
+  const bool seeAll = g_Settings.fogOfWar == 0;
+  for (const auto& u : g_Game->landUnits) u->visibility = seeAll ? 6 : 0;
+  for (const auto& u : g_Game->airUnits) u->visibility = seeAll ? 6 : 0;
+  if (!seeAll) {
+    auto spot = [&](cUnit& u) {
+      if (u.country != id && !IsAlliedWith(u.country)) return;
+      u.visibility = 6;
+      u.RevealUnitsAround(false);
+    };
+    for (const auto& u : g_Game->landUnits) spot(*u);
+    for (const auto& u : g_Game->airUnits) spot(*u);
+    for (cUnit* u : discoveredUnits) u->visibility = std::max<int32_t>(u->visibility, 3);
+  }
+  // The sea zones' view comes with the sea graph.
 }
 
 cCity* cCountry::FindMostProductiveCity() const {

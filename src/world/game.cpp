@@ -15,6 +15,9 @@
 #include "shell/texture_slot.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "units/air_unit.h"
+#include "units/commander.h"
+#include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/map.h"
@@ -259,15 +262,12 @@ cCountry* cGame::GetAllianceLeader(int bloc) const {
   return nullptr;
 }
 
-void cGame::UnassignCommandersOfCountry(int /*countryId*/) {}
+void cGame::UnassignCommandersOfCountry(int countryId) {
+  for (const auto& c : commanders) {
+    if (c->country == countryId) c->state = cCommander::kInHeadquarters;
+  }
+}
 
-bool cGame::KillFirstLandUnitOfCountry(int /*countryId*/) { return false; }
-bool cGame::KillFirstTransportedLandUnitOfCountry(int /*countryId*/) { return false; }
-bool cGame::KillFirstAmphibiousLandUnitOfCountry(int /*countryId*/) { return false; }
-bool cGame::KillFirstAirUnitOfCountry(int /*countryId*/) { return false; }
-bool cGame::KillFirstNavalUnitOfCountry(int /*countryId*/) { return false; }
-void cGame::KillAllLandAndAirUnitsInReserve(int /*countryId*/) {}
-void cGame::KillAllNavalUnitsInReserve(int /*countryId*/) {}
 void cGame::RemoveFirstConvoyOfCountry(int /*countryId*/) {}
 
 void cGame::DemoteSupplyCitiesOfCountry(int countryId) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,26 @@ public:
   cCountry* GetAllianceLeader(int bloc) const;
   void UnassignCommandersOfCountry(int countryId);
 
-  // --- Unit bookkeeping (comes with the units) -------------------------------------
+  // --- Unit bookkeeping -----------------------------------------------------------
+  // Null for a negative id; an id nobody has is logged.
+  cCommander* FindCommander(int id) const;
+  cJednostkaMorska* FindNavalUnit(int id) const;
+  cFleet* FindMovedFleetInSeaNode(int seaNodeId, int countryId) const;
+  bool IsLandUnitIdUsed(int id) const;
+  bool IsAirUnitIdUsed(int id) const;
+  // -1 for a bloc outside 1..6.
+  int GetAllianceVictoryPoints(int bloc) const;
+  int GetCountryVictoryPoints(int countryId) const;
+  float GetCountryScore(int countryId) const;
+  void ClearCityVisitedFlags();
+  void LoadUnitsOntoTransporters();
+  void ChangeEffectivityOfAllUnitsInCountry(int countryId, int allianceSide, int value);
+  void ChangeEffectivityOfAllUnitsInArea(int x1, int y1, int x2, int y2, int allianceSide, int value);
+  void MoveReservedLandAndAirUnitsToPool();
+  void MoveReservedNavalUnitsToPool();
+  float GatherFriendlyNavalForces(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& ships, int& transports);
+  float GatherEnemyNavalForces(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& ships);
+  // One unit per call, so that no list is walked while one of its units dies.
   bool KillFirstLandUnitOfCountry(int countryId);
   bool KillFirstTransportedLandUnitOfCountry(int countryId);
   bool KillFirstAmphibiousLandUnitOfCountry(int countryId);
@@ -109,12 +129,14 @@ public:
   // --- Members ----------------------------------------------------------------
   cMap* map = nullptr;
   std::vector<cCity*> cities;
-  std::list<cJednostkaLadowa*> landUnits;
-  std::list<cJednostkaLadowa*> landUnitsOnTransports;
-  std::list<cJednostkaLadowa*> landUnitsOnAmphibious;
-  std::list<cJednostkaLotnicza*> airUnits;
+  // The game owns its land and air units and its commanders; a unit lives in
+  // exactly one of these lists at a time.
+  std::list<std::unique_ptr<cJednostkaLadowa>> landUnits;
+  std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnTransports;
+  std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnAmphibious;
+  std::list<std::unique_ptr<cJednostkaLotnicza>> airUnits;
   std::list<cJednostkaMorska*> navalUnits;
-  std::vector<cJednostka*> reservePool;
+  std::vector<std::unique_ptr<cJednostka>> reservePool;
   std::vector<cJednostkaMorska*> navalReservePool;
   std::list<cFleet*> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
@@ -125,7 +147,7 @@ public:
   cPlayerController controller;
   cCountry* humanViewCountry = nullptr;  // not owned
   cStrategicMovesManager* strategicMovesManager = nullptr;
-  std::vector<cCommander*> commanders;
+  std::vector<std::unique_ptr<cCommander>> commanders;
   int32_t lastMulberryAgeingMonth = -666;
   std::list<sSeaBattleSummary*> seaBattleSummaries;
   cViewPointList* viewPointList = nullptr;

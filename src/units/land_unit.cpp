@@ -1,0 +1,376 @@
+// Land units and the Mulberry harbour: strength and action points,
+// effectiveness, level-up and upgrade with their costs, swapping, the move
+// into the reserve pool and killing.
+#include "units/land_unit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "rules/rules_constants.h"
+#include "shell/console_log.h"
+#include "shell/settings.h"
+#include "shell/text_base.h"
+#include "units/commander.h"
+#include "units/naval_unit.h"
+#include "units/world_lock.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
+
+// Takes the unit's owner out of a list of owners; null when it is not there.
+template <typename List, typename T>
+std::unique_ptr<T> TakeFrom(List& list, const cUnit* unit) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == unit) {
+      std::unique_ptr<T> owned(it->release());
+      list.erase(it);
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+// Every map mark but the selection goes.
+void ClearAllMarksButSelection() {
+  if (cMap* map = GameMap()) map->ClearMarks(~kMarkSelected, true);
+}
+
+int DoctrineLevel(const cUnit& unit) {
+  const cCountry* owner = g_Game ? g_Game->GetCountry(unit.country) : nullptr;
+  return owner ? owner->GetTechLevel(cCountry::kDoctrine) : 0;
+}
+
+// The scaling of a unit that has been cut off for some impulses; the
+// divisor comes from data, so a 0 skips the step.
+bool TurnsWithoutSupplyFactor(const cUnit& unit, float& factor) {
+  if (unit.turnsWithoutSupply <= 0) return false;
+  const int u = unit.Rules().Int(137);
+  if (u == 0) {
+    WarnOnce(L"consts.csv row 137 (turns without supply divisor) is 0; the cut-off scaling is skipped");
+    return false;
+  }
+  factor = 1.0f - static_cast<float>(unit.turnsWithoutSupply) / static_cast<float>(u);
+  return true;
+}
+
+void ShowNotYet(const wchar_t* what) {
+  LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet");
+}
+
+}  // namespace
+
+// The ship's hold is the naval units' to empty; until ships exist no land
+// unit can be carried.
+static void DetachFromCarrier(cJednostkaMorska* /*ship*/) {
+  ShowNotYet(L"clearing a ship's cargo when its land unit dies");
+}
+
+cJednostkaLadowa::cJednostkaLadowa() {
+  if (g_Game) {
+    id = ++g_Game->lastLandUnitId;
+    turnsSinceParadrop = g_Game->rules.Int(134);
+  }
+  turnsWithoutSupply = 1;
+}
+
+float cJednostkaLadowa::StrengthPointsAt(int lvl, int landType) const {
+  if (lvl < 1 || lvl > 5 || landType < 0) {
+    WarnOnce(text::Format(L"no strength points for level %d of unit type %d", lvl, type));
+    return 0.0f;
+  }
+  return Rules().Float(8 + lvl, 2 + landType);
+}
+
+float cJednostkaLadowa::GetMaxStrengthPoints() { return StrengthPointsAt(level, unittype::LandColumn(type)); }
+
+float cJednostkaLadowa::GetStrengthPoints() { return GetMaxStrengthPoints() * static_cast<float>(strength) / 100.0f; }
+
+float cJednostkaLadowa::GetEffectiveStrengthPoints() {
+  return GetStrengthPoints() * static_cast<float>(effectiveness) / 100.0f;
+}
+
+void cJednostkaLadowa::ResetActionPoints() {
+  if (freezeCounter > 0) {
+    actionPoints = 0;
+    return;
+  }
+  const sRulesConstants& c = Rules();
+  const int doctrine = DoctrineLevel(*this);
+  const int t = unittype::LandColumn(type);
+  int base = 0;
+  if (t < 0 || doctrine < 0 || doctrine > 5)
+    WarnOnce(text::Format(L"no action points for unit type %d at doctrine level %d", type, doctrine));
+  else
+    base = c.Int(2 + doctrine, 2 + t);
+  int ap = (100 - c.SupplyBand(sRulesConstants::eSupplyTable::B, supply)) * base / 100;
+  if (float f; TurnsWithoutSupplyFactor(*this, f)) ap = static_cast<int>(f * static_cast<float>(ap));
+  if (ap < 0) ap = 0;
+  if (ap == 0 && (type == UNIT_INFANTRY_DIVISION || type == UNIT_INFANTRY_CORPS || type == UNIT_AIRBORNE_DIVISION))
+    ap = 1;
+  actionPoints = ap;
+  startingActionPoints = ap;
+  movedWithoutActionPoints = false;
+}
+
+void cJednostkaLadowa::RecalculateEffectiveness() {
+  const sRulesConstants& c = Rules();
+  float x = 1.0f + static_cast<float>(c.Int(18)) * static_cast<float>(DoctrineLevel(*this)) / 100.0f;
+  if (commander)
+    x *= commander->GetBonus(0);
+  else
+    x *= 1.0f + GetCommanderBonusInRange() / 100.0f;
+  const float y = static_cast<float>(c.SupplyBand(sRulesConstants::eSupplyTable::A, supply)) / 100.0f * x;
+  const float z = y * static_cast<float>(eventsEffect + 100) / 100.0f;
+  int e = static_cast<int>(static_cast<float>(static_cast<int>(100.0f * z)) - 100.0f * shoreBombardmentEffect);
+  if (float f; TurnsWithoutSupplyFactor(*this, f)) e = static_cast<int>(f * static_cast<float>(e));
+  effectiveness = std::max(e, 1);
+}
+
+float cJednostkaLadowa::GetLevelUpCost() {
+  const sRulesConstants& c = Rules();
+  const int t = unittype::LandColumn(type);
+  if (t < 0 || level < 1 || level >= 5) {
+    WarnOnce(text::Format(L"no level-up cost for unit type %d at level %d", type, level));
+    return 0.0f;
+  }
+  const float perPoint = c.Float(79, 2 + t);
+  const float p = static_cast<float>(c.Int(82));
+  const float a = StrengthPointsAt(level + 1, t) * perPoint;
+  const float b = StrengthPointsAt(level, t) * perPoint;
+  const float upper = a + p * a * static_cast<float>(level) / 100.0f;
+  const float lower = b + p * b * static_cast<float>(level - 1) / 100.0f;
+  return upper - lower;
+}
+
+namespace {
+
+// The percent that keeps a unit's strength points and adds the difference of
+// the new table value; false when the new value is 0 and nothing can change.
+bool StrengthAfterGrowth(float a, float b, int strength, float& out) {
+  if (a <= 0.0f) {
+    WarnOnce(L"a level-up or upgrade met a strength-point table value of 0 and was skipped");
+    return false;
+  }
+  out = (a - b) * 100.0f / a + b * static_cast<float>(strength) / a;
+  return true;
+}
+
+}  // namespace
+
+void cJednostkaLadowa::LevelUp() {
+  const int t = unittype::LandColumn(type);
+  if (t < 0 || level < 1 || level >= 5) {
+    WarnOnce(text::Format(L"unit type %d at level %d cannot level up", type, level));
+    return;
+  }
+  float grown = 0.0f;
+  if (!StrengthAfterGrowth(StrengthPointsAt(level + 1, t), StrengthPointsAt(level, t), strength, grown)) return;
+  const float cost = GetLevelUpCost();
+  if (cCountry* owner = GetCountry()) owner->ChangeProductionPoints(-cost);
+  level += 1;
+  strength = static_cast<int>(std::ceil(grown));
+  actionPoints = 0;
+  ClearReachableHexes();
+  ClearAllMarksButSelection();
+}
+
+void cJednostkaLadowa::AiLevelUp() {
+  const int t = unittype::LandColumn(type);
+  if (t < 0 || level < 1 || level >= 5) {
+    WarnOnce(text::Format(L"unit type %d at level %d cannot level up", type, level));
+    return;
+  }
+  float grown = 0.0f;
+  if (!StrengthAfterGrowth(StrengthPointsAt(level + 1, t), StrengthPointsAt(level, t), strength, grown)) return;
+  const float cost = GetLevelUpCost();
+  cCountry* owner = GetCountry();
+  if (owner) owner->ChangeProductionPoints(-cost);
+  LogLine(text::Format(L"[AI]: %s - upgrading %s (level up)", owner ? owner->name : std::wstring(), name));
+  const bool show = visibility != 0 && g_Game && g_Game->controller.showActions;
+  if (show && GameMap()) GameMap()->CenterAtHex(x, y);
+  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_BEFORE]), __FILE__, __LINE__);
+  level += 1;
+  strength = static_cast<int>(std::ceil(grown));
+  actionPoints = 0;
+  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_AFTER]), __FILE__, __LINE__);
+}
+
+float cJednostkaLadowa::GetUpgradeCost() {
+  if (type != UNIT_INFANTRY_DIVISION && type != UNIT_MECHANIZED_DIVISION && type != UNIT_ARMOURED_DIVISION) {
+    // The unit panel never offers this; a running game goes on.
+    LogLine(text::Format(
+        TextBase().GetText("error:_wrong_land_unit_type_(%i)_while_calculating_upgrade_to_corps_cost"), type));
+    return 0.0f;
+  }
+  const sRulesConstants& c = Rules();
+  const float gain = StrengthPointsAt(level, type + 1) - StrengthPointsAt(level, type);
+  const float extra = c.Float(79, 3 + type) - c.Float(79, 2 + type);
+  const float first = c.Float(79, 3 + type) * gain;
+  const float second = extra * GetStrengthPoints();
+  const float base = first + second;
+  return base + static_cast<float>(c.Int(82)) * base * static_cast<float>(level - 1) / 100.0f;
+}
+
+void cJednostkaLadowa::Upgrade() {
+  if (type != UNIT_INFANTRY_DIVISION && type != UNIT_MECHANIZED_DIVISION && type != UNIT_ARMOURED_DIVISION) {
+    GetUpgradeCost();  // logs the refusal
+    return;
+  }
+  float grown = 0.0f;
+  if (!StrengthAfterGrowth(StrengthPointsAt(level, type + 1), StrengthPointsAt(level, type), strength, grown)) return;
+  const float cost = GetUpgradeCost();
+  if (cCountry* owner = GetCountry()) owner->ChangeProductionPoints(-cost);
+  type += 1;
+  strength = static_cast<int>(grown);
+  actionPoints = 0;
+  ClearReachableHexes();
+  ClearAllMarksButSelection();
+}
+
+bool cJednostkaLadowa::CanSwapWith(const cJednostkaLadowa* other) const {
+  if (!other || other == this) return false;
+  if (HexDistance(x, y, other->x, other->y) != 1 || other->country != country) return false;
+  auto fresh = [](const cJednostkaLadowa& u) {
+    return u.actionPoints == u.startingActionPoints && u.actionPoints > 0 && u.freezeCounter < 1;
+  };
+  return fresh(*this) && fresh(*other);
+}
+
+void cJednostkaLadowa::SwapWith(cJednostkaLadowa* other) {
+  cMap* map = GameMap();
+  if (!other || !map || !map->IsInside(x, y) || !map->IsInside(other->x, other->y)) return;
+  {
+    cWorldChange lock(__FILE__, __LINE__);
+    std::swap(map->GetHex(x, y)->unit, map->GetHex(other->x, other->y)->unit);
+    std::swap(x, other->x);
+    std::swap(y, other->y);
+  }
+  SetActionPoints(0);
+  other->SetActionPoints(0);
+}
+
+bool cJednostkaLadowa::HasRetreatHex() const {
+  cMap* map = GameMap();
+  if (!map) return false;
+  const cCountry* own = g_Game->GetCountry(country);
+  for (int d = 0; d < 6; ++d) {
+    int nx = 0, ny = 0;
+    cMap::GetNeighbourCoordsOut(x, y, d, nx, ny);
+    if (!map->IsInside(nx, ny)) continue;
+    const sHex* hex = map->GetHex(nx, ny);
+    if (hex->unit || hex->controller == 0) continue;
+    if (hex->controller == country || g_Game->relations.IsAtWar(country, hex->controller) ||
+        (own && own->IsAlliedWith(hex->controller)))
+      return true;
+  }
+  return false;
+}
+
+void cJednostkaLadowa::MoveToReservePool() {
+  if (!g_Game) return;
+  LogLine(text::Format(L"map --> reserve pool: %s", name));
+  cWorldChange lock(__FILE__, __LINE__);
+  std::unique_ptr<cJednostkaLadowa> owned = TakeFrom<decltype(g_Game->landUnits), cJednostkaLadowa>(g_Game->landUnits, this);
+  if (!owned) {
+    LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and stays where it is", name, id));
+    return;
+  }
+  cMap* map = GameMap();
+  if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
+  inReserve = true;
+  x = -1;
+  y = -1;
+  g_Game->reservePool.push_back(std::move(owned));
+}
+
+void cJednostkaLadowa::Kill() {
+  if (!g_Game) return;
+  for (cCountry* c : g_Game->countries) {
+    if (c) c->discoveredUnits.remove(this);
+  }
+  if (commander) {
+    commander->state = cCommander::kGoingToHeadquarters;
+    commander->unit = nullptr;
+    commander = nullptr;
+  }
+  std::unique_ptr<cJednostka> owned;
+  {
+    cWorldChange lock(__FILE__, __LINE__);
+    if (transporter) {
+      DetachFromCarrier(transporter);
+      transporter = nullptr;
+    }
+    using LandList = decltype(g_Game->landUnits);
+    if (auto u = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnitsOnTransports, this)) {
+      owned = std::move(u);
+    } else if (auto a = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnitsOnAmphibious, this)) {
+      owned = std::move(a);
+    } else if (auto m = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnits, this)) {
+      owned = std::move(m);
+    } else {
+      owned = TakeFrom<decltype(g_Game->reservePool), cJednostka>(g_Game->reservePool, this);
+    }
+    cMap* map = GameMap();
+    if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
+  }
+  if (!owned) {
+    // Not the game's to delete (a prototype, or a unit already taken out).
+    LogLine(text::Format(L"WARNING: unit %s (ID=%d) was killed but is in none of the game's lists", name, id));
+  }
+  // `owned` deletes the unit here; nothing of it is touched after.
+}
+
+void cJednostkaLadowa::KillWhileCarried() { Kill(); }
+
+// --- Parts of the land unit that come with later subsystems ----------------------
+
+void cJednostkaLadowa::TakeBombardment(sCombatResult*, cJednostka*, sHex*) {
+  ShowNotYet(L"bombardment of land units");
+}
+
+void cJednostkaLadowa::FormatEffectivenessHint(std::wstring& out) {
+  out.clear();
+  ShowNotYet(L"the effectiveness hint");
+}
+
+void cJednostkaLadowa::DrawCounter() { ShowNotYet(L"drawing land unit counters"); }
+
+void cJednostkaLadowa::DrawCounterInRect(float, float, float, float) { ShowNotYet(L"drawing land unit counters"); }
+
+namespace {
+
+bool HintNotYet(std::wstring* hint) {
+  if (hint) hint->clear();
+  ShowNotYet(L"the unit panel's action hints");
+  return false;
+}
+
+}  // namespace
+
+bool cJednostkaLadowa::CanUpgrade(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanLevelUp(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanReinforce(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanMoveStrategically(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanAirborneAssault(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanSeaTransport(std::wstring* hint) { return HintNotYet(hint); }
+bool cJednostkaLadowa::CanAmphibiousTransport(std::wstring* hint) { return HintNotYet(hint); }
+
+bool cJednostkaLadowa::MoveAside() {
+  ShowNotYet(L"moving a unit aside (it needs the move path)");
+  return false;
+}
+
+// --- cMulberry -------------------------------------------------------------------
+
+void cMulberry::SetSupply(int) { supply = Rules().Int(48); }
+
+void cMulberry::RestoreStrength() { strength = static_cast<int>(Rules().Float(135, 3)); }
+
+void cMulberry::AddStrength(int) { RestoreStrength(); }
+
+void cMulberry::SetStrength(int) { RestoreStrength(); }

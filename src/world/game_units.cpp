@@ -1,0 +1,274 @@
+// The game's unit bookkeeping: lookups by id, the kill-first steps of
+// surrender and scripted events, the reserve pools, effectiveness effects,
+// and the victory-point and score queries.
+#include <algorithm>
+
+#include "shell/console_log.h"
+#include "units/air_unit.h"
+#include "units/commander.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "units/world_lock.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+template <typename List>
+auto FirstOfCountry(List& list, int countryId) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& u) { return u->country == countryId; });
+}
+
+void NotYet(const wchar_t* what) { LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet"); }
+
+}  // namespace
+
+cCommander* cGame::FindCommander(int id) const {
+  if (id < 0) return nullptr;
+  for (const auto& c : commanders) {
+    if (c->id == id) return c.get();
+  }
+  LogF(L"Commander with ID=%i not found", id);
+  return nullptr;
+}
+
+cJednostkaMorska* cGame::FindNavalUnit(int id) const {
+  for (cJednostkaMorska* ship : navalUnits) {
+    if (ship->id == id) return ship;
+  }
+  return nullptr;
+}
+
+cFleet* cGame::FindMovedFleetInSeaNode(int /*seaNodeId*/, int /*countryId*/) const {
+  if (!fleets.empty()) NotYet(L"finding a moved fleet in a sea node");
+  return nullptr;
+}
+
+bool cGame::IsLandUnitIdUsed(int id) const {
+  for (const auto& u : reservePool) {
+    if (u->category == UNIT_CATEGORY_LAND && u->id == id) return true;
+  }
+  for (const auto* list : {&landUnits, &landUnitsOnTransports, &landUnitsOnAmphibious}) {
+    for (const auto& u : *list) {
+      if (u->id == id) return true;
+    }
+  }
+  return false;
+}
+
+bool cGame::IsAirUnitIdUsed(int id) const {
+  for (const auto& u : reservePool) {
+    if (u->category == UNIT_CATEGORY_AIR && u->id == id) return true;
+  }
+  for (const auto& u : airUnits) {
+    if (u->id == id) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The controller of a city's hex; a city without one is logged and counts
+// for nobody.
+int CityController(const cGame& game, const cCity& city, const wchar_t* context) {
+  const int c = game.map && game.map->IsInside(city.x, city.y) ? game.map->GetHex(city.x, city.y)->controller : 0;
+  if (c == 0) LogLine(text::Format(context, city.name));
+  return c;
+}
+
+}  // namespace
+
+int cGame::GetAllianceVictoryPoints(int bloc) const {
+  if (bloc < 1 || bloc > 6) return -1;
+  const int wanted = alliance::BlocOf(bloc);
+  int sum = 0;
+  for (const cCity* city : cities) {
+    const int c = CityController(
+        *this, *city, L"City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)");
+    const cCountry* holder = GetCountry(c);
+    if (holder && alliance::BlocOf(holder->alliance) == wanted) sum += city->victoryPoints;
+  }
+  return sum;
+}
+
+int cGame::GetCountryVictoryPoints(int countryId) const {
+  int sum = 0;
+  for (const cCity* city : cities) {
+    const int c = CityController(
+        *this, *city, L"ERROR: City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
+    if (c != 0 && c == countryId) sum += city->victoryPoints;
+  }
+  return sum;
+}
+
+float cGame::GetCountryScore(int countryId) const {
+  float score = 0.0f;
+  for (const auto* list : {&landUnits, &landUnitsOnAmphibious, &landUnitsOnTransports}) {
+    for (const auto& u : *list) {
+      if (u->country == countryId) score += u->GetStrengthPoints();
+    }
+  }
+  for (const auto& u : reservePool) {
+    if (u->country == countryId && u->category == UNIT_CATEGORY_LAND) score += u->GetStrengthPoints();
+  }
+  for (const auto& u : airUnits) {
+    if (u->country == countryId) score += u->GetStrengthPoints();
+  }
+  for (const auto& u : reservePool) {
+    if (u->country == countryId && u->category != UNIT_CATEGORY_LAND) score += u->GetStrengthPoints();
+  }
+  const auto ofCountry = [&](const cJednostkaMorska* s) { return s->country == countryId; };
+  if (std::any_of(navalUnits.begin(), navalUnits.end(), ofCountry) ||
+      std::any_of(navalReservePool.begin(), navalReservePool.end(), ofCountry))
+    NotYet(L"counting ships' hit points in a country's score");
+  for (const cCity* city : cities) {
+    const int c = CityController(
+        *this, *city, L"City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
+    if (c != 0 && c == countryId) score += static_cast<float>(city->victoryPoints) + city->productionPoints;
+  }
+  return score;
+}
+
+void cGame::ClearCityVisitedFlags() {
+  for (cCity* city : cities) city->visited = false;
+}
+
+void cGame::LoadUnitsOntoTransporters() {
+  // Without ships, no unit can be put aboard one; the units stay on the map.
+  if (std::any_of(landUnits.begin(), landUnits.end(), [](const auto& u) { return u->transporterId != -1; }))
+    NotYet(L"putting land units aboard their ships at load");
+}
+
+bool cGame::KillFirstLandUnitOfCountry(int countryId) {
+  auto it = FirstOfCountry(landUnits, countryId);
+  if (it == landUnits.end()) return false;
+  (*it)->Kill();
+  return true;
+}
+
+bool cGame::KillFirstTransportedLandUnitOfCountry(int countryId) {
+  if (FirstOfCountry(landUnitsOnTransports, countryId) == landUnitsOnTransports.end()) return false;
+  NotYet(L"sinking a cargo ship with its cargo");
+  return false;
+}
+
+bool cGame::KillFirstAmphibiousLandUnitOfCountry(int countryId) {
+  if (FirstOfCountry(landUnitsOnAmphibious, countryId) == landUnitsOnAmphibious.end()) return false;
+  NotYet(L"sinking an amphibious ship with its cargo");
+  return false;
+}
+
+bool cGame::KillFirstAirUnitOfCountry(int countryId) {
+  auto it = FirstOfCountry(airUnits, countryId);
+  if (it == airUnits.end()) return false;
+  const size_t before = airUnits.size();
+  (*it)->Kill();
+  // A unit whose kill left it in the list would make the callers' loops endless.
+  if (airUnits.size() == before) {
+    NotYet(L"killing an air unit");
+    return false;
+  }
+  return true;
+}
+
+bool cGame::KillFirstNavalUnitOfCountry(int countryId) {
+  if (FirstOfCountry(navalUnits, countryId) == navalUnits.end()) return false;
+  NotYet(L"destroying a ship with its cargo");
+  return false;
+}
+
+
+void cGame::ChangeEffectivityOfAllUnitsInCountry(int countryId, int allianceSide, int value) {
+  if (!map) return;
+  for (const auto& u : landUnits) {
+    const cCountry* owner = GetCountry(u->country);
+    if (!owner || owner->GetAllianceSide() != allianceSide || !map->IsInside(u->x, u->y)) continue;
+    if (map->GetHex(u->x, u->y)->originalOwner == countryId) u->eventsEffect += value;
+  }
+}
+
+void cGame::ChangeEffectivityOfAllUnitsInArea(int x1, int y1, int x2, int y2, int allianceSide, int value) {
+  for (const auto& u : landUnits) {
+    const cCountry* owner = GetCountry(u->country);
+    if (!owner || owner->GetAllianceSide() != allianceSide) continue;
+    if (x1 <= u->x && u->x <= x2 && y1 <= u->y && u->y <= y2) u->eventsEffect += value;
+  }
+}
+
+void cGame::MoveReservedLandAndAirUnitsToPool() {
+  cWorldChange lock(__FILE__, __LINE__);
+  // Units already in the pool stay there: emptying it would lose them.
+  for (auto it = landUnits.begin(); it != landUnits.end();) {
+    if ((*it)->inReserve) {
+      reservePool.push_back(std::move(*it));
+      it = landUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = airUnits.begin(); it != airUnits.end();) {
+    if ((*it)->inReserve) {
+      reservePool.push_back(std::move(*it));
+      it = airUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void cGame::MoveReservedNavalUnitsToPool() {
+  cWorldChange lock(__FILE__, __LINE__);
+  for (auto it = navalUnits.begin(); it != navalUnits.end();) {
+    if ((*it)->inReserve) {
+      navalReservePool.push_back(*it);
+      it = navalUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void cGame::KillAllLandAndAirUnitsInReserve(int countryId) {
+  std::vector<std::unique_ptr<cJednostka>> dying;
+  {
+    cWorldChange lock(__FILE__, __LINE__);
+    auto keep = std::stable_partition(reservePool.begin(), reservePool.end(),
+                                      [&](const std::unique_ptr<cJednostka>& u) { return u->country != countryId; });
+    std::move(keep, reservePool.end(), std::back_inserter(dying));
+    reservePool.erase(keep, reservePool.end());
+  }
+  // Nothing else may keep pointing at a unit that goes.
+  for (const auto& u : dying) {
+    for (cCountry* c : countries) {
+      if (c) c->discoveredUnits.remove(u.get());
+    }
+    if (cCommander* c = u->commander) {
+      c->state = cCommander::kGoingToHeadquarters;
+      c->unit = nullptr;
+    }
+  }
+}
+
+void cGame::KillAllNavalUnitsInReserve(int countryId) {
+  cWorldChange lock(__FILE__, __LINE__);
+  auto keep = std::stable_partition(navalReservePool.begin(), navalReservePool.end(),
+                                    [&](const cJednostkaMorska* s) { return s->country != countryId; });
+  for (auto it = keep; it != navalReservePool.end(); ++it) delete *it;
+  navalReservePool.erase(keep, navalReservePool.end());
+}
+
+float cGame::GatherFriendlyNavalForces(int /*countryId*/, int /*seaNodeId*/, std::list<cJednostkaMorska*>& ships,
+                                       int& transports) {
+  ships.clear();
+  transports = 0;
+  if (!navalUnits.empty()) NotYet(L"gathering friendly naval forces");
+  return 0.0f;
+}
+
+float cGame::GatherEnemyNavalForces(int /*countryId*/, int /*seaNodeId*/, std::list<cJednostkaMorska*>& ships) {
+  ships.clear();
+  if (!navalUnits.empty()) NotYet(L"gathering enemy naval forces");
+  return 0.0f;
+}
