@@ -1,41 +1,121 @@
-// A control of a dialog part. So far only what the shell reaches: the id and
-// type, the rectangle, moving it in the layout, and window messages.
+// The base of every control of a dialog: flags, rectangle, hint, display
+// elements, id, type code and hot key, with the virtual operations each
+// control family overrides.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui_element.h"
+#include "platform/gfx_types.h"
 #include "platform/win32_codes.h"
 
 class CDXUTDialog;
+class Device;
 
-// Control type codes.
-constexpr int kControlButton = 1;
+// Control type codes (10 is unused).
+enum eControlType {
+  kControlButton = 0,
+  kControlIcon = 1,
+  kControlImage = 2,
+  kControlStatic = 3,
+  kControlCheckBox = 4,
+  kControlRadioButton = 5,
+  kControlComboBox = 6,
+  kControlSlider = 7,
+  kControlEditBox = 8,
+  kControlMemo = 9,
+  kControlListBox = 11,
+  kControlScrollBar = 12,
+  kControlFrame = 13,
+  kControlTabFrame = 14,
+  kControlProgressBar = 15
+};
+
+// GUI events, each with the sound a user action plays.
+enum eGuiEvent : UINT {
+  GuiEventButtonClicked = 0x0101,
+  GuiEventComboSelectionChanged = 0x0201,
+  GuiEventRadioChanged = 0x0301,
+  GuiEventCheckBoxChanged = 0x0401,
+  GuiEventSliderChanged = 0x0501,
+  GuiEventEditBoxEnter = 0x0601,
+  GuiEventEditBoxChanged = 0x0602,
+  GuiEventListBoxActivated = 0x0701,
+  GuiEventListBoxSelection = 0x0702,
+  GuiEventTabChanged = 0x0801
+};
 
 class CDXUTControl {
 public:
-  CDXUTControl(int id, int type, int x = 0, int y = 0, int width = 0, int height = 0)
-      : id_(id), type_(type), x_(x), y_(y), width_(width), height_(height) {}
-  virtual ~CDXUTControl() = default;
+  CDXUTControl(int id, int type, int x = 0, int y = 0, int width = 0, int height = 0);
+  virtual ~CDXUTControl();
   CDXUTControl(const CDXUTControl&) = delete;
   CDXUTControl& operator=(const CDXUTControl&) = delete;
 
-  int GetID() const { return id_; }
-  int GetType() const { return type_; }
-  int GetX() const { return x_; }
-  int GetY() const { return y_; }
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
-  CDXUTDialog* GetDialog() const { return dialog_; }
-  void SetDialog(CDXUTDialog* dialog) { dialog_ = dialog; }
+  virtual HRESULT Initialise();
+  virtual void Draw(Device* device, float elapsedSeconds);
+  virtual bool HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  virtual bool HandleKeyMessage(UINT msg, WPARAM key, LPARAM lParam);
+  // x, y in dialog coordinates.
+  virtual bool HandleMouseMessage(UINT msg, int x, int y, WPARAM wParam, LPARAM lParam);
+  virtual bool AcceptsFocus();
+  virtual void GainFocus();
+  virtual void LoseFocus();
+  virtual void StartHover();
+  virtual void EndHover();
+  virtual void ActivateByHotkey();
+  // Right and bottom edges excluded.
+  virtual bool IsPointInside(int px, int py);
+  virtual void Enable(bool on);
+  virtual bool IsEnabled();
+  virtual void Show(bool on);
+  virtual bool IsShown();
+  // The normal-state text colour of element 0.
+  virtual void SetFontColour(uint32_t argb);
+  virtual void RecalculateRects();
 
+  // Replaces the hint. When the tooltip shows this control, it is pointed
+  // at the new text at once, so it never reads the old one.
+  void SetHint(const wchar_t* text);
+  // Null when the control has no hint.
+  const wchar_t* Hint() const { return hint.empty() ? nullptr : hint.c_str(); }
   // Moves the control and stores its new rectangle in the layout table; the
   // move is undone (and false returned) when the table refuses it.
   bool MoveBy(int dx, int dy);
+  void SetLocation(int newX, int newY);
+  void SetSize(int newWidth, int newHeight);
+  sGuiElement* GetElement(int i) {
+    return i >= 0 && i < static_cast<int>(elements.size()) ? elements[i].get() : nullptr;
+  }
 
-  // True when the control took the message.
-  virtual bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  int GetID() const { return id; }
+  int GetType() const { return type; }
+  int GetX() const { return x; }
+  int GetY() const { return y; }
+  int GetWidth() const { return width; }
+  int GetHeight() const { return height; }
+  CDXUTDialog* GetDialog() const { return dialog; }
 
-private:
-  int id_;
-  int type_;
-  int x_, y_, width_, height_;
-  CDXUTDialog* dialog_ = nullptr;
+  bool visible = true;
+  bool mouseOver = false;
+  bool hasFocus = false;
+  bool isDefault = false;
+  bool movable = false;
+  int x = 0, y = 0, width = 0, height = 0;
+  int frameStyle = 0;
+  int elementVariant = 0;
+  std::wstring hint;
+  CDXUTDialog* dialog = nullptr;
+  int index = 0;
+  std::vector<std::unique_ptr<sGuiElement>> elements;
+  RECT boundingBox;
+  int id = 0;
+  int type = 0;
+  UINT hotkey = 0;
+  bool enabled = true;
 };
+
+// What the tooltip shows for a control: its hint, or null.
+const wchar_t* ControlHintText(CDXUTControl* control);

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "gui/gui_resources.h"
 #include "platform/device.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -161,6 +162,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // The device goes after the game and before the lock (the loop has
   // normally released it already; this is a no-op then).
   fw::Shutdown(exitCode);
+  DestroyGuiResourceManager();
   DeleteGameLock();
   return exitCode;
 }
@@ -199,6 +201,7 @@ HRESULT OnDeviceCreated(Device* device) {
   LogLine(L"Device create");
   CreateDeviceFonts(device);
   TextureSlotsDeviceCreated(device);
+  if (cGuiResourceManager* gui = GetGuiResourceManager()) gui->CreateDeviceObjects(device);
   LogLine(L"Device create end");
   return S_OK;
 }
@@ -209,12 +212,14 @@ HRESULT OnDeviceReset(Device* device) {
   const HRESULT hr = CreateSharedSpriteAndLine(device);
   if (FAILED(hr)) return hr;
   TextureSlotsDeviceReset(device);
+  if (cGuiResourceManager* gui = GetGuiResourceManager()) gui->RestoreDeviceObjects();
   LogLine(L"Device reset end");
   return S_OK;
 }
 
 void OnDeviceLost() {
   LogLine(L"Device lost");
+  if (cGuiResourceManager* gui = GetGuiResourceManager()) gui->InvalidateDeviceObjects();
   TextureSlotsDeviceLost();
   LoseDeviceFonts();
   ReleaseSharedSpriteAndLine();
@@ -223,6 +228,7 @@ void OnDeviceLost() {
 
 void OnDeviceDestroyed() {
   LogLine(L"Device destroy");
+  if (cGuiResourceManager* gui = GetGuiResourceManager()) gui->ReleaseDeviceObjects();
   ReleaseTextureSlots();
   ReleaseDeviceFonts();
   ReleaseSharedSpriteAndLine();

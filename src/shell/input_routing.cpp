@@ -70,7 +70,7 @@ void PressInfoBarButton(int id) {
   if (!bar) return;
   CDXUTDialog& d = bar->dialog;
   d.EnableNonUserEvents(true);
-  if (CDXUTControl* button = d.FindControlOfType(id, kControlButton)) d.RaiseEvent(kButtonClicked, false, button);
+  if (CDXUTControl* button = d.FindControlOfType(id, kControlIcon)) d.RaiseEvent(kButtonClicked, false, button);
   d.EnableNonUserEvents(false);
 }
 

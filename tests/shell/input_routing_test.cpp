@@ -57,16 +57,20 @@ public:
   std::optional<sTabUnit> selected;
 };
 
-// A control that records the window messages offered to it.
+// A control over the whole screen that records the messages offered to it:
+// all of them while it has the focus, the mouse's as the control under it.
 class MsgControl : public CDXUTControl {
 public:
-  MsgControl(std::string name, bool takes) : CDXUTControl(1, 0), name_(std::move(name)), takes_(takes) {}
-  bool HandleMessage(UINT, WPARAM, LPARAM) override {
+  MsgControl(std::string name, bool takes) : CDXUTControl(1, 0, 0, 0, 4000, 4000), name_(std::move(name)), takes_(takes) {}
+  bool AcceptsFocus() override { return true; }
+  bool HandleWindowMessage(UINT, WPARAM, LPARAM) override { return Offered(); }
+  bool HandleMouseMessage(UINT, int, int, WPARAM, LPARAM) override { return hasFocus ? false : Offered(); }
+
+private:
+  bool Offered() {
     Rec(name_ + " message");
     return takes_;
   }
-
-private:
   std::string name_;
   bool takes_;
 };
@@ -142,7 +146,7 @@ protected:
   static void Release(UINT key) { OnGameKeyboard(key, false, false); }
   bool RouteMessage() {
     bool taken = false;
-    EXPECT_EQ(RouteWindowMessage(WM_KEYDOWN, 'A', 0, &taken), 0);
+    EXPECT_EQ(RouteWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(1, 1), &taken), 0);
     return taken;
   }
 
@@ -155,6 +159,7 @@ using Calls = std::vector<std::string>;
 TEST_F(InputRoutingTest, FrameworkOrderIsKeyboardThenMouseThenWindowMessage) {
   auto* top = new RecDialog("dialog");
   AddReceiver(top, "dialog", true);
+  CDXUTDialog::FocusControl(top->dialog.FindControl(1));
   PushDialog(top);
   fw::SetCallbackKeyboard(&OnGameKeyboard);
   fw::SetCallbackMouse(&OnGameMouse, true);
@@ -365,8 +370,8 @@ TEST_F(InputRoutingTest, MapKeysZoomScrollAndKeepPlaces) {
 TEST_F(InputRoutingTest, LetterKeysPressTheInformationBarButtonsAsProgramEvents) {
   g_InfoPanel = new cInfoPanel();
   CDXUTDialog& bar = g_InfoPanel->dialog;
-  for (int id : {336, 337, 339, 340, 341, 343}) bar.AddControl(std::make_unique<CDXUTControl>(id, kControlButton));
-  bar.AddControl(std::make_unique<CDXUTControl>(344, kControlButton + 1));  // not a button
+  for (int id : {336, 337, 339, 340, 341, 343}) bar.AddControl(std::make_unique<CDXUTControl>(id, kControlIcon));
+  bar.AddControl(std::make_unique<CDXUTControl>(344, kControlIcon + 1));  // not a button
   for (UINT key : {'P', 'U', 'T', 'R', 'C', 'Q', 'I', 'X'}) Press(key);
   EXPECT_EQ(g_calls, (Calls{"game event 257 336", "game event 257 337", "game event 257 339", "game event 257 340",
                             "game event 257 341", "game event 257 343"}));
