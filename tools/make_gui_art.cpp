@@ -171,14 +171,14 @@ Cells Layout() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_gui_art <game data folder>\n");
+    std::fprintf(stderr, "usage: make_gui_art <game data/gfx folder>\n");
     return 2;
   }
   Atlas atlas;
   int n = 0;
   const Cells cells = Layout();
   for (const Cell& c : cells.All()) atlas.Draw(c, Colour(n++));
-  const std::string path = std::string(argv[1]) + "/gfx/GUI.png";
+  const std::string path = std::string(argv[1]) + "/GUI.png";
   if (!atlas.Save(path)) {
     std::fprintf(stderr, "make_gui_art: cannot write %s\n", path.c_str());
     return 1;
