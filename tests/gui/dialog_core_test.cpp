@@ -182,14 +182,12 @@ TEST_F(DialogCore, HoverFeedsTheTooltipAndANewHintReplacesItAtOnce) {
   Mouse(*dialog_, WM_MOUSEMOVE, 20, 20);
   EXPECT_TRUE(b->mouseOver);
   EXPECT_EQ(g_Cursor.control, b);
-  ASSERT_NE(g_Cursor.text, nullptr);
-  EXPECT_STREQ(g_Cursor.text, L"Starts the game");
+  EXPECT_EQ(g_Cursor.text, L"Starts the game");
   b->SetHint(L"Not now: the scenario is still loading");
-  ASSERT_NE(g_Cursor.text, nullptr);
-  EXPECT_STREQ(g_Cursor.text, L"Not now: the scenario is still loading");
+  EXPECT_EQ(g_Cursor.text, L"Not now: the scenario is still loading");
   // Hiding the dialog takes its tooltip away.
   dialog_->SetShown(false);
-  EXPECT_EQ(g_Cursor.text, nullptr);
+  EXPECT_TRUE(g_Cursor.text.empty());
   dialog_->SetShown(true);
   Mouse(*dialog_, WM_MOUSEMOVE, 500, 500);
   EXPECT_FALSE(b->mouseOver);
