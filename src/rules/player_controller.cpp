@@ -50,8 +50,6 @@ void cPlayerController::CenterOnCurrentCountry(bool scroll) {
   if (scroll && g_Game->GetGameState() != 9) g_Game->SetGameState(12);
 }
 
-void cPlayerController::ClearSelection() {}
-
 void SwitchToComputerTurn() {
   for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
                     static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
@@ -74,5 +72,3 @@ void SwitchToPlayerTurn() {
   }
   if (g_Game) g_Game->SetGameState(7);
 }
-
-void OnGameFrameMove(Device* /*device*/, double /*time*/, float /*elapsed*/) {}

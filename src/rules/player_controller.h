@@ -1,12 +1,56 @@
-// The acting country and its orders; only what starting a game needs so far.
+// The acting country and the human player's orders: the selected hex and
+// unit, the order mode that decides what the next click on the map does, the
+// move in progress, the record that undoes the last move and the assault
+// plan being built.
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "rules/assault_plan.h"
+#include "rules/move_path.h"
 #include "world/topography.h"
 
 class cCountry;
+class cJednostka;
+class cJednostkaLadowa;
+class cUnit;
+struct sHex;
+
+// Order modes: what a left click on a marked hex does.
+enum eOrderMode : int {
+  ORDER_NONE = 0,
+  ORDER_DEPLOY_LAND = 1,
+  ORDER_DEPLOY_AIR = 2,
+  ORDER_DEPLOY_NAVAL = 3,
+  ORDER_MOVE = 4,
+  ORDER_STRATEGIC_MOVE = 5,
+  ORDER_AIRBORNE_ASSAULT = 6,
+  ORDER_ASSAULT_PLAN = 7,
+  ORDER_AIR_BOMBARDMENT = 8,
+  ORDER_AIR_FIGHT = 9,
+  ORDER_NUCLEAR_BOMBARDMENT = 10,
+  ORDER_RECON = 11,
+  ORDER_REBASE = 12,
+  ORDER_FLEET_MOVE = 13,
+  ORDER_CONVOY_SOURCE = 14,
+  ORDER_CONVOY_DESTINATION = 15,
+  ORDER_INVASION = 16,
+  ORDER_SHORE_BOMBARDMENT = 17,
+  ORDER_SEA_RECON = 18,
+  ORDER_MODE_COUNT = 19,
+};
+
+// The text key of the information bar's hint for an order mode; modes
+// outside the table give the hint of no order.
+const char* OrderModeHintKey(int mode);
+// Shows the hint of the controller's order mode in the information bar.
+void ShowOrderModeHint();
+
+// The marks an order acts on (the selection's own mark does not count).
+constexpr int32_t kMarkOrderTargets = 0x1fffc;
 
 class cPlayerController {
 public:
@@ -17,14 +61,44 @@ public:
   // Centres the map on the acting country's most productive city; with
   // `scroll`, outside the computer phase, the view then scrolls (state 12).
   void CenterOnCurrentCountry(bool scroll);
+  void SetCurrentCountry(cCountry* acting);
+  // The hex under the cursor; the tooltip follows the sea node whose main
+  // or marker hex it is.
+  void SetHoveredHex(sHex* hex);
+  // Selects the hex and the unit on it; the marks of the previous order go.
+  void SelectHex(int column, int row);
+  // Nothing selected and no mark left on the map.
   void ClearSelection();
+  // The information bar's message, line feeds shown as spaces.
+  void ShowInfoText(const std::wstring& text);
+
+  void CreateAssaultPlan(cUnit* defender, int column, int row, cUnit* const attackers[6]);
+  void DeleteAssaultPlan();
+  // A plan of two or more attackers goes once its defender or one of its
+  // attackers has fought this impulse.
+  void DropInvalidAssaultPlan();
+
+  // Prepares the move of a land unit to (column, row) and the record that
+  // undoes it; the unit does not move yet.
+  void BuildMovePath(cJednostkaLadowa* unit, int column, int row);
+  // The turn's end forgets the last move.
+  void ClearUndoRecord() { undo.Clear(); }
+  // The unit is being destroyed: nothing here may point at it afterwards.
+  void ForgetUnit(const cUnit* unit);
   // Run once by loading, over the game's cities and map.
   void ComputeWorldLandGroups();
   void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country
+  sMovePath movePath;
+  std::unique_ptr<sAssaultPlan> assaultPlan;
+  sMoveUndoRecord undo;
   bool showActions = true;
   cWorldLandGroups worldGroups;
+  sHex* hoveredHex = nullptr;
+  sHex* selectedHex = nullptr;
+  cJednostka* selectedUnit = nullptr;
+  int orderMode = ORDER_NONE;
 };
 
 // Hands the screen to the worker thread (state 9) or back to the human (7).

@@ -2,6 +2,7 @@
 
 #include "shell/cursor.h"
 #include "shell/app_shell.h"
+#include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -26,13 +27,44 @@ int cGameCommands::ActingCountry() {
   return g_Game && g_Game->controller.country ? g_Game->controller.country->id : -1;
 }
 
-// The map actions and the unit lists are reached here once the units and the
-// player's map actions exist.
-void cGameCommands::ExecutePlayerAction(bool, bool, bool, bool, bool, int, int, int) {}
-std::vector<sTabUnit> cGameCommands::LandUnits() { return {}; }
-std::optional<sTabUnit> cGameCommands::SelectedHexUnit() { return std::nullopt; }
-void cGameCommands::SelectHex(int, int) {}
-void cGameCommands::MarkMovementRange(const void*) {}
+void cGameCommands::ExecutePlayerAction(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta,
+                                        int x, int y) {
+  if (g_Game) g_Game->ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
+}
+
+namespace {
+sTabUnit TabUnitOf(const cJednostka& u) { return {&u, u.country, u.category, u.actionPoints, u.x, u.y}; }
+}  // namespace
+
+std::vector<sTabUnit> cGameCommands::LandUnits() {
+  std::vector<sTabUnit> out;
+  if (!g_Game) return out;
+  out.reserve(g_Game->landUnits.size());
+  for (const auto& u : g_Game->landUnits) out.push_back(TabUnitOf(*u));
+  return out;
+}
+
+std::optional<sTabUnit> cGameCommands::SelectedHexUnit() {
+  const sHex* hex = g_Game ? g_Game->controller.selectedHex : nullptr;
+  if (!hex || !hex->unit) return std::nullopt;
+  return TabUnitOf(*hex->unit);
+}
+
+void cGameCommands::SelectHex(int column, int row) {
+  if (g_Game) g_Game->controller.SelectHex(column, row);
+}
+
+void cGameCommands::MarkMovementRange(const void* unit) {
+  if (!g_Game || !unit) return;
+  // Only a unit of the game's land list reaches here (Tab); it is then ready
+  // to be moved by the next click.
+  for (const auto& u : g_Game->landUnits) {
+    if (u.get() != unit) continue;
+    u->ComputeMovementRange(false);
+    g_Game->controller.orderMode = ORDER_MOVE;
+    return;
+  }
+}
 
 void cGameCommands::ChangeZoom(float delta, int x, int y) {
   if (cMap* map = TheMap()) map->ChangeZoom(static_cast<int>(delta), static_cast<float>(x), static_cast<float>(y));

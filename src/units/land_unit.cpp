@@ -290,6 +290,8 @@ void cJednostkaLadowa::MoveToReservePool() {
 
 void cJednostkaLadowa::Kill() {
   if (!g_Game) return;
+  // The selection, the move, the assault plan and the undo record.
+  g_Game->controller.ForgetUnit(this);
   for (cCountry* c : g_Game->countries) {
     if (c) c->discoveredUnits.remove(this);
   }

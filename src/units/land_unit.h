@@ -18,7 +18,8 @@ public:
   void TakeBombardment(sCombatResult* result, cJednostka* attacker, sHex* hex) override;
   // Takes the unit out of whichever list holds it and clears every pointer
   // to it: its hex (on the map only), its carrier, its commander, every
-  // country's discovered list. Deletes it when the game owns it. Runs on
+  // country's discovered list, the player controller (selection, move,
+  // assault plan, undo record). Deletes it when the game owns it. Runs on
   // either thread; the list and hex change is made under the game lock.
   void Kill() override;
 

@@ -90,6 +90,9 @@ public:
   bool ValidateHexCountryIds();
   // The information bar's commands.
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control);
+  // The mouse on the map: zoom, hover, and in the human turn the left
+  // click's order on the clicked hex.
+  int ExecutePlayerAction(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 
   // --- Countries ----------------------------------------------------------------
   // Null for an id that is no country.

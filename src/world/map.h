@@ -127,6 +127,9 @@ public:
   void ComputeSeaZoneBorders();
   void BuildCoastalHexLists();
   void ReturnHexesToOwners(int countryId);
+  // A land unit's move step: the country takes the hex and the undefended
+  // enemy hexes around it; each change goes into the move's undo record.
+  void CaptureHex(int countryId, int x, int y);
   // The surrendered country's hexes go to the victor.
   void AnnexCountryHexes(int loserId, int victorId);
   void RollWeather(int month);

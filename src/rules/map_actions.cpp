@@ -1,0 +1,355 @@
+// The game's mouse handler on the map: zoom, the hex under the cursor, and in
+// the human turn the left click's order by the controller's order mode. An
+// order acts only on a hex that the game marked for it.
+#include "rules/controller_screens.h"
+#include "rules/player_controller.h"
+#include "shell/console_log.h"
+#include "shell/settings.h"
+#include "shell/text_base.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+// The orders whose effects come with air units, ships, fleets, convoys and
+// invasions reach them here, one line each, and change nothing yet.
+void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not available yet", effect); }
+
+void AirRecon(cJednostka*, int, int) { NotAvailableYet(L"air reconnaissance"); }
+void ShipRecon(cJednostkaMorska*, int, int) { NotAvailableYet(L"reconnaissance by a ship"); }
+void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
+void AirBombardment(cUnit*, sHex&) { NotAvailableYet(L"air bombardment"); }
+void AirFight(cUnit*, sHex&) { NotAvailableYet(L"air fight"); }
+void NuclearStrike(cJednostka*, sHex&) { NotAvailableYet(L"nuclear bombardment"); }
+void AirRebase(cJednostka*, int, int) { NotAvailableYet(L"rebase of an air unit"); }
+void DeployShip(cJednostka*, int) { NotAvailableYet(L"deployment of a ship"); }
+void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
+void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
+void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
+void ShoreBombardment(cJednostkaMorska*, int, int) { NotAvailableYet(L"shore bombardment"); }
+
+// Hexes held by no country (id 0) are at war with nobody.
+bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
+
+// An own land unit that may still attack.
+bool IsFreeAttacker(const cJednostka* u, int acting) {
+  return u && u->category == UNIT_CATEGORY_LAND && u->country == acting && u->actionPoints > 0 && !u->attacked;
+}
+
+struct sClick {
+  cGame& game;
+  cPlayerController& c;
+  cControllerScreens& screens;
+  int column, row;
+  sHex& hex;
+  bool marked;
+  sHex* prevHex;
+  cJednostka* prevUnit;
+  int prevX, prevY;
+  int acting;
+  cJednostkaMorska* shipPick;
+
+  void End() {
+    c.orderMode = ORDER_NONE;
+    screens.EndOrderInput();
+  }
+  void ClearMarksBut(int32_t keep) { game.map->ClearMarks(~keep, true); }
+  void SelectPrevious() {
+    if (prevHex) c.SelectHex(prevX, prevY);
+  }
+  int SeaNodeAtMainHex() const { return game.seaGraph.FindNodeAtMainHex(column, row); }
+
+  bool ModeOrders();
+  bool AssaultPlanning();
+  bool NewAssaultPlan();
+  bool UnitClick();
+  void OtherOrders();
+};
+
+// The orders of modes 11, 6, 8, 9, 10, 12 and 4; true when one applied.
+bool sClick::ModeOrders() {
+  const int mode = c.orderMode;
+  if (mode == ORDER_RECON && marked && (prevUnit || shipPick)) {
+    ClearMarksBut(kMarkSelected | kMarkSeaZone);
+    if (prevUnit && !shipPick) {
+      AirRecon(prevUnit, column, row);
+      SelectPrevious();
+    } else if (shipPick && !prevUnit) {
+      ShipRecon(shipPick, column, row);
+      screens.ReactivateTopDialog();
+    }
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
+  if (mode == ORDER_AIRBORNE_ASSAULT && marked && prevUnit && prevUnit->category == UNIT_CATEGORY_LAND &&
+      !hex.unit) {
+    LogF(L"Player action: Airborne assault / %s on (%i, %i)", prevUnit->name, column, row);
+    AirborneLanding(static_cast<cJednostkaLadowa*>(prevUnit), column, row);
+    screens.RefreshUnitPanel();
+    ClearMarksBut(kMarkSelected);
+    End();
+    return true;
+  }
+  if (mode == ORDER_AIR_BOMBARDMENT && (prevUnit || shipPick)) {
+    if (marked) {
+      ClearMarksBut(kMarkSelected | kMarkSeaZone);
+      AirBombardment(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
+    }
+    if (shipPick)
+      screens.ReactivateTopDialog();
+    else
+      SelectPrevious();
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
+  if (mode == ORDER_AIR_FIGHT && marked && prevUnit) {
+    ClearMarksBut(kMarkSelected);
+    AirFight(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
+    if (shipPick)
+      screens.ReactivateTopDialog();
+    else
+      SelectPrevious();
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
+  if (mode == ORDER_NUCLEAR_BOMBARDMENT && marked && prevUnit) {
+    LogF(L"Player action: Nuclear bombardment / %s on (%i, %i)", prevUnit->name, column, row);
+    NuclearStrike(prevUnit, hex);
+    ClearMarksBut(kMarkSelected);
+    if (!shipPick) SelectPrevious();
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
+  if (mode == ORDER_REBASE && marked && prevUnit) {
+    LogF(L"Player action: Rebase / %s from (%i, %i) to (%i, %i)", prevUnit->name, prevX, prevY, column, row);
+    c.undo.Record(prevUnit, prevUnit->actionPoints, prevX, prevY);
+    AirRebase(prevUnit, column, row);
+    ClearMarksBut(kMarkSelected);
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
+  if (mode == ORDER_MOVE && marked && !c.assaultPlan) {
+    auto* mover = prevHex ? dynamic_cast<cJednostkaLadowa*>(prevHex->unit) : nullptr;
+    if (!mover) return false;
+    LogF(L"Player action: Move / %s from (%i, %i) to (%i, %i)", mover->name, prevX, prevY, column, row);
+    c.BuildMovePath(mover, column, row);
+    prevHex->unit = nullptr;  // off the map while it moves
+    game.SetGameState(kStateHumanMove);
+    End();
+    return true;
+  }
+  return false;
+}
+
+// Mode 7 with a plan, marked hex or not.
+bool sClick::AssaultPlanning() {
+  if (c.orderMode != ORDER_ASSAULT_PLAN || !c.assaultPlan) return false;
+  sAssaultPlan& plan = *c.assaultPlan;
+  if (hex.unit && hex.unit == plan.defender) {
+    LogLine(L"Player action: Executing assault ");
+    if (!plan.ResolveBattle(nullptr)) {
+      // The plan was built click by click from live units; a plan without
+      // them means the controller's state is broken.
+      LogLine(L"ERROR: while executing assault! no pointer to att. or_def.?");
+      c.DeleteAssaultPlan();
+      screens.UpdateAttackOdds();
+      End();
+      return true;
+    }
+    c.DeleteAssaultPlan();
+    screens.UpdateAttackOdds();
+    End();
+    return true;
+  }
+  const int d = cMap::GetDirectionCode(plan.targetX, plan.targetY, column, row);
+  if (d != 0 && IsFreeAttacker(hex.unit, acting)) {
+    bool keep = true;
+    if (plan.IsAttacker(hex.unit)) {
+      plan.ClearAttacker(d - 1);
+      if (plan.CountAttackers() > 0) {
+        LogLine(L"Player action: Unit removed from assault");
+      } else {
+        LogLine(L"Player action: Last unit removed from assault plan / assault plan canceled");
+        c.DeleteAssaultPlan();
+        keep = false;
+      }
+    } else {
+      plan.SetAttacker(d - 1, hex.unit);
+      LogLine(L"Player action: Unit added to assault plan");
+    }
+    c.DropInvalidAssaultPlan();
+    screens.UpdateAttackOdds();
+    if (keep && c.assaultPlan)
+      c.orderMode = ORDER_ASSAULT_PLAN;
+    else
+      End();
+    return true;
+  }
+  LogLine(L"Player action: assault plan canceled");
+  c.DeleteAssaultPlan();
+  screens.UpdateAttackOdds();
+  End();
+  return true;
+}
+
+// Either click order of an enemy and an adjacent own land unit starts a plan.
+bool sClick::NewAssaultPlan() {
+  if (!prevUnit || c.assaultPlan) return false;
+  cUnit* slots[6] = {};
+  cUnit* defender = nullptr;
+  int tx = 0, ty = 0;
+  if (AtWar(acting, prevUnit->country) && !prevUnit->wasAttacked && IsFreeAttacker(hex.unit, acting)) {
+    if (const int d = cMap::GetDirectionCode(prevX, prevY, column, row)) {
+      defender = prevUnit;
+      tx = prevX;
+      ty = prevY;
+      slots[d - 1] = hex.unit;
+    }
+  }
+  if (!defender && IsFreeAttacker(prevUnit, acting) && hex.unit && AtWar(prevUnit->country, hex.unit->country)) {
+    if (const int d = cMap::GetDirectionCode(column, row, prevX, prevY)) {
+      defender = hex.unit;
+      tx = column;
+      ty = row;
+      slots[d - 1] = prevUnit;
+    }
+  }
+  if (!defender) return false;
+  LogLine(L"Player action: new assault plan created");
+  c.CreateAssaultPlan(defender, tx, ty, slots);
+  screens.UpdateAttackOdds();
+  c.orderMode = ORDER_ASSAULT_PLAN;
+  return true;
+}
+
+// A click on a unit: swap, show an own unit's range, or look at a foreign one.
+bool sClick::UnitClick() {
+  if (!hex.unit) return false;
+  if (!((!c.assaultPlan && !marked) || c.orderMode == ORDER_NONE)) return false;
+  auto* prevLand = dynamic_cast<cJednostkaLadowa*>(prevUnit);
+  auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(hex.unit);
+  // Only the acting country's own units change places.
+  if (screens.ShiftHeld() && prevLand && clickedLand && prevLand->country == acting &&
+      prevLand->CanSwapWith(clickedLand)) {
+    prevLand->SwapWith(clickedLand);
+    clickedLand->ClearReachableHexes();
+    c.ClearSelection();
+    End();
+    return true;
+  }
+  if (hex.unit->country == acting) {
+    hex.unit->ComputeMovementRange(false);
+    c.orderMode = hex.unit->category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE;
+    return true;
+  }
+  hex.unit->ClearReachableHexes();
+  End();
+  return true;
+}
+
+void sClick::OtherOrders() {
+  const int mode = c.orderMode;
+  if (mode == ORDER_STRATEGIC_MOVE && marked && prevUnit) {
+    prevUnit->MoveStrategically(column, row);
+    screens.RefreshUnitPanel();
+    c.undo.Clear();
+    ClearMarksBut(kMarkSelected);
+  } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL && marked) {
+    if (cJednostka* unit = screens.UnitToDeploy()) {
+      if (mode == ORDER_DEPLOY_NAVAL) {
+        DeployShip(unit, SeaNodeAtMainHex());
+      } else {
+        unit->visibility = 6;
+        unit->DeployAt(column, row);
+      }
+      c.undo.Clear();
+      if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
+    }
+  } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550) {
+    if (marked && hex.markerSeaNode != 0) {
+      MoveSelectedFleets(hex.markerSeaNode);
+      game.map->ClearMarks(0x8000, false);
+    }
+    screens.ReactivateTopDialog();
+    c.ClearSelection();
+  } else if (mode == ORDER_CONVOY_SOURCE && screens.IsDialogOpen()) {
+    // A click off the marked ports keeps the source to be picked.
+    if (marked && SeaNodeAtMainHex() > 0) {
+      PickConvoyPort(SeaNodeAtMainHex(), true);
+      c.orderMode = ORDER_CONVOY_DESTINATION;
+    }
+    return;
+  } else if (mode == ORDER_CONVOY_DESTINATION && screens.IsDialogOpen()) {
+    if (marked && SeaNodeAtMainHex() > 0) {
+      PickConvoyPort(SeaNodeAtMainHex(), false);
+      game.map->ClearMarks(0x8000, false);
+    }
+    screens.ReactivateTopDialog();
+    c.ClearSelection();
+  } else if (mode == ORDER_INVASION && shipPick) {
+    if (marked) {
+      game.map->ClearMarks(0x40, false);
+      InvadeOrUnload(shipPick, column, row);
+    }
+    screens.ReactivateTopDialog();
+    c.ClearSelection();
+  } else if (mode == ORDER_SHORE_BOMBARDMENT && shipPick) {
+    if (marked && hex.IsLand()) {
+      ShoreBombardment(shipPick, column, row);
+      game.map->ClearMarks(0x200, false);
+    }
+    c.ClearSelection();
+  }
+  End();
+}
+
+}  // namespace
+
+int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*side1*/, bool /*side2*/,
+                               int wheelDelta, int x, int y) {
+  if (!map) return 0;
+  cControllerScreens& screens = ControllerScreens();
+  const bool overControl = screens.ControlUnderCursor();
+  const int halfW = g_Settings.resolutionX / 2, halfH = g_Settings.resolutionY / 2;
+  if (wheelDelta != 0 && !overControl)
+    map->ChangeZoom(wheelDelta / 120, static_cast<float>(x - halfW), static_cast<float>(y - halfH));
+  int column = -1, row = -1;
+  const bool valid = !overControl && map->PickHex(x, y, column, row);
+  controller.SetHoveredHex(valid ? map->GetHex(column, row) : nullptr);
+  if (GetGameState() != kStateHumanTurn || !(left || right) || !valid || !left) return 0;
+
+  cPlayerController& c = controller;
+  sHex& hex = *map->GetHex(column, row);
+  // The marks of the order are read before the click's own selection
+  // takes them off the map.
+  const bool marked = (hex.markBits & kMarkOrderTargets) != 0;
+  sHex* prevHex = c.selectedHex;
+  sClick click{*this,
+               c,
+               screens,
+               column,
+               row,
+               hex,
+               marked,
+               prevHex,
+               c.selectedUnit,
+               prevHex ? prevHex->x : -1,
+               prevHex ? prevHex->y : -1,
+               c.country ? c.country->id : 0,
+               nullptr};
+  c.SelectHex(column, row);
+  click.shipPick = screens.SingleShipPick();
+
+  if (click.ModeOrders() || click.AssaultPlanning() || click.NewAssaultPlan() || click.UnitClick()) return 0;
+  click.OtherOrders();
+  return 0;
+}

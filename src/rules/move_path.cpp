@@ -1,0 +1,265 @@
+// Building a land unit's move path from its movement range, stepping along
+// it with the change of hex control on the way, the animation that paces the
+// steps, and the undo of the last move.
+#include "rules/move_path.h"
+
+#include <vector>
+
+#include "platform/sys.h"
+#include "rules/controller_screens.h"
+#include "rules/player_controller.h"
+#include "shell/console_log.h"
+#include "shell/settings.h"
+#include "shell/sound_effects.h"
+#include "shell/text_base.h"
+#include "units/land_unit.h"
+#include "units/world_lock.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+sMoveAnimation g_MoveAnimation;
+
+namespace {
+
+MoveClock g_moveClock = nullptr;
+
+uint32_t Now() { return g_moveClock ? g_moveClock() : sys::TickCount(); }
+
+// Hexes held by no country (id 0) are at war with nobody.
+bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
+
+int ModeForUnit(const cUnit& unit) { return unit.category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE; }
+
+void PlayMoveSound(const cUnit& unit) {
+  switch (unit.type) {
+    case UNIT_INFANTRY_DIVISION:
+    case UNIT_INFANTRY_CORPS: PlayActionSound(SFX_INFANTRY_MARCHING); break;
+    case UNIT_MECHANIZED_DIVISION:
+    case UNIT_MECHANIZED_CORPS: PlayActionSound(SFX_TRUCK_DRIVING); break;
+    case UNIT_ARMOURED_DIVISION:
+    case UNIT_ARMOURED_CORPS: PlayActionSound(SFX_TANK_ROLLING); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void SetMoveClock(MoveClock clock) { g_moveClock = clock; }
+
+// --- Building the path -------------------------------------------------------
+
+void cPlayerController::BuildMovePath(cJednostkaLadowa* unit, int column, int row) {
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!unit || !map || !map->IsInside(unit->x, unit->y)) return;
+  unit->enemySpotted = false;
+  undo.Record(unit, unit->actionPoints, unit->x, unit->y);
+  movePath.unit = unit;
+  movePath.receivingCountry = map->GetHex(unit->x, unit->y)->controller;
+  movePath.ClearSteps();
+
+  if (HexDistance(unit->x, unit->y, column, row) == 1) {
+    int cost = unit->actionPoints;
+    for (const sReachableHex& e : unit->movementRange) {
+      if (e.x == column && e.y == row) {
+        cost = e.cost;
+        break;
+      }
+    }
+    movePath.steps.push_back({column, row, cost});
+    movePath.stepCount = 1;
+    if (unit->startingActionPoints == 0) unit->movedWithoutActionPoints = true;
+  } else {
+    // The range gives each reached hex the direction back to the hex it was
+    // reached from; following those from the target leads to the unit.
+    const int half = unit->actionPoints + 1;
+    const int n = 2 * half + 1;
+    const int left = unit->x - half, top = unit->y - half;
+    auto inWindow = [&](int x, int y) { return x >= left && y >= top && x < left + n && y < top + n; };
+    std::vector<const sReachableHex*> grid(static_cast<size_t>(n) * n, nullptr);
+    auto at = [&](int x, int y) -> const sReachableHex*& {
+      return grid[static_cast<size_t>(x - left) + static_cast<size_t>(y - top) * n];
+    };
+    for (const sReachableHex& e : unit->movementRange) {
+      if (inWindow(e.x, e.y)) at(e.x, e.y) = &e;
+    }
+    int x = column, y = row;
+    std::list<sPathStep> steps;
+    // A route never visits a cell twice; the bound stops a corrupt range.
+    for (size_t guard = 0; guard < grid.size(); ++guard) {
+      if (x == unit->x && y == unit->y) {
+        movePath.steps = std::move(steps);
+        movePath.stepCount = static_cast<int32_t>(movePath.steps.size());
+        break;
+      }
+      const sReachableHex* cell = inWindow(x, y) ? at(x, y) : nullptr;
+      if (!cell) {
+        LogF(L"WARNING: no route for %s from (%i,%i) to (%i,%i); it stays", unit->name, unit->x, unit->y, column,
+             row);
+        break;
+      }
+      int px = x, py = y;
+      cMap::GetNeighbourCoordsOut(x, y, cell->direction, px, py);
+      const int previousCost =
+          px == unit->x && py == unit->y ? 0 : (inWindow(px, py) && at(px, py) ? at(px, py)->cost : 0);
+      const int stepCost = cell->cost - previousCost;
+      steps.push_front({x, y, stepCost});
+      LogF(L"Adding hex (%i,%i) to path (cost %i)", x, y, stepCost);
+      x = px;
+      y = py;
+    }
+  }
+  if (unit->IsVisible()) PlayMoveSound(*unit);
+}
+
+// --- Stepping ----------------------------------------------------------------
+
+void sMovePath::ClearSteps() {
+  steps.clear();
+  stepCount = 0;
+}
+
+bool sMovePath::StepMove() {
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!unit || !map) return false;
+  if (!steps.empty()) {
+    receivingCountry = map->GetHex(unit->x, unit->y)->controller;
+    const sPathStep step = steps.front();
+    const sHex* next = map->IsInside(step.x, step.y) ? map->GetHex(step.x, step.y) : nullptr;
+    if (!next || (next->unit && next->unit != unit && AtWar(unit->country, next->unit->country))) {
+      // An enemy met on the way (or a step off the map) ends the move here.
+      ClearSteps();
+    } else {
+      const int oldController = receivingCountry;
+      unit->x = step.x;
+      unit->y = step.y;
+      unit->AddActionPoints(-step.cost);
+      const int entered = next->controller;
+      if (!AtWar(unit->country, entered)) receivingCountry = entered;
+      const cCountry* own = unit->GetCountry();
+      const cCountry* old = g_Game->GetCountry(oldController);
+      if (own && old && own->politicalStrength >= old->politicalStrength + g_Game->rules.Int(152))
+        receivingCountry = unit->country;
+      const int owner = next->owner;
+      if (entered != owner && receivingCountry != entered && receivingCountry != owner && owner != 0 &&
+          receivingCountry != 0) {
+        const cCountry* ownerCountry = g_Game->GetCountry(owner);
+        if (ownerCountry && ownerCountry->IsAlliedWith(receivingCountry)) receivingCountry = owner;
+      }
+      map->CaptureHex(receivingCountry, step.x, step.y);
+      steps.pop_front();
+      stepCount = static_cast<int32_t>(steps.size());
+    }
+  }
+  if (!steps.empty()) return true;
+  {
+    cWorldChange lock(__FILE__, __LINE__);
+    sHex* last = map->GetHex(unit->x, unit->y);
+    if (!last->unit) last->unit = unit;
+  }
+  g_MoveAnimation.finalX = unit->x;
+  g_MoveAnimation.finalY = unit->y;
+  unit = nullptr;
+  receivingCountry = 0;
+  return false;
+}
+
+// --- Animation -----------------------------------------------------------------
+
+void AnimateUnitMove() {
+  if (!g_Game) return;
+  const int state = g_Game->GetGameState();
+  if (state != kStateHumanMove && state != kStateComputerMove) return;
+  cPlayerController& c = g_Game->controller;
+  cJednostkaLadowa* mover = c.movePath.unit;
+  const uint32_t now = Now();
+  const cCountry* moverCountry = mover ? mover->GetCountry() : nullptr;
+  const float delay = g_DelayValues[moverCountry && moverCountry->humanControlled ? DELAY_HUMAN_MOVE_BETWEEN
+                                                                                  : DELAY_AI_MOVE_BETWEEN];
+  if (static_cast<float>(now - g_MoveAnimation.lastStepTime) <= delay) return;
+  if (c.movePath.StepMove()) {
+    g_MoveAnimation.lastStepTime = now;
+  } else {
+    c.movePath.unit = nullptr;
+    if (state == kStateHumanMove) {
+      c.SelectHex(g_MoveAnimation.finalX, g_MoveAnimation.finalY);
+      cMap* map = g_Game->map;
+      if (map && map->IsInside(g_MoveAnimation.finalX, g_MoveAnimation.finalY)) {
+        if (cJednostka* there = map->GetHex(g_MoveAnimation.finalX, g_MoveAnimation.finalY)->unit;
+            there && there->ComputeMovementRange(false) > 0)
+          c.orderMode = ModeForUnit(*there);
+      }
+    }
+    g_Game->SetGameState(state - 1);
+  }
+  if (!mover) return;
+  const cCountry* viewer = g_Game->humanViewCountry;
+  if (viewer && (mover->country == viewer->id || viewer->IsAlliedWith(mover->country))) mover->RevealUnitsAround(true);
+  if (viewer && AtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
+}
+
+// --- Undo ------------------------------------------------------------------------
+
+void sMoveUndoRecord::Record(cJednostka* movedUnit, int ap, int x, int y) {
+  unit = movedUnit;
+  actionPoints = ap;
+  startX = x;
+  startY = y;
+  changes.clear();
+  changeCount = 0;
+}
+
+void sMoveUndoRecord::AddChange(int x, int y, int previousController) {
+  changes.push_back({x, y, previousController});
+  ++changeCount;
+}
+
+void sMoveUndoRecord::Clear() {
+  unit = nullptr;
+  changes.clear();
+  changeCount = 0;
+  ControllerScreens().RefreshUnitPanel();
+}
+
+void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
+  if (!unit) {
+    LogLine(TextBase().GetText("undo_impossible._no_unit_has_moved_yet!"));
+    return;
+  }
+  if (unit != unitToUndo) {
+    LogLine(TextBase().GetText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
+    return;
+  }
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(startX, startY)) return;
+  LogF(TextBase().GetText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"), changeCount, startX,
+       startY);
+  sHex* start = map->GetHex(startX, startY);
+  if (start->unit && start->unit != unit) {
+    // Another unit took the start hex since; putting this one back would
+    // leave one of them without a hex.
+    LogF(L"WARNING: undo of %s refused: its start hex (%i,%i) is taken", unit->name, startX, startY);
+    return;
+  }
+  {
+    cWorldChange lock(__FILE__, __LINE__);
+    if (map->IsInside(unit->x, unit->y) && map->GetHex(unit->x, unit->y)->unit == unit)
+      map->GetHex(unit->x, unit->y)->unit = nullptr;
+    start->unit = unit;
+    unit->x = startX;
+    unit->y = startY;
+  }
+  unit->SetActionPoints(actionPoints);
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->movedWithoutActionPoints = false;
+  for (const sHexChange& ch : changes) {
+    if (map->IsInside(ch.x, ch.y)) map->GetHex(ch.x, ch.y)->SetController(ch.previousController);
+  }
+  cJednostka* undone = unit;
+  if (g_Game) {
+    cPlayerController& c = g_Game->controller;
+    c.SelectHex(startX, startY);
+    undone->ComputeMovementRange(false);
+    c.orderMode = ModeForUnit(*undone);
+  }
+  Clear();
+}

@@ -1,0 +1,177 @@
+// The player controller's selection, hover, assault plan holders and order
+// hints, and the main thread's step of each game frame.
+#include <algorithm>
+
+#include "rules/controller_screens.h"
+#include "rules/player_controller.h"
+#include "shell/console_log.h"
+#include "shell/cursor.h"
+#include "shell/settings.h"
+#include "shell/text_base.h"
+#include "units/land_unit.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr const char* kHintKeys[ORDER_MODE_COUNT] = {
+    "statusbar_hint_no_action",
+    "statusbar_hint_deploy_land_air_destination_hex",
+    "statusbar_hint_deploy_land_air_destination_hex",
+    "statusbar_hint_deploy_naval_destination_port",
+    "statusbar_hint_move_destination_hex",
+    "statusbar_hint_strategic_move_destination_hex",
+    "statusbar_hint_paradrop_target_hex",
+    "statusbar_hint_planning_attack",
+    "statusbar_hint_bombardment_target_hex",
+    "statusbar_hint_air_fight_target_hex",
+    "statusbar_hint_nuclear_bombardment_target_hex",
+    "statusbar_hint_recon_hex",
+    "statusbar_hint_rebase_destination_hex",
+    "statusbar_hint_fleet_move_destination_hex",
+    "statusbar_hint_convoy_source_port",
+    "statusbar_hint_convoy_destination_port",
+    "statusbar_hint_invasion_target_port",
+    "statusbar_hint_shore_bombardment_hex",
+    "statusbar_hint_recon_from_sea_hex",
+};
+
+// The water hexes of a sea node get `mask`; with the flag, the water hexes
+// of every node with an edge to it that the acting country may use also get
+// the linked-zones mark. Row by row.
+void MarkSeaZone(cGame& game, int seaNodeId, int32_t mask, bool withLinkedZones) {
+  cMap& map = *game.map;
+  const int acting = game.controller.country ? game.controller.country->id : 0;
+  for (int y = 0; y < map.GetHeight(); ++y) {
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      sHex* hex = map.GetHex(x, y);
+      if (hex->IsLand()) continue;
+      if (hex->seaNode == seaNodeId) {
+        hex->SetMark(mask, -1);
+      } else if (withLinkedZones && hex->seaNode != 0 &&
+                 game.seaGraph.HasUsableEdge(hex->seaNode, seaNodeId, acting)) {
+        hex->SetMark(kMarkReachableSeaZones, -1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const char* OrderModeHintKey(int mode) {
+  return mode >= 1 && mode < ORDER_MODE_COUNT ? kHintKeys[mode] : kHintKeys[ORDER_NONE];
+}
+
+void ShowOrderModeHint() {
+  if (!g_Game) return;
+  cPlayerController& c = g_Game->controller;
+  c.ShowInfoText(TextBase().GetText(OrderModeHintKey(c.orderMode)));
+}
+
+void cPlayerController::ShowInfoText(const std::wstring& text) {
+  std::wstring shown = text;
+  std::replace(shown.begin(), shown.end(), L'\n', L' ');
+  ControllerScreens().SetInfoMessage(shown);
+}
+
+void cPlayerController::SetCurrentCountry(cCountry* acting) {
+  country = acting;
+  showActions = true;
+  if (acting && acting->AllianceHasMembers() && !g_Settings.showAlliesActions) showActions = false;
+  ControllerScreens().RefreshInfoBar();
+}
+
+void cPlayerController::SetHoveredHex(sHex* hex) {
+  if (hex == hoveredHex) return;
+  hoveredHex = hex;
+  cHoverable* node = nullptr;
+  if (hex && g_Game) {
+    int id = g_Game->seaGraph.FindNodeAtMainHex(hex->x, hex->y);
+    if (id <= 0) id = hex->markerSeaNode;
+    node = g_Game->seaGraph.GetNode(id);
+  }
+  g_Cursor.SetTooltipFromSeaNode(node);
+}
+
+void cPlayerController::SelectHex(int column, int row) {
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(column, row)) {
+    ClearSelection();
+    return;
+  }
+  cControllerScreens& screens = ControllerScreens();
+  sHex* hex = map->GetHex(column, row);
+  selectedHex = hex;
+  screens.RefreshHexPanel();
+  screens.RefreshDiplomacyPanel();
+  selectedUnit = nullptr;
+  map->ClearMarks(-1, true);
+  if (!hex->IsLand() && g_Game->seaGraph.GetNode(hex->seaNode)) {
+    MarkSeaZone(*g_Game, hex->seaNode, kMarkSeaZone, true);
+  } else {
+    hex->SetMark(kMarkSelected, -1);
+    selectedUnit = hex->unit;
+    screens.RefreshUnitPanel();
+  }
+  if (orderMode == ORDER_AIR_BOMBARDMENT || !hex->IsLand() || screens.IsDialogOpen()) return;
+  const int portId = g_Game->seaGraph.FindNodeAtMainHex(column, row);
+  const sWezelGrafuMorz* port = g_Game->seaGraph.GetNode(portId);
+  if (port && !port->isSeaZone && port->CountOwnShips() > 0) screens.OpenFleetsDialog(portId);
+}
+
+void cPlayerController::ClearSelection() {
+  cControllerScreens& screens = ControllerScreens();
+  selectedHex = nullptr;
+  screens.RefreshHexPanel();
+  selectedUnit = nullptr;
+  if (g_Game && g_Game->map) g_Game->map->ClearMarks(-1, true);
+  screens.RefreshUnitPanel();
+}
+
+void cPlayerController::CreateAssaultPlan(cUnit* defender, int column, int row, cUnit* const attackers[6]) {
+  assaultPlan.reset(new (std::nothrow) sAssaultPlan());
+  if (!assaultPlan) return;
+  assaultPlan->defender = defender;
+  assaultPlan->targetX = column;
+  assaultPlan->targetY = row;
+  for (int i = 0; i < 6; ++i) assaultPlan->attackers[i] = attackers[i];
+}
+
+void cPlayerController::DeleteAssaultPlan() { assaultPlan.reset(); }
+
+void cPlayerController::DropInvalidAssaultPlan() {
+  if (!assaultPlan || assaultPlan->CountAttackers() < 2) return;
+  auto fought = [](const cUnit* u, bool asDefender) {
+    const auto* j = dynamic_cast<const cJednostka*>(u);
+    return j && (asDefender ? j->wasAttacked : j->attacked);
+  };
+  bool drop = fought(assaultPlan->defender, true);
+  for (const cUnit* a : assaultPlan->attackers) drop = drop || fought(a, false);
+  if (drop) DeleteAssaultPlan();
+}
+
+void cPlayerController::ForgetUnit(const cUnit* unit) {
+  if (!unit) return;
+  if (undo.unit == unit) undo.Clear();
+  if (selectedUnit == unit) selectedUnit = nullptr;
+  if (movePath.unit == unit) {
+    movePath.unit = nullptr;
+    movePath.ClearSteps();
+  }
+  if (assaultPlan) {
+    if (assaultPlan->defender == unit) {
+      DeleteAssaultPlan();
+    } else {
+      assaultPlan->RemoveAttacker(unit);
+    }
+  }
+}
+
+void OnGameFrameMove(Device* /*device*/, double /*time*/, float elapsed) {
+  if (!g_Game) return;
+  const int state = g_Game->GetGameState();
+  if (state == kStateHumanTurn || state == kStateHumanMove) ShowOrderModeHint();
+  if (g_Game->map) g_Game->map->AnimateView(elapsed);
+  AnimateUnitMove();
+}
