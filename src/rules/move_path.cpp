@@ -57,6 +57,7 @@ void cPlayerController::BuildMovePath(cJednostkaLadowa* unit, int column, int ro
   movePath.unit = unit;
   movePath.receivingCountry = map->GetHex(unit->x, unit->y)->controller;
   movePath.ClearSteps();
+  movePath.trail.assign(1, {unit->x, unit->y, 0});
 
   if (HexDistance(unit->x, unit->y, column, row) == 1) {
     int cost = unit->actionPoints;
@@ -117,6 +118,7 @@ void cPlayerController::BuildMovePath(cJednostkaLadowa* unit, int column, int ro
 void sMovePath::ClearSteps() {
   steps.clear();
   stepCount = 0;
+  trail.clear();
 }
 
 bool sMovePath::StepMove() {
@@ -128,7 +130,8 @@ bool sMovePath::StepMove() {
     const sHex* next = map->IsInside(step.x, step.y) ? map->GetHex(step.x, step.y) : nullptr;
     if (!next || (next->unit && next->unit != unit && AtWar(unit->country, next->unit->country))) {
       // An enemy met on the way (or a step off the map) ends the move here.
-      ClearSteps();
+      steps.clear();
+      stepCount = 0;
     } else {
       const int oldController = receivingCountry;
       unit->x = step.x;
@@ -147,6 +150,7 @@ bool sMovePath::StepMove() {
         if (ownerCountry && ownerCountry->IsAlliedWith(receivingCountry)) receivingCountry = owner;
       }
       map->CaptureHex(receivingCountry, step.x, step.y);
+      trail.push_back(step);
       steps.pop_front();
       stepCount = static_cast<int32_t>(steps.size());
     }
@@ -154,9 +158,24 @@ bool sMovePath::StepMove() {
   if (!steps.empty()) return true;
   {
     cWorldChange lock(__FILE__, __LINE__);
+    // The start hex forgets the unit in case the mover's caller left it there.
+    if (!trail.empty() && map->IsInside(trail.front().x, trail.front().y) &&
+        map->GetHex(trail.front().x, trail.front().y)->unit == unit)
+      map->GetHex(trail.front().x, trail.front().y)->unit = nullptr;
+    // Cut short on a friend's hex (the enemy hid beyond it): back to the
+    // last hex of the way that is free.
+    while (trail.size() > 1 && map->GetHex(unit->x, unit->y)->unit &&
+           map->GetHex(unit->x, unit->y)->unit != unit) {
+      trail.pop_back();
+      unit->x = trail.back().x;
+      unit->y = trail.back().y;
+    }
     sHex* last = map->GetHex(unit->x, unit->y);
     if (!last->unit) last->unit = unit;
+    else if (last->unit != unit)
+      LogF(L"WARNING: %s ended its move on the held hex (%i,%i)", unit->name, unit->x, unit->y);
   }
+  trail.clear();
   g_MoveAnimation.finalX = unit->x;
   g_MoveAnimation.finalY = unit->y;
   unit = nullptr;

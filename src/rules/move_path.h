@@ -22,6 +22,9 @@ struct sMovePath {
   int32_t receivingCountry = 0;
   std::list<sPathStep> steps;  // in travel order
   int32_t stepCount = 0;
+  // The hexes the unit has stood on during this move, its start first: a
+  // move cut short on a hex another unit holds ends on the last free one.
+  std::list<sPathStep> trail;
 
   // Carries out the next step; true while steps remain. The last call puts
   // the unit on its final hex.
