@@ -139,7 +139,7 @@ bool sClick::ModeOrders() {
   }
   if (mode == ORDER_MOVE && marked && !c.assaultPlan) {
     auto* mover = prevHex ? dynamic_cast<cJednostkaLadowa*>(prevHex->unit) : nullptr;
-    if (!mover) return false;
+    if (!mover || mover->country != acting) return false;
     LogF(L"Player action: Move / %s from (%i, %i) to (%i, %i)", mover->name, prevX, prevY, column, row);
     c.BuildMovePath(mover, column, row);
     prevHex->unit = nullptr;  // off the map while it moves

@@ -72,3 +72,5 @@ void SwitchToPlayerTurn() {
   }
   if (g_Game) g_Game->SetGameState(7);
 }
+
+void OnGameFrameMove(Device* /*device*/, double /*time*/, float elapsed) { ControllerFrameMove(elapsed); }

@@ -107,6 +107,9 @@ void SwitchToPlayerTurn();
 // The in-game frame move.
 class Device;
 void OnGameFrameMove(Device* device, double time, float elapsed);
+// The controller's share of it: the order-mode hint in the human turn, the
+// view's glide and the unit moves.
+void ControllerFrameMove(float elapsed);
 
 // Set by the main thread, served and cleared by the worker: run the events check.
 extern std::atomic<bool> g_EventsCheckRequested;

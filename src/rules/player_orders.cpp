@@ -1,5 +1,5 @@
 // The player controller's selection, hover, assault plan holders and order
-// hints, and the main thread's step of each game frame.
+// hints, and the controller's share of each game frame.
 #include <algorithm>
 
 #include "rules/controller_screens.h"
@@ -76,6 +76,9 @@ void cPlayerController::ShowInfoText(const std::wstring& text) {
 }
 
 void cPlayerController::SetCurrentCountry(cCountry* acting) {
+  // Whoever acts next may not undo the last mover's move (a hot-seat
+  // player, or a human after the computer's moves).
+  if (acting != country) undo.Clear();
   country = acting;
   showActions = true;
   if (acting && acting->AllianceHasMembers() && !g_Settings.showAlliesActions) showActions = false;
@@ -168,7 +171,7 @@ void cPlayerController::ForgetUnit(const cUnit* unit) {
   }
 }
 
-void OnGameFrameMove(Device* /*device*/, double /*time*/, float elapsed) {
+void ControllerFrameMove(float elapsed) {
   if (!g_Game) return;
   const int state = g_Game->GetGameState();
   if (state == kStateHumanTurn || state == kStateHumanMove) ShowOrderModeHint();

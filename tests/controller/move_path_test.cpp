@@ -262,12 +262,20 @@ TEST_F(MovePathTest, TheUndoRecordIsForgottenAtTheTurnsEndAndWhenItsUnitDies) {
   c().undo.UndoLastMove(u);
   EXPECT_EQ(u->x, 4) << "nothing to undo after the turn's end";
 
-  Move(u, 5, 3);
+  Move(u, 3, 3);
   Walk();
-  c().SelectHex(5, 3);
+  c().SetCurrentCountry(&game_.country(3));
+  c().SetCurrentCountry(&game_.country(1));
+  c().undo.UndoLastMove(u);
+  EXPECT_EQ(u->x, 3) << "nor once another country has acted";
+
+  Move(u, 4, 3);
+  Walk();
+  c().SelectHex(4, 3);
   u->Kill();
   EXPECT_EQ(c().undo.unit, nullptr);
   EXPECT_EQ(c().selectedUnit, nullptr);
   c().undo.UndoLastMove(nullptr);  // would otherwise touch the dead unit
-  EXPECT_EQ(game_.hex(5, 3).unit, nullptr);
+  EXPECT_EQ(game_.hex(4, 3).unit, nullptr);
+  EXPECT_EQ(game_.hex(3, 3).unit, nullptr);
 }
