@@ -123,3 +123,16 @@ TEST_F(AssaultPlanTest, OnlyAPlanOfTwoOrMoreAttackersIsDroppedOnceOneOfThemFough
   c().DropInvalidAssaultPlan();
   EXPECT_FALSE(c().assaultPlan);
 }
+
+TEST_F(AssaultPlanTest, ADestroyedUnitLeavesThePlanAndTheSelection) {
+  Click(4, 2);
+  Click(3, 2);
+  Click(4, 3);
+  ASSERT_EQ(c().assaultPlan->CountAttackers(), 2);
+  b_->Kill();
+  EXPECT_EQ(c().assaultPlan->CountAttackers(), 1);
+  EXPECT_FALSE(c().assaultPlan->IsAttacker(b_));
+  EXPECT_EQ(c().selectedUnit, nullptr) << "it was the selected unit";
+  enemy_->Kill();
+  EXPECT_FALSE(c().assaultPlan) << "no plan outlives its defender";
+}
