@@ -1,6 +1,7 @@
 #include "gui/edit_box.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <unordered_map>
 
@@ -60,7 +61,9 @@ bool cGuiTextBuffer::EraseCharAt(int index) {
 
 bool cGuiTextBuffer::InsertTextAt(int index, const wchar_t* text, int count) {
   if (!text || index < 0 || index > length) return false;
-  const int n = count < 0 ? static_cast<int>(std::wcslen(text)) : count;
+  // A count past the text's end stops at its terminator.
+  const int whole = static_cast<int>(std::wcslen(text));
+  const int n = count < 0 ? whole : std::min(count, whole);
   if (length + n >= kMaxCapacity) return false;
   if (length + n + 1 > capacity && !EnlargeCapacity(length + n + 1)) return false;
   chars.insert(static_cast<size_t>(index), text, static_cast<size_t>(n));

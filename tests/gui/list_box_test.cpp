@@ -94,6 +94,15 @@ TEST_F(ListBox, HeaderClicksSortAscendingFirstExceptColumnZeroOfANewList) {
   }
   EXPECT_TRUE(g_events.empty()) << "sorting raises nothing";
 
+  // The header hints replace the list's own as the mouse crosses the columns.
+  list->SetColumnHints(L"Who|Where in the order");
+  Mouse(*dialog_, WM_MOUSEMOVE, rank, RowY(list, 0));
+  EXPECT_EQ(list->hoveredColumn, 1);
+  EXPECT_EQ(list->hint, L"Where in the order");
+  EXPECT_EQ(g_Cursor.control, list);
+  Mouse(*dialog_, WM_MOUSEMOVE, name, RowY(list, 0));
+  EXPECT_EQ(list->hint, L"Who");
+
   list->selected = -1;
   list->ClickColumnHeader(0);
   EXPECT_EQ(list->selected, 0) << "a sort with nothing selected selects the first row";
