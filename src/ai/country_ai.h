@@ -14,6 +14,11 @@ public:
   // Plays one computer turn of the acting country on the worker thread.
   void PlayTurn();
 
+  // Over the opponent's list of enemy land units, which comes with the
+  // computer opponent; until then the largest int and 0.
+  int GetDistanceToNearestEnemyLandUnit(int column, int row) const;
+  int CountEnemyLandUnitsNear(int column, int row, int distance) const;
+
   cCountry* country() const { return country_; }
 
 private:

@@ -140,10 +140,10 @@ public:
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnTransports;
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnAmphibious;
   std::list<std::unique_ptr<cJednostkaLotnicza>> airUnits;
-  std::list<cJednostkaMorska*> navalUnits;
+  std::list<std::unique_ptr<cJednostkaMorska>> navalUnits;
   std::vector<std::unique_ptr<cJednostka>> reservePool;
-  std::vector<cJednostkaMorska*> navalReservePool;
-  std::list<cFleet*> fleets;
+  std::vector<std::unique_ptr<cJednostkaMorska>> navalReservePool;
+  std::list<std::unique_ptr<cFleet>> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
   std::vector<cCountry*> countries;
   std::vector<cCountryAI*> countryAIs;
