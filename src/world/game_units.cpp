@@ -189,7 +189,7 @@ bool cGame::KillFirstAirUnitOfCountry(int countryId) {
   (*it)->Kill();
   // A unit whose kill left it in the list would make the callers' loops endless.
   if (airUnits.size() == before) {
-    NotYet(L"killing an air unit");
+    LogLine(L"WARNING: an air unit stayed in the list after its kill");
     return false;
   }
   return true;

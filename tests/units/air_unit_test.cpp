@@ -148,3 +148,45 @@ TEST(AirUnitCommander, RollsFailWithoutCommanderAndUseTheSkill) {
   EXPECT_EQ(u->GetCommanderSkillFactor(), 100);
   EXPECT_TRUE(u->RollCommanderNoLosses());  // 200 beats any draw of 1..100
 }
+
+TEST(AirUnitScans, CountTargetsInRangeAndMarkSeaZonesOnce) {
+  NavyGame g;  // fighters: operational range 4, operational marking 3, naval air range 6
+  cJednostkaLotnicza* u = g.Air(1, UNIT_FIGHTER, 3, 1);
+  u->actionPoints = 2;
+  // The land east of the Middle Sea is the enemy's, all within 4 hexes of (3,1).
+  for (auto [x, y] : {std::pair{6, 2}, {7, 2}, {6, 3}, {7, 3}}) g.hex(x, y).controller = 2;
+
+  u->MarkOperationalRange();
+  // Own land within 3 but the unit's own hex: (3,0), (3,2), (0,2), (1,2), (1,3), (6,2).
+  EXPECT_EQ(g.MarkedCount(0x4), 6);
+  g.game().map->ClearMarks(~0, true);
+  u->actionPoints = 1;
+  u->MarkOperationalRange();
+  EXPECT_EQ(g.MarkedCount(0x10), 6);
+  u->actionPoints = 2;
+
+  int waterInRange = 0;
+  for (const sHex& h : g.game().map->hexes) waterInRange += !h.IsLand() && HexDistance(3, 1, h.x, h.y) <= 4;
+  EXPECT_EQ(u->MarkReconTargets(false), 4 + waterInRange);
+  EXPECT_EQ(u->MarkReconTargets(true), 4 + 3);  // three sea zones, each once
+  EXPECT_EQ(g.MarkedCount(kMarkRecon), 4);
+  u->reconDone = true;
+  EXPECT_EQ(u->MarkReconTargets(false), 0);
+
+  EXPECT_EQ(u->MarkNuclearTargets(true), 4);
+  EXPECT_EQ(g.MarkedCount(kMarkNuclear), 4);
+
+  cJednostkaLotnicza* enemyAir = g.Air(2, UNIT_FIGHTER, 6, 2);
+  g.Land(2, UNIT_INFANTRY_DIVISION, 6, 3)->visibility = 3;
+  EXPECT_EQ(u->MarkAirfightTargets(false), 1);
+  enemyAir->visibility = 2;
+  EXPECT_EQ(u->MarkAirfightTargets(false), 0);
+
+  // The enemy division and the enemy's port city; no ship is seen at sea.
+  EXPECT_EQ(u->MarkBombardmentTargets(true), 2);
+  EXPECT_EQ(g.MarkedCount(kMarkBombard), 2);
+  u->actionPoints = 0;
+  for (auto count : {&cJednostkaLotnicza::MarkBombardmentTargets, &cJednostkaLotnicza::MarkNuclearTargets,
+                     &cJednostkaLotnicza::MarkAirfightTargets})
+    EXPECT_EQ((u->*count)(false), 0);
+}
