@@ -165,3 +165,31 @@ TEST(FleetShips, DestroyingAFleetTellsTheScreenAndFreesItsShips) {
   EXPECT_TRUE(g.game().fleets.empty());
   EXPECT_EQ(s->fleet, nullptr);
 }
+
+TEST(FleetTargets, AreasReachInlandFromTheCoastAndOverNeighbouringZones) {
+  NavyGame g;  // carrier reach 2 (row 157), shore bombardment reach 1 (row 158)
+  g.hex(3, 2).seaNode = 2;  // the Middle Sea's coast
+  g.game().map->BuildCoastalHexLists();
+  cFleet* f = g.Fleet(1, 2, {UNIT_AIRCRAFT_CARRIER, UNIT_BATTLESHIP});
+  cJednostkaLadowa* enemy = g.Land(2, UNIT_INFANTRY_DIVISION, 3, 1);
+  enemy->visibility = 3;
+  g.Land(3, UNIT_INFANTRY_DIVISION, 3, 2);  // a neutral's: never a target
+
+  EXPECT_EQ(f->MarkShoreBombardmentTargets(true), 1);
+  EXPECT_TRUE(g.hex(3, 1).markBits & kMarkFleetLandTarget);
+  enemy->shoreBombardmentEffect = 0.5f;  // already bombarded
+  EXPECT_EQ(f->MarkShoreBombardmentTargets(false), 0);
+
+  g.game().seaGraph.nodes[2].enemyShips[1] = 1;  // an enemy battleship seen in the East Sea
+  EXPECT_EQ(f->MarkAirStrikeTargets(true), 2);
+  EXPECT_TRUE(g.hex(3, 1).markBits & kMarkFleetLandTarget);
+  EXPECT_TRUE(g.hex(6, 0).markBits & kMarkFleetSeaTarget);
+  EXPECT_FALSE(g.hex(4, 0).markBits & kMarkFleetSeaTarget);
+
+  int landWithin2 = 0;
+  for (const sHex& h : g.game().map->hexes) landWithin2 += h.IsLand() && HexDistance(3, 2, h.x, h.y) <= 2;
+  EXPECT_EQ(f->MarkAirReconArea(true), landWithin2 + 2);  // and the two neighbouring zones
+  int water = 0;
+  for (const sHex& h : g.game().map->hexes) water += !h.IsLand();
+  EXPECT_EQ(g.MarkedCount(kMarkFleetSeaTarget), water);
+}
