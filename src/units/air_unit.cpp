@@ -356,8 +356,10 @@ void cJednostkaLotnicza::CollectRebaseHexes(std::vector<sAirRebaseHex>& out, con
   auto friendly = [&](int controller) {
     return controller != 0 && (controller == country || Allied(country, controller));
   };
+  const cCity* scanned = nullptr;
   auto consider = [&](const sHex* h) {
     if (!h || !h->IsLand() || h->unit || !friendly(h->controller)) return;
+    if (h->x == scanned->x && h->y == scanned->y) return;  // the city's own hex is no candidate
     out.push_back({h->x, h->y, ai.GetDistanceToNearestEnemyLandUnit(h->x, h->y),
                    ai.CountEnemyLandUnitsNear(h->x, h->y, opRange)});
   };
@@ -365,6 +367,7 @@ void cJednostkaLotnicza::CollectRebaseHexes(std::vector<sAirRebaseHex>& out, con
     if (city->type == cCity::kResources || !map->IsInside(city->x, city->y)) continue;
     if (!friendly(map->GetHex(city->x, city->y)->controller)) continue;
     if (HexDistance(x, y, city->x, city->y) >= reach) continue;
+    scanned = city.get();
     for (int d = 0; d < 6; ++d) {
       const sHex* ring1 = map->GetNeighbourHex(city->x, city->y, d);
       consider(ring1);

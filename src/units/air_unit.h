@@ -63,9 +63,9 @@ public:
   bool IsInMovementRange(int, int) override { return false; }
   float GetEffectiveStrengthPoints() override { return static_cast<float>(strength); }
   bool MoveAside() override { return false; }
-  // Counters are drawn by the map drawing; until it is in they draw nothing.
-  void DrawCounter() override {}
-  void DrawCounterInRect(float, float, float, float) override {}
+  // Drawn by the map drawing; until it is in, nothing is drawn.
+  void DrawCounter() override;
+  void DrawCounterInRect(float left, float top, float width, float height) override;
   bool CanUpgrade(std::wstring* hint) override;
   float GetUpgradeCost() override;
   void Upgrade() override;

@@ -59,9 +59,10 @@ public:
   // thread; the whole run holds the game lock.
   void Destroy(bool killCarriedUnit);
 
-  // Counters are drawn by the map drawing; until it is in they draw nothing.
-  void DrawCounter(float, float, float, bool, int) {}
-  void DrawCounterInRect(float, float, float, float) {}
+  // With `battleIcons` the sea-battle grid's icons show for `side` (0 or 1).
+  // Drawn by the map drawing; until it is in, nothing is drawn.
+  void DrawCounter(float x, float y, float depth, bool battleIcons, int side);
+  void DrawCounterInRect(float left, float top, float right, float bottom);
 
   // The technology that acts as the ship's level: submarine technology for a
   // submarine, naval technology for the others.

@@ -2,6 +2,9 @@
 // marks, the weakest-enemy search, level-up costs, and leaving the map.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "ai/country_ai.h"
 #include "navy_fixture.h"
 #include "shell/log_capture.h"
 
@@ -189,4 +192,22 @@ TEST(AirUnitScans, CountTargetsInRangeAndMarkSeaZonesOnce) {
   for (auto count : {&cJednostkaLotnicza::MarkBombardmentTargets, &cJednostkaLotnicza::MarkNuclearTargets,
                      &cJednostkaLotnicza::MarkAirfightTargets})
     EXPECT_EQ((u->*count)(false), 0);
+}
+
+TEST(AirUnitSearch, RebaseCandidatesRingFriendlyCitiesWithinReach) {
+  NavyGame g(unittest::Rules({{47, "4;6;8;12;3"}}));  // rebase range 6: cities closer than 4
+  cJednostkaLotnicza* u = g.Air(1, UNIT_FIGHTER, 3, 1);
+  g.Land(1, UNIT_INFANTRY_DIVISION, 0, 3);  // occupied
+  g.hex(1, 2).controller = 2;               // the enemy's
+  cCountryAI ai(&g.country(1));
+  std::vector<sAirRebaseHex> out{{9, 9, 9, 9}};
+  u->CollectRebaseHexes(out, ai);
+  ASSERT_FALSE(out.empty());
+  for (const sAirRebaseHex& e : out) {
+    const sHex& h = g.hex(e.x, e.y);
+    EXPECT_TRUE(h.IsLand() && !h.unit && h.controller == 1) << e.x << "," << e.y;
+    EXPECT_LT(e.x, 6) << "port C lies 4 hexes away, not closer than 4";
+    EXPECT_EQ(e.distanceToEnemy, INT_MAX);
+    EXPECT_EQ(e.enemiesInRange, 0);
+  }
 }
