@@ -278,6 +278,16 @@ void cGame::KillAllNavalUnitsInReserve(int countryId) {
   cWorldChange lock(__FILE__, __LINE__);
   auto keep = std::stable_partition(navalReservePool.begin(), navalReservePool.end(),
                                     [&](const auto& s) { return s->country != countryId; });
+  // Nothing else may keep pointing at a ship that goes.
+  for (auto it = keep; it != navalReservePool.end(); ++it) {
+    for (cCountry* c : countries) {
+      if (c) c->discoveredUnits.remove(it->get());
+    }
+    if (cCommander* c = (*it)->commander) {
+      c->state = cCommander::kGoingToHeadquarters;
+      c->unit = nullptr;
+    }
+  }
   navalReservePool.erase(keep, navalReservePool.end());
 }
 

@@ -205,3 +205,18 @@ TEST(NavalUnitDestroy, KillingTheCargoAloneClearsTheShipsHold) {
   EXPECT_TRUE(g.game().navalUnits.empty());
   EXPECT_FALSE(g.game().KillFirstNavalUnitOfCountry(1));
 }
+
+TEST(NavalUnitDestroy, ShipsKilledInThePoolReleaseTheirCommanders) {
+  NavyGame g;
+  cJednostkaMorska* s = g.PoolShip(1, UNIT_CRUISER);
+  g.PoolShip(2, UNIT_CRUISER);
+  cCommander* c = g.Commander(5, 1, UNIT_CATEGORY_NAVAL, 5, 0);
+  unittest::UnitGame::Assign(c, s);
+  g.country(2).discoveredUnits.push_back(s);
+  g.game().KillAllNavalUnitsInReserve(1);
+  EXPECT_EQ(c->unit, nullptr);
+  EXPECT_EQ(c->state, cCommander::kGoingToHeadquarters);
+  EXPECT_TRUE(g.country(2).discoveredUnits.empty());
+  ASSERT_EQ(g.game().navalReservePool.size(), 1u);
+  EXPECT_EQ(g.game().navalReservePool.front()->country, 2);
+}
