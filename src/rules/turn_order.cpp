@@ -226,7 +226,6 @@ void EndPlayerTurn() {
     g_pbemPendingFromDummy.store(actingIsDummy);
     g_pbemImpulseEndPending.store(game->isPbemGame);
     SwitchToComputerTurn();
-    WakeWorkerThread();
     return;
   }
 
@@ -243,7 +242,6 @@ void EndPlayerTurn() {
   SetActingCountry(next);
   if (!next->humanControlled) {
     SwitchToComputerTurn();
-    WakeWorkerThread();
     return;
   }
   if (next->IsDummy() && game->isPbemGame) {

@@ -151,11 +151,12 @@ void HandBack(cGame& game) {
     return;
   }
   {
+    // The panels belong to the frame render, which holds the lock.
     cQuietLock lock;
     game.controller.ClearSelection();
+    TurnHooks().UnlockInfoPanel();
+    RestoreRememberedPanels();
   }
-  TurnHooks().UnlockInfoPanel();
-  RestoreRememberedPanels();
   game.SetGameState(kStateHumanTurn);
 }
 

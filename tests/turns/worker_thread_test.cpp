@@ -198,3 +198,70 @@ TEST(WorkerThread, TheGameTeardownStopsTheWorker) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  // Axis human of player 1, Allied human of player 2, the dummy (human in
+  // a play-by-e-mail game) closing the impulse.
+  TurnGame g({Spec(5, 100, true), Spec(4, 50, true), Spec(0, -1, true, 1)});
+  cGame& game = g.game();
+  game.isPbemGame = true;
+  game.pbemGameName = L"Winter";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+  g.country(1).pbemPlayerId = 1;
+  g.country(2).pbemPlayerId = 2;
+  g.country(1).finishedTurn = true;
+  g.country(2).finishedTurn = true;
+  g.Act(3);
+  game.SetGameState(kStateTurnEnded);
+  StartWorkerThread();
+
+  // The events check of the dummy's turn is done: the frame move ends it.
+  g_EndDummyTurnRequested.store(true);
+  ServeTurnRequests();
+  while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
+  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+  EXPECT_EQ(game.turnCounter, 1) << "the impulse was closed first";
+  for (cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << c->name;
+  EXPECT_EQ(game.controller.country, &g.country(1));
+
+  ServeTurnRequests();
+  const auto events = hooks.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Winter@3"), 1);
+  EXPECT_EQ(events.back(), "message@3");
+  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+  EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
+  EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+TEST(WorkerThread, AComputerTurnThatIgnoresTheStopIsWaitedForNeverKilled) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  Signal inside, release;
+  g.ai(1).turn = [&](cCountry&) {
+    inside.Set();
+    release.Wait();  // deaf to the run flag
+  };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(inside.Wait());
+  std::atomic<int> result{-1};
+  std::thread stopper([&] { result.store(StopWorkerThread()); });
+  const std::wstring late = L"WARNING: the worker thread did not stop in time; waiting for it to finish";
+  while (log.Count(late) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(result.load(), -1) << "still waiting for the worker";
+  release.Set();
+  stopper.join();
+  EXPECT_EQ(result.load(), 1);
+  EXPECT_EQ(g.game().controller.country, &g.country(1));
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+}
+
+}  // namespace
