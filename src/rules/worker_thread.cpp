@@ -234,6 +234,12 @@ int StartWorkerThread() {
 
 int StopWorkerThread() {
   if (!g_thread.joinable()) return 0;
+  if (std::this_thread::get_id() == g_thread.get_id()) {
+    // A teardown on the worker itself (a fatal exit there) cannot wait for
+    // its own thread; the flag is enough, as the process ends.
+    g_run.store(false);
+    return 1;
+  }
   g_run.store(false);
   SetDialogWaitsCancelled(true);
   WakeWorkerThread();
