@@ -5,7 +5,10 @@
 
 #include "shell/console_log.h"
 
-void cCountryAI::PlayTurn() {}
+void cCountryAI::PlayTurn() {
+  static std::atomic<bool> warned{false};
+  if (!warned.exchange(true)) LogLine(L"WARNING: the computer opponent is not available yet; computer turns end at once");
+}
 
 // Asked once per rebase candidate: one line in the log says it all.
 int cCountryAI::GetDistanceToNearestEnemyLandUnit(int, int) const {
