@@ -279,3 +279,14 @@ TEST_F(MovePathTest, TheUndoRecordIsForgottenAtTheTurnsEndAndWhenItsUnitDies) {
   EXPECT_EQ(game_.hex(4, 3).unit, nullptr);
   EXPECT_EQ(game_.hex(3, 3).unit, nullptr);
 }
+
+TEST_F(MovePathTest, UndoIsRefusedWhenAnotherUnitHasTakenTheStartHex) {
+  cJednostkaLadowa* u = Land(1, 3, 3, 3);
+  Move(u, 4, 3);
+  Walk();
+  cJednostkaLadowa* newcomer = Land(1, 3, 3, 0);  // placed by a scripted event
+  c().undo.UndoLastMove(u);
+  EXPECT_EQ(game_.hex(3, 3).unit, newcomer);
+  EXPECT_EQ(game_.hex(4, 3).unit, u);
+  EXPECT_EQ(std::make_pair(u->x, u->y), std::make_pair(4, 3));
+}
