@@ -6,6 +6,7 @@
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
@@ -25,7 +26,6 @@ void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne a
 void AirBombardment(cUnit*, sHex&) { NotAvailableYet(L"air bombardment"); }
 void AirFight(cUnit*, sHex&) { NotAvailableYet(L"air fight"); }
 void NuclearStrike(cJednostka*, sHex&) { NotAvailableYet(L"nuclear bombardment"); }
-void AirRebase(cJednostka*, int, int) { NotAvailableYet(L"rebase of an air unit"); }
 void DeployShip(cJednostka*, int) { NotAvailableYet(L"deployment of a ship"); }
 void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
 void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
@@ -131,7 +131,7 @@ bool sClick::ModeOrders() {
   if (mode == ORDER_REBASE && marked && prevUnit) {
     LogF(L"Player action: Rebase / %s from (%i, %i) to (%i, %i)", prevUnit->name, prevX, prevY, column, row);
     c.undo.Record(prevUnit, prevUnit->actionPoints, prevX, prevY);
-    AirRebase(prevUnit, column, row);
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(prevUnit)) air->MoveToHex(column, row);
     ClearMarksBut(kMarkSelected);
     screens.RefreshUnitPanel();
     End();

@@ -477,6 +477,8 @@ void cJednostkaLotnicza::MoveToReservePool() {
 
 void cJednostkaLotnicza::Kill() {
   if (!g_Game) return;
+  // The selection, the assault plan and the undo record of a rebase.
+  g_Game->controller.ForgetUnit(this);
   for (cCountry* c : g_Game->countries) {
     if (c) c->discoveredUnits.remove(this);
   }

@@ -49,8 +49,9 @@ public:
   void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
   // Takes the unit out of whichever list holds it (map list or reserve pool)
   // and clears every pointer to it: its hex (on the map only), its
-  // commander, every country's discovered list. Deletes it when the game
-  // owns it. Either thread; the list and hex change is made under the lock.
+  // commander, every country's discovered list, the player controller.
+  // Deletes it when the game owns it. Either thread; the list and hex change
+  // is made under the lock.
   void Kill() override;
 
   void SetActionPoints(int value) override { actionPoints = value; }
