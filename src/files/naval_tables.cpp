@@ -203,7 +203,10 @@ void ComputeIdCounters(cGame& game) {
   game.navalUnits.sort(byId);
 
   game.lastFleetId = game.fleets.empty() ? 1 : game.fleets.back()->id + 1;
-  game.lastNavalUnitId = game.navalUnits.empty() ? 1 : game.navalUnits.back()->id + 1;
+  // The last ship's id + 1 (one more than needed, kept so that ids stay as
+  // saved games expect), raised to the pool's highest, then one more; no
+  // ship anywhere gives 1.
+  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : game.navalUnits.back()->id + 1;
   game.lastNavalUnitId = HighestId(game.navalReservePool, game.lastNavalUnitId);
   ++game.lastNavalUnitId;
 
