@@ -80,12 +80,13 @@ void LoadUnitNames(cGame& game, std::wstring_view folderFormat) {
   const int countries = static_cast<int>(game.countries.size());
   while (found && !reader.AtEnd()) {
     if (reader.ReadRecord(true) <= 2) continue;
-    const int slot = ParseInt(reader.Field(0)) - 1;
-    if (slot < 0 || slot >= cCountry::kUnitNameSlots) {
+    const int slotNumber = ParseInt(reader.Field(0));
+    if (slotNumber < 1 || slotNumber > cCountry::kUnitNameSlots) {
       LogF(L"WARNING: unit_names.csv line %i: slot %s is outside 1..%i; the line is ignored",
            static_cast<int>(reader.RecordCount()), reader.Field(0), cCountry::kUnitNameSlots);
       continue;
     }
+    const int slot = slotNumber - 1;
     const std::wstring& fallback = reader.Field(1);
     for (size_t i = 2; i < reader.FieldCount(); ++i) {
       const int id = i < header.size() && !header[i].empty() ? ParseInt(header[i]) : static_cast<int>(i) - 1;

@@ -1,6 +1,7 @@
 // fleets.csv and naval_units.csv, the check that every ship at sea has its
 // fleet, and the game's id counters taken from the ids in use.
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <type_traits>
 
@@ -57,6 +58,14 @@ int HighestId(const Container& c, int start) {
   int best = start;
   for (const auto& p : c) best = std::max(best, static_cast<int>(p->id));
   return best;
+}
+
+// The id after `id`. An id at the top of the range (only damaged data holds
+// one) keeps the counter there rather than wrapping it round.
+int NextId(int id) {
+  if (id < INT_MAX) return id + 1;
+  LogF(L"WARNING: unit ids reach %i; new ids cannot go higher", id);
+  return id;
 }
 
 // Convoys come with their own issue; until then a game holds none.
@@ -202,13 +211,12 @@ void ComputeIdCounters(cGame& game) {
   game.fleets.sort(byId);
   game.navalUnits.sort(byId);
 
-  game.lastFleetId = game.fleets.empty() ? 1 : game.fleets.back()->id + 1;
-  // The last ship's id + 1 (one more than needed, kept so that ids stay as
-  // saved games expect), raised to the pool's highest, then one more; no
+  game.lastFleetId = game.fleets.empty() ? 1 : NextId(game.fleets.back()->id);
+  // The last ship's id + 1, raised to the pool's highest, then one more: a
+  // gap of one after the ships at sea is how the counter has always run. No
   // ship anywhere gives 1.
-  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : game.navalUnits.back()->id + 1;
-  game.lastNavalUnitId = HighestId(game.navalReservePool, game.lastNavalUnitId);
-  ++game.lastNavalUnitId;
+  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(game.navalUnits.back()->id);
+  game.lastNavalUnitId = NextId(HighestId(game.navalReservePool, game.lastNavalUnitId));
 
   int land = 0, air = 0;
   for (const auto& u : game.reservePool) {
@@ -218,9 +226,9 @@ void ComputeIdCounters(cGame& game) {
   land = HighestId(game.landUnits, land);
   land = HighestId(game.landUnitsOnTransports, land);
   land = HighestId(game.landUnitsOnAmphibious, land);
-  game.lastLandUnitId = land + 1;
-  game.lastAirUnitId = HighestId(game.airUnits, air) + 1;
-  game.lastConvoyId = HighestConvoyId(game) + 1;
+  game.lastLandUnitId = NextId(land);
+  game.lastAirUnitId = NextId(HighestId(game.airUnits, air));
+  game.lastConvoyId = NextId(HighestConvoyId(game));
 }
 
 }  // namespace tables

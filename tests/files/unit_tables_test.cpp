@@ -209,6 +209,7 @@ TEST(IdCounters, FromTheIdsInUse) {
       {{1}, {5, 2}, {3}, 2, 7, {1}},
       {{1}, {2, 5}, {9}, 2, 10, {1}},
       {{}, {}, {9}, 1, 10, {}},
+      {{2147483647, 4}, {2147483647}, {}, 2147483647, 2147483647, {4, 2147483647}},  // never wraps round
   };
   for (const Case& c : cases) {
     testutil::LogCapture log;
