@@ -15,6 +15,7 @@
 #include "files/game_loader.h"
 #include "platform/text.h"
 #include "shell/app_shell.h"
+#include "shell/console_log.h"
 #include "world/game.h"
 
 namespace {
@@ -52,19 +53,20 @@ void LoadAndTearDown(benchmark::State& state, const sScenario& s) {
     state.SkipWithError("the scenario is not built");
     return;
   }
-  // The scenario-only files are named from the game folder.
+  // The scenario-only files are named from the game folder; the teardown runs
+  // back in the benchmark's own folder, so whatever it writes stays there.
   const fs::path old = fs::current_path();
-  fs::current_path(folder);
   SetHexIdNotice([](const wchar_t*, const wchar_t*) {});
   long peak = 0;
   for (auto _ : state) {
+    fs::current_path(folder);
     LoadGame(MakeLoadRequest(eGameFolder::Scenario, s.name));
+    fs::current_path(old);
     peak = std::max(peak, ResidentKb());
     TearDownGame();
   }
   state.counters["resident_MB"] = static_cast<double>(peak) / 1024.0;
   SetHexIdNotice(nullptr);
-  fs::current_path(old);
 }
 
 // The reference: every byte of the scenario folder through fread.
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
   // Headless: no window and no sound device are needed to load.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The log opens where the benchmark starts, never inside a game folder.
+  ConsoleLog();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
