@@ -13,6 +13,7 @@
 #include "files/scenario_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/turn_order.h"
 #include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -189,7 +190,7 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
 // Stage 3: what the tables do not store.
 void FinishLoading(cGame& game, const std::wstring& folder) {
   game.ValidateHexCountryIds();
-  NotYet(L"choosing the acting country");
+  game.controller.country = DetermineCurrentCountry(game.countries);
   game.MoveReservedNavalUnitsToPool();
   tables::LinkShipsToFleets(game);
   game.LoadUnitsOntoTransporters();
@@ -216,7 +217,8 @@ void FinishLoading(cGame& game, const std::wstring& folder) {
 
 // Stage 4, a new scenario.
 void StartNewScenario(cGame& game) {
-  NotYet(L"the first end of impulse");
+  // A scenario states the impulse before its start; this moves to the first.
+  game.EndImpulse(false);
   Progress(90);
   NotYet(L"the automatic-events table");
   Progress(95);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <type_traits>
 
 #include "files/scenario_tables.h"
 #include "files/table_helpers.h"
@@ -23,15 +22,6 @@ namespace {
 
 constexpr size_t kFleetFields = 11;
 constexpr size_t kShipFields = 14;
-
-template <typename T>
-std::unique_ptr<T> MakeIfConcrete() {
-  if constexpr (std::is_abstract_v<T>) {
-    return nullptr;
-  } else {
-    return std::make_unique<T>();
-  }
-}
 
 void WriteShipRow(cTableWriter& w, const cJednostkaMorska& s, bool inPool) {
   w.NewLine();
@@ -132,16 +122,10 @@ void LoadNavalUnits(cGame& game, std::wstring_view folderFormat) {
   cCsvReader reader;
   OpenTable(reader, path, {L"Otwieram plik z jednostkami morskimi ze ścieżką..."});
   detail::DestroyAll(game.navalUnits);
-  bool warnedNotYet = false;
   while (!reader.AtEnd()) {
     const size_t fields = reader.ReadRecord(false);
     if (fields < kShipFields) continue;
-    std::unique_ptr<cJednostkaMorska> s = MakeIfConcrete<cJednostkaMorska>();
-    if (!s) {
-      if (!warnedNotYet) LogLine(L"WARNING: naval units are not available yet; naval_units.csv is not loaded");
-      warnedNotYet = true;
-      continue;
-    }
+    auto s = std::make_unique<cJednostkaMorska>();
     auto col = [&](size_t i) { return ParseInt(reader.Field(i)); };
     s->id = col(0);
     s->SetName(ParseName(reader.Field(1)));

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 #include <set>
-#include <type_traits>
 #include <vector>
 
 #include "files/scenario_tables.h"
@@ -26,17 +25,6 @@ constexpr size_t kLandFields = 33;
 constexpr size_t kAirFields = 19;
 
 std::atomic<LoadNoticeFn> g_notice{nullptr};
-
-// A unit class whose operations have not landed yet cannot be made; its
-// records are read and checked, and the unit is left out with a WARNING.
-template <typename T>
-std::unique_ptr<T> MakeIfConcrete() {
-  if constexpr (std::is_abstract_v<T>) {
-    return nullptr;
-  } else {
-    return std::make_unique<T>();
-  }
-}
 
 void AttachCommander(cGame& game, cUnit& unit, int commanderId) {
   unit.commander = game.FindCommander(commanderId);
@@ -238,7 +226,6 @@ void LoadAirUnits(cGame& game, std::wstring_view folderFormat) {
   game.airUnits.clear();
   std::vector<std::wstring> invalid;
   std::set<int> ids;
-  bool warnedNotYet = false;
   while (!reader.AtEnd()) {
     if (reader.ReadRecord(false) < kAirFields) continue;
     auto col = [&](size_t i) { return ParseInt(reader.Field(i)); };
@@ -253,12 +240,7 @@ void LoadAirUnits(cGame& game, std::wstring_view folderFormat) {
       LogLine(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
       continue;
     }
-    std::unique_ptr<cJednostkaLotnicza> u = MakeIfConcrete<cJednostkaLotnicza>();
-    if (!u) {
-      if (!warnedNotYet) LogLine(L"WARNING: air units are not available yet; air_units.csv is checked but not loaded");
-      warnedNotYet = true;
-      continue;
-    }
+    auto u = std::make_unique<cJednostkaLotnicza>();
     u->id = id;
     u->SetName(name);
     u->country = country;

@@ -102,6 +102,10 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   EXPECT_EQ(game.GetGameState(), kStateLoaded);
   EXPECT_EQ(game.gameMode, 0);
   EXPECT_EQ(game.scenarioName, L"Europe1939");
+  // The scenario's impulse 0 became the first impulse of its month.
+  EXPECT_EQ(game.date.impulse, 1);
+  EXPECT_EQ(game.turnCounter, 1);
+  EXPECT_NE(game.controller.country, nullptr);
 
   // The loaded game holds what the files hold.
   EXPECT_EQ(game.countries.size(), CountRecords("countries.csv", 69));

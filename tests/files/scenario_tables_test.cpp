@@ -3,8 +3,6 @@
 // every reader.
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "files/tables_fixture.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
@@ -51,7 +49,8 @@ TEST(ScenarioTables, EveryTableReadsAndWritesBackByteForByte) {
   const cGame& game = t.game();
   ASSERT_EQ(game.countries.size(), 3u);
   ASSERT_EQ(game.cities.size(), 4u);
-  ASSERT_EQ(game.landUnits.size() + game.reservePool.size(), 4u);
+  ASSERT_EQ(game.landUnits.size(), 3u);
+  ASSERT_EQ(game.reservePool.size(), 2u);  // a land and an air unit
   ASSERT_EQ(game.navalUnits.size(), 3u);
   ASSERT_EQ(game.navalReservePool.size(), 1u);
 
@@ -81,8 +80,6 @@ TEST(ScenarioTables, EveryTableReadsAndWritesBackByteForByte) {
   };
   for (const File& f : files) {
     SCOPED_TRACE(f.name);
-    // Air units come back only once their class can be made.
-    if (std::string(f.name) == "air_units.csv" && std::is_abstract_v<cJednostkaLotnicza>) continue;
     ASSERT_TRUE(f.write(game, folder));
     EXPECT_EQ(testutil::ReadBytes(out / f.name), testutil::ReadBytes(kFixture + "/" + f.name));
   }

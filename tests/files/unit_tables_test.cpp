@@ -2,8 +2,6 @@
 // duplicate ids, the air reserve rule, the fleet check and the id counters.
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "files/tables_fixture.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
@@ -136,11 +134,10 @@ TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
   ASSERT_LT(block + 2, lines.end());
   EXPECT_EQ(block[1], L"Parked;4;7;1");
   EXPECT_EQ(block[2], L"Lost;-1;-1;2");
-  if constexpr (!std::is_abstract_v<cJednostkaLotnicza>) {
-    ASSERT_EQ(t.game().airUnits.size(), 3u);
-    EXPECT_FALSE(t.game().airUnits.front()->reconDone);  // 2 is not "done"
-    EXPECT_TRUE((*std::next(t.game().airUnits.begin()))->reconDone);
-  }
+  ASSERT_EQ(t.game().airUnits.size(), 3u);
+  EXPECT_FALSE(t.game().airUnits.front()->reconDone);  // 2 is not "done"
+  EXPECT_TRUE((*std::next(t.game().airUnits.begin()))->reconDone);
+  EXPECT_EQ(log.Count(L"Air unit Twin (ID=1 CountryID=1) added"), 1);
 }
 
 // A naval_units.csv with the given rows under "#On map" and "#In reserve".
