@@ -166,6 +166,8 @@ public:
   float unitUpkeepCostModifier = 1.0f;
   float winterBattle = 100.0f, winterMove = 100.0f, mudBattle = 100.0f, mudMove = 100.0f;
   std::list<cUnit*> discoveredUnits;  // not owned
+  // The texts of the air attacks this country suffered, shown to its player later.
+  std::list<std::wstring> airAttackReports;
   int32_t specialFlags = 0;
   sRulesConstants rules;
 

@@ -21,6 +21,7 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/topography.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/map.h"
@@ -58,6 +59,19 @@ bool IsPlayState(int state) {
   }
 }
 
+// Deletes what a container owns, whether it holds owning or plain pointers.
+template <typename T>
+void Free(T* p) {
+  delete p;
+}
+template <typename T>
+void Free(std::unique_ptr<T>&) {}
+template <typename Container>
+void FreeAll(Container& c) {
+  for (auto& p : c) Free(p);
+  c.clear();
+}
+
 }  // namespace
 
 void SetHexIdNotice(HexIdNoticeFn fn) { g_hexIdNotice.store(fn); }
@@ -82,6 +96,13 @@ cGame::~cGame() {
   autoEventsRepository = nullptr;
   for (cCountryAI* ai : countryAIs) delete ai;
   countryAIs.clear();
+  LogLine(L"Destroying strategic moves manager");
+  delete strategicMovesManager;
+  strategicMovesManager = nullptr;
+  // Ships and fleets read from the tables.
+  FreeAll(navalUnits);
+  FreeAll(navalReservePool);
+  FreeAll(fleets);
   humanViewCountry = nullptr;
   controller.country = nullptr;
   // The graphs and groups point at cities; they go first.

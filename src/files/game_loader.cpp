@@ -1,0 +1,286 @@
+// The loading sequence: an empty game first, then the folder's description
+// and tables, then everything derived from them and the scenario's own
+// files, then what only a new scenario or only a saved game needs.
+#include "files/game_loader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "ai/country_ai.h"
+#include "events/event_manager.h"
+#include "files/info_ini.h"
+#include "files/scenario_tables.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "rules/turn_order.h"
+#include "shell/app_shell.h"
+#include "shell/console_log.h"
+#include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/table_io.h"
+#include "shell/text_base.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/game_date.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/topography.h"
+
+namespace {
+
+std::atomic<LoadingProgressFn> g_progress{nullptr};
+std::atomic<LoadingFinishedFn> g_finished{nullptr};
+
+void Progress(int percent) {
+  if (LoadingProgressFn fn = g_progress.load()) fn(percent);
+}
+
+// A step of a subsystem that is not in the game yet.
+void NotYet(const wchar_t* step) { LogF(L"WARNING: %s is not available yet; loading goes on without it", step); }
+
+// A folder name inside a folder format: a '%' of the name stays a '%'.
+std::wstring EscapePercent(std::wstring_view name) {
+  std::wstring out;
+  for (wchar_t c : name) {
+    out += c;
+    if (c == L'%') out += L'%';
+  }
+  return out;
+}
+
+// Ends loading when the date cannot be on the calendar. A new scenario may
+// state impulse 0: its first end of impulse moves it to the first impulse.
+void ValidateDate(const cGame& game) {
+  const sGameDate& d = game.date;
+  const bool monthOk = d.month >= 1 && d.month <= 12;
+  const int lowest = game.gameMode == 2 ? 1 : 0;
+  if (monthOk && d.impulse >= lowest && d.impulse <= sGameDate::ImpulsesInMonth(game.rules, d.month)) return;
+  LogF(L"ERROR: Info.ini holds impulse %i of month %i of %i, which is not on the calendar", d.impulse, d.month,
+       d.year);
+  tables::FatalLoadExit();
+}
+
+// Puts the units on their hexes. Every conflict of the list is logged before
+// loading ends, so the author sees them all at once.
+template <typename List>
+void PlaceUnits(cGame& game, List& units, const wchar_t* kind) {
+  cMap& map = *game.map;
+  bool failed = false;
+  for (const auto& unit : units) {
+    if (unit->x == -1 || unit->y == -1) continue;
+    if (!map.IsInside(unit->x, unit->y)) {
+      LogF(L"ERROR: %s unit %s (ID=%i) stands at hex (%i, %i) outside the map", kind, unit->name, unit->id, unit->x,
+           unit->y);
+      failed = true;
+      continue;
+    }
+    sHex* hex = map.GetHex(unit->x, unit->y);
+    if (hex->unit) {
+      LogF(L"ERROR: Trying to place %s unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)", kind, unit->name,
+           unit->id, unit->x, unit->y, hex->unit->name, hex->unit->id);
+      failed = true;
+      continue;
+    }
+    hex->unit = unit.get();
+  }
+  if (failed) tables::FatalLoadExit();
+}
+
+void PlaceCities(cGame& game) {
+  for (const auto& city : game.cities) {
+    if (!game.map->IsInside(city->x, city->y)) {
+      LogF(L"ERROR: city %s stands at hex (%i, %i) outside the map", city->name, city->x, city->y);
+      tables::FatalLoadExit();
+    }
+    game.map->GetHex(city->x, city->y)->city = city.get();
+  }
+}
+
+// Stage 1 is the game's constructor; stage 2 reads the folder.
+void ReadFolder(cGame& game, const std::wstring& folder) {
+  game.gameOver = false;
+  game.lastMulberryAgeingMonth = -666;
+
+  const sInfoIniData info = ReadInfoIni(folder);
+  game.date.impulse = info.impulse;
+  game.date.month = info.month;
+  game.date.year = info.year;
+  game.scenarioName = info.scenarioName;
+  game.turnCounter = info.turnCounter;
+  game.turnsLeft = info.turnsLeft;
+  game.isPbemGame = info.isPbemGame;
+  game.pbemGameName = info.pbemGameName;
+  game.pbemEventsByAI = info.pbemEventsByAI;
+  game.savedGameVersion = info.savedGameVersion;
+  game.displayedDay = info.displayedDay;
+  game.displayedMonth = info.displayedMonth;
+  game.displayedYear = info.displayedYear;
+  game.smallUnitsSize = info.smallUnitsSize;
+  game.largeUnitsSize = info.largeUnitsSize;
+  // The scenario's name becomes a folder name: one path component only.
+  if (!files::IsSafeComponent(game.scenarioName)) {
+    LogF(L"ERROR: Info.ini names the scenario \"%s\", which is not a folder name", game.scenarioName);
+    tables::FatalLoadExit();
+  }
+  game.scenarioFolderFormat = L"data\\scenarios\\" + EscapePercent(game.scenarioName) + L"\\%s";
+  Progress(10);
+
+  game.rules.Load(game.scenarioName, false);
+  ValidateDate(game);
+  Progress(15);
+
+  tables::LoadCountries(game, folder);
+  // The map is read here rather than by its own constructor so that a bad map
+  // file tears the partly built game down like every other table.
+  auto map = std::make_unique<cMap>();
+  const std::wstring mapPath = tables::TablePath(folder, L"map.hxm");
+  if (!map->ReadMapFile(mapPath)) tables::FatalLoadExit();
+  map->AllocateGridBytes();
+  map->fitScale = std::min(static_cast<float>(g_Settings.resolutionX) / (map->width * 83.0f),
+                           static_cast<float>(g_Settings.resolutionY) / (map->height * 98.0f));
+  g_MapScale = map->fitScale;
+  LogLine(text::Format(TextBase().GetText("loading_map_from_%s..._ok"), mapPath));
+  game.map = map.release();
+  Progress(20);
+
+  tables::LoadPlayerDefinedPlaces(game, folder);
+  tables::LoadFlags(game, folder);
+  tables::LoadCities(game, folder);
+  PlaceCities(game);
+  Progress(25);
+  tables::LoadCommanders(game, folder);
+  tables::LoadLandUnits(game, folder);
+  PlaceUnits(game, game.landUnits, L"land");
+  tables::LoadAirUnits(game, folder);
+  PlaceUnits(game, game.airUnits, L"air");
+  tables::LoadFleets(game, folder);
+  tables::LoadNavalUnits(game, folder);
+  Progress(35);
+  tables::LoadUnitNames(game, folder);
+  Progress(40);
+  tables::LoadAirshipAttacks(game, folder);
+  tables::LoadAirReconUnits(game, folder);
+  Progress(45);
+
+  for (cCountryAI* ai : game.countryAIs) delete ai;
+  game.countryAIs.clear();
+  for (const auto& country : game.countries) game.countryAIs.push_back(new cCountryAI(&*country));
+  game.relations.Load(folder, static_cast<int>(game.countries.size()));
+  game.humanViewCountry = nullptr;
+  Progress(50);
+
+  if (!game.strategicMovesManager) game.strategicMovesManager = new cStrategicMovesManager();
+  NotYet(L"the convoy manager");
+  NotYet(L"the game saver");
+  Progress(55);
+  Progress(60);
+  game.CreatePanels();
+  Progress(65);
+  LoadMapSkin(g_Settings.mapSkin);
+  Progress(70);
+  LoadUnitsSkin(g_Settings.unitsSkin);
+  Progress(75);
+}
+
+// Stage 3: what the tables do not store.
+void FinishLoading(cGame& game, const std::wstring& folder) {
+  game.ValidateHexCountryIds();
+  game.controller.country = DetermineCurrentCountry(game.countries);
+  game.MoveReservedNavalUnitsToPool();
+  tables::LinkShipsToFleets(game);
+  game.LoadUnitsOntoTransporters();
+  game.MoveReservedLandAndAirUnitsToPool();
+  NotYet(L"the supply calculator");
+  game.strategicMovesManager->Init();
+  game.controller.ComputeWorldLandGroups();
+  game.controller.AssignHexesToNearestCities();
+  game.cityGraph.BuildNodes(game.cities);
+  game.cityGraph.LoadCitiesDiagram(game.scenarioName);
+  for (const auto& city : game.cities) {
+    if (city->type != cCity::kResources) city->ComputeHopCounts();
+  }
+  game.seaGraph.LoadSeaNodes(folder);
+  game.seaGraph.LoadSeaEdges(game.scenarioName);
+  NotYet(L"convoys.csv");
+  tables::ComputeIdCounters(game);
+  const std::string narrowName = text::WideToCp1250(game.scenarioName).substr(0, 100);
+  game.eventManager->LoadEventFiles(narrowName);
+  game.eventManager->ValidateEventFiles();
+  game.eventManager->LoadAllEvents();
+  tables::LoadAiData(game, folder);
+}
+
+// Stage 4, a new scenario.
+void StartNewScenario(cGame& game) {
+  // A scenario states the impulse before its start; this moves to the first.
+  game.EndImpulse(false);
+  Progress(90);
+  NotYet(L"the automatic-events table");
+  Progress(95);
+  // Every airborne unit may drop in its first turn.
+  for (const auto& unit : game.landUnits) unit->turnsSinceParadrop = unit->Rules().Int(134);
+}
+
+// Stage 4, a saved game.
+void RestoreSavedState(cGame& game, const std::wstring& folder) {
+  for (const auto& city : game.cities) {
+    city->supplyByCountry.assign(game.countries.size(), 0);
+    city->convoyBits.assign(game.countries.size(), false);
+  }
+  tables::LoadCitiesInfo(game, folder);
+  Progress(90);
+  game.strategicMovesManager->countryGroups.clear();
+  game.strategicMovesManager->Init();
+  tables::LoadTopography(game, folder);
+  for (const auto& unit : game.landUnits) unit->RecalculateEffectiveness();
+  Progress(95);
+  NotYet(L"reports.dat");
+  NotYet(L"auto_events.csv");
+}
+
+}  // namespace
+
+void SetLoadingProgress(LoadingProgressFn fn) { g_progress.store(fn); }
+void SetLoadingFinished(LoadingFinishedFn fn) { g_finished.store(fn); }
+
+sNewGameParams MakeLoadRequest(eGameFolder where, std::wstring_view folderName) {
+  const wchar_t* base = where == eGameFolder::Scenario ? L"data\\scenarios\\"
+                        : where == eGameFolder::Save   ? L"data\\save\\"
+                                                       : L"data\\pbem\\";
+  return {base + EscapePercent(folderName) + L"\\%s", where == eGameFolder::Scenario ? 0 : 2};
+}
+
+int LoadGame(const sNewGameParams& request) {
+  // Stage 1: an empty, valid game that a fatal error can always tear down.
+  auto* game = new cGame();
+  g_Game = game;
+  tables::SetGameTeardown(&TearDownGame);
+  game->gameMode = request.loadMode;
+  game->folderName = request.folderFormat;
+  Progress(5);
+
+  ReadFolder(*game, request.folderFormat);
+  Progress(80);
+  FinishLoading(*game, request.folderFormat);
+  Progress(85);
+  // The map's sea-zone borders come with the map drawing.
+  NotYet(L"the map's sea-zone borders");
+  if (request.loadMode == 2) {
+    RestoreSavedState(*game, request.folderFormat);
+  } else {
+    StartNewScenario(*game);
+  }
+  Progress(100);
+  LogLine(L"-- Loading new scenario done!");
+  game->SetGameState(kStateLoaded);
+
+  AcquireGameLock("gra", 89);
+  if (LoadingFinishedFn finished = g_finished.load()) finished();
+  ReleaseGameLock("gra", 92);
+  return 0;
+}

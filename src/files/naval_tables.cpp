@@ -1,0 +1,218 @@
+// fleets.csv and naval_units.csv, the check that every ship at sea has its
+// fleet, and the game's id counters taken from the ids in use.
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "files/scenario_tables.h"
+#include "files/table_helpers.h"
+#include "platform/text.h"
+#include "shell/csv_reader.h"
+#include "shell/table_io.h"
+#include "units/air_unit.h"
+#include "units/commander.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/game.h"
+
+namespace tables {
+
+namespace {
+
+constexpr size_t kFleetFields = 11;
+constexpr size_t kShipFields = 14;
+
+void WriteShipRow(cTableWriter& w, const cJednostkaMorska& s, bool inPool) {
+  w.NewLine();
+  w.Int(s.id);
+  w.Name(s.name);
+  w.Int(s.country);
+  w.Int(s.type);
+  w.Int(inPool ? -1 : (s.fleet ? s.fleet->id : s.fleetId));
+  w.Int(s.hitPoints);
+  w.Int(s.maxHitPoints);
+  w.Int(inPool || !s.commander ? -1 : s.commander->id);
+  w.Int(s.inReserve);
+  w.Int(s.shoreBombardmentDone);
+  w.Int(s.airstrikeDone);
+  w.Int(s.availableInTurns);
+  w.Int(s.reconDone);
+  w.Int(s.canBeRepaired);
+  // The last column has no ';' after it.
+  w.Raw(FormatInt(s.lastImpulseInPort));
+}
+
+template <typename Container>
+int HighestId(const Container& c, int start) {
+  int best = start;
+  for (const auto& p : c) best = std::max(best, static_cast<int>(p->id));
+  return best;
+}
+
+// The id after `id`. An id at the top of the range (only damaged data holds
+// one) keeps the counter there rather than wrapping it round.
+int NextId(int id) {
+  if (id < INT_MAX) return id + 1;
+  LogF(L"WARNING: unit ids reach %i; new ids cannot go higher", id);
+  return id;
+}
+
+// Convoys come with their own issue; until then a game holds none.
+int HighestConvoyId(const cGame&) { return 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// fleets.csv
+
+void LoadFleets(cGame& game, std::wstring_view folderFormat) {
+  const std::wstring path = TablePath(folderFormat, L"fleets.csv");
+  cCsvReader reader;
+  OpenTable(reader, path, {L"Otwieram plik z jednostkami morskimi ze ścieżką..."});
+  detail::DestroyAll(game.fleets);
+  while (!reader.AtEnd()) {
+    if (reader.ReadRecord(false) < kFleetFields) continue;
+    auto f = std::make_unique<cFleet>();
+    f->id = ParseInt(reader.Field(0));
+    f->name = ParseName(reader.Field(1));
+    f->country = ParseInt(reader.Field(2));
+    f->seaNode = ParseInt(reader.Field(3));
+    f->formation = ParseInt(reader.Field(4));
+    f->moved = ParseBool(reader.Field(5));
+    f->aiOrder = ParseInt(reader.Field(6));
+    f->aiDestinationNode = ParseInt(reader.Field(7));
+    f->invasionHexX = ParseInt(reader.Field(8));
+    f->invasionHexY = ParseInt(reader.Field(9));
+    f->active = ParseBool(reader.Field(10));
+    LogF(L"Added fleet %s (ID=%i CountryID=%i Location=%i)", f->name, f->id, f->country, f->seaNode);
+    game.fleets.emplace_back(f.release());
+  }
+}
+
+bool WriteFleets(const cGame& game, std::wstring_view folder) {
+  cTableWriter w;
+  if (!w.Open(WriterPath(folder, L"fleets.csv"))) return false;
+  w.Header(L"#Fleets");
+  w.Header(
+      L"#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];Order "
+      L"(AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]");
+  for (const auto& f : game.fleets) {
+    w.NewLine();
+    w.Int(f->id);
+    w.Name(f->name);
+    w.Int(f->country);
+    w.Int(f->seaNode);
+    w.Int(f->formation);
+    w.Int(f->moved);
+    w.Int(f->aiOrder);
+    w.Int(f->aiDestinationNode);
+    w.Int(f->invasionHexX);
+    w.Int(f->invasionHexY);
+    w.Int(f->active);
+  }
+  return w.Close();
+}
+
+// ---------------------------------------------------------------------------
+// naval_units.csv
+
+void LoadNavalUnits(cGame& game, std::wstring_view folderFormat) {
+  const std::wstring path = TablePath(folderFormat, L"naval_units.csv");
+  cCsvReader reader;
+  OpenTable(reader, path, {L"Otwieram plik z jednostkami morskimi ze ścieżką..."});
+  detail::DestroyAll(game.navalUnits);
+  while (!reader.AtEnd()) {
+    const size_t fields = reader.ReadRecord(false);
+    if (fields < kShipFields) continue;
+    auto s = std::make_unique<cJednostkaMorska>();
+    auto col = [&](size_t i) { return ParseInt(reader.Field(i)); };
+    s->id = col(0);
+    s->SetName(ParseName(reader.Field(1)));
+    s->country = col(2);
+    s->SetType(col(3));
+    s->fleetId = col(4);
+    s->hitPoints = col(5);
+    s->maxHitPoints = col(6);
+    s->commander = game.FindCommander(col(7));
+    s->inReserve = ParseBool(reader.Field(8));
+    s->shoreBombardmentDone = ParseBool(reader.Field(9));
+    s->airstrikeDone = ParseBool(reader.Field(10));
+    s->availableInTurns = col(11);
+    s->reconDone = ParseBool(reader.Field(12));
+    s->canBeRepaired = ParseBool(reader.Field(13));
+    if (fields > kShipFields) s->lastImpulseInPort = col(14);
+    s->commanderInRange = -1;
+    s->carriedUnit = nullptr;
+    s->marked = false;
+    s->mayFire = false;
+    s->movedInBattle = false;
+    s->fleetActiveInBattle = false;
+    LogF(L"Naval unit %s (ID=%i CountryID=%i) added", s->name, s->id, s->country);
+    if (s->commander) s->commander->unit = s.get();
+    game.navalUnits.emplace_back(s.release());
+  }
+}
+
+bool WriteNavalUnits(const cGame& game, std::wstring_view folder) {
+  cTableWriter w;
+  if (!w.Open(WriterPath(folder, L"naval_units.csv"))) return false;
+  w.Header(L"#Naval units");
+  w.Header(
+      L"#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In reserve [0=false "
+      L"1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available in turns;Recon "
+      L"done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Last turn in port");
+  w.Header(L"#On map");
+  for (const auto& s : game.navalUnits) WriteShipRow(w, *s, false);
+  w.Header(L"#In reserve");
+  for (const auto& s : game.navalReservePool) WriteShipRow(w, *s, true);
+  return w.Close();
+}
+
+// ---------------------------------------------------------------------------
+// After loading
+
+void LinkShipsToFleets(cGame& game) {
+  for (const auto& ship : game.navalUnits) {
+    bool found = false;
+    for (const auto& fleet : game.fleets) {
+      if (fleet->id != ship->fleetId) continue;
+      fleet->ships.push_back(detail::Raw(ship));
+      ship->fleet = detail::Raw(fleet);
+      LogF(detail::Key("%s_belongs_to_fleet_%s"), ship->name, fleet->name);
+      found = true;
+    }
+    if (!found) {
+      LogF(L"Data integrity error: %s belongs to fleet id=%i, but no such fleet exists", ship->name, ship->fleetId);
+      FatalLoadExit();
+    }
+  }
+}
+
+void ComputeIdCounters(cGame& game) {
+  game.lastConvoyId = game.lastFleetId = game.lastNavalUnitId = game.lastLandUnitId = game.lastAirUnitId = 0;
+  const auto byId = [](const auto& a, const auto& b) { return a->id < b->id; };
+  game.fleets.sort(byId);
+  game.navalUnits.sort(byId);
+
+  game.lastFleetId = game.fleets.empty() ? 1 : NextId(game.fleets.back()->id);
+  // The last ship's id + 1, raised to the pool's highest, then one more: a
+  // gap of one after the ships at sea is how the counter has always run. No
+  // ship anywhere gives 1.
+  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(game.navalUnits.back()->id);
+  game.lastNavalUnitId = NextId(HighestId(game.navalReservePool, game.lastNavalUnitId));
+
+  int land = 0, air = 0;
+  for (const auto& u : game.reservePool) {
+    if (u->category == UNIT_CATEGORY_LAND) land = std::max(land, static_cast<int>(u->id));
+    if (u->category == UNIT_CATEGORY_AIR) air = std::max(air, static_cast<int>(u->id));
+  }
+  land = HighestId(game.landUnits, land);
+  land = HighestId(game.landUnitsOnTransports, land);
+  land = HighestId(game.landUnitsOnAmphibious, land);
+  game.lastLandUnitId = NextId(land);
+  game.lastAirUnitId = NextId(HighestId(game.airUnits, air));
+  game.lastConvoyId = NextId(HighestConvoyId(game));
+}
+
+}  // namespace tables

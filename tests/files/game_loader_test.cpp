@@ -1,0 +1,242 @@
+// The loading sequence on the built demo scenario: the progress it reports,
+// the game it builds, the placement checks, and fatal errors that tear the
+// partly built game down without a leak.
+#include "files/game_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "files/fatal_catch.h"
+#include "shell/app_shell.h"
+#include "shell/log_capture.h"
+#include "test_util.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuiltDemo = fs::path(CORVANEL_BINARY_DIR) / "game/data/scenarios/Europe1939";
+
+std::vector<int>* g_progress = nullptr;
+
+// A copy of the built demo scenario in the scratch folder, the working folder
+// of the load, with its files open to change.
+class GameLoaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kBuiltDemo / "map.hxm")) << "the game folder is built with the tests";
+    fs::create_directories(Scenario());
+    fs::copy(kBuiltDemo, Scenario(), fs::copy_options::recursive);
+    g_progress = &progress_;
+    SetLoadingProgress([](int p) { g_progress->push_back(p); });
+    SetHexIdNotice([](const wchar_t*, const wchar_t*) {});
+  }
+  void TearDown() override {
+    TearDownGame();
+    SetLoadingProgress(nullptr);
+    SetHexIdNotice(nullptr);
+    g_progress = nullptr;
+  }
+
+  fs::path Scenario() const { return log_.dir().path() / "data/scenarios/Europe1939"; }
+  std::string Read(const std::string& file) const { return testutil::ReadBytes((Scenario() / file).string()); }
+  void Write(const std::string& file, const std::string& bytes) const {
+    testutil::WriteBytes((Scenario() / file).string(), bytes);
+  }
+
+  // Loads the copy; the exit code of a fatal exit, or -1.
+  int Load() {
+    testutil::CatchFatalExit catcher;
+    try {
+      LoadGame(MakeLoadRequest(eGameFolder::Scenario, L"Europe1939"));
+    } catch (const testutil::FatalExitCalled& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  // Records of a table with at least `minFields` values.
+  size_t CountRecords(const std::string& file, size_t minFields) const {
+    size_t n = 0;
+    std::string all = Read(file);
+    size_t start = 0;
+    while (start < all.size()) {
+      size_t end = all.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = all.size();
+      const std::string line = all.substr(start, end - start);
+      start = end + 1;
+      if (line.empty() || line[0] == '#') continue;
+      size_t fields = 0, from = 0;
+      for (size_t at; (at = line.find(';', from)) != std::string::npos || from < line.size(); from = at + 1) {
+        if (at == std::string::npos) at = line.size();
+        if (at > from) ++fields;
+      }
+      if (fields >= minFields) ++n;
+    }
+    return n;
+  }
+
+  testutil::LogCapture log_;
+  std::vector<int> progress_;
+};
+
+TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
+  ASSERT_EQ(Load(), -1);
+  ASSERT_NE(g_Game, nullptr);
+  const cGame& game = *g_Game;
+  EXPECT_EQ(progress_, (std::vector<int>{5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}));
+  const std::vector<std::wstring> lines = log_.Lines();
+  const auto done = std::find(lines.begin(), lines.end(), L"-- Loading new scenario done!");
+  ASSERT_NE(done, lines.end());
+  ASSERT_NE(done + 1, lines.end());
+  EXPECT_EQ(done[1], L"---- Game state = 1");
+  EXPECT_EQ(game.GetGameState(), kStateLoaded);
+  EXPECT_EQ(game.gameMode, 0);
+  EXPECT_EQ(game.scenarioName, L"Europe1939");
+  // The scenario's impulse 0 became the first impulse of its month.
+  EXPECT_EQ(game.date.impulse, 1);
+  EXPECT_EQ(game.turnCounter, 1);
+  EXPECT_NE(game.controller.country, nullptr);
+
+  // The loaded game holds what the files hold.
+  EXPECT_EQ(game.countries.size(), CountRecords("countries.csv", 69));
+  EXPECT_EQ(game.cities.size(), CountRecords("cities.csv", 8));
+  const size_t landInPool = std::count_if(game.reservePool.begin(), game.reservePool.end(),
+                                          [](const auto& u) { return u->category == UNIT_CATEGORY_LAND; });
+  EXPECT_EQ(game.landUnits.size() + game.landUnitsOnTransports.size() + game.landUnitsOnAmphibious.size() + landInPool,
+            CountRecords("land_units.csv", 33));
+  EXPECT_EQ(game.fleets.size(), CountRecords("fleets.csv", 11));
+  EXPECT_EQ(game.navalUnits.size() + game.navalReservePool.size(), CountRecords("naval_units.csv", 14));
+  EXPECT_EQ(game.countryAIs.size(), game.countries.size());
+  // Cities and units on the map stand on their hexes.
+  for (const auto& city : game.cities) EXPECT_EQ(game.map->GetHex(city->x, city->y)->city, city.get());
+  for (const auto& unit : game.landUnits) {
+    // A unit that names its ship stands on no hex.
+    if (unit->IsOnMap()) EXPECT_EQ(game.map->GetHex(unit->x, unit->y)->unit, unit.get());
+    EXPECT_EQ(unit->turnsSinceParadrop, unit->Rules().Int(134));
+  }
+  for (const auto& ship : game.navalUnits) EXPECT_NE(ship->fleet, nullptr);
+  EXPECT_GT(game.lastLandUnitId, 1);
+}
+
+TEST_F(GameLoaderTest, UnitsOnOneHexEndLoadingBeforeTheAirUnits) {
+  // Units 2 and 3 are moved onto the hex of unit 1: two lines, then the end.
+  std::string land = Read("land_units.csv");
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start <= land.size()) {
+    size_t end = land.find("\r\n", start);
+    if (end == std::string::npos) end = land.size();
+    rows.push_back(land.substr(start, end - start));
+    start = end + 2;
+  }
+  std::string firstHex;
+  int moved = 0;
+  for (std::string& row : rows) {
+    if (row.empty() || row[0] == '#') continue;
+    // Fields 3 and 4 are the hex.
+    size_t a = 0;
+    for (int i = 0; i < 3; ++i) a = row.find(';', a) + 1;
+    const size_t b = row.find(';', row.find(';', a) + 1);
+    if (firstHex.empty()) {
+      firstHex = row.substr(a, b - a);
+    } else if (moved < 2) {
+      row.replace(a, b - a, firstHex);
+      ++moved;
+    }
+  }
+  std::string out;
+  for (size_t i = 0; i < rows.size(); ++i) out += (i ? "\r\n" : "") + rows[i];
+  Write("land_units.csv", out);
+
+  EXPECT_EQ(Load(), 1);
+  const std::vector<std::wstring> lines = log_.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::wstring& l) { return l.rfind(L"ERROR: Trying to place land unit ", 0) == 0; }),
+            2);
+  EXPECT_FALSE(testutil::AnyLineStartsWith(lines, L"Otwieram plik z jednostkami lotniczymi"));
+}
+
+TEST_F(GameLoaderTest, EveryUnitInReserveLoads) {
+  std::string land = Read("land_units.csv");
+  // Hex columns and rows to -1 on every data row.
+  std::string out;
+  size_t start = 0;
+  while (start <= land.size()) {
+    size_t end = land.find("\r\n", start);
+    if (end == std::string::npos) end = land.size();
+    std::string row = land.substr(start, end - start);
+    if (!row.empty() && row[0] != '#') {
+      size_t a = 0;
+      for (int i = 0; i < 3; ++i) a = row.find(';', a) + 1;
+      const size_t b = row.find(';', row.find(';', a) + 1);
+      row.replace(a, b - a, "-1;-1");
+    }
+    out += (start ? "\r\n" : "") + row;
+    start = end + 2;
+  }
+  Write("land_units.csv", out);
+  EXPECT_EQ(Load(), -1);
+  EXPECT_FALSE(testutil::AnyLineStartsWith(log_.Lines(), L"ERROR: Trying to place"));
+}
+
+// A fatal error at each stage leaves a partly built game that tears down once,
+// without a crash or a leak (the sanitizer build checks the leak).
+TEST_F(GameLoaderTest, FatalErrorsAtEveryStageTearDownCleanly) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // empty: the file is removed
+    std::wstring line;
+  };
+  const Case cases[] = {
+      {"missing cities", "cities.csv", "", L"Blad otwarcia pliku! (nie istnieje?)"},
+      {"bad map", "map.hxm", std::string(400, 'X'), L"ERROR: Wrong map file version"},
+      {"ship in no fleet", "naval_units.csv", "#Naval units\r\n#On map\r\n1;Lost;1;41;999;5;5;-1;0;0;0;0;0;1;0",
+       L"Data integrity error: Lost belongs to fleet id=999, but no such fleet exists"},
+      {"bad date", "Info.ini", "[Save]\r\nScenarioName = Europe1939\r\nImpulse = 9\r\nGameMonth = 13\r\nGameYear = 1939\r\n",
+       L"ERROR: Info.ini holds impulse 9 of month 13 of 1939, which is not on the calendar"},
+      {"scenario name with a separator", "Info.ini", "[Save]\r\nScenarioName = ../Europe1939\r\n",
+       L"ERROR: Info.ini names the scenario \"../Europe1939\", which is not a folder name"},
+      {"bad ai data", "ai_data.csv", "Country;1\r\nNoSuchKey;1", L"ERROR: line 2 in ai_data.csv has incorrect variable name (NoSuchKey)!"},
+  };
+  const fs::path pristine = log_.dir().path() / "pristine";
+  fs::copy(Scenario(), pristine, fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scenario());
+    fs::copy(pristine, Scenario(), fs::copy_options::recursive);
+    if (c.bytes.empty()) {
+      fs::remove(Scenario() / c.file);
+    } else {
+      Write(c.file, c.bytes);
+    }
+    ConsoleLog().Restart();
+    EXPECT_EQ(Load(), 1);
+    EXPECT_EQ(log_.Count(c.line), 1);
+    ASSERT_NE(g_Game, nullptr);
+    TearDownGame();
+    EXPECT_EQ(g_Game, nullptr);
+  }
+}
+
+TEST_F(GameLoaderTest, AGameLoadsAgainAfterATeardown) {
+  ASSERT_EQ(Load(), -1);
+  const size_t countries = g_Game->countries.size();
+  TearDownGame();
+  progress_.clear();
+  ASSERT_EQ(Load(), -1);
+  EXPECT_EQ(g_Game->countries.size(), countries);
+  EXPECT_EQ(progress_.back(), 100);
+}
+
+}  // namespace
