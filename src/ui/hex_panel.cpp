@@ -19,10 +19,13 @@
 
 namespace {
 
-constexpr int kMainSourceSupply = 381;
-constexpr int kMulberryCost = 1128;
-constexpr int kMulberryStrength = 1130;
-constexpr int kMulberryLife = 1131;
+// consts.csv rows and fields: the supply of a main source; the harbour's
+// price, strength and life in months.
+constexpr int kMaxSupplyRow = 48;
+constexpr int kMulberryRow = 135;
+constexpr int kMulberryCostField = 1, kMulberryStrengthField = 3, kMulberryLifeField = 4;
+
+float MulberryCost(const cCountry& c) { return c.rules.Float(kMulberryRow, kMulberryCostField); }
 
 const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 
@@ -62,7 +65,7 @@ bool MulberryAllowed(const sHex& hex, const cCountry* acting, std::wstring& hint
     hint = Text("hexpanel_mulberry_hint_occupied");
   } else if (!acting || !IsFriendlyHex(hex, *acting)) {
     hint = Text("hexpanel_mulberry_hint_not_friendly_hex");
-  } else if (const float cost = acting->rules.Float(kMulberryCost); cost > acting->productionPoints) {
+  } else if (const float cost = MulberryCost(*acting); cost > acting->productionPoints) {
     hint = text::Format(Text("hexpanel_mulberry_hint_not_enough_pp"), cost);
   } else {
     hint = Text("hexpanel_mulberry_hint");
@@ -129,7 +132,7 @@ void cHexPanel::ShowHex(const sHex* hex) {
   std::wstring name = L"-", supply = L"-", production = L"-", victory = L"-";
   const wchar_t* title = L"-";
   auto mainSource = [&] {
-    const int value = controller ? controller->rules.Int(kMainSourceSupply) : 0;
+    const int value = controller ? controller->rules.Int(kMaxSupplyRow) : 0;
     return text::Format(Text("hex_panel_supply_main_source"), value);
   };
   auto citySupply = [&] { return text::Format(L"%i (%i)", SupplyFor(*city, hex->controller), city->supply); };
@@ -198,18 +201,18 @@ void cHexPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contro
   prototype.y = hex->y;
   prototype.level = 1;
   prototype.name = text::Format(acting->GetUnitName(kMulberryType), std::rand() % 90 + 10).substr(0, cUnit::kNameLength);
-  prototype.strength = static_cast<int>(holder->rules.Float(kMulberryStrength));
-  prototype.monthsLeft = static_cast<int>(holder->rules.Float(kMulberryLife));
+  prototype.strength = static_cast<int>(holder->rules.Float(kMulberryRow, kMulberryStrengthField));
+  prototype.monthsLeft = static_cast<int>(holder->rules.Float(kMulberryRow, kMulberryLifeField));
   prototype.visibility = 6;
   prototype.aiTargetX = prototype.aiTargetY = -1;
   prototype.aiUltimateTargetX = prototype.aiUltimateTargetY = -1;
   auto harbour = std::make_unique<cMulberry>(prototype);
-  harbour->SetSupply(holder->rules.Int(kMainSourceSupply));
+  harbour->SetSupply(holder->rules.Int(kMaxSupplyRow));
   harbour->RecalculateEffectiveness();
   harbour->SetSupplySourceX(-1);
   harbour->SetSupplySourceY(-1);
   harbour->SetActionPoints(0);
   hex->unit = harbour.get();
   g_Game->landUnits.push_back(std::move(harbour));
-  acting->ChangeProductionPoints(-static_cast<double>(acting->rules.Float(kMulberryCost)));
+  acting->ChangeProductionPoints(-static_cast<double>(MulberryCost(*acting)));
 }
