@@ -59,7 +59,8 @@ cInfoPanel::cInfoPanel() : cPanel() {
   CDXUTDialog& d = dialog;
   Texture* gui = d.TextureOfSlot(0);
   const sRect r = LayoutOf(292);
-  d.x = r.x, d.y = r.y, d.width = r.width, d.height = r.height;
+  // The controls stand at their screen places; the dialog itself has no offset.
+  d.width = r.x + r.width, d.height = r.y + r.height;
 
   auto image = [&](int id, Texture* texture, RECT source, const wchar_t* hint) {
     const sRect at = LayoutOf(id);

@@ -44,7 +44,8 @@ cMinimapPanel::cMinimapPanel() : cPanel() {
   CDXUTDialog& d = dialog;
   Texture* gui = d.TextureOfSlot(0);
   const sRect r = LayoutOf(310);
-  d.x = r.x, d.y = r.y, d.width = r.width, d.height = r.height;
+  // The controls stand at their screen places; the dialog itself has no offset.
+  d.width = r.x + r.width, d.height = r.y + r.height;
   const sGuiLayoutEntry& src = g_GuiLayout[4];
   d.AddImageAt(310, gui, RECT{src.x, src.y, src.width, src.height}, r.x, r.y, r.width, r.height);
   CDXUTStatic* back = nullptr;
