@@ -111,6 +111,7 @@ cTurnHooks& TurnHooks() {
 }
 
 void SetTurnHooks(cTurnHooks* hooks) { g_hooks.store(hooks); }
+bool TurnHooksInstalled() { return g_hooks.load() != nullptr; }
 
 int ImpulseSideOf(int allianceValue) {
   switch (allianceValue) {

@@ -42,6 +42,8 @@ public:
 cTurnHooks& TurnHooks();
 // Installs `hooks` (null: the logging defaults again). The caller keeps it alive.
 void SetTurnHooks(cTurnHooks* hooks);
+// True while hooks other than the logging defaults are in force.
+bool TurnHooksInstalled();
 
 // Which of the four sides a country's alliance value puts it on, in the
 // order sides act: 0 Axis, 1 Allies, 2 Comintern, 3 neutrals; -1 for a value

@@ -42,6 +42,11 @@ cDialog* VisibleTopDialog() {
   return top && top->dialog.GetVisible() ? top : nullptr;
 }
 
+bool InHumanTurn() {
+  const int state = g_Game ? g_Game->GetGameState() : -1;
+  return state == 7 || state == 8;
+}
+
 uint32_t ArrowBit(UINT key) {
   switch (key) {
     case VK_LEFT: return 1u;
@@ -65,12 +70,16 @@ void Cycle(int& value, int count, const char* key) {
 
 // A click on one of the information bar's buttons, as the program's own
 // event: the game hears it as a click, without the click sound.
+// Only in the human player's turn, and only while the button itself is
+// there to be pressed: a programmatic event passes the bar's lock.
 void PressInfoBarButton(int id) {
   cInfoPanel* bar = g_InfoPanel;
-  if (!bar) return;
+  if (!bar || !InHumanTurn()) return;
   CDXUTDialog& d = bar->dialog;
+  CDXUTControl* button = d.FindControlOfType(id, kControlIcon);
+  if (!button || !button->IsEnabled() || !button->IsShown()) return;
   d.EnableNonUserEvents(true);
-  if (CDXUTControl* button = d.FindControlOfType(id, kControlIcon)) d.RaiseEvent(kButtonClicked, false, button);
+  d.RaiseEvent(kButtonClicked, false, button);
   d.EnableNonUserEvents(false);
 }
 
@@ -128,7 +137,9 @@ void OnHotKey(UINT key) {
       return;
     }
     case VK_SPACE: Toggle(s.showUnit, "UnitsDisplay/ShowUnit"); return;
-    case VK_F1: PushDialog(new (std::nothrow) cDialogUstawien(), 0); return;
+    case VK_F1:
+      if (InHumanTurn()) PushDialog(new (std::nothrow) cDialogUstawien(), 0);
+      return;
     case VK_F2: Toggle(s.showGrid, "MapDisplay/ShowGrid"); return;
     case VK_F3: Toggle(s.showWeather, "MapDisplay/ShowWeather"); return;
     case VK_F4: Toggle(s.showCityName, "MapDisplay/ShowCityName"); return;
@@ -136,7 +147,9 @@ void OnHotKey(UINT key) {
     case VK_F6: Cycle(s.borderMode, 3, "Border/Mode"); return;
     case VK_F7: Cycle(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
     case VK_F8: s.showAPLeft = !s.showAPLeft; return;  // not kept in Settings.ini
-    case VK_F12: PushDialog(new (std::nothrow) cDialogCheatow(), 0); return;
+    case VK_F12:
+      if (InHumanTurn()) PushDialog(new (std::nothrow) cDialogCheatow(), 0);
+      return;
     case VK_ADD: GameCommands().ChangeZoom(1.0f, 0, 0); return;
     case VK_SUBTRACT: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
     case 'P': PressInfoBarButton(336); return;

@@ -3,49 +3,130 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/game_dialog.h"
 
+class CDXUTImage;
+class cCountry;
+class Texture;
+struct sHex;
+
+// The clock of the busy picture, in milliseconds; tests install their own.
+using PanelClock = uint32_t (*)();
+// Null: the program's tick count again.
+void SetPanelClock(PanelClock clock);
+
 class cPanel : public cDialog {
 public:
-  explicit cPanel(int id = -1);
+  struct sRect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // The layout table's rectangle of an id (zeros outside the table).
+  static sRect LayoutOf(int id);
+
+  // A panel with a frame of `id` (id > 0) over `rect`.
+  cPanel(int id, const sRect& rect);
+  // A panel without a frame.
+  cPanel() : cPanel(-1, sRect{}) {}
   // Draws the panel; nothing while it is hidden.
   void Render(float elapsed) override;
 
-  uint8_t hidden = 0;
-  uint8_t rememberedHidden = 0;
-  CDXUTControl* controlUnderMouse = nullptr;
+  // Hiding also forgets the control under the mouse, so no hint of the
+  // panel stays on screen.
+  void SetHidden(bool on);
+  void ToggleHidden() { SetHidden(!hidden); }
+
+  // The dialog part's own folded flag: a hidden panel draws nothing and
+  // finds no control under the mouse.
+  bool& hidden = dialog.minimised;
+  uint8_t rememberedHidden = 1;
+  CDXUTControl*& controlUnderMouse = dialog.hoveredControl;
+
+protected:
+  // Moves the rows and controls first..last; the result of the last id's
+  // move, false when the panel has no control of that id.
+  bool MoveRun(int first, int last, int dx, int dy);
 };
 
 class cInfoPanel : public cPanel {
 public:
+  static constexpr int kBusyPicture = 7542;
+
   cInfoPanel();
+  // Blinks the busy picture, then draws the bar (never hidden).
+  void Render(float elapsed) override;
+  // The computer's phase: no input, toggles away, the busy picture shown.
+  void Lock();
+  void Unlock();
+  // The one-line message; line feeds become blanks.
+  void SetMessage(const std::wstring& text);
+  // The acting country's flag, name and points.
+  void Refresh();
 };
+
 class cUnitPanel : public cPanel {
 public:
   cUnitPanel();
+  // The unit panel's contents come with the unit panel itself.
+  void Refresh() {}
   // Shifts the panel's controls and their layout rows.
-  void MoveBy(int dx, int dy);
+  bool MoveBy(int dx, int dy);
 };
 class cAttackPanel : public cPanel {
 public:
   cAttackPanel();
   // Shifts the panel's controls and their layout rows.
-  void MoveBy(int dx, int dy);
+  bool MoveBy(int dx, int dy);
 };
 class cDiplomacyPanel : public cPanel {
 public:
   cDiplomacyPanel();
   // Shifts the panel's controls and their layout rows.
-  void MoveBy(int dx, int dy);
+  bool MoveBy(int dx, int dy);
 };
+
 class cHexPanel : public cPanel {
 public:
+  static constexpr int kMulberryButton = 421;
+  static constexpr int kMulberryType = 60;
+
   cHexPanel();
+  // Describes the player's selected hex.
+  void Refresh();
+  // Describes `hex` (null: none selected).
+  void ShowHex(const sHex* hex);
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   // Shifts the panel's controls and their layout rows.
-  void MoveBy(int dx, int dy);
+  bool MoveBy(int dx, int dy);
+
+  // The hex last described; the harbour is built there.
+  const sHex* shownHex = nullptr;
 };
+
 class cMinimapPanel : public cPanel {
 public:
+  static constexpr int kMinimapImage = 315;
+  static constexpr int kDateLabel = 311;
+
   cMinimapPanel();
+  // Puts the map's minimap picture at `rect`, replacing an earlier one.
+  void PlaceMinimap(const sRect& rect, Texture* picture = nullptr);
+  // The panel, then the view rectangle over the minimap.
+  void Render(float elapsed) override;
+  // The date and the turn count.
+  void UpdateDateLabel();
+
+  sRect minimapRect;
+
+private:
+  // The view's outline in red over the minimap.
+  void DrawViewRect();
 };
+
+// Whether `acting` may build a harbour on `hex`; `hint` says why (not).
+bool MulberryAllowed(const sHex& hex, const cCountry* acting, std::wstring& hint);
+
+// Chooses the text of the minimap's date label from the game's state.
+std::wstring MinimapDateText(int turnCounter, int turnsLeft, int displayedDay, int displayedMonth, int displayedYear,
+                             const std::wstring& calendarDate);

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
@@ -73,9 +74,7 @@ cCountry::~cCountry() {
   if (flagTexture) flagTexture->Release();
 }
 
-void cCountry::RefreshInfoBar() {
-  // The information bar refreshes itself once the user interface has one.
-}
+void cCountry::RefreshInfoBar() { TurnHooks().RefreshInfoPanel(); }
 
 void cCountry::ChangeProductionPoints(double amount) {
   productionPoints += amount;

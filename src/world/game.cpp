@@ -37,6 +37,7 @@ void ShowHexIdBox(const wchar_t* message, const wchar_t* caption) {
 }
 
 std::atomic<HexIdNoticeFn> g_hexIdNotice{nullptr};
+std::atomic<GameCommandFn> g_gameCommandHandler{nullptr};
 
 void InstallPlayCallbacks() {
   SetMouseCallback(&OnGameMouse, true);
@@ -75,6 +76,7 @@ void FreeAll(Container& c) {
 }  // namespace
 
 void SetHexIdNotice(HexIdNoticeFn fn) { g_hexIdNotice.store(fn); }
+void SetGameCommandHandler(GameCommandFn fn) { g_gameCommandHandler.store(fn); }
 
 cGame::cGame() : flags(kFlagCount, 0) {
   rules.SetDefaults();
@@ -274,7 +276,9 @@ bool cGame::ValidateHexCountryIds() {
   return any;
 }
 
-void cGame::OnGuiEvent(UINT /*event*/, int /*controlId*/, CDXUTControl* /*control*/) {}
+void cGame::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+  if (GameCommandFn handler = g_gameCommandHandler.load()) handler(event, controlId, control);
+}
 
 cCountry* cGame::GetCountry(int id) const {
   if (id < 1 || static_cast<size_t>(id) > countries.size()) return nullptr;

@@ -204,3 +204,8 @@ extern cGame* g_Game;
 // message box.
 using HexIdNoticeFn = void (*)(const wchar_t* text, const wchar_t* caption);
 void SetHexIdNotice(HexIdNoticeFn fn);
+
+// The screens' command handler that cGame::OnGuiEvent hands the bar's and
+// the minimap's events to; null: the events do nothing.
+using GameCommandFn = void (*)(UINT event, int controlId, CDXUTControl* control);
+void SetGameCommandHandler(GameCommandFn fn);

@@ -1,0 +1,108 @@
+#include "ui/command_handler.h"
+
+#include <new>
+
+#include "gui/control.h"
+#include "rules/turn_order.h"
+#include "shell/app_shell.h"
+#include "shell/console_log.h"
+#include "shell/cursor.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_commands.h"
+#include "shell/game_lock.h"
+#include "shell/ini_file.h"
+#include "shell/settings.h"
+#include "ui/menu.h"
+#include "ui/panels.h"
+#include "ui/pause_menu.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+using DialogMaker = cDialog* (*)();
+
+// A second press closes the dialog and every dialog opened above it.
+void ToggleDialog(int id, DialogMaker make, const wchar_t* name) {
+  if (FindStackedDialogById(id)) {
+    CloseDialogsDownTo(id);
+    return;
+  }
+  if (!make) {
+    LogF(L"WARNING: the %s is not available yet", name);
+    return;
+  }
+  if (cDialog* dialog = make()) PushDialog(dialog, 0);
+}
+
+void TogglePanel(cPanel* panel) {
+  if (panel) panel->ToggleHidden();
+}
+
+// Steps 0 -> 1 -> ... -> count - 1 -> 0; a value out of the cycle stays as
+// it is, and is written all the same.
+void CycleMode(int& value, int count, const char* key) {
+  if (value >= 0 && value < count) value = (value + 1) % count;
+  SettingsStore().SetInt(key, value);
+}
+
+void Pause() {
+  if (g_Game) g_Game->EnterMenuState();
+  AcquireGameLock(__FILE__, __LINE__);
+  // The menu's own construction deletes the menu before it.
+  g_CurrentMenu = new (std::nothrow) cPauseMenu();
+  ReleaseGameLock(__FILE__, __LINE__);
+}
+
+void EndTurn() {
+  if (g_Settings.skipEndTurnConfirmation) {
+    EndPlayerTurn();
+    return;
+  }
+  LogLine(L"WARNING: the end-turn confirmation is not available yet");
+}
+
+}  // namespace
+
+bool GameCommandsAllowed() {
+  const int state = g_Game ? g_Game->GetGameState() : -1;
+  return state == 7 || state == 8;
+}
+
+void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/) {
+  sSettings& s = g_Settings;
+  switch (controlId) {
+    case 315: {
+      cMap* map = g_Game ? g_Game->map : nullptr;
+      if (map) {
+        map->CenterAtMinimapCursor(g_Cursor.mouseX, g_Cursor.mouseY);
+      }
+      return;
+    }
+    case 316: GameCommands().ChangeZoom(1.0f, 0, 0); return;
+    case 317: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
+    case 318: CycleMode(s.borderMode, 3, "Border/Mode"); return;
+    case 319: CycleMode(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
+    case 320: CycleMode(s.mapDisplayMode, 3, "MapDisplay/Mode"); return;
+    default: break;
+  }
+  if (!GameCommandsAllowed()) return;
+  switch (controlId) {
+    case 336: ToggleDialog(740, nullptr, L"purchase dialog"); return;
+    case 337: ToggleDialog(480, nullptr, L"units dialog"); return;
+    case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
+    case 340: ToggleDialog(810, nullptr, L"statistics and reports dialog"); return;
+    case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
+    case 342: Pause(); return;
+    case 343: EndTurn(); return;
+    case 344: ToggleDialog(667, nullptr, L"hot-keys dialog"); return;
+    case 350:
+      if (g_UnitPanel) g_UnitPanel->Refresh();
+      TogglePanel(g_UnitPanel);
+      return;
+    case 400: TogglePanel(g_HexPanel); return;
+    case 450: TogglePanel(g_AttackPanel); return;
+    case 600: TogglePanel(g_DiplomacyPanel); return;
+    default: return;
+  }
+}

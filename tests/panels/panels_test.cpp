@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/button_controls.h"
+#include "gui/edit_box.h"
+#include "gui/gui_fixture.h"
+#include "gui/simple_controls.h"
+#include "rules/player_controller.h"
+#include "rules/turn_order.h"
+#include "shell/app_shell.h"
+#include "shell/cursor.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
+#include "shell/gui_layout.h"
+#include "shell/ini_file.h"
+#include "shell/input_routing.h"
+#include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "ui/command_handler.h"
+#include "ui/menu.h"
+#include "ui/panels.h"
+#include "units/land_unit.h"
+#include "world/game_fixture.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+uint32_t g_now = 0;
+uint32_t FakeClock() { return g_now; }
+
+class Panels : public guitest::GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    CreateGameLock();
+    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
+    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
+    game_.game().gameState = 7;
+    game_.game().controller.country = &game_.country(1);
+    game_.game().CreatePanels();
+  }
+  void TearDown() override {
+    delete g_CurrentMenu.exchange(nullptr);
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+    delete g_InfoPanel, g_InfoPanel = nullptr;
+    delete g_UnitPanel, g_UnitPanel = nullptr;
+    delete g_AttackPanel, g_AttackPanel = nullptr;
+    delete g_DiplomacyPanel, g_DiplomacyPanel = nullptr;
+    delete g_HexPanel, g_HexPanel = nullptr;
+    delete g_MinimapPanel, g_MinimapPanel = nullptr;
+    SetTurnHooks(nullptr);
+    SetGameCommandHandler(nullptr);
+    SetPanelClock(nullptr);
+    g_Settings = sSettings{};
+    DeleteGameLock();
+    GuiTest::TearDown();
+  }
+  cPanel* const* SidePanels() {
+    sides_[0] = g_UnitPanel, sides_[1] = g_HexPanel, sides_[2] = g_AttackPanel, sides_[3] = g_DiplomacyPanel;
+    return sides_;
+  }
+  static std::wstring Label(cDialog& d, int id) {
+    auto* s = static_cast<CDXUTStatic*>(d.dialog.FindControlOfType(id, kControlStatic));
+    return s ? s->GetLabel() : L"<none>";
+  }
+  static std::wstring Field(int id) {
+    auto* e = static_cast<CDXUTEditBox*>(g_HexPanel->dialog.FindControlOfType(id, kControlEditBox));
+    return e ? e->GetText() : L"<none>";
+  }
+  static bool Shown(cDialog& d, int id) {
+    CDXUTControl* c = d.dialog.FindControl(id);
+    return c && c->IsShown();
+  }
+
+  // Country 1 (Allies, human) acts; 2 is its ally, 3 neutral.
+  worldtest::TestGame game_{{{1, 0, true}, {1, 0, false}, {0, 0, false}}, {"..~~", "...~", "...."}};
+  cPanel* sides_[4] = {};
+};
+
+TEST_F(Panels, SidePanelsStartHiddenAndTheirTogglesShowAndHideThem) {
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(SidePanels()[i]->hidden) << i;
+  EXPECT_FALSE(g_InfoPanel->hidden);
+  EXPECT_FALSE(g_MinimapPanel->hidden);
+
+  struct Case {
+    int toggle;
+    cPanel* panel;
+  };
+  for (const Case& c : {Case{350, g_UnitPanel}, Case{400, g_HexPanel}, Case{450, g_AttackPanel},
+                        Case{600, g_DiplomacyPanel}}) {
+    HandleGameCommand(0, c.toggle, nullptr);
+    EXPECT_FALSE(c.panel->hidden) << c.toggle;
+    // A hint of the panel on screen goes with it.
+    c.panel->controlUnderMouse = c.panel->dialog.FindControl(c.panel->id);
+    HandleGameCommand(0, c.toggle, nullptr);
+    EXPECT_TRUE(c.panel->hidden) << c.toggle;
+    EXPECT_EQ(c.panel->controlUnderMouse, nullptr) << c.toggle;
+  }
+
+  // Hidden, the hex panel finds nothing under the mouse and draws nothing.
+  const sGuiLayoutEntry& field = g_GuiLayout[403];
+  EXPECT_EQ(g_HexPanel->dialog.HitTestControls(field.x + 2, field.y + 2), nullptr);
+  rec_.Clear();
+  g_HexPanel->Render(0.0f);
+  EXPECT_TRUE(rec_.Records().empty());
+  HandleGameCommand(0, 400, nullptr);
+  EXPECT_NE(g_HexPanel->dialog.HitTestControls(field.x + 2, field.y + 2), nullptr);
+  g_HexPanel->Render(0.0f);
+  EXPECT_FALSE(rec_.Records().empty());
+}
+
+TEST_F(Panels, AComputerTurnLocksTheBarAndEachSidePanelGetsItsOwnFlagBack) {
+  HandleGameCommand(0, 400, nullptr);  // hex panel shown, the others hidden
+  SwitchToComputerTurn();
+  EXPECT_EQ(game_.game().GetGameState(), 9);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(SidePanels()[i]->hidden) << i;
+  for (int id : {350, 400, 450, 600}) EXPECT_FALSE(Shown(*g_InfoPanel, id)) << id;
+  EXPECT_TRUE(Shown(*g_InfoPanel, cInfoPanel::kBusyPicture));
+  EXPECT_FALSE(g_InfoPanel->dialog.mouseInput);
+  // The toggles and buttons are dead while the computer plays.
+  HandleGameCommand(0, 450, nullptr);
+  EXPECT_TRUE(g_AttackPanel->hidden);
+
+  SwitchToPlayerTurn();
+  EXPECT_EQ(game_.game().GetGameState(), 7);
+  EXPECT_FALSE(g_HexPanel->hidden);
+  EXPECT_TRUE(g_UnitPanel->hidden);
+  EXPECT_TRUE(g_AttackPanel->hidden);
+  EXPECT_TRUE(g_DiplomacyPanel->hidden);
+  for (int id : {350, 400, 450, 600}) EXPECT_TRUE(Shown(*g_InfoPanel, id)) << id;
+  EXPECT_FALSE(Shown(*g_InfoPanel, cInfoPanel::kBusyPicture));
+  EXPECT_TRUE(g_InfoPanel->dialog.mouseInput);
+  EXPECT_FALSE(g_InfoPanel->dialog.keyboardInput);
+}
+
+TEST_F(Panels, TheBusyPictureAlternatesItsFramesEvery200Milliseconds) {
+  SetPanelClock(&FakeClock);
+  g_InfoPanel->Lock();
+  auto* busy = static_cast<CDXUTImage*>(g_InfoPanel->dialog.FindControlOfType(cInfoPanel::kBusyPicture, kControlImage));
+  ASSERT_NE(busy, nullptr);
+  struct Case {
+    uint32_t ms;
+    int left;
+  };
+  for (const Case& c : {Case{0, 0}, Case{199, 0}, Case{200, 200}, Case{399, 200}, Case{400, 0}, Case{1000, 200}}) {
+    g_now = c.ms;
+    g_InfoPanel->Render(0.0f);
+    EXPECT_EQ(busy->sourceRect.left, c.left) << c.ms;
+    EXPECT_EQ(busy->sourceRect.right, c.left + 200) << c.ms;
+    EXPECT_EQ(busy->sourceRect.top, 1390);
+    EXPECT_EQ(busy->sourceRect.bottom, 1590);
+  }
+}
+
+TEST_F(Panels, MinimapModeButtonsCycleAndWriteTheSettingsStore) {
+  struct Case {
+    int id;
+    int sSettings::*mode;
+    const char* key;
+    int count;
+  };
+  for (const Case& c : {Case{318, &sSettings::borderMode, "Border/Mode", 3},
+                        Case{319, &sSettings::ownershipMode, "MapDisplay/OwnershipMode", 4},
+                        Case{320, &sSettings::mapDisplayMode, "MapDisplay/Mode", 3}}) {
+    g_Settings.*c.mode = 0;
+    for (int step = 1; step <= c.count; ++step) {
+      HandleGameCommand(0, c.id, nullptr);
+      EXPECT_EQ(g_Settings.*c.mode, step % c.count) << c.key;
+      EXPECT_EQ(SettingsStore().GetInt(c.key, -1), step % c.count) << c.key;
+    }
+    // A value out of the cycle stays, and is written all the same.
+    g_Settings.*c.mode = 7;
+    HandleGameCommand(0, c.id, nullptr);
+    EXPECT_EQ(g_Settings.*c.mode, 7);
+    EXPECT_EQ(SettingsStore().GetInt(c.key, -1), 7);
+  }
+}
+
+TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
+  for (int state : {2, 3, 9, 10, 11, 7, 8}) {
+    SCOPED_TRACE(state);
+    const bool human = state == 7 || state == 8;
+    game_.game().gameState = state;
+    g_HexPanel->SetHidden(true);
+    HandleGameCommand(0, 400, nullptr);
+    EXPECT_EQ(g_HexPanel->hidden, !human);
+    // P presses the purchase button: a warning only in the human turn.
+    testutil::LogCapture log;
+    OnGameKeyboard('P', true, false);
+    OnGameKeyboard(VK_F1, true, false);
+    EXPECT_EQ(TopDialog.load() != nullptr, human);
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+    bool warned = false;
+    for (const std::wstring& line : log.Lines()) warned |= line.find(L"purchase dialog is not available yet") != std::wstring::npos;
+    EXPECT_EQ(warned, human);
+  }
+}
+
+TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
+  for (int id : {336, 337, 339, 340, 341, 344}) {
+    SCOPED_TRACE(id);
+    testutil::LogCapture log;
+    HandleGameCommand(0, id, nullptr);
+    int warnings = 0;
+    for (const std::wstring& line : log.Lines()) warnings += line.find(L"WARNING") == 0 && line.find(L"not available yet") != std::wstring::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(ModalDialogStack.empty());
+    EXPECT_EQ(game_.game().GetGameState(), 7);
+  }
+}
+
+TEST_F(Panels, PauseAndEndTurnButtons) {
+  {
+    // With the confirmation asked for (its dialog is not built yet) the turn goes on.
+    testutil::LogCapture log;
+    HandleGameCommand(0, 343, nullptr);
+    EXPECT_EQ(game_.game().GetGameState(), 7);
+  }
+  g_Settings.skipEndTurnConfirmation = true;
+  game_.country(1).finishedTurn = false;
+  HandleGameCommand(0, 343, nullptr);
+  EXPECT_TRUE(game_.country(1).finishedTurn);
+
+  game_.game().gameState = 7;
+  HandleGameCommand(0, 342, nullptr);
+  EXPECT_EQ(game_.game().GetGameState(), 2);
+  EXPECT_NE(g_CurrentMenu.load(), nullptr);
+}
+
+TEST_F(Panels, AMinimapClickCentresTheViewOnTheHexUnderTheCursor) {
+  cMap& map = *game_.game().map;
+  map.minimapRect[0] = 100, map.minimapRect[1] = 200, map.minimapRect[2] = 40, map.minimapRect[3] = 30;
+  map.CenterAtHex(2, 1);
+  const float wantX = map.targetX, wantY = map.targetY;
+  map.CenterAtHex(0, 0);
+  ASSERT_NE(map.targetX, wantX);
+  // Column 2 of 4 and row 1 of 3 lie at (120, 210) on a 40 x 30 minimap.
+  g_Cursor.TrackMouse(false, false, 121, 211);
+  g_MinimapPanel->PlaceMinimap({100, 200, 40, 30});
+  ASSERT_NE(g_MinimapPanel->dialog.FindControl(cMinimapPanel::kMinimapImage), nullptr);
+  RouteGuiEventToGame(0x0101, cMinimapPanel::kMinimapImage, nullptr);
+  EXPECT_EQ(map.targetX, wantX);
+  EXPECT_EQ(map.targetY, wantY);
+}
+
+TEST_F(Panels, ASecondMinimapReplacesTheFirst) {
+  g_MinimapPanel->PlaceMinimap({10, 10, 50, 50});
+  g_MinimapPanel->PlaceMinimap({20, 20, 60, 40});
+  int images = 0;
+  for (const auto& c : g_MinimapPanel->dialog.controls) images += c->GetID() == cMinimapPanel::kMinimapImage;
+  EXPECT_EQ(images, 1);
+  CDXUTControl* image = g_MinimapPanel->dialog.FindControl(cMinimapPanel::kMinimapImage);
+  EXPECT_EQ(image->GetX(), 20);
+  EXPECT_TRUE(image->IsEnabled());
+}
+
+TEST(MinimapDate, TurnNumbersAndTheSavedGamesOwnDay) {
+  // Without a text base the keys stand for their texts.
+  EXPECT_EQ(MinimapDateText(10, 40, 0, 0, 0, L"May 1940"), L"May 1940_(turn_10/50)");
+  EXPECT_EQ(MinimapDateText(1, 5, 12, 3, 1941, L"March 1941"), L"12-march-1941_(turn_1/6)");
+  EXPECT_EQ(MinimapDateText(2, 5, 12, 3, 1941, L"April 1941"), L"April 1941_(turn_2/7)");
+  // A month with no name falls back to the calendar.
+  EXPECT_EQ(MinimapDateText(1, 5, 12, 13, 1941, L"March 1941"), L"March 1941_(turn_1/6)");
+}
+
+TEST_F(Panels, TheBarShowsTheActingCountrysPointsAndOnlyTheNameOfAComputerOne) {
+  cCountry& c = game_.country(1);
+  c.productionPoints = 123.6;
+  c.diplomaticPoints = 4;
+  c.strategicMovementPoints = 2, c.smpMaximum = 5;
+  c.seaTransportPoints = 6;
+  c.amphibiousInvasionPoints = 1, c.aipMaximum = 3;
+  c.nuclearBombs = 2;
+  g_InfoPanel->Refresh();
+  EXPECT_EQ(Label(*g_InfoPanel, 332), L"C1");
+  EXPECT_EQ(Label(*g_InfoPanel, 294), L"124");
+  EXPECT_EQ(Label(*g_InfoPanel, 296), L"4");
+  EXPECT_EQ(Label(*g_InfoPanel, 298), L"2/5");
+  EXPECT_EQ(Label(*g_InfoPanel, 300), L"6");
+  EXPECT_EQ(Label(*g_InfoPanel, 302), L"1/3");
+  EXPECT_EQ(Label(*g_InfoPanel, 304), L"2");
+  EXPECT_TRUE(Shown(*g_InfoPanel, 331));
+
+  game_.game().controller.country = &game_.country(2);
+  game_.country(2).productionPoints = 999;
+  g_InfoPanel->Refresh();
+  EXPECT_EQ(Label(*g_InfoPanel, 332), L"C2");
+  EXPECT_EQ(Label(*g_InfoPanel, 294), L"124");
+
+  g_InfoPanel->SetMessage(L"two\nlines\n");
+  EXPECT_EQ(Label(*g_InfoPanel, 293), L"two lines ");
+}
+
+TEST_F(Panels, DraggingAToggleMovesItsPanelButNeverOffTheScreen) {
+  const sGuiLayoutEntry before = g_GuiLayout[403];
+  const int x403 = g_HexPanel->dialog.FindControl(403)->GetX();
+  CDXUTControl* toggle = g_InfoPanel->dialog.FindControl(400);
+  ASSERT_TRUE(toggle->MoveBy(10, -20));
+  EXPECT_EQ(g_GuiLayout[403].x, before.x + 10);
+  EXPECT_EQ(g_GuiLayout[403].y, before.y - 20);
+  EXPECT_EQ(g_HexPanel->dialog.FindControl(403)->GetX(), x403 + 10);
+  EXPECT_EQ(g_HexPanel->dialog.FindControl(401)->GetX(), g_GuiLayout[401].x);
+
+  // Past the bottom edge: refused, and neither the toggle nor the panel moves.
+  const sGuiLayoutEntry toggleRow = g_GuiLayout[400];
+  EXPECT_FALSE(toggle->MoveBy(0, 200));
+  EXPECT_EQ(g_GuiLayout[400].y, toggleRow.y);
+  EXPECT_EQ(g_GuiLayout[403].y, before.y - 20);
+  EXPECT_EQ(g_HexPanel->dialog.FindControl(403)->GetX(), x403 + 10);
+}
+
+// ---- Hex panel --------------------------------------------------------------
+
+class HexPanel : public Panels {
+protected:
+  void SetUp() override {
+    Panels::SetUp();
+    cost_ = game_.country(1).rules.Float(135, 1);
+  }
+  bool MulberryEnabled(int x, int y) {
+    g_HexPanel->ShowHex(&game_.hex(x, y));
+    return g_HexPanel->dialog.FindControl(cHexPanel::kMulberryButton)->IsEnabled();
+  }
+  std::wstring MulberryHint() {
+    const wchar_t* h = g_HexPanel->dialog.FindControl(cHexPanel::kMulberryButton)->Hint();
+    return h ? h : L"";
+  }
+  void Coast(int x, int y, int controller) {
+    sHex& h = game_.hex(x, y);
+    h.coastal = true;
+    h.controller = static_cast<uint8_t>(controller);
+  }
+  float cost_ = 0;
+};
+
+TEST_F(HexPanel, MulberryIsOfferedOnlyOnFreeFriendlyCoastWithTheCostInHand) {
+  ASSERT_GT(cost_, 0.0f);
+  cCountry& acting = game_.country(1);
+  cMulberry standing;
+  Coast(1, 0, 1);
+  Coast(1, 1, 2);
+  Coast(1, 2, 3);
+  Coast(0, 2, 1);
+  game_.hex(0, 2).unit = &standing;
+  struct Case {
+    int x, y;
+    double pp;
+    bool enabled;
+    const wchar_t* hint;
+  };
+  const Case cases[] = {
+      {2, 0, 1e6, false, L"hexpanel_mulberry_hint_not_land_hex"},
+      {0, 0, 1e6, false, L"hexpanel_mulberry_hint_not_coastal_hex"},
+      {0, 2, 1e6, false, L"hexpanel_mulberry_hint_occupied"},
+      {1, 2, 1e6, false, L"hexpanel_mulberry_hint_not_friendly_hex"},  // neutral
+      {1, 1, 1e6, true, L"hexpanel_mulberry_hint"},                    // ally at peace with us
+      {1, 0, cost_, true, L"hexpanel_mulberry_hint"},                  // exactly the cost
+      {1, 0, cost_ - 1.0, false, L"hexpanel_mulberry_hint_not_enough_pp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " pp " + std::to_string(c.pp));
+    acting.productionPoints = c.pp;
+    EXPECT_EQ(MulberryEnabled(c.x, c.y), c.enabled);
+    EXPECT_EQ(MulberryHint(), c.hint);
+  }
+  // An ally at war with us is no friend.
+  game_.game().relations.SetWar(2, 1, true);
+  acting.productionPoints = 1e6;
+  EXPECT_FALSE(MulberryEnabled(1, 1));
+}
+
+TEST_F(HexPanel, BuildingAHarbourPlacesItForTheHexHolderAndCostsTheActingCountry) {
+  Coast(1, 1, 2);
+  cCountry& acting = game_.country(1);
+  acting.productionPoints = cost_ + 5.0;
+  ASSERT_TRUE(MulberryEnabled(1, 1));
+  g_HexPanel->OnGuiEvent(0x0101, cHexPanel::kMulberryButton, nullptr);
+  sHex& hex = game_.hex(1, 1);
+  ASSERT_NE(hex.unit, nullptr);
+  ASSERT_EQ(game_.game().landUnits.size(), 1u);
+  const cJednostkaLadowa& harbour = *game_.game().landUnits.front();
+  EXPECT_EQ(static_cast<const cJednostka*>(&harbour), hex.unit);
+  EXPECT_EQ(harbour.type, cHexPanel::kMulberryType);
+  EXPECT_EQ(harbour.country, 2);
+  EXPECT_EQ(harbour.actionPoints, 0);
+  EXPECT_EQ(harbour.supplySourceX, -1);
+  EXPECT_NEAR(acting.productionPoints, 5.0, 1e-4);
+  // The hex is taken now: a second press builds nothing.
+  g_HexPanel->OnGuiEvent(0x0101, cHexPanel::kMulberryButton, nullptr);
+  EXPECT_EQ(game_.game().landUnits.size(), 1u);
+}
+
+TEST_F(HexPanel, DescribesCitiesResourcesSeaZonesAndNoHex) {
+  cCity& damaged = game_.AddCity(0, 0, cCity::kRegular, 3.0f, 1, 1, 1);
+  damaged.bombardmentLosses = 2;
+  damaged.name = L"Alpha";
+  damaged.victoryPoints = 4;
+  damaged.supply = 6;
+  damaged.supplyByCountry = {5, 0, 0};
+  cCity& mine = game_.AddCity(0, 1, cCity::kResources, 2.5f, 1, 1, 1);
+  mine.name = L"Mine";
+  game_.hex(0, 1).fort = 2;
+  game_.hex(1, 0).seaNode = 1;
+  game_.hex(1, 0).coastal = true;
+  sWezelGrafuMorz node;
+  node.id = 1;
+  node.name = L"North Sea";
+  game_.game().seaGraph.nodes.push_back(node);
+
+  g_HexPanel->ShowHex(&game_.hex(0, 0));
+  EXPECT_EQ(Label(*g_HexPanel, 402), L"hex_panel_name_city");
+  EXPECT_EQ(Field(403), L"Alpha");
+  EXPECT_EQ(Field(407), L"5 (6)");
+  EXPECT_EQ(Field(409), L"3.0/5.0");
+  EXPECT_EQ(Field(411), L"4");
+  EXPECT_EQ(Field(413), L"C1");
+  EXPECT_EQ(Field(417), L"-");
+
+  g_HexPanel->ShowHex(&game_.hex(0, 1));
+  EXPECT_EQ(Label(*g_HexPanel, 402), L"hex_panel_name_resources");
+  EXPECT_EQ(Field(407), L"-");
+  EXPECT_EQ(Field(409), L"2.5");
+  EXPECT_EQ(Field(417), L"2");
+
+  g_HexPanel->ShowHex(&game_.hex(1, 0));
+  EXPECT_EQ(Label(*g_HexPanel, 402), L"hex_panel_name_sea_zone");
+  EXPECT_EQ(Field(403), L"North Sea");
+  EXPECT_EQ(Field(409), L"-");
+  EXPECT_EQ(Field(413), L"-");
+
+  g_HexPanel->ShowHex(nullptr);
+  EXPECT_EQ(Label(*g_HexPanel, 402), L"-");
+  for (int id : {403, 405, 407, 409, 411, 413, 415, 417, 419}) EXPECT_EQ(Field(id), L"-") << id;
+  EXPECT_FALSE(g_HexPanel->dialog.FindControl(cHexPanel::kMulberryButton)->IsEnabled());
+}
+
+}  // namespace
