@@ -32,6 +32,8 @@ public:
   static constexpr int kScenarioWallpaperSlot = 8;
   static constexpr int kScenarioSettingsWallpaperSlot = 9;
   static constexpr int kLoadingWallpaperSlot = 10;
+  // The scenario menu's preview picture.
+  static constexpr int kScenarioPreviewSlot = 17;
 
 protected:
   // Releases the slot and loads the picture into it (the menus that show one

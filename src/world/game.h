@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/info_ini.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "rules/rules_constants.h"
@@ -170,6 +171,8 @@ public:
   bool isPbemGame = false;
   bool pbemEventsByAI = false;
   std::wstring pbemGameName;
+  // The e-mail players, looked up by id.
+  std::vector<sPbemPlayer> pbemPlayers;
   float savedGameVersion = 0.0f;
   int32_t displayedDay = 0, displayedMonth = 0, displayedYear = 0;
   cReportManager* reportManager = nullptr;
