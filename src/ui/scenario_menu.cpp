@@ -357,6 +357,7 @@ void cScenarioMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* control)
   }
 }
 
-void cScenarioMenu::OnKeyboard(UINT key, bool keyDown, bool) {
+void cScenarioMenu::OnKeyboard(UINT key, bool keyDown, bool altDown) {
+  if (PassKeyToTopDialog(key, keyDown, altDown)) return;
   if (key == VK_ESCAPE && keyDown) ReturnToMainMenu();
 }

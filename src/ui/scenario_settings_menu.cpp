@@ -498,7 +498,8 @@ void cScenarioSettingsMenu::ReturnToScenarioMenu() {
   g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
 }
 
-void cScenarioSettingsMenu::OnKeyboard(UINT key, bool keyDown, bool) {
+void cScenarioSettingsMenu::OnKeyboard(UINT key, bool keyDown, bool altDown) {
+  if (PassKeyToTopDialog(key, keyDown, altDown)) return;
   if (key == VK_ESCAPE && keyDown) ReturnToScenarioMenu();
 }
 

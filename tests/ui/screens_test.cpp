@@ -196,7 +196,7 @@ TEST_F(Screens, FinishingTheLoadStartsTheWorkerOnceAndOpensTheSettings) {
   EXPECT_EQ(folder_.Count(L"----- Scenario Settings Menu -----"), 1);
 }
 
-class Settings : public Screens {
+class ScenarioSettings : public Screens {
 protected:
   // Three countries taking part, one inactive and the dummy.
   void SetUp() override {
@@ -243,7 +243,7 @@ protected:
   std::unique_ptr<worldtest::TestGame> game_;
 };
 
-TEST_F(Settings, CountriesTakingPartAreListedByNameWithTheirControls) {
+TEST_F(ScenarioSettings, CountriesTakingPartAreListedByNameWithTheirControls) {
   game_->country(3).humanControlled = true;
   game_->country(3).difficulty = 0;
   cMenu* m = Open();
@@ -264,7 +264,7 @@ TEST_F(Settings, CountriesTakingPartAreListedByNameWithTheirControls) {
   EXPECT_EQ(list->RowAt(0)->texts[2], L"scenario_settings_easy");
 }
 
-TEST_F(Settings, TheStartChecksRefuseInOrder) {
+TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
   struct Case {
     const char* what;
     float version;
@@ -306,12 +306,15 @@ TEST_F(Settings, TheStartChecksRefuseInOrder) {
     Click(246);
     EXPECT_EQ(InfoBoxText(), c.refusal);
     EXPECT_EQ(g_CurrentMenu.load(), m) << "the menu stays";
-    CloseTopDialogs(-1);
+    // Esc closes the message, not the menu behind it.
+    RouteKeyboardToMenu(VK_ESCAPE, true, false);
     DeletePendingScreens();
+    EXPECT_EQ(FindStackedDialogById(8000), nullptr);
+    EXPECT_EQ(g_CurrentMenu.load(), m);
   }
 }
 
-TEST_F(Settings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
+TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
   cMenu* m = Open();
   Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
   DeletePendingScreens();
@@ -336,7 +339,7 @@ TEST_F(Settings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
   EXPECT_TRUE(game_->country(5).humanControlled) << "the dummy country";
 }
 
-TEST_F(Settings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
+TEST_F(ScenarioSettings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
   cMenu* m = Open();
   Type(m, 236, L"a/b\\c%d:e");
   EXPECT_EQ(Edit(m, 236), L"abcde");
@@ -353,7 +356,7 @@ TEST_F(Settings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
   EXPECT_FALSE(IsValidPbemGameName(std::wstring(250, L'n')));
 }
 
-TEST_F(Settings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToTheComputer) {
+TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToTheComputer) {
   cMenu* m = Open();
   Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
   DeletePendingScreens();
@@ -389,7 +392,7 @@ TEST_F(Settings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToTheComput
   EXPECT_EQ(game_->country(3).pbemPlayerId, 0);
 }
 
-TEST_F(Settings, BackTearsTheGameDownAndReturnsToTheScenarioList) {
+TEST_F(ScenarioSettings, BackTearsTheGameDownAndReturnsToTheScenarioList) {
   cGame* mine = new cGame();  // the teardown deletes it
   g_Game = mine;
   Open();
