@@ -277,6 +277,9 @@ void cScenarioMenu::ShowDetails(int row) {
                        ini.GetString("Duration/EndDate", L"--.--.-- --:--"), ini.GetInt("Duration/Turns", 0)));
   SetEdit(dialog, kMapSize, text::Format(L"%ix%i", ini.GetInt("Map/SizeX", 0), ini.GetInt("Map/SizeY", 0)));
   if (listKind != kNewGame) {
+    // A save without these keys must not show the previous row's.
+    SetEdit(dialog, kSaveDate, L"");
+    SetEdit(dialog, kSaveTurn, L"");
     if (ini.HasKey("Save/Date")) SetEdit(dialog, kSaveDate, ini.GetString("Save/Date", L""));
     if (ini.HasKey("Save/Turn")) {
       SetEdit(dialog, kSaveTurn,
