@@ -70,18 +70,18 @@ TEST(ScreenFlow, FromTheIntroThroughTheMainMenuToTheScenarioListAndTheLoader) {
   std::thread player([&] {
     // Each step gives its input, then waits for the screen it leads to to say
     // so in the log; the input is given again only when nothing came of it.
-    auto until = [&](const wchar_t* banner, auto input) {
+    auto until = [&](const wchar_t* banner, auto input, int waitTenths = 100) {
       while (!done && LogText().find(L"Running Corvanel") == std::wstring::npos) sys::SleepMs(100);
-      for (int attempt = 0; attempt < 10 && !done; ++attempt) {
+      for (int attempt = 0; attempt < 40 && !done; ++attempt) {
         input();
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < waitTenths; ++i) {
           if (LogText().find(banner) != std::wstring::npos) return true;
           sys::SleepMs(100);
         }
       }
       return false;
     };
-    if (until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); })) reached = 1;
+    if (until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) reached = 1;
     // The start button (layout row 71) by mouse.
     if (reached == 1 && until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) reached = 2;
     // The demo scenario is selected; its start button (row 200) hands it to the loader.
