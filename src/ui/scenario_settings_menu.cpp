@@ -92,9 +92,9 @@ sUnitCounts CountUnits(const cGame& game, int countryId) {
   for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
   for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
   for (const auto& u : game.airUnits) add(u.get(), 0);
-  for (const cJednostkaMorska* u : game.navalUnits) add(u, 0);
+  for (const auto& u : game.navalUnits) add(u.get(), 0);
   for (const auto& u : game.reservePool) add(u.get(), 1);
-  for (const cJednostkaMorska* u : game.navalReservePool) add(u, 1);
+  for (const auto& u : game.navalReservePool) add(u.get(), 1);
   return n;
 }
 
