@@ -6,7 +6,13 @@
 #include "gui/simple_controls.h"
 #include "platform/gfx_font.h"
 #include "platform/gfx_types.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "gui/button_controls.h"
 #include "shell/dialog_stack.h"
+#include "shell/ini_file.h"
+#include "shell/settings.h"
+#include "ui/turn_entry.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
 
@@ -34,7 +40,20 @@ RECT Measure(const wchar_t* text, int wrapWidth) {
 }
 
 enum : int { kQuestionId = 701, kQuestionSecondRow = 703 };
-enum : int { kQuestionTitle = 702, kQuestionText = 704, kYes = 705, kNo = 706 };
+enum : int { kQuestionTitle = 702, kQuestionText = 704, kYes = 705, kNo = 706, kDontAsk = 707 };
+enum : int { kTextId = 694, kTextSecondRow = 696, kTextTitle = 695, kTextPrompt = 697, kTextEdit = 698,
+             kTextOk = 699, kTextCancel = 700 };
+enum : int { kListId = 722, kListSecondRow = 724, kListTitle = 723, kListPrompt = 725, kList = 726, kListOk = 727,
+             kListCancel = 728 };
+
+// A dialog title: centred both ways in the titles' font variant.
+void AddTitle(CDXUTDialog& dialog, int id, const wchar_t* text) {
+  CDXUTStatic* s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(id, text, &s)) && s) {
+    s->elementVariant = 1;
+    s->labelFormat = 5;
+  }
+}
 
 }  // namespace
 
@@ -116,11 +135,7 @@ cDialogPotwierdzenia::cDialogPotwierdzenia(sBare)
 cDialogPotwierdzenia::cDialogPotwierdzenia(const wchar_t* title, const wchar_t* question, const wchar_t* yes,
                                            const wchar_t* yesHint, const wchar_t* no, const wchar_t* noHint)
     : cDialogPotwierdzenia(sBare{}) {
-  CDXUTStatic* s = nullptr;
-  if (SUCCEEDED(dialog.AddStaticFromLayout(kQuestionTitle, title, &s)) && s) {
-    s->elementVariant = 1;
-    s->labelFormat = 5;
-  }
+  AddTitle(dialog, kQuestionTitle, title);
   dialog.AddStaticFromLayout(kQuestionText, question);
   dialog.AddButtonFromLayout(kYes, yes, yesHint);
   dialog.AddButtonFromLayout(kNo, no, noHint);
@@ -135,4 +150,98 @@ void cDialogPotwierdzenia::OnGuiEvent(UINT event, int controlId, CDXUTControl* c
 
 void cDialogPotwierdzenia::OnKeyboard(UINT key, bool keyDown, bool) {
   ClickDialogButtonForKey(dialog, key, keyDown, kYes, kNo);
+}
+
+// --- End-turn confirmation ------------------------------------------------------
+
+cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(sBare{}) {
+  AddTitle(dialog, kQuestionTitle, Text("end_turn_title"));
+  dialog.AddStaticFromLayout(kQuestionText, Text("ent_turn_confirm_question"));
+  dialog.AddButtonFromLayout(kYes, Text("end_turn_yes"), Text("end_turn_yes_hint"));
+  dialog.AddButtonFromLayout(kNo, Text("end_turn_no"), Text("end_turn_no_hint"));
+  dialog.AddCheckBoxFromLayout(kDontAsk, Text("end_turn_dont_ask"), Text("end_turn_dont_ask_hint"), false);
+}
+
+void cDialogPotwKoncaTury::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+  if (controlId == kYes) {
+    auto* box = static_cast<CDXUTCheckBox*>(dialog.FindControlOfType(kDontAsk, kControlCheckBox));
+    const bool dontAsk = box && box->GetChecked();
+    g_Settings.skipEndTurnConfirmation = dontAsk;
+    SettingsStore().SetBool("InterfaceSettings/ConfirmEndTurn", !dontAsk);
+    SaveZoomSetting();
+    CloseTopDialogs(1);
+    RequestEndPlayerTurn();
+  } else if (controlId == kNo) {
+    CloseTopDialogs(1);
+  }
+}
+
+// --- Text input -------------------------------------------------------------------
+
+cDialogPobraniaTekstu::cDialogPobraniaTekstu(const wchar_t* title, const wchar_t* prompt, const wchar_t* initialText)
+    : cDialog(kTextId, Row(kTextId).x, Row(kTextId).y, Row(kTextId).width, Row(kTextId).height, -1,
+              Row(kTextSecondRow).x, Row(kTextSecondRow).y, Row(kTextSecondRow).width, Row(kTextSecondRow).height) {
+  g_DialogEnteredText = initialText ? initialText : L"";
+  AddTitle(dialog, kTextTitle, title);
+  dialog.AddStaticFromLayout(kTextPrompt, prompt);
+  dialog.AddEditBoxFromLayout(kTextEdit, initialText, nullptr);
+  dialog.AddButtonFromLayout(kTextOk, Text("get_text_dialog_ok"), Text("get_text_dialog_ok_hint"));
+  dialog.AddButtonFromLayout(kTextCancel, Text("get_text_dialog_cancel"), Text("get_text_dialog_cancel_hint"));
+  if (CDXUTControl* edit = dialog.FindControlOfType(kTextEdit, kControlEditBox)) CDXUTDialog::FocusControl(edit);
+}
+
+void cDialogPobraniaTekstu::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+  if (controlId != kTextOk && controlId != kTextCancel) return;
+  if (controlId == kTextOk) {
+    auto* edit = static_cast<CDXUTEditBox*>(dialog.FindControlOfType(kTextEdit, kControlEditBox));
+    g_DialogEnteredText = edit ? std::wstring(edit->GetText()).substr(0, kMaxEnteredText) : std::wstring();
+  }
+  if (owner) owner->OnGuiEvent(event, controlId, control);
+  CloseTopDialogs(1);
+}
+
+void cDialogPobraniaTekstu::OnKeyboard(UINT key, bool keyDown, bool) {
+  ClickDialogButtonForKey(dialog, key, keyDown, kTextOk, kTextCancel);
+}
+
+// --- Pick list ----------------------------------------------------------------------
+
+cDialogPobraniaListy::cDialogPobraniaListy(const wchar_t* title, const wchar_t* prompt)
+    : cDialog(kListId, Row(kListId).x, Row(kListId).y, Row(kListId).width, Row(kListId).height, -1,
+              Row(kListSecondRow).x, Row(kListSecondRow).y, Row(kListSecondRow).width, Row(kListSecondRow).height) {
+  AddTitle(dialog, kListTitle, title);
+  dialog.AddStaticFromLayout(kListPrompt, prompt);
+  dialog.AddListBoxFromLayout(kList, 0);
+  dialog.AddButtonFromLayout(kListOk, Text("get_list_dialog_ok"), Text("get_list_dialog_ok"));
+  dialog.AddButtonFromLayout(kListCancel, Text("get_list_dialog_cancel"), Text("get_list_dialog_cancel_hint"));
+}
+
+void cDialogPobraniaListy::AddUnitRow(const wchar_t* texts, cJednostkaLadowa* unit) {
+  auto* list = static_cast<CDXUTListBox*>(dialog.FindControlOfType(kList, kControlListBox));
+  if (!list) return;
+  if (SUCCEEDED(list->AppendRow(texts, static_cast<int>(rowUnits_.size())))) rowUnits_.push_back(unit);
+}
+
+void cDialogPobraniaListy::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+  if (controlId != kListOk && controlId != kListCancel) return;
+  g_DialogPickedUnits.clear();
+  auto* list = static_cast<CDXUTListBox*>(dialog.FindControlOfType(kList, kControlListBox));
+  if (controlId == kListOk && list) {
+    auto pick = [&](int row) {
+      const sListBoxItem* item = list->RowAt(row);
+      if (item && item->data >= 0 && item->data < static_cast<int>(rowUnits_.size()))
+        g_DialogPickedUnits.push_back(rowUnits_[static_cast<size_t>(item->data)]);
+    };
+    if (list->style & CDXUTListBox::kStyleMultiSelection) {
+      for (int row = list->SelectedRow(-1); row >= 0; row = list->SelectedRow(row)) pick(row);
+    } else if (list->SelectedRow() >= 0) {
+      pick(list->SelectedRow());
+    }
+  }
+  if (owner) owner->OnGuiEvent(event, controlId, control);
+  CloseTopDialogs(1);
+}
+
+void cDialogPobraniaListy::OnKeyboard(UINT key, bool keyDown, bool) {
+  ClickDialogButtonForKey(dialog, key, keyDown, kListOk, kListCancel);
 }

@@ -1,7 +1,8 @@
 // The small dialogs every screen opens for a moment: the information box, the
-// yes/no question, the text input and the pick list. The question, text input
-// and pick list are child dialogs: they leave their result in the globals
-// below and hand their button's id to their owner.
+// yes/no question, the text input, the pick list and the end-of-turn
+// confirmation. The question, text input and pick list are child dialogs:
+// they leave their result in the globals below and hand their button's id to
+// their owner.
 #pragma once
 
 #include <string>
@@ -47,6 +48,37 @@ protected:
   // The end-turn confirmation shares the question's frame and keys.
   struct sBare {};
   explicit cDialogPotwierdzenia(sBare);
+};
+
+// Asked before the human player's turn ends; "don't ask again" is kept in
+// Settings.ini at once.
+class cDialogPotwKoncaTury : public cDialogPotwierdzenia {
+public:
+  cDialogPotwKoncaTury();
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+};
+
+// One line of text from the player; the edit box has the focus.
+class cDialogPobraniaTekstu : public cDialog {
+public:
+  cDialogPobraniaTekstu(const wchar_t* title, const wchar_t* prompt, const wchar_t* initialText);
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
+};
+
+// Units to pick from list 726, which the caller fills through AddUnitRow
+// (and may switch to multiple selection).
+class cDialogPobraniaListy : public cDialog {
+public:
+  cDialogPobraniaListy(const wchar_t* title, const wchar_t* prompt);
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
+  // A row of `texts` standing for `unit`.
+  void AddUnitRow(const wchar_t* texts, cJednostkaLadowa* unit);
+
+private:
+  // List rows carry an index into this vector.
+  std::vector<cJednostkaLadowa*> rowUnits_;
 };
 
 // Enter clicks the first button, Esc the second, as a program's event that

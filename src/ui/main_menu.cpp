@@ -13,6 +13,7 @@
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/intro_screens.h"
+#include "ui/scenario_menu.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ void cMainMenu::OnFrameRender(float elapsed) {
 void cMainMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
   switch (controlId) {
     case kStart:
-      // The scenario choice is the next screen to be built; until it is, the
-      // main menu stays and says so.
-      LogLine(L"WARNING: the scenario menu is not available yet");
+      g_TextureSlots[kMainWallpaperSlot].Release();
+      CreateScenarioMenu();
       break;
     case kPreferences:
       LogLine(L"WARNING: the preferences screen is not available yet");

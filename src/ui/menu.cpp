@@ -9,6 +9,8 @@
 #include "shell/cursor.h"
 #include "shell/app_shell.h"
 #include "shell/input_routing.h"
+#include "shell/dialog_stack.h"
+#include "ui/game_dialog.h"
 
 cMenu::cMenu() {
   if (cMenu* old = g_CurrentMenu.load()) {
@@ -57,4 +59,11 @@ void cMenu::DrawWallpaper(int slot) {
 
 void cMenu::AddVersionLine(int id) {
   dialog.AddStaticAt(id, ProductTitle().c_str(), 30, g_Settings.resolutionY - 30, 1024, 30);
+}
+
+bool cMenu::PassKeyToTopDialog(UINT key, bool keyDown, bool altDown) {
+  cDialog* top = TopDialog;
+  if (!top || !top->dialog.GetVisible()) return false;
+  top->OnKeyboard(key, keyDown, altDown);
+  return true;
 }

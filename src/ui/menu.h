@@ -32,6 +32,8 @@ public:
   static constexpr int kScenarioWallpaperSlot = 8;
   static constexpr int kScenarioSettingsWallpaperSlot = 9;
   static constexpr int kLoadingWallpaperSlot = 10;
+  // The scenario menu's preview picture.
+  static constexpr int kScenarioPreviewSlot = 17;
 
 protected:
   // Releases the slot and loads the picture into it (the menus that show one
@@ -40,6 +42,9 @@ protected:
   // The wallpaper of `slot` stretched so that layout row 1 (left, top, right,
   // bottom) fills the screen exactly, never cropped.
   static void DrawWallpaper(int slot);
+  // A key for the message box over the menu, when one is shown: the menu's
+  // own keys must not act behind it. True when the box took the key.
+  static bool PassKeyToTopDialog(UINT key, bool keyDown, bool altDown);
   // The program's title and version at the foot of the screen.
   void AddVersionLine(int id);
 };

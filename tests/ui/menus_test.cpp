@@ -14,6 +14,11 @@
 #include "ui/generic_dialogs.h"
 #include "ui/main_menu.h"
 #include "ui/menu.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "gui/button_controls.h"
+#include "shell/ini_file.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -108,10 +113,11 @@ TEST_F(Menus, TheMainMenuHasItsButtonsFromTheLayoutAndTheVersionLine) {
   EXPECT_EQ(version->GetLabel(), L"Corvanel v1.14");
   EXPECT_EQ(version->y, 768 - 30);
   EXPECT_TRUE(menu->dialog.IsShown());
-  // Start has no screen behind it yet: the menu stays and says so.
+  // Start opens the scenario list in place of this menu.
   menu->dialog.RaiseEvent(GuiEventButtonClicked, true, menu->dialog.FindControl(71), false);
-  EXPECT_EQ(g_CurrentMenu.load(), menu);
-  EXPECT_EQ(log.Count(L"WARNING: the scenario menu is not available yet"), 1);
+  DeletePendingScreens();
+  EXPECT_NE(g_CurrentMenu.load(), menu);
+  EXPECT_EQ(log.Count(L"----- SinglePlayer Menu -----"), 1);
 }
 
 class Owner : public cDialog {
@@ -177,6 +183,97 @@ TEST_F(Menus, TheInformationBoxWidensForItsTitleAndGrowsDownForItsBody) {
   EXPECT_EQ(ok->x, 452);
   EXPECT_EQ(ok->y, wide.bodyRect.y + wide.bodyRect.height + 15);
   g_GuiFonts[1].font.reset();
+}
+
+TEST_F(Menus, TheTextInputHandsItsOwnerAtMost99CharactersAndCancelKeepsTheOldText) {
+  Owner owner;
+  auto* input = new cDialogPobraniaTekstu(L"Rename", L"New name:", L"old");
+  input->owner = &owner;
+  EXPECT_EQ(g_DialogEnteredText, L"old");
+  PushDialog(input);
+  auto* edit = static_cast<CDXUTEditBox*>(input->dialog.FindControlOfType(698, kControlEditBox));
+  ASSERT_NE(edit, nullptr);
+  edit->SetContents(std::wstring(150, L'x').c_str());
+  input->OnKeyboard(VK_RETURN, true, false);
+  DeletePendingScreens();
+  EXPECT_EQ(g_DialogEnteredText, std::wstring(99, L'x'));
+  EXPECT_EQ(owner.answers, std::vector<int>{699});
+
+  auto* again = new cDialogPobraniaTekstu(L"Rename", L"New name:", L"kept");
+  again->owner = &owner;
+  PushDialog(again);
+  static_cast<CDXUTEditBox*>(again->dialog.FindControlOfType(698, kControlEditBox))->SetContents(L"typed");
+  again->OnKeyboard(VK_ESCAPE, true, false);
+  DeletePendingScreens();
+  EXPECT_EQ(g_DialogEnteredText, L"kept");
+  EXPECT_EQ(owner.answers, (std::vector<int>{699, 700}));
+  EXPECT_EQ(FindStackedDialogById(694), nullptr);
+}
+
+TEST_F(Menus, ThePickListDeliversTheSelectedUnitsOnlyOnOk) {
+  auto* a = reinterpret_cast<cJednostkaLadowa*>(0x1000);
+  auto* b = reinterpret_cast<cJednostkaLadowa*>(0x2000);
+  auto* c = reinterpret_cast<cJednostkaLadowa*>(0x3000);
+  struct Case {
+    bool multi;
+    std::vector<int> select;
+    UINT key;
+    std::vector<cJednostkaLadowa*> picked;
+  };
+  const Case cases[] = {
+      {false, {1}, VK_RETURN, {b}},
+      {false, {}, VK_RETURN, {}},       // nothing selected: nothing picked
+      {false, {1}, VK_ESCAPE, {}},      // cancel empties the pick
+      {true, {0, 2}, VK_RETURN, {a, c}},  // row order
+  };
+  for (const Case& k : cases) {
+    Owner owner;
+    auto* pick = new cDialogPobraniaListy(L"Units", L"Pick:");
+    pick->owner = &owner;
+    pick->AddUnitRow(L"First", a);
+    pick->AddUnitRow(L"Second", b);
+    pick->AddUnitRow(L"Third", c);
+    auto* list = static_cast<CDXUTListBox*>(pick->dialog.FindControlOfType(726, kControlListBox));
+    ASSERT_NE(list, nullptr);
+    if (k.multi) list->style |= CDXUTListBox::kStyleMultiSelection;
+    for (int row : k.select) {
+      if (k.multi) list->RowAt(row)->rowSelected = true;
+      else list->SelectRow(row, false);
+    }
+    g_DialogPickedUnits = {a};
+    PushDialog(pick);
+    pick->OnKeyboard(k.key, true, false);
+    DeletePendingScreens();
+    EXPECT_EQ(g_DialogPickedUnits, k.picked);
+    EXPECT_EQ(owner.answers, std::vector<int>{k.key == VK_RETURN ? 727 : 728});
+  }
+  g_DialogPickedUnits.clear();
+}
+
+TEST_F(Menus, ConfirmingTheEndOfTurnSavesDontAskAndEndsTheTurn) {
+  SettingsStore().Create(L"Settings.ini");
+  g_Settings.skipEndTurnConfirmation = false;
+  auto* no = new cDialogPotwKoncaTury();
+  PushDialog(no);
+  no->OnKeyboard(VK_ESCAPE, true, false);
+  DeletePendingScreens();
+  EXPECT_EQ(FindStackedDialogById(701), nullptr);
+  EXPECT_EQ(folder_.Count(L"WARNING: ending the player's turn is not available yet"), 0);
+
+  auto* yes = new cDialogPotwKoncaTury();
+  PushDialog(yes);
+  auto* dontAsk = static_cast<CDXUTCheckBox*>(yes->dialog.FindControlOfType(707, kControlCheckBox));
+  ASSERT_NE(dontAsk, nullptr);
+  EXPECT_FALSE(dontAsk->GetChecked());
+  dontAsk->ApplyChecked(true, false, false);
+  yes->OnKeyboard(VK_RETURN, true, false);
+  DeletePendingScreens();
+  EXPECT_TRUE(g_Settings.skipEndTurnConfirmation);
+  EXPECT_EQ(folder_.Count(L"WARNING: ending the player's turn is not available yet"), 1);
+  cIniFile written;
+  ASSERT_TRUE(written.Load(L"Settings.ini"));
+  EXPECT_FALSE(written.GetBool("InterfaceSettings/ConfirmEndTurn", true));
+  g_Settings.skipEndTurnConfirmation = false;
 }
 
 }  // namespace

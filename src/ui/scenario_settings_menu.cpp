@@ -1,0 +1,597 @@
+#include "ui/scenario_settings_menu.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "files/info_ini.h"
+#include "gui/button_controls.h"
+#include "gui/combo_box.h"
+#include "gui/control.h"
+#include "gui/edit_box.h"
+#include "gui/frame_controls.h"
+#include "gui/list_box.h"
+#include "gui/simple_controls.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/app_shell.h"
+#include "shell/console_log.h"
+#include "shell/dialog_stack.h"
+#include "shell/gui_layout.h"
+#include "shell/table_io.h"
+#include "shell/text_base.h"
+#include "shell/texture_slot.h"
+#include "ui/generic_dialogs.h"
+#include "ui/load_entry.h"
+#include "ui/scenario_menu.h"
+#include "ui/turn_entry.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "units/unit.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+enum : int {
+  kLastName = 205, kFrame = 207, kTabs = 208, kOk = 246, kBack = 247, kCountries = 216, kCountryName = 218,
+  kFlag = 219, kStatTabs = 220, kStats = 221, kControlledBy = 222, kAi = 224, kHuman = 225, kPlayerCombo = 226,
+  kDifficulty = 227, kVeryHard = 229, kVeryEasy = 233, kPbemGame = 234, kPbemNameCaption = 235, kPbemName = 236,
+  kPlayersCaption = 237, kPlayers = 238, kPlayerNameCaption = 239, kPlayerName = 240, kPlayerMailCaption = 241,
+  kPlayerMail = 242, kPlayerSave = 243, kPlayerRemove = 244, kEventsByAi = 245, kVersionLine = 7010,
+  kInfoBox = 684, kInfoBoxSecondRow = 680
+};
+
+const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+const char* const kDifficultyKeys[5] = {"scenario_settings_very_hard", "scenario_settings_hard",
+                                        "scenario_settings_normal", "scenario_settings_easy",
+                                        "scenario_settings_very_easy"};
+
+const wchar_t* DifficultyText(int difficulty) {
+  return difficulty >= 0 && difficulty < 5 ? Text(kDifficultyKeys[difficulty]) : L"";
+}
+
+template <class T>
+T* Find(CDXUTDialog& dialog, int id, int type) {
+  return static_cast<T*>(dialog.FindControlOfType(id, type));
+}
+
+bool Checked(CDXUTDialog& dialog, int id) {
+  CDXUTControl* c = dialog.FindControl(id);
+  if (!c || (c->GetType() != kControlCheckBox && c->GetType() != kControlRadioButton)) return false;
+  return static_cast<CDXUTCheckBox*>(c)->GetChecked();
+}
+
+void Show(CDXUTDialog& dialog, int id, bool on) {
+  if (CDXUTControl* c = dialog.FindControl(id)) c->Show(on);
+}
+
+void SetEdit(CDXUTDialog& dialog, int id, const std::wstring& text) {
+  if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) edit->SetContents(text.c_str());
+}
+
+std::wstring EditText(CDXUTDialog& dialog, int id) {
+  auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox);
+  return edit ? std::wstring(edit->GetText()) : std::wstring();
+}
+
+bool TakesPart(const cCountry* c) { return c && c->isActive && c->politicalStrength != -1 && !c->IsDummy(); }
+
+// Units of the country by type: on the map and in the reserve pools.
+sUnitCounts CountUnits(const cGame& game, int countryId) {
+  sUnitCounts n;
+  auto add = [&](const cUnit* u, int where) {
+    if (u && u->country == countryId && u->type >= 0 && u->type < 32) ++n.counts[u->type][where];
+  };
+  for (const auto& u : game.landUnits) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
+  for (const auto& u : game.airUnits) add(u.get(), 0);
+  for (const auto& u : game.navalUnits) add(u.get(), 0);
+  for (const auto& u : game.reservePool) add(u.get(), 1);
+  for (const auto& u : game.navalReservePool) add(u.get(), 1);
+  return n;
+}
+
+void AddRow(CDXUTListBox* list, const std::wstring& row) {
+  if (list) list->AppendRow(row.c_str(), 0);
+}
+
+}  // namespace
+
+bool IsValidPbemGameName(std::wstring_view name) {
+  if (!files::IsSafeComponent(name)) return false;
+  if (name.front() == L' ' || name.back() == L' ') return false;
+  if (name.find_first_of(kPbemNameExcluded) != std::wstring_view::npos) return false;
+  return text::Utf16Length(name) <= 249;
+}
+
+cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_) {
+  cGame* game = g_Game;
+  LogLine(L"----- Scenario Settings Menu -----");
+  LoadWallpaper(kScenarioSettingsWallpaperSlot, L"data\\gfx\\wallpaper_scenariosettings.png");
+  dialog.SetVisible(false);
+
+  CDXUTStatic* s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(kLastName, g_LastChosenScenarioName.c_str(), &s)) && s) {
+    s->elementVariant = 2;
+    s->labelFormat = 5;
+  }
+  const sGuiLayoutEntry& f = g_GuiLayout[kFrame];
+  dialog.AddFrameAt(kFrame, f.x, f.y, f.width, f.height, 0);
+  dialog.AddTabFrameFromLayout(kTabs);
+  dialog.AddButtonFromLayout(kOk, Text("scenario_settings_ok"), Text("scenario_settings_ok_hint"));
+  dialog.AddButtonFromLayout(kBack, Text("scenario_settings_back"), Text("scenario_settings_back_hint"));
+
+  dialog.AddListBoxFromLayout(kCountries, 0);
+  const wchar_t* columns = Text("scenario_settings_countries_columns");
+  LogLine(columns);
+  if (auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox)) list->SetColumns(3, columns, {40, 30, 30});
+  s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(kCountryName, L"", &s)) && s) {
+    s->elementVariant = 2;
+    s->labelFormat = 20;
+  }
+  cTextureSlot* flag = game && !game->countries.empty() && game->countries[0] ? game->countries[0]->GetFlagTexture()
+                                                                              : nullptr;
+  dialog.AddImageFromLayout(kFlag, flag ? flag->texture() : nullptr, RECT{0, 0, 128, 85},
+                            Text("scenario_settings_flag_hint"), 0xFFFFFFFFu);
+  dialog.AddTabFrameFromLayout(kStatTabs);
+  dialog.AddListBoxFromLayout(kStats, 0);
+  if (auto* tabs = Find<CDXUTTabFrame>(dialog, kStatTabs, kControlTabFrame)) {
+    tabs->AddTab(Text("scenario_settings_tab_stats_general"), 0, 0, -1);
+    tabs->AddTab(Text("scenario_settings_tab_stats_resources"), 1, 0, -1);
+    tabs->AddTab(Text("scenario_settings_tab_stats_units"), 2, 0, -1);
+    tabs->AddTab(Text("scenario_settings_tab_stats_technology"), 3, 0, -1);
+  }
+  dialog.AddStaticFromLayout(kControlledBy, Text("scenario_settings_controlled_by"));
+  dialog.AddRadioButtonFromLayout(kAi, 1, Text("scenario_settings_ai_controlled"),
+                                  Text("scenario_settings_ai_controlled_hint"), true);
+  dialog.AddRadioButtonFromLayout(kHuman, 1, Text("scenario_settings_human_controlled"),
+                                  Text("scenario_settings_human_controlled_hint"), false);
+  dialog.AddComboBoxFromLayout(kPlayerCombo, Text("scenario_settings_pbem_player_hint"));
+  dialog.AddStaticFromLayout(kDifficulty, Text("scenario_settings_difficulty"));
+  const char* const radioKeys[5] = {"scenario_settings_vary_hard", "scenario_settings_hard",
+                                    "scenario_settings_normal", "scenario_settings_easy",
+                                    "scenario_settings_very_easy"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string hint = std::string(radioKeys[i]) + "_hint";
+    dialog.AddRadioButtonFromLayout(kVeryHard + i, 2, Text(radioKeys[i]), Text(hint.c_str()), i == 2);
+  }
+  dialog.AddCheckBoxFromLayout(kPbemGame, Text("scenario_settings_pbem_game"), Text("scenario_settings_pbem_game_hint"),
+                               game && game->isPbemGame);
+  dialog.AddStaticFromLayout(kPbemNameCaption, Text("scenario_settings_pbem_game_name"));
+  const std::wstring pbemName = loadMode != 0 && game ? game->pbemGameName : L"New pbem";
+  dialog.AddEditBoxFromLayout(kPbemName, pbemName.c_str(), Text("scenario_settings_pbem_game_name_hint"));
+  if (auto* edit = Find<CDXUTEditBox>(dialog, kPbemName, kControlEditBox)) {
+    edit->SetExcludedCharacters(kPbemNameExcluded);
+    edit->Enable(loadMode == 0);
+  }
+  dialog.AddStaticFromLayout(kPlayersCaption, Text("scenario_settings_pbem_players"));
+  dialog.AddListBoxFromLayout(kPlayers, 0);
+  if (auto* list = Find<CDXUTListBox>(dialog, kPlayers, kControlListBox))
+    list->SetColumns(2, Text("scenario_settings_pbem_players_columns"), {40, 60});
+  // Player names and addresses go into the saved tables: no column separators.
+  dialog.AddStaticFromLayout(kPlayerNameCaption, Text("scenario_settings_pbem_player_name"));
+  dialog.AddEditBoxFromLayout(kPlayerName, L"", Text("scenario_settings_pbem_player_name_hint"));
+  dialog.AddStaticFromLayout(kPlayerMailCaption, Text("scenario_settings_pbem_player_name"));
+  dialog.AddEditBoxFromLayout(kPlayerMail, L"", Text("scenario_settings_pbem_player_name_hint"));
+  for (int id : {kPlayerName, kPlayerMail})
+    if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) edit->SetExcludedCharacters(L";|");
+  dialog.AddButtonFromLayout(kPlayerSave, Text("scenario_settings_pbem_player_save"),
+                             Text("scenario_settings_pbem_player_save_hint"));
+  dialog.AddButtonFromLayout(kPlayerRemove, Text("scenario_settings_pbem_player_remove"),
+                             Text("scenario_settings_pbem_player_remove_hint"));
+  dialog.AddCheckBoxFromLayout(kEventsByAi, Text("scenario_settings_pbem_events_by_ai"),
+                               Text("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+  RefreshPbemPlayers();
+
+  if (game) {
+    std::wstring minimap;
+    if (loadMode == 2) {
+      minimap = L"data\\scenarios\\" + game->scenarioName + L"\\minimap.png";
+      LoadSavedGameMapDecorations(game->scenarioName);
+    } else {
+      minimap = tables::TablePath(game->scenarioFolderFormat, L"minimap.png");
+    }
+    // The scenario name comes from a save's Info.ini: it must stay one folder.
+    if (loadMode != 2 || files::IsSafeComponent(game->scenarioName)) LoadGameMinimap(minimap);
+    LogLine(L"Minimap loaded");
+  }
+
+  AddVersionLine(kVersionLine);
+  if (auto* tabs = Find<CDXUTTabFrame>(dialog, kTabs, kControlTabFrame)) {
+    tabs->AddTab(Text("scenario_settings_tab_countries"), 0, 209, 233);
+    tabs->AddTab(Text("scenario_settings_tab_pbem"), 1, 234, 245);
+  }
+  LogLine(L"Tabs added");
+  FillCountries();
+  LogLine(L"Countries updated");
+  auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox);
+  if (list && list->GetRowCount() > 0) list->SelectRow(0, false);
+  LogLine(L"Country selected");
+  const sListBoxItem* row = list ? list->RowAt(list->SelectedRow()) : nullptr;
+  selectedCountry = row && game ? game->GetCountry(row->data) : nullptr;
+  ShowCountryStatistics();
+  UpdateCountryControls();
+  dialog.SetVisible(true);
+  LogLine(L"Menu created");
+}
+
+void cScenarioSettingsMenu::OnFrameRender(float elapsed) {
+  DrawWallpaper(kScenarioSettingsWallpaperSlot);
+  dialog.Draw(elapsed);
+}
+
+sPbemPlayer* cScenarioSettingsMenu::FindPlayer(int id) {
+  cGame* game = g_Game;
+  if (!game || id <= 0) return nullptr;
+  for (sPbemPlayer& p : game->pbemPlayers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+std::wstring cScenarioSettingsMenu::ControlText(const cCountry& country) {
+  if (!country.humanControlled) return Text("scenario_settings_ai_controlled");
+  const cGame* game = g_Game;
+  if (game && game->isPbemGame) {
+    if (const sPbemPlayer* p = FindPlayer(country.pbemPlayerId)) return p->name;
+  }
+  return Text("scenario_settings_human_controlled");
+}
+
+void cScenarioSettingsMenu::FillCountries() {
+  auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox);
+  cGame* game = g_Game;
+  if (!list) return;
+  list->ClearRows();
+  std::vector<cCountry*> shown;
+  if (game) {
+    for (cCountry* c : game->countries)
+      if (TakesPart(c)) shown.push_back(c);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const cCountry* a, const cCountry* b) { return a->name < b->name; });
+  for (cCountry* c : shown) {
+    const std::wstring row = text::Format(L" %s;%s;%s", c->name, ControlText(*c), DifficultyText(c->difficulty));
+    list->AppendRow(row.c_str(), c->id);
+  }
+  if (!shown.empty()) {
+    selectedCountry = shown.front();
+    list->SelectRow(0, true);
+  } else {
+    selectedCountry = nullptr;
+  }
+}
+
+void cScenarioSettingsMenu::ShowCountryStatistics() {
+  cCountry* c = selectedCountry;
+  cGame* game = g_Game;
+  if (!c || !game) return;
+  if (auto* name = Find<CDXUTStatic>(dialog, kCountryName, kControlStatic)) name->SetLabel(c->name.c_str());
+  if (auto* flag = Find<CDXUTImage>(dialog, kFlag, kControlImage)) {
+    cTextureSlot* slot = c->GetFlagTexture();
+    flag->texture = slot ? slot->texture() : nullptr;
+  }
+  auto* stats = Find<CDXUTListBox>(dialog, kStats, kControlListBox);
+  if (!stats) return;
+  stats->ClearRows();
+  auto* tabs = Find<CDXUTTabFrame>(dialog, kStatTabs, kControlTabFrame);
+  const int page = tabs ? tabs->GetActiveTab() : 0;
+  auto pair = [&](const char* key, const std::wstring& value) { AddRow(stats, text::Format(L"%s;%s", Text(key), value)); };
+  auto number = [&](const char* key, long long value) { AddRow(stats, text::Format(L"%s;%i", Text(key), value)); };
+  switch (page) {
+    case 1:
+      stats->SetColumns(2, Text("scenario_settings_country_stats_resources_columns"), {50, 50});
+      AddRow(stats, text::Format(L"%s;%.0f", Text("country_stats_production_points"), c->productionPoints));
+      pair("country_stats_diplomacy_points",
+           text::Format(Text("country_stats_diplomacy_points_value"), c->diplomaticPoints, c->dpGrowthPerMonth));
+      number("country_stats_strategic_movement_points", c->strategicMovementPoints);
+      number("country_stats_sea_transport_points", c->seaTransportPoints);
+      number("country_stats_amphibious_invasion_points", c->amphibiousInvasionPoints);
+      break;
+    case 2: {
+      stats->SetColumns(3, Text("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+      const sUnitCounts n = CountUnits(*game, c->id);
+      for (int type : {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45}) {
+        AddRow(stats, text::Format(L"%s;%i;%i", GetUnitTypeText(type), n.counts[type][0], n.counts[type][1]));
+      }
+      break;
+    }
+    case 3:
+      stats->SetColumns(2, Text("scenario_settings_country_stats_technology_columns"), {50, 50});
+      number("country_stats_technology_artillery", c->techLevel[0]);
+      number("country_stats_technology_tanks", c->techLevel[1]);
+      number("country_stats_technology_aircrafts", c->techLevel[3]);
+      number("country_stats_technology_submarines", c->techLevel[4]);
+      number("country_stats_technology_warships", c->techLevel[5]);
+      number("country_stats_technology_nuclear_bomb", c->techLevel[6]);
+      break;
+    default:
+      stats->SetColumns(2, Text("scenario_settings_country_stats_general_columns"), {50, 50});
+      if (alliance::BlocOf(c->alliance) != 0) {
+        pair("country_stats_alliance", c->GetAllianceText(false));
+      } else {
+        AddRow(stats, text::Format(L"%s;%i%%", Text("country_stats_alliance_entry"), c->allianceEntry));
+      }
+      pair("country_stats_political_orientation", c->GetOrientationText(false));
+      pair("country_stats_zone_of_influence", c->GetZoneOfInfluenceText(false));
+      number("country_stats_political_strength", c->politicalStrength);
+      AddRow(stats, text::Format(L"%s;%.0f%%", Text("country_stats_social_unrest"), c->socialUnrest));
+      AddRow(stats, text::Format(L"%s;%.0f%%", Text("country_stats_war_economy"), c->warEconomy));
+      number("country_stats_land_warfare_doctrine_level", c->techLevel[cCountry::kDoctrine]);
+      number("country_stats_nuclear_bombs", c->nuclearBombs);
+      break;
+  }
+}
+
+void cScenarioSettingsMenu::UpdateCountryControls() {
+  auto* tabs = Find<CDXUTTabFrame>(dialog, kTabs, kControlTabFrame);
+  const int radios[] = {kAi, kHuman, kVeryHard, kVeryHard + 1, kVeryHard + 2, kVeryHard + 3, kVeryEasy, kPlayerCombo};
+  if (!selectedCountry || (tabs && tabs->GetActiveTab() != 0)) {
+    for (int id : radios) Show(dialog, id, false);
+    return;
+  }
+  for (int id : radios) Show(dialog, id, true);
+  const cCountry& c = *selectedCountry;
+  const bool pbem = g_Game && g_Game->isPbemGame;
+  if (auto* human = Find<CDXUTRadioButton>(dialog, c.humanControlled ? kHuman : kAi, kControlRadioButton))
+    human->ApplyCheckedInGroup(true, true, false, false);
+  Show(dialog, kPlayerCombo, c.humanControlled && pbem);
+  if (c.difficulty >= 0 && c.difficulty <= 4) {
+    if (auto* r = Find<CDXUTRadioButton>(dialog, kVeryHard + c.difficulty, kControlRadioButton))
+      r->ApplyCheckedInGroup(true, true, false, false);
+  }
+  if (c.pbemPlayerId > 0) {
+    if (auto* combo = Find<CDXUTComboBox>(dialog, kPlayerCombo, kControlComboBox)) combo->SelectByData(c.pbemPlayerId);
+  }
+}
+
+void cScenarioSettingsMenu::ApplyCountryControls() {
+  cCountry* c = selectedCountry;
+  cGame* game = g_Game;
+  if (!c || !game) return;
+  std::wstring control;
+  if (Checked(dialog, kHuman)) {
+    if (game->isPbemGame) {
+      auto* combo = Find<CDXUTComboBox>(dialog, kPlayerCombo, kControlComboBox);
+      const sPbemPlayer* p = combo ? FindPlayer(combo->SelectedItemData()) : nullptr;
+      if (!p) {
+        // Nobody to give the country to: it stays with the computer.
+        if (auto* ai = Find<CDXUTRadioButton>(dialog, kAi, kControlRadioButton)) ai->ApplyCheckedInGroup(true, true, false, false);
+        Show(dialog, kPlayerCombo, false);
+        c->humanControlled = false;
+        c->pbemPlayerId = 0;
+        control = Text("scenario_settings_ai_controlled");
+      } else {
+        Show(dialog, kPlayerCombo, true);
+        c->humanControlled = true;
+        c->pbemPlayerId = p->id;
+        control = p->name;
+      }
+    } else {
+      c->humanControlled = true;
+      control = Text("scenario_settings_human_controlled");
+      Show(dialog, kPlayerCombo, false);
+    }
+  } else if (Checked(dialog, kAi)) {
+    Show(dialog, kPlayerCombo, false);
+    control = Text("scenario_settings_ai_controlled");
+    c->humanControlled = false;
+  }
+  int difficulty = 4;
+  for (int i = 0; i < 4; ++i) {
+    if (Checked(dialog, kVeryHard + i)) {
+      difficulty = i;
+      break;
+    }
+  }
+  c->difficulty = difficulty;
+  auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox);
+  if (sListBoxItem* row = list ? list->RowAt(list->SelectedRow()) : nullptr) {
+    row->texts = {L" " + c->name, control, DifficultyText(difficulty)};
+  }
+}
+
+void cScenarioSettingsMenu::RefreshPbemPlayers() {
+  auto* list = Find<CDXUTListBox>(dialog, kPlayers, kControlListBox);
+  auto* combo = Find<CDXUTComboBox>(dialog, kPlayerCombo, kControlComboBox);
+  if (list) list->ClearRows();
+  if (combo) combo->ClearItems();
+  cGame* game = g_Game;
+  if (game) {
+    for (const sPbemPlayer& p : game->pbemPlayers) {
+      if (list) list->AppendRow(text::Format(L"%s;%s", p.name, p.email).c_str(), p.id);
+      if (combo) combo->AppendItem(p.name.c_str(), p.id);
+    }
+  }
+  if (list) list->AppendRow(Text("scenario_settings_pbem_player_new"), 0);
+  selectedPlayerId = 0;
+  const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
+  if (CDXUTControl* save = dialog.FindControl(kPlayerSave)) {
+    save->Enable(!full);
+    save->SetHint(Text(full ? "scenario_settings_pbem_player_save_full_hint" : "scenario_settings_pbem_player_save_hint"));
+  }
+  if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(false);
+}
+
+void cScenarioSettingsMenu::ResetCountriesForPbem() {
+  if (cGame* game = g_Game) {
+    for (cCountry* c : game->countries) {
+      c->humanControlled = false;
+      c->pbemPlayerId = 0;
+    }
+  }
+  FillCountries();
+}
+
+void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) {
+  const sGuiLayoutEntry& second = g_GuiLayout[kInfoBoxSecondRow];
+  PushDialog(new cDialogTekstowy(Text(bodyKey), Text(titleKey), kInfoBox, second.x, second.y, second.width,
+                                 second.height, 12));
+}
+
+bool cScenarioSettingsMenu::TryStartGame() {
+  cGame* game = g_Game;
+  if (!game) return false;
+  if (kProgramVersion > game->savedGameVersion) {
+    Refuse("not_compatible_with_current_game_version", "incompatible_version");
+    return false;
+  }
+  if (game->isPbemGame && loadMode == 2) {
+    const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
+    const cCountry* acting = game->controller.country;
+    if (GetLocalPbemPlayer(game->pbemGameName) != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
+      Refuse("already_played_pbem_game", "pbem_saved_game");
+      return false;
+    }
+  }
+  if (!game->HasActiveHumanCountry()) {
+    Refuse("one_country_must_be_controlled_by_human", "game_settings");
+    return false;
+  }
+  const bool newPbem = loadMode == 0 && Checked(dialog, kPbemGame);
+  const std::wstring pbemName = EditText(dialog, kPbemName);
+  if (newPbem) {
+    std::set<int> players;
+    for (const cCountry* c : game->countries)
+      if (c->pbemPlayerId > 0) players.insert(c->pbemPlayerId);
+    if (players.size() < 2) {
+      Refuse("settings_for_pbem_game_incorrect", "pbem_game_settings");
+      return false;
+    }
+    // The name becomes the game's folder: one new folder under data\pbem.
+    if (!IsValidPbemGameName(pbemName)) {
+      LogF(L"WARNING: '%s' cannot name a play-by-e-mail game", pbemName);
+      Refuse("pbem_game_name_incorrect", "pbem_game_settings");
+      return false;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = files::ResolvePath(std::wstring_view(L"data\\pbem"));
+    fs::create_directories(root, ec);
+    if (!fs::create_directory(root / text::WideToUtf8(pbemName), ec)) {
+      Refuse("problems_with_creating_pbem_directory", "pbem_game_settings");
+      return false;
+    }
+    game->isPbemGame = true;
+    game->pbemEventsByAI = Checked(dialog, kEventsByAi);
+    game->pbemGameName = pbemName;
+    for (cCountry* c : game->countries)
+      if (c->IsDummy()) c->humanControlled = true;
+  }
+  g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
+  // The game's start closes this menu; it goes once the click is handled.
+  if (g_CurrentMenu.load() == this) g_CurrentMenu = nullptr;
+  DeleteScreen(this);
+  game->StartGame();
+  return true;
+}
+
+void cScenarioSettingsMenu::ReturnToScenarioMenu() {
+  TearDownGame();
+  CreateScenarioMenu();
+  g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
+}
+
+void cScenarioSettingsMenu::OnKeyboard(UINT key, bool keyDown, bool altDown) {
+  if (PassKeyToTopDialog(key, keyDown, altDown)) return;
+  if (key == VK_ESCAPE && keyDown) ReturnToScenarioMenu();
+}
+
+void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+  cGame* game = g_Game;
+  switch (controlId) {
+    case kCountries:
+    case kStatTabs: {
+      auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox);
+      const sListBoxItem* row = list ? list->RowAt(list->SelectedRow()) : nullptr;
+      selectedCountry = row && game ? game->GetCountry(row->data) : nullptr;
+      ShowCountryStatistics();
+      UpdateCountryControls();
+      break;
+    }
+    case kTabs:
+      // The tab shows every control of its page; the control radios follow the selection.
+      UpdateCountryControls();
+      break;
+    case kAi:
+    case kHuman:
+    case kPlayerCombo:
+    case kVeryHard:
+    case kVeryHard + 1:
+    case kVeryHard + 2:
+    case kVeryHard + 3:
+    case kVeryEasy:
+      ApplyCountryControls();
+      break;
+    case kPbemGame:
+      if (!game) break;
+      game->isPbemGame = Checked(dialog, kPbemGame);
+      Show(dialog, kPlayerCombo, game->isPbemGame);
+      ResetCountriesForPbem();
+      UpdateCountryControls();
+      break;
+    case kPlayers: {
+      auto* list = Find<CDXUTListBox>(dialog, kPlayers, kControlListBox);
+      const sListBoxItem* row = list ? list->RowAt(list->SelectedRow()) : nullptr;
+      const sPbemPlayer* p = FindPlayer(row ? row->data : 0);
+      selectedPlayerId = p ? p->id : 0;
+      SetEdit(dialog, kPlayerName, p ? p->name : L"new player name");
+      SetEdit(dialog, kPlayerMail, p ? p->email : L"player@example.org");
+      if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(p != nullptr);
+      const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
+      if (CDXUTControl* save = dialog.FindControl(kPlayerSave)) save->Enable(p != nullptr || !full);
+      break;
+    }
+    case kPlayerSave: {
+      if (!game) break;
+      const std::wstring name = EditText(dialog, kPlayerName).substr(0, kMaxPbemTextLength);
+      const std::wstring mail = EditText(dialog, kPlayerMail).substr(0, kMaxPbemTextLength);
+      if (sPbemPlayer* p = FindPlayer(selectedPlayerId)) {
+        p->name = name;
+        p->email = mail;
+      } else if (game->pbemPlayers.size() < kMaxPbemPlayers) {
+        int id = 0;
+        for (const sPbemPlayer& q : game->pbemPlayers) id = std::max(id, static_cast<int>(q.id));
+        game->pbemPlayers.push_back(sPbemPlayer{id + 1, name, mail});
+      }
+      RefreshPbemPlayers();
+      FillCountries();
+      break;
+    }
+    case kPlayerRemove: {
+      if (!game) break;
+      const int id = selectedPlayerId;
+      auto& players = game->pbemPlayers;
+      const auto it = std::find_if(players.begin(), players.end(), [id](const sPbemPlayer& p) { return p.id == id; });
+      if (id <= 0 || it == players.end()) break;
+      players.erase(it);
+      // Its countries go back to the computer rather than to another player.
+      for (cCountry* c : game->countries) {
+        if (c->pbemPlayerId == id) {
+          c->pbemPlayerId = 0;
+          c->humanControlled = false;
+        }
+      }
+      RefreshPbemPlayers();
+      FillCountries();
+      break;
+    }
+    case kEventsByAi:
+      if (game) game->pbemEventsByAI = Checked(dialog, kEventsByAi);
+      break;
+    case kOk:
+      TryStartGame();  // nothing of this menu may be touched after a start
+      break;
+    case kBack:
+      ReturnToScenarioMenu();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,47 @@
+// The scenario settings menu: who controls each country and at which
+// difficulty, the play-by-e-mail set-up, and the checks before play starts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/menu.h"
+
+class cCountry;
+struct sPbemPlayer;
+
+// A play-by-e-mail game name becomes a folder under data\pbem and a record
+// of repo.dat: one folder name, no characters the name box excludes, no
+// blanks at either end, at most 249 UTF-16 units.
+bool IsValidPbemGameName(std::wstring_view name);
+// What the game name box keeps out when typed or pasted.
+inline constexpr const wchar_t* kPbemNameExcluded = L"\\/:*?<>;#&|%\"";
+
+class cScenarioSettingsMenu : public cMenu {
+public:
+  explicit cScenarioSettingsMenu(int loadMode);
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
+  void OnFrameRender(float elapsed) override;
+
+  void FillCountries();
+  void ShowCountryStatistics();
+  void UpdateCountryControls();
+  void ApplyCountryControls();
+  void RefreshPbemPlayers();
+  void ResetCountriesForPbem();
+  void ReturnToScenarioMenu();
+  // The checks in order; the first that fails shows its message and play
+  // does not start. True when play started.
+  bool TryStartGame();
+
+  cCountry* selectedCountry = nullptr;
+  int selectedPlayerId = 0;  // 0: the "new player" row or none
+  int loadMode;
+
+private:
+  // Refuses the start with an information box.
+  void Refuse(const char* bodyKey, const char* titleKey);
+  sPbemPlayer* FindPlayer(int id);
+  std::wstring ControlText(const cCountry& country);
+};

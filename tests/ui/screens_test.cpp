@@ -1,0 +1,406 @@
+// The screens from the scenario list to a started game: the list built from
+// the folders on disk, the loading screen's steps, and the scenario settings
+// with the checks that guard the start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/button_controls.h"
+#include "gui/combo_box.h"
+#include "gui/scroll_controls.h"
+#include "gui/edit_box.h"
+#include "gui/frame_controls.h"
+#include "gui/gui_fixture.h"
+#include "gui/gui_input.h"
+#include "gui/list_box.h"
+#include "gui/memo.h"
+#include "shell/app_shell.h"
+#include "shell/dialog_stack.h"
+#include "shell/input_routing.h"
+#include "shell/texture_slot.h"
+#include "ui/generic_dialogs.h"
+#include "ui/loading_menu.h"
+#include "ui/scenario_menu.h"
+#include "ui/scenario_settings_menu.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/game_fixture.h"
+
+namespace {
+
+using guitest::GuiTest;
+
+template <class T>
+T* Control(cMenu* menu, int id, int type) {
+  return menu ? static_cast<T*>(menu->dialog.FindControlOfType(id, type)) : nullptr;
+}
+
+class Screens : public GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
+    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
+    g_LastChosenScenarioName = L"xyz";
+  }
+  void TearDown() override {
+    if (cMenu* m = g_CurrentMenu.exchange(nullptr)) delete m;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+    ReleaseAllTextureSlots();
+    ResetGuiInput();
+    GuiTest::TearDown();
+  }
+  void Folder(const std::string& rel, const std::string& info) {
+    std::filesystem::create_directories(folder_ / rel);
+    if (!info.empty()) folder_.Write(rel + "/Info.ini", info);
+  }
+  // A click as the player makes it: through the menu router, then the frame
+  // loop's clean-up.
+  void Click(int id, UINT event = GuiEventButtonClicked) {
+    cMenu* menu = g_CurrentMenu;
+    ASSERT_NE(menu, nullptr);
+    RouteGuiEventToMenu(event, id, menu->dialog.FindControl(id));
+    DeletePendingScreens();
+  }
+  std::vector<std::wstring> Rows(cMenu* menu, int id) {
+    std::vector<std::wstring> out;
+    auto* list = Control<CDXUTListBox>(menu, id, kControlListBox);
+    for (int i = 0; list && i < list->GetRowCount(); ++i) out.push_back(list->RowAt(i)->texts[0]);
+    return out;
+  }
+  std::wstring Edit(cMenu* menu, int id) {
+    auto* e = Control<CDXUTEditBox>(menu, id, kControlEditBox);
+    return e ? e->GetText() : L"?";
+  }
+  // The body of the information box on top, empty when there is none.
+  std::wstring InfoBoxText() {
+    cDialog* box = FindStackedDialogById(8000);
+    auto* body = box ? static_cast<CDXUTStatic*>(box->dialog.FindControlOfType(687, kControlStatic)) : nullptr;
+    return body ? body->GetLabel() : std::wstring();
+  }
+};
+
+const char* const kAlpha =
+    "[General_ENG]\r\nName = Alpha Land\r\nDescriptionLine1 = First line\r\nDescriptionLine2 = Second line\r\n"
+    "ObjectivesLine1 = Hold on\r\n[Misc]\r\nAuthor = Someone\r\n[Duration]\r\nTurns = 12\r\nStartDate = 01.01.1940\r\n"
+    "EndDate = 01.01.1941\r\n[Map]\r\nSizeX = 20\r\nSizeY = 10\r\n";
+
+TEST_F(Screens, TheScenarioListShowsEveryFolderWithAnInfoIniExceptTutorials) {
+  Folder("data/scenarios/Alpha", kAlpha);
+  Folder("data/scenarios/Beta", "[General_ENG]\r\nName = Beta\r\n");
+  Folder("data/scenarios/Tutorial", "[General_ENG]\r\nName = Learn\r\n");
+  folder_.Write("data/scenarios/Tutorial/tutorial.csv", "");
+  Folder("data/scenarios/NoInfo", "");
+  Folder("data/scenarios/.hidden", "[General_ENG]\r\nName = Hidden\r\n");
+  folder_.Write("data/scenarios/file.txt", "not a folder");
+
+  CreateScenarioMenu();
+  cMenu* menu = g_CurrentMenu;
+  EXPECT_EQ(folder_.Count(L"----- SinglePlayer Menu -----"), 1);
+  EXPECT_EQ(Rows(menu, 179), (std::vector<std::wstring>{L"Alpha Land", L"Beta"}));
+  auto* list = Control<CDXUTListBox>(menu, 179, kControlListBox);
+  EXPECT_EQ(list->RowAt(0)->texts, (std::vector<std::wstring>{L"Alpha Land", L"12", L"20x10"}));
+  EXPECT_TRUE(menu->dialog.FindControl(200)->IsEnabled());
+  // The first row is selected and its details shown at once.
+  EXPECT_EQ(list->SelectedRow(), 0);
+  EXPECT_EQ(Edit(menu, 182), L"Someone");
+  EXPECT_EQ(Edit(menu, 184), L"1.0");
+  EXPECT_EQ(Edit(menu, 198), L"20x10");
+  EXPECT_EQ(Edit(menu, 186), L"scenario_duration_01.01.1940_to_01.01.1941_12_turns");
+  EXPECT_EQ(std::wstring(Control<CDXUTMemo>(menu, 192, kControlMemo)->GetText()), L"First line\nSecond line\n");
+  EXPECT_EQ(std::wstring(Control<CDXUTMemo>(menu, 194, kControlMemo)->GetText()), L"Hold on\n");
+  EXPECT_EQ(g_LastChosenScenarioName, L"Alpha Land");
+
+  // The saved-game tab lists data\save, which does not exist: an empty list.
+  auto* tabs = Control<CDXUTTabFrame>(menu, 178, kControlTabFrame);
+  tabs->SelectTab(1, true);
+  DeletePendingScreens();
+  EXPECT_TRUE(Rows(menu, 179).empty());
+  EXPECT_FALSE(menu->dialog.FindControl(200)->IsEnabled());
+}
+
+TEST_F(Screens, AFolderNamedLikeAFormatStaysAPlainFolder) {
+  Folder("data/save/50%s off%n", "[General_ENG]\r\nName = Alpha Land\r\n[Save]\r\nDate = 26.12.13 18:00\r\n");
+  auto* menu = new cScenarioMenu();
+  g_CurrentMenu = menu;
+  menu->listKind = cScenarioMenu::kSavedGame;
+  menu->FillList();
+  ASSERT_EQ(Rows(menu, 179), std::vector<std::wstring>{L"50%s off%n"});
+  EXPECT_EQ(menu->SelectedPathFormat(), L"data\\save\\50%%s off%%n\\%s");
+  EXPECT_EQ(Edit(menu, 188), L"26.12.13 18:00");  // its Info.ini was found through the format
+}
+
+TEST_F(Screens, StartingLoadsBehindTheLoadingScreenAndComesBackToTheSameRow) {
+  Folder("data/scenarios/Alpha", kAlpha);
+  Folder("data/scenarios/Beta", "[General_ENG]\r\nName = Beta\r\n");
+  Folder("data/save/Mine", "[General_ENG]\r\nName = Beta\r\n");
+  CreateScenarioMenu();
+  Control<CDXUTListBox>(g_CurrentMenu, 179, kControlListBox)->SelectRow(1, true);
+  EXPECT_EQ(g_LastChosenScenarioName, L"Beta");
+
+  // The start button and a double click, each handled inside its own menu's
+  // handler; the menus they replace go after the message (clean under ASan).
+  Click(200);
+  EXPECT_EQ(folder_.Count(L"----- Loading -----"), 1);
+  EXPECT_EQ(folder_.Count(L"-- not loaded: data\\scenarios\\Beta\\%s in mode 0"), 1);
+  cMenu* back = g_CurrentMenu;
+  ASSERT_NE(dynamic_cast<cScenarioMenu*>(back), nullptr);
+  EXPECT_EQ(Control<CDXUTListBox>(back, 179, kControlListBox)->SelectedRow(), 1);
+
+  Control<CDXUTTabFrame>(back, 178, kControlTabFrame)->SelectTab(1, true);
+  DeletePendingScreens();
+  Click(179, GuiEventListBoxActivated);
+  EXPECT_EQ(folder_.Count(L"-- not loaded: data\\save\\Mine\\%s in mode 2"), 1);
+  EXPECT_EQ(folder_.Count(L"sp45"), 1);
+
+  // Esc goes back to the main menu.
+  RouteKeyboardToMenu(VK_ESCAPE, true, false);
+  DeletePendingScreens();
+  EXPECT_EQ(folder_.Count(L"----- Main Menu -----"), 1);
+}
+
+TEST_F(Screens, EachProgressStepLogsOneLineAndPresentsOneFrame) {
+  static int frames = 0;
+  frames = 0;
+  cLoadingMenu::PresentFn old = cLoadingMenu::presentFrame;
+  cLoadingMenu::presentFrame = [] { ++frames; };
+  g_CurrentMenu = new cLoadingMenu(0);
+  for (int p : {5, 5, 80, 100}) ReportLoadingProgress(p);
+  cLoadingMenu::presentFrame = old;
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(folder_.Count(L" Progress = 5%"), 2);
+  EXPECT_EQ(folder_.Count(L" Progress = 100%"), 1);
+  auto* bar = Control<CDXUTProgressBar>(g_CurrentMenu, 263, kControlProgressBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value, 100);
+}
+
+TEST_F(Screens, FinishingTheLoadStartsTheWorkerOnceAndOpensTheSettings) {
+  worldtest::TestGame game({{2}, {1}});
+  auto* loading = new cLoadingMenu(2);
+  g_CurrentMenu = loading;
+  {
+    ScreenHandlerScope inTheLoader;  // the loader runs inside the scenario menu's handler
+    loading->FinishLoading();
+    loading->FinishLoading();
+  }
+  DeletePendingScreens();
+  EXPECT_EQ(folder_.Count(L"WARNING: the worker thread is not available yet"), 1);
+  EXPECT_EQ(folder_.Count(L"Creating next menu"), 1);
+  auto* settings = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->loadMode, 2);
+  EXPECT_EQ(folder_.Count(L"----- Scenario Settings Menu -----"), 1);
+}
+
+class ScenarioSettings : public Screens {
+protected:
+  // Three countries taking part, one inactive and the dummy.
+  void SetUp() override {
+    Screens::SetUp();
+    game_ = std::make_unique<worldtest::TestGame>(
+        std::vector<worldtest::sCountrySpec>{{2}, {1}, {3}, {0}, {0, 0, false, 1, 1}});
+    game_->country(1).name = L"Zeta";
+    game_->country(2).name = L"Alpha";
+    game_->country(3).name = L"Mu";
+    game_->country(4).isActive = false;
+    game_->game().savedGameVersion = 1.14f;
+  }
+  void TearDown() override {
+    Screens::TearDown();
+    game_.reset();
+  }
+  cScenarioSettingsMenu* Open(int mode = 0) {
+    auto* m = new cScenarioSettingsMenu(mode);
+    g_CurrentMenu = m;
+    return m;
+  }
+  void Select(cMenu* m, int row) {
+    Control<CDXUTListBox>(m, 216, kControlListBox)->SelectRow(row, true);
+    DeletePendingScreens();
+  }
+  void Radio(cMenu* m, int id) {
+    Control<CDXUTRadioButton>(m, id, kControlRadioButton)->ApplyCheckedInGroup(true, true, true, true);
+    DeletePendingScreens();
+  }
+  // Typed as the player does, on the page of the box.
+  void Type(cMenu* m, int id, const std::wstring& text) {
+    Control<CDXUTTabFrame>(m, 208, kControlTabFrame)->SelectTab(1, true);
+    DeletePendingScreens();
+    auto* e = Control<CDXUTEditBox>(m, id, kControlEditBox);
+    e->SetContents(L"");
+    for (wchar_t c : text) e->HandleWindowMessage(WM_CHAR, c, 0);
+  }
+  void AddPlayer(cMenu* m, const std::wstring& name) {
+    Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1000, true);  // the "new player" row
+    DeletePendingScreens();
+    Control<CDXUTEditBox>(m, 240, kControlEditBox)->SetContents(name.c_str());
+    Click(243);
+  }
+  std::unique_ptr<worldtest::TestGame> game_;
+};
+
+TEST_F(ScenarioSettings, CountriesTakingPartAreListedByNameWithTheirControls) {
+  game_->country(3).humanControlled = true;
+  game_->country(3).difficulty = 0;
+  cMenu* m = Open();
+  auto* list = Control<CDXUTListBox>(m, 216, kControlListBox);
+  ASSERT_EQ(list->GetRowCount(), 3);
+  EXPECT_EQ(list->RowAt(0)->texts,
+            (std::vector<std::wstring>{L" Alpha", L"scenario_settings_ai_controlled", L"scenario_settings_normal"}));
+  EXPECT_EQ(list->RowAt(1)->texts,
+            (std::vector<std::wstring>{L" Mu", L"scenario_settings_human_controlled", L"scenario_settings_very_hard"}));
+  EXPECT_EQ(Control<CDXUTStatic>(m, 218, kControlStatic)->GetLabel(), L"Alpha");
+
+  // Human control and a difficulty for the selected country, shown in its row.
+  Radio(m, 225);
+  Radio(m, 232);
+  EXPECT_TRUE(game_->country(2).humanControlled);
+  EXPECT_EQ(game_->country(2).difficulty, 3);
+  EXPECT_EQ(list->RowAt(0)->texts[1], L"scenario_settings_human_controlled");
+  EXPECT_EQ(list->RowAt(0)->texts[2], L"scenario_settings_easy");
+}
+
+TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
+  struct Case {
+    const char* what;
+    float version;
+    bool human;
+    int players;  // countries given distinct players in a new e-mail game; -1: not one
+    const wchar_t* name;
+    const wchar_t* refusal;
+  };
+  std::filesystem::create_directories(folder_ / "data/pbem/Taken");
+  const Case cases[] = {
+      {"old version first", 1.0f, false, -1, L"x", L"not_compatible_with_current_game_version"},
+      {"nobody human", 1.14f, false, -1, L"x", L"one_country_must_be_controlled_by_human"},
+      {"one e-mail player", 1.14f, true, 1, L"Game", L"settings_for_pbem_game_incorrect"},
+      {"name that is no folder", 1.14f, true, 2, L"..", L"pbem_game_name_incorrect"},
+      {"folder exists", 1.14f, true, 2, L"Taken", L"problems_with_creating_pbem_directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_->game().savedGameVersion = c.version;
+    game_->game().pbemPlayers.clear();
+    for (int id = 1; id <= 3; ++id) {
+      game_->country(id).humanControlled = false;
+      game_->country(id).pbemPlayerId = 0;
+    }
+    cMenu* m = Open();
+    if (c.players >= 0) {
+      Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
+      DeletePendingScreens();
+      AddPlayer(m, L"Ann");
+      AddPlayer(m, L"Bob");
+      for (int id = 1; id <= 2; ++id) {
+        game_->country(id).humanControlled = true;
+        game_->country(id).pbemPlayerId = c.players == 1 ? 1 : id;
+      }
+      Type(m, 236, c.name);
+    } else if (c.human) {
+      game_->country(1).humanControlled = true;
+    }
+    Click(246);
+    EXPECT_EQ(InfoBoxText(), c.refusal);
+    EXPECT_EQ(g_CurrentMenu.load(), m) << "the menu stays";
+    // Esc closes the message, not the menu behind it.
+    RouteKeyboardToMenu(VK_ESCAPE, true, false);
+    DeletePendingScreens();
+    EXPECT_EQ(FindStackedDialogById(8000), nullptr);
+    EXPECT_EQ(g_CurrentMenu.load(), m);
+  }
+}
+
+TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
+  cMenu* m = Open();
+  Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
+  DeletePendingScreens();
+  AddPlayer(m, L"Ann");
+  AddPlayer(m, L"Bob");
+  Select(m, 0);  // Alpha
+  Radio(m, 225);
+  Select(m, 2);  // Zeta
+  Radio(m, 225);
+  Control<CDXUTComboBox>(m, 226, kControlComboBox)->SelectByData(2);
+  Radio(m, 225);
+  EXPECT_EQ(game_->country(2).pbemPlayerId, 1);
+  EXPECT_EQ(game_->country(1).pbemPlayerId, 2);
+  Type(m, 236, L"Spring Game");
+  Click(246);
+  EXPECT_EQ(InfoBoxText(), L"");
+  EXPECT_EQ(g_CurrentMenu.load(), nullptr);
+  EXPECT_EQ(folder_.Count(L"============== Starting game =============="), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "data/pbem/Spring Game"));
+  EXPECT_TRUE(game_->game().isPbemGame);
+  EXPECT_EQ(game_->game().pbemGameName, L"Spring Game");
+  EXPECT_TRUE(game_->country(5).humanControlled) << "the dummy country";
+}
+
+TEST_F(ScenarioSettings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
+  cMenu* m = Open();
+  Type(m, 236, L"a/b\\c%d:e");
+  EXPECT_EQ(Edit(m, 236), L"abcde");
+  static std::wstring clip;
+  clip = L"x/y%z\\..";
+  GuiInput().getClipboard = [] { return clip; };
+  auto* e = Control<CDXUTEditBox>(m, 236, kControlEditBox);
+  e->SetContents(L"");
+  e->HandleWindowMessage(WM_CHAR, 22, 0);  // Ctrl+V
+  EXPECT_EQ(Edit(m, 236), L"xyz..");
+  for (const wchar_t* bad : {L"..", L".", L"", L" lead", L"trail ", L"a%b", L"a/b", L"a\\b"})
+    EXPECT_FALSE(IsValidPbemGameName(bad)) << bad;
+  EXPECT_TRUE(IsValidPbemGameName(L"Spring 1940"));
+  EXPECT_FALSE(IsValidPbemGameName(std::wstring(250, L'n')));
+}
+
+TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToTheComputer) {
+  cMenu* m = Open();
+  Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
+  DeletePendingScreens();
+  // With no player yet, human control is refused: the country stays with the computer.
+  Radio(m, 225);
+  EXPECT_FALSE(game_->country(2).humanControlled);
+  EXPECT_TRUE(Control<CDXUTRadioButton>(m, 224, kControlRadioButton)->GetChecked());
+
+  AddPlayer(m, L"Ann");
+  AddPlayer(m, L"Bob");
+  AddPlayer(m, L"Cy");
+  Select(m, 0);
+  Control<CDXUTComboBox>(m, 226, kControlComboBox)->SelectByData(2);
+  Radio(m, 225);
+  ASSERT_EQ(game_->country(2).pbemPlayerId, 2);
+  // Remove Bob: his country is the computer's again; a new player gets a fresh id.
+  Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1, true);
+  DeletePendingScreens();
+  Click(244);
+  EXPECT_EQ(game_->country(2).pbemPlayerId, 0);
+  EXPECT_FALSE(game_->country(2).humanControlled);
+  AddPlayer(m, L"Dee");
+  std::vector<int> ids;
+  for (const sPbemPlayer& p : game_->game().pbemPlayers) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3, 4}));
+
+  // Ticking the box again puts every country back with the computer.
+  game_->country(3).humanControlled = true;
+  game_->country(3).pbemPlayerId = 3;
+  Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(false, true, true);
+  DeletePendingScreens();
+  EXPECT_FALSE(game_->country(3).humanControlled);
+  EXPECT_EQ(game_->country(3).pbemPlayerId, 0);
+}
+
+TEST_F(ScenarioSettings, BackTearsTheGameDownAndReturnsToTheScenarioList) {
+  cGame* mine = new cGame();  // the teardown deletes it
+  g_Game = mine;
+  Open();
+  Click(247);
+  EXPECT_EQ(g_Game, nullptr);
+  EXPECT_NE(dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()), nullptr);
+  EXPECT_EQ(folder_.Count(L"----- SinglePlayer Menu -----"), 1);
+  g_Game = &game_->game();  // the fixture's own game goes with the fixture
+}
+
+}  // namespace
