@@ -1,19 +1,23 @@
 #include "ui/load_entry.h"
 
+#include "files/game_loader.h"
+#include "rules/worker_thread.h"
 #include "shell/app_shell.h"
 #include "shell/console_log.h"
+#include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
 
 void StartLoadingGame(const std::wstring& pathFormat, int mode) {
-  LogLine(L"WARNING: loading a game is not available yet");
-  LogF(L"-- not loaded: %s in mode %i", pathFormat, mode);
-  // Back to the list the player chose from, with the same row selected.
-  auto* menu = new cScenarioMenu();
-  g_CurrentMenu = menu;
-  menu->FillList();
+  // The loading screen is current: the loader reports to it as it goes.
+  SetLoadingProgress(&ReportLoadingProgress);
+  SetLoadingFinished(&ReportLoadingFinished);
+  sNewGameParams request;
+  request.folderFormat = pathFormat;
+  request.loadMode = mode;
+  LoadGame(request);
 }
 
-void RequestStartWorkerThread() { LogLine(L"WARNING: the worker thread is not available yet"); }
+void RequestStartWorkerThread() { StartWorkerThread(); }
 
 void LoadSavedGameMapDecorations(const std::wstring&) {
   LogLine(L"WARNING: map decorations are not available yet");

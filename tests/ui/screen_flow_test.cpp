@@ -1,7 +1,7 @@
 // The game as a player starts it: the real entry and frame loop on the built
 // game folder, driven by input pushed into the event queue as a player's
-// keys and clicks arrive, from the intro to the scenario list and into the
-// loading step.
+// keys and clicks arrive, from the intro through the menus, the loading
+// screen and the scenario settings to a started game.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -56,7 +56,7 @@ void PushClick(int x, int y) {
   }
 }
 
-TEST(ScreenFlow, FromTheIntroThroughTheMainMenuToTheScenarioListAndTheLoader) {
+TEST(ScreenFlow, FromTheIntroThroughTheMenusAndTheLoadingScreenToAStartedGame) {
   testutil::LogCapture log;
   const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
   ASSERT_TRUE(std::filesystem::is_directory(game)) << "build the game_folder target";
@@ -86,7 +86,14 @@ TEST(ScreenFlow, FromTheIntroThroughTheMainMenuToTheScenarioListAndTheLoader) {
     if (reached == 1 && until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) reached = 2;
     // The demo scenario is selected; its start button (row 200) hands it to the loader.
     if (reached == 2 && until(L"----- Loading -----", [] { PushClick(870, 692); })) reached = 3;
-    if (reached == 3 && until(L"-- not loaded: data\\scenarios\\Europe1939\\%s in mode 0", [] {})) reached = 4;
+    if (reached == 3 && until(L"----- Scenario Settings Menu -----", [] {})) reached = 4;
+    // The first country of the list is chosen: the player takes it (radio row 225) and starts (row 246).
+    if (reached == 4 && until(L"============== Enjoy your game :)", [] {
+          PushClick(500, 338);
+          PushClick(880, 684);
+        })) {
+      reached = 5;
+    }
     while (!done) {
       fw::RequestClose();
       sys::SleepMs(50);
@@ -97,12 +104,13 @@ TEST(ScreenFlow, FromTheIntroThroughTheMainMenuToTheScenarioListAndTheLoader) {
   player.join();
 
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(reached.load(), 4);
+  EXPECT_EQ(reached.load(), 5);
   EXPECT_EQ(log.Count(L"----- Main Menu -----"), 1);
+  EXPECT_EQ(log.Count(L"----- SinglePlayer Menu -----"), 1);
   EXPECT_EQ(log.Count(L"----- Loading -----"), 1);
-  // Back on the list after the loader's stand-in, with the same scenario.
-  EXPECT_EQ(log.Count(L"----- SinglePlayer Menu -----"), 2);
-  EXPECT_EQ(log.Count(L"----- Adding scenario: Europe1939"), 2);
+  EXPECT_EQ(log.Count(L"-- Loading new scenario done!"), 1);
+  EXPECT_EQ(log.Count(L"----- Scenario Settings Menu -----"), 1);
+  EXPECT_EQ(log.Count(L"Closing menu"), 1);
 }
 
 }  // namespace
