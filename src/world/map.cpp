@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 
 #include "platform/sys.h"
 #include "shell/console_log.h"
@@ -14,15 +16,6 @@ float g_MapTargetScale = 1.0f;
 float g_MapZoomFraction = 0.0f;
 
 void InitMapScaleFromSettings() { g_MapScale = g_Settings.mapZoom; }
-
-sMatrix4 sMatrix4::Scaling(float sx, float sy, float sz) {
-  sMatrix4 r{};
-  r.m[0] = sx;
-  r.m[5] = sy;
-  r.m[10] = sz;
-  r.m[15] = 1.0f;
-  return r;
-}
 
 namespace {
 
@@ -47,29 +40,43 @@ int GameState() { return g_Game ? g_Game->GetGameState() : -1; }
 
 }  // namespace
 
-std::wstring FillPathPattern(std::wstring_view pattern, std::wstring_view name) {
-  std::wstring out(pattern);
-  size_t at = out.find(L"%s");
-  if (at != std::wstring::npos) out.replace(at, 2, name);
-  return out;
-}
+namespace {
+
+// Every live map, so that a hex finds the map it belongs to. The worker
+// marks hexes while the main thread may build or drop a map.
+std::mutex g_liveMapsMutex;
+std::vector<cMap*> g_liveMaps;
+
+}  // namespace
 
 cMap::cMap() {
   for (auto& p : playerDefinedPlaces) p = {-1, -1};
   viewTransform = sMatrix4::Scaling(1, 1, 1);
   minimapTransform = sMatrix4::Scaling(1, 1, 1);
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  g_liveMaps.push_back(this);
 }
 
-cMap::~cMap() = default;
+cMap::~cMap() {
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  std::erase(g_liveMaps, this);
+}
+
+cMap* cMap::MapHolding(const sHex* hex) {
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  for (cMap* map : g_liveMaps) {
+    if (map->hexes.empty()) continue;
+    const sHex* first = map->hexes.data();
+    if (std::less_equal<const sHex*>()(first, hex) && std::less<const sHex*>()(hex, first + map->hexes.size()))
+      return map;
+  }
+  return nullptr;
+}
 
 // --- Geometry ---------------------------------------------------------------
 
 sHex* cMap::GetHex(int x, int y) {
-  if (hexes.empty()) {
-    // Loading refuses empty maps; this only guards a map that was never loaded.
-    static sHex none;
-    return &none;
-  }
+  if (hexes.empty()) return nullptr;
   if (!IsInside(x, y)) return &hexes[0];
   return &hexes[x + y * width];
 }
@@ -382,6 +389,52 @@ void cMap::FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidt
   minimapOriginY = static_cast<int>(minimapRect[1] / minimapScale);
 }
 
+// --- A hex's own changes -----------------------------------------------------
+
+void cMap::SetHexController(sHex& hex, int id) {
+  hex.controller = static_cast<uint8_t>(id);
+  UpdateHexBorders(hex);
+  for (int d : {0, 4, 5}) {
+    if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
+  }
+}
+
+void cMap::SetHexOwner(sHex& hex, int id) {
+  hex.owner = static_cast<uint8_t>(id);
+  UpdateHexBorders(hex);
+  for (int d : {0, 4, 5}) {
+    if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
+  }
+}
+
+void cMap::UpdateHexBorders(sHex& hex) {
+  if (!hex.IsLand()) return;
+  for (int s = 1; s <= 3; ++s) {
+    const sHex* n = HasNeighbour(hex.x, hex.y, s) ? GetNeighbourHex(hex.x, hex.y, s) : nullptr;
+    if (!n) continue;
+    const uint16_t ownerBit = static_cast<uint16_t>(kBorderOwnerSide1 << (s - 1));
+    const uint16_t controllerBit = static_cast<uint16_t>(kBorderControllerSide1 << (s - 1));
+    if (n->IsLand() && n->owner != hex.owner) hex.borders |= ownerBit;
+    else hex.borders &= static_cast<uint16_t>(~ownerBit);
+    if (n->IsLand() && n->controller != hex.controller) hex.borders |= controllerBit;
+    else hex.borders &= static_cast<uint16_t>(~controllerBit);
+  }
+}
+
+void cMap::SetHexMark(sHex& hex, int32_t mask, int32_t value) {
+  // The global mark is set without listing, so it must not keep a hex with
+  // a new mark off the list (that mark could then never be cleared).
+  if ((hex.markBits & ~kMarkGlobal) == 0) AddMarkedHex(&hex);
+  hex.markBits |= mask;
+  hex.markValue = value;
+}
+
+void cMap::ClearHexMark(sHex& hex, int32_t mask, bool removeFromList) {
+  if (removeFromList) RemoveMarkedHex(&hex);
+  hex.markBits &= ~mask;
+  hex.markValue = -1;
+}
+
 // --- Marks --------------------------------------------------------------------
 
 void cMap::AddMarkedHex(sHex* hex) { markedHexes.push_back(hex); }
@@ -393,7 +446,7 @@ void cMap::RemoveMarkedHex(sHex* hex) {
 
 void cMap::ClearMarks(int32_t mask, bool wholeMap) {
   for (sHex* hex : markedHexes) {
-    if (hex->markBits & mask) hex->ClearMark(mask, false);
+    if (hex->markBits & mask) ClearHexMark(*hex, mask, false);
   }
   // A hex left with only the global mark is no longer listed: that mark is
   // kept on the hexes themselves.

@@ -51,6 +51,39 @@ TEST(HexMarks, GlobalMarkNeitherListsNorHidesOtherMarks) {
   for (const sHex& h : map.hexes) EXPECT_EQ(h.markBits, 0) << h.x << "," << h.y;
 }
 
+TEST(HexMarks, HexOfASecondMapActsOnItsOwnMap) {
+  cMap gameMap;
+  worldtest::BuildMap(gameMap, {"...", "..."});
+  worldtest::ScopedGame game(gameMap);
+  sHex* other = nullptr;
+  {
+    cMap second;
+    worldtest::BuildMap(second, {"...", "..."});
+    for (sHex& h : second.hexes) h.owner = h.controller = 1;
+    other = second.GetHex(1, 1);
+    other->SetMark(0x4, 2);
+    EXPECT_EQ(second.GetMarkedHexes(), (std::vector<sHex*>{other}));
+    other->SetOwner(2);
+    EXPECT_EQ(second.GetHex(1, 0)->borders & 0x4, 0x4);  // its own north neighbour
+    other->ClearMark(0x4, true);
+    EXPECT_TRUE(second.GetMarkedHexes().empty());
+  }
+  // Nothing of the gone map is listed on the game's map.
+  EXPECT_TRUE(gameMap.GetMarkedHexes().empty());
+  for (const sHex& h : gameMap.hexes) EXPECT_EQ(h.borders, 0);
+  EXPECT_EQ(cMap::MapHolding(other), nullptr);
+}
+
+TEST(HexMarks, HexOfNoMapKeepsItsOwnBitsOnly) {
+  sHex lone;
+  lone.markBits = 0;
+  lone.SetMark(0x20, 5);
+  EXPECT_EQ(lone.markBits, 0x20);
+  lone.SetOwner(3);
+  EXPECT_EQ(lone.owner, 3);
+  EXPECT_EQ(lone.borders, 0);
+}
+
 TEST(HexBorders, SetOwnerRecomputesThisHexAndTheUpperNeighbours) {
   // Column 1 (odd): (1,1)'s neighbours are N (1,0), NE (2,0), SE (2,1),
   // S (1,2), SW (0,1), NW (0,0).
