@@ -57,6 +57,10 @@ void GatherUnitStrengths(int countryId, std::list<float>& land, std::list<float>
 }  // namespace
 
 void cCountry::JoinAlliance(int bloc) {
+  if (bloc < 1 || bloc > 3) {
+    LogF(L"ERROR: %s cannot join alliance %i: the alliances are 1 to 3", name, bloc);
+    return;
+  }
   allianceEntry = 100;
   alliance = bloc;
   LogLine(text::Format(Text("%s_is_joining_alliance_%i"), name, bloc));

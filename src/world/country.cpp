@@ -129,7 +129,7 @@ bool cCountry::AllianceHasMembers() const {
       if (alliance::BlocOf(c->alliance) == mine) return true;
     }
   }
-  return true;  // this country itself belongs to its bloc
+  return false;
 }
 
 bool cCountry::BelongsToAlliance(int bloc) const {

@@ -62,6 +62,8 @@ public:
   // A neutral country is allied with nobody, itself included. An id that is
   // no country is logged and gives false.
   bool IsAlliedWith(int countryId) const;
+  // Whether any country of the game (this one included) is in this
+  // country's bloc; false for a neutral country.
   bool AllianceHasMembers() const;
   bool BelongsToAlliance(int bloc) const;
   bool HasSimilarOrientation(const cCountry& other) const;
@@ -95,6 +97,7 @@ public:
   void RemoveDoNotAttackCity(int x, int y);
 
   // --- Alliances, war and peace -------------------------------------------------
+  // Blocs 1..3 only; any other value is logged and changes nothing.
   void JoinAlliance(int bloc);
   void DeclareWarOnAlliance(int bloc);
   // -1 (logged) for a value the table does not know.

@@ -74,6 +74,12 @@ TEST(HexMarks, HexOfASecondMapActsOnItsOwnMap) {
   EXPECT_EQ(cMap::MapHolding(other), nullptr);
 }
 
+TEST(MapGeometry, EmptyMapHasNoRecordToHandOut) {
+  cMap empty;
+  EXPECT_EQ(empty.GetHex(0, 0), nullptr);
+  EXPECT_EQ(empty.GetHex(-1, 5), nullptr);
+}
+
 TEST(HexMarks, HexOfNoMapKeepsItsOwnBitsOnly) {
   sHex lone;
   lone.markBits = 0;
