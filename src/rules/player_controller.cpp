@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "shell/dialog_stack.h"
-#include "ui/panels.h"
-#include "shell/app_shell.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 
 std::atomic<bool> g_EventsCheckRequested{false};
@@ -53,25 +51,13 @@ void cPlayerController::CenterOnCurrentCountry(bool scroll) {
 void cPlayerController::ClearSelection() {}
 
 void SwitchToComputerTurn() {
-  for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
-                    static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
-    if (!p) continue;
-    p->rememberedHidden = p->hidden;
-    p->hidden = 1;
-    p->controlUnderMouse = nullptr;
-  }
-  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
+  if (auto hide = GameScreenHooks().hidePanelsForComputerTurn) hide();
   // Last: state 9 is what starts the worker's computer phase.
   if (g_Game) g_Game->SetGameState(9);
 }
 
 void SwitchToPlayerTurn() {
-  for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
-                    static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
-    if (!p) continue;
-    p->hidden = p->rememberedHidden;
-    if (p->hidden) p->controlUnderMouse = nullptr;
-  }
+  if (auto show = GameScreenHooks().showPanelsForPlayerTurn) show();
   if (g_Game) g_Game->SetGameState(7);
 }
 

@@ -41,10 +41,10 @@ int BlocOfOrientation(int orientation) {
 
 namespace {
 
-const std::vector<cCountry*>* Countries() { return g_Game ? &g_Game->countries : nullptr; }
+const tOwningVector<cCountry>* Countries() { return g_Game ? &g_Game->countries : nullptr; }
 
 cCountry* CountryWithId(int id) {
-  const std::vector<cCountry*>* all = Countries();
+  const tOwningVector<cCountry>* all = Countries();
   if (!all || id < 1 || static_cast<size_t>(id) > all->size()) return nullptr;
   return (*all)[id - 1];
 }
@@ -124,7 +124,7 @@ bool cCountry::IsAlliedWith(int countryId) const {
 bool cCountry::AllianceHasMembers() const {
   const int mine = alliance::BlocOf(alliance);
   if (mine == 0) return false;
-  if (const std::vector<cCountry*>* all = Countries()) {
+  if (const tOwningVector<cCountry>* all = Countries()) {
     for (const cCountry* c : *all) {
       if (alliance::BlocOf(c->alliance) == mine) return true;
     }

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/console_log.h"
+#include "units/unit.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -96,6 +99,46 @@ bool sHex::IsCoastalLand() const { return seaNode != 0 && IsLand(); }
 cCountry* sHex::GetControllerCountry() const { return CountryById(controller); }
 cCountry* sHex::GetOwnerCountry() const { return CountryById(owner); }
 cCountry* sHex::GetOriginalOwnerCountry() const { return CountryById(originalOwner); }
+
+bool sHex::IsControlledByCountryOrAlly(int countryId) const {
+  if (controller == 0) return false;
+  if (controller == countryId) return true;
+  const cCountry* holder = GetControllerCountry();
+  return holder && holder->IsAlliedWith(countryId);
+}
+
+bool sHex::IsHeldByAlliance(int countryId) const {
+  if (controller == countryId && owner == countryId) return true;
+  if (controller == 0 || owner == 0) return false;
+  const cCountry* holder = GetControllerCountry();
+  const cCountry* owning = GetOwnerCountry();
+  return holder && owning && holder->IsAlliedWith(countryId) && owning->IsAlliedWith(countryId);
+}
+
+bool sHex::IsLandOfFriendOrEnemy(cCountry* country) const {
+  if (!country || !IsLand() || controller == 0) return false;
+  if (controller == country->id) return true;
+  return country->IsAlliedWith(controller) || country->HasWarWithCountry(controller);
+}
+
+bool sHex::IsAirOperationTarget(cCountry* country) const {
+  if (unit && unit->visibility != 0) return false;
+  if (!IsLand() || terrain == TERRAIN_MOUNTAIN) return false;
+  if (controller == 0) return true;
+  if (!country) return false;
+  if (controller == country->id || country->IsAlliedWith(controller)) return true;
+  return g_Game && g_Game->relations.IsAtWar(controller, country->id);
+}
+
+cJednostkaLotnicza* sHex::FindInterceptor(int /*attackerCountryId*/) {
+  // The fighters' operational range comes with the air units.
+  LogF(L"WARNING: the search for an interceptor over hex (%i, %i) is not available yet", x, y);
+  return nullptr;
+}
+
+void sHex::SufferAirBombardment(sCombatResult* /*result*/, cJednostka* /*attacker*/) {
+  LogF(L"WARNING: the air bombardment of hex (%i, %i) is not available yet; nothing happens", x, y);
+}
 
 // The neighbours and the marked list belong to the map that holds the hex; a
 // hex of no map keeps its own fields only.

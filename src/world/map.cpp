@@ -389,6 +389,22 @@ void cMap::FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidt
   minimapOriginY = static_cast<int>(minimapRect[1] / minimapScale);
 }
 
+HexCoord cMap::GetPlayerDefinedPlace(int index) const {
+  return playerDefinedPlaces[std::clamp(index, 0, 9)];
+}
+
+int cMap::SetPlayerDefinedPlace(int index, int x, int y) {
+  const int slot = std::clamp(index, 0, 9);
+  playerDefinedPlaces[slot] = {x, y};
+  return slot;
+}
+
+void cMap::CancelOrder() {
+  // The controller's pending order, selection and assault plan come with the
+  // player's orders.
+  LogLine(L"WARNING: cancelling the pending order is not available yet");
+}
+
 // --- A hex's own changes -----------------------------------------------------
 
 void cMap::SetHexController(sHex& hex, int id) {

@@ -11,6 +11,7 @@
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "shell/product.h"
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
@@ -170,7 +171,7 @@ bool cMap::SaveMapFile(const std::wstring* folder, const std::wstring* pattern) 
   std::string out;
   out.reserve(kHeaderSize + hexes.size() * kMapFileHexSize);
   out.append(kMagic, sizeof kMagic);
-  std::string title = text::FormatNarrow("Map for %s v%.2f created by Drevik.", "Corvanel", 1.14f);
+  std::string title = text::FormatNarrow("Map for %s v%.2f created by Drevik.", text::WideToUtf8(kProductTitle).c_str(), kProductVersion);
   title.resize(kHeaderTextSize, '\0');
   out += title;
   PutFloat(out, 1.0f);
