@@ -157,6 +157,13 @@ void cCountry::TurnInOrientation(const cCountry& other) {
   orientation = kStep[other.orientation][orientation];
 }
 
+bool cCountry::LoadRules(std::wstring_view scenarioFolder, const sRulesConstants& gameRules) {
+  rules.SetDefaults();
+  if (rules.Load(scenarioFolder, true)) return true;
+  rules = gameRules;
+  return false;
+}
+
 int cCountry::GetTechLevel(int index) const { return index >= 0 && index < kTechFields ? techLevel[index] : 0; }
 
 void cCountry::SetName(std::wstring_view text) {

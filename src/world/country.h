@@ -75,6 +75,11 @@ public:
   // The surrender test: at war and holding none of its own victory cities.
   bool HasLostAllVictoryCities() const;
 
+  // The country's own copy of the rules from the scenario's consts.csv. A
+  // read that fails, even half way, leaves the country the game's record;
+  // false then.
+  bool LoadRules(std::wstring_view scenarioFolder, const sRulesConstants& gameRules);
+
   // --- Names, pictures and view -------------------------------------------------
   void SetName(std::wstring_view text);
   void SetSkinsName(std::wstring_view text);
