@@ -9,6 +9,8 @@
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "units/unit.h"
+#include "world/country.h"
 #include "world/game.h"
 
 float g_MapScale = 1.0f;
@@ -472,7 +474,33 @@ void cMap::ClearMarks(int32_t mask, bool wholeMap) {
   }
 }
 
+void cMap::MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones) {
+  const cSeaGraph* graph = g_Game ? &g_Game->seaGraph : nullptr;
+  const int acting = g_Game && g_Game->controller.country ? g_Game->controller.country->id : 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      sHex& hex = hexes[x + y * width];
+      if (hex.IsLand()) continue;
+      if (hex.seaNode == seaNodeId) SetHexMark(hex, mask, -1);
+      if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
+        SetHexMark(hex, kMarkReachableSeaZones, -1);
+    }
+  }
+}
+
 // --- Queries ------------------------------------------------------------------
+
+bool cMap::IsEnemyUnitInOrNextTo(int countryId, int x, int y) {
+  if (!g_Game || !IsInside(x, y)) return false;
+  auto enemyOn = [&](const sHex* hex) {
+    return hex && hex->unit && g_Game->relations.IsAtWar(countryId, hex->unit->country);
+  };
+  if (enemyOn(GetHex(x, y))) return true;
+  for (int d = 0; d < 6; ++d) {
+    if (enemyOn(GetNeighbourHex(x, y, d))) return true;
+  }
+  return false;
+}
 
 const std::vector<HexCoord>& cMap::GetCoastalHexes(int seaNodeId) const {
   static const std::vector<HexCoord> none;
@@ -524,6 +552,27 @@ HexCoord cMap::GetFrontNodeNeighbour(int x, int y, int direction) const {
     case 4: return {x - d, y + down};
     case 5: return {x - d, y - up};
     default: ProgrammingError(L"Error, dopuszczalne wartosci parametru kierunek od 0 do 5");
+  }
+}
+
+void cMap::ComputeSeaZoneBorders() {
+  for (sHex& hex : hexes) UpdateHexBorders(hex);
+  const cSeaGraph* graph = g_Game ? &g_Game->seaGraph : nullptr;
+  auto pureSeaZone = [&](int id) {
+    const sWezelGrafuMorz* node = graph ? graph->GetNode(id) : nullptr;
+    return node && node->isSeaZone != 0;
+  };
+  for (sHex& hex : hexes) {
+    if (hex.IsLand()) continue;
+    // Water of a port is drawn without zone borders.
+    if (hex.seaNode != 0 && !pureSeaZone(hex.seaNode)) continue;
+    for (int s = 1; s <= 3; ++s) {
+      const sHex* n = GetNeighbourHex(hex.x, hex.y, s);
+      if (!n) continue;
+      const uint16_t bit = static_cast<uint16_t>(kBorderSeaZoneSide1 << (s - 1));
+      if (!n->IsLand() && pureSeaZone(n->seaNode) && n->seaNode != hex.seaNode) hex.borders |= bit;
+      else hex.borders &= static_cast<uint16_t>(~bit);
+    }
   }
 }
 
