@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "rules/player_controller.h"
+#include "rules/turn_order.h"
 #include "shell/app_shell.h"
 #include "shell/dialog_stack.h"
 #include "shell/gui_layout.h"
@@ -102,17 +103,23 @@ void HidePanelsForComputerTurn() {
     p->hidden = 1;
     p->controlUnderMouse = nullptr;
   }
-  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
 }
 
 void ShowPanelsForPlayerTurn() {
-  cPanel* panels[4];
-  TurnPanels(panels);
-  for (cPanel* p : panels) {
-    if (!p) continue;
+  auto restore = [](cPanel* p) {
+    if (!p) return;
     p->hidden = p->rememberedHidden;
     if (p->hidden) p->controlUnderMouse = nullptr;
-  }
+  };
+  restore(g_HexPanel);
+  TurnHooks().RefreshUnitPanel();
+  restore(g_UnitPanel);
+  restore(g_AttackPanel);
+  restore(g_DiplomacyPanel);
+}
+
+void CloseAllDialogs() {
+  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
 }
 
 void Notice(const wchar_t* message, const wchar_t* caption) {
@@ -137,6 +144,7 @@ void InstallGameScreenHooks() {
   hooks.loadPauseWallpaper = &LoadPauseWallpaper;
   hooks.hidePanelsForComputerTurn = &HidePanelsForComputerTurn;
   hooks.showPanelsForPlayerTurn = &ShowPanelsForPlayerTurn;
+  hooks.closeAllDialogs = &CloseAllDialogs;
   hooks.notice = &Notice;
   SetGameScreenHooks(hooks);
 }

@@ -3,6 +3,8 @@
 #include "ai/country_ai.h"
 #include "events/event_manager.h"
 #include "platform/device.h"
+#include "platform/text.h"
+#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/game_lock.h"
@@ -10,7 +12,9 @@
 #include "shell/table_io.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
+#include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game_screens.h"
@@ -87,6 +91,8 @@ void cGame::TearDown() {
   LogLine(L"----- Ending game ----");
   gameState.store(kStateTeardown);
   LogF(L"---- Game state = %i", static_cast<int>(kStateTeardown));
+  LogLine(L"Closing thread");
+  StopWorkerThread();
   if (auto release = GameScreenHooks().releasePanels) release();
   LogLine(L"Destroying events manager");
   delete eventManager;

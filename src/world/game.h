@@ -104,6 +104,13 @@ public:
   // --- Countries ----------------------------------------------------------------
   // Null for an id that is no country.
   cCountry* GetCountry(int id) const;
+  // --- Impulses ------------------------------------------------------------------
+  // Closes an impulse once every country has acted; always 0. The caller's
+  // thread; it takes the game lock only for its own changes.
+  int EndImpulse(bool full);
+  // The scripted-events pass of an impulse, on the worker thread.
+  void CheckEvents();
+
   // Bloc 1..6: the first country whose alliance is the bloc's leader value.
   cCountry* GetAllianceLeader(int bloc) const;
   void UnassignCommandersOfCountry(int countryId);
@@ -150,10 +157,10 @@ public:
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnTransports;
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnAmphibious;
   std::list<std::unique_ptr<cJednostkaLotnicza>> airUnits;
-  std::list<cJednostkaMorska*> navalUnits;
+  std::list<std::unique_ptr<cJednostkaMorska>> navalUnits;
   std::vector<std::unique_ptr<cJednostka>> reservePool;
-  std::vector<cJednostkaMorska*> navalReservePool;
-  std::list<cFleet*> fleets;
+  std::vector<std::unique_ptr<cJednostkaMorska>> navalReservePool;
+  std::list<std::unique_ptr<cFleet>> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
   tOwningVector<cCountry> countries;
   tOwningVector<cCountryAI> countryAIs;
@@ -180,6 +187,7 @@ public:
   int32_t smallUnitsSize = sInfoIniData().smallUnitsSize, largeUnitsSize = sInfoIniData().largeUnitsSize;
   bool isPbemGame = false;
   bool pbemEventsByAI = false;
+  // The e-mail players, looked up by id.
   std::vector<sPbemPlayer> pbemPlayers;
   std::wstring pbemGameName = sInfoIniData().pbemGameName;
   float savedGameVersion = sInfoIniData().savedGameVersion;

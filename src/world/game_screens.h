@@ -23,9 +23,12 @@ struct sGameScreenHooks {
   void (*closeMenuForPlay)() = nullptr;
   // The pause wallpaper is loaded afresh for the game.
   void (*loadPauseWallpaper)() = nullptr;
-  // The panels a computer turn hides, and their state given back to the human.
+  // The panels a computer turn hides, and their state given back to the
+  // human (the unit panel refreshed before it shows again).
   void (*hidePanelsForComputerTurn)() = nullptr;
   void (*showPanelsForPlayerTurn)() = nullptr;
+  // Every open dialog closes: the computer's turn begins.
+  void (*closeAllDialogs)() = nullptr;
   // A message for the player without an owner window.
   void (*notice)(const wchar_t* text, const wchar_t* caption) = nullptr;
 };

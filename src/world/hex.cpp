@@ -130,16 +130,6 @@ bool sHex::IsAirOperationTarget(cCountry* country) const {
   return g_Game && g_Game->relations.IsAtWar(controller, country->id);
 }
 
-cJednostkaLotnicza* sHex::FindInterceptor(int /*attackerCountryId*/) {
-  // The fighters' operational range comes with the air units.
-  LogF(L"WARNING: the search for an interceptor over hex (%i, %i) is not available yet", x, y);
-  return nullptr;
-}
-
-void sHex::SufferAirBombardment(sCombatResult* /*result*/, cJednostka* /*attacker*/) {
-  LogF(L"WARNING: the air bombardment of hex (%i, %i) is not available yet; nothing happens", x, y);
-}
-
 // The neighbours and the marked list belong to the map that holds the hex; a
 // hex of no map keeps its own fields only.
 void sHex::SetController(int id) {
