@@ -56,7 +56,6 @@ void LoadAndTearDown(benchmark::State& state, const sScenario& s) {
   // The scenario-only files are named from the game folder; the teardown runs
   // back in the benchmark's own folder, so whatever it writes stays there.
   const fs::path old = fs::current_path();
-  SetHexIdNotice([](const wchar_t*, const wchar_t*) {});
   long peak = 0;
   for (auto _ : state) {
     fs::current_path(folder);
@@ -66,7 +65,6 @@ void LoadAndTearDown(benchmark::State& state, const sScenario& s) {
     TearDownGame();
   }
   state.counters["resident_MB"] = static_cast<double>(peak) / 1024.0;
-  SetHexIdNotice(nullptr);
 }
 
 // The reference: every byte of the scenario folder through fread.

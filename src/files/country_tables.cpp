@@ -105,7 +105,7 @@ void LoadCountries(cGame& game, std::wstring_view folderFormat) {
   const std::wstring path = TablePath(folderFormat, L"countries.csv");
   cCsvReader reader;
   OpenTable(reader, path, {L"Otwieram plik z państwami ze ścieżką..."});
-  detail::DestroyAll(game.countries);
+  game.countries.clear();
   while (!reader.AtEnd()) {
     const size_t fields = reader.ReadRecord(false);
     if (fields == 0) continue;
@@ -128,7 +128,7 @@ void LoadCountries(cGame& game, std::wstring_view folderFormat) {
     country->LoadFlagTexture(game.scenarioName);
     if (!country->rules.Load(game.scenarioName, true)) country->rules = game.rules;
     LogF(L"Added country %s (ID: %i, AllianceID: %i)", country->name, country->id, country->alliance);
-    game.countries.emplace_back(country.release());
+    game.countries.push_back(std::move(country));
   }
 }
 

@@ -14,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "rules/turn_order.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
@@ -257,9 +256,7 @@ sNewGameParams MakeLoadRequest(eGameFolder where, std::wstring_view folderName) 
 
 int LoadGame(const sNewGameParams& request) {
   // Stage 1: an empty, valid game that a fatal error can always tear down.
-  auto* game = new cGame();
-  g_Game = game;
-  tables::SetGameTeardown(&TearDownGame);
+  cGame* game = BeginGameLoad();
   game->gameMode = request.loadMode;
   game->folderName = request.folderFormat;
   Progress(5);

@@ -9,7 +9,9 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/product.h"
 #include "shell/ini_file.h"
+#include "world/game.h"
 
 namespace {
 
@@ -39,15 +41,15 @@ sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
   cIniFile ini;
   ini.Load(tables::TablePath(folderFormat, L"Info.ini"));
 
-  d.impulse = ini.GetInt("Save/Impulse", 0);
-  d.month = ini.GetInt("Save/GameMonth", 0);
-  d.year = ini.GetInt("Save/GameYear", 0);
-  d.scenarioName = ini.GetString("Save/ScenarioName", L"unknown");
-  d.turnCounter = ini.GetInt("Save/Turn", 0);
+  d.impulse = ini.GetInt("Save/Impulse", d.impulse);
+  d.month = ini.GetInt("Save/GameMonth", d.month);
+  d.year = ini.GetInt("Save/GameYear", d.year);
+  d.scenarioName = ini.GetString("Save/ScenarioName", d.scenarioName);
+  d.turnCounter = ini.GetInt("Save/Turn", d.turnCounter);
   d.turnsLeft = ClampToInt(static_cast<long long>(ini.GetInt("Duration/Turns", d.turnCounter)) - d.turnCounter);
 
   d.isPbemGame = ini.HasKey("Save/PBEMGameName");
-  d.pbemGameName = d.isPbemGame ? ini.GetString("Save/PBEMGameName", L"unknown") : L"unknown";
+  if (d.isPbemGame) d.pbemGameName = ini.GetString("Save/PBEMGameName", d.pbemGameName);
   d.pbemPlayers.clear();
   if (d.isPbemGame) {
     for (int i = 1; i <= kMaxPbemPlayers; ++i) {
@@ -60,18 +62,60 @@ sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
       d.pbemPlayers.push_back(std::move(p));
     }
   }
-  d.pbemEventsByAI = ini.GetBool("Save/PBEMEventsByAI", false);
-  d.savedGameVersion = tables::ParseFloat(ini.GetString("Save/GameVersion", L"1.0"));
-  d.displayedDay = ini.GetInt("Save/GameDay", 1);
+  d.pbemEventsByAI = ini.GetBool("Save/PBEMEventsByAI", d.pbemEventsByAI);
+  d.savedGameVersion = tables::ParseFloat(ini.GetString("Save/GameVersion", VersionText(d.savedGameVersion)));
+  d.displayedDay = ini.GetInt("Save/GameDay", d.displayedDay);
 
-  const long long small = static_cast<long long>(ini.GetInt("Map/SmallUnitsSize", 1)) - 1;
-  d.smallUnitsSize = small >= 1 && small <= 5 ? static_cast<int>(small) : 0;
-  const long long large = static_cast<long long>(ini.GetInt("Map/LargeUnitsSize", 2)) - 1;
-  d.largeUnitsSize = large >= 1 && large <= 5 ? static_cast<int>(large) : 1;
+  // The file holds the number shown in unit type texts; the game keeps it less one.
+  const sInfoIniData defaults;
+  const long long small = static_cast<long long>(ini.GetInt("Map/SmallUnitsSize", defaults.smallUnitsSize + 1)) - 1;
+  d.smallUnitsSize = small >= 1 && small <= 5 ? static_cast<int>(small) : defaults.smallUnitsSize;
+  const long long large = static_cast<long long>(ini.GetInt("Map/LargeUnitsSize", defaults.largeUnitsSize + 1)) - 1;
+  d.largeUnitsSize = large >= 1 && large <= 5 ? static_cast<int>(large) : defaults.largeUnitsSize;
 
   d.displayedMonth = d.month;
   d.displayedYear = d.year;
   return d;
+}
+
+void ApplyInfoIni(const sInfoIniData& info, cGame& game) {
+  game.date.impulse = info.impulse;
+  game.date.month = info.month;
+  game.date.year = info.year;
+  game.scenarioName = info.scenarioName;
+  game.turnCounter = info.turnCounter;
+  game.turnsLeft = info.turnsLeft;
+  game.isPbemGame = info.isPbemGame;
+  game.pbemGameName = info.pbemGameName;
+  game.pbemPlayers = info.pbemPlayers;
+  game.pbemEventsByAI = info.pbemEventsByAI;
+  game.savedGameVersion = info.savedGameVersion;
+  game.displayedDay = info.displayedDay;
+  game.displayedMonth = info.displayedMonth;
+  game.displayedYear = info.displayedYear;
+  game.smallUnitsSize = info.smallUnitsSize;
+  game.largeUnitsSize = info.largeUnitsSize;
+}
+
+sInfoIniData InfoIniOfGame(const cGame& game) {
+  sInfoIniData info;
+  info.impulse = game.date.impulse;
+  info.month = game.date.month;
+  info.year = game.date.year;
+  info.scenarioName = game.scenarioName;
+  info.turnCounter = game.turnCounter;
+  info.turnsLeft = game.turnsLeft;
+  info.isPbemGame = game.isPbemGame;
+  info.pbemGameName = game.pbemGameName;
+  info.pbemPlayers = game.pbemPlayers;
+  info.pbemEventsByAI = game.pbemEventsByAI;
+  info.savedGameVersion = game.savedGameVersion;
+  info.displayedDay = game.displayedDay;
+  info.displayedMonth = game.displayedMonth;
+  info.displayedYear = game.displayedYear;
+  info.smallUnitsSize = game.smallUnitsSize;
+  info.largeUnitsSize = game.largeUnitsSize;
+  return info;
 }
 
 std::tm LocalClock() {
@@ -121,7 +165,7 @@ bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClo
   ini.SetInt("Save/GameDayDisplayed", game.displayedDay);
   ini.SetInt("Save/GameMonthDisplayed", game.displayedMonth);
   ini.SetInt("Save/GameYearDisplayed", game.displayedYear);
-  ini.SetString("Save/GameVersion", VersionText(kProgramVersion));
+  ini.SetString("Save/GameVersion", VersionText(kProductVersion));
   if (game.isPbemGame) {
     ini.SetString("Save/PBEMGameName", game.pbemGameName);
     ini.SetBool("Save/PBEMEventsByAI", game.pbemEventsByAI);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class cGame;
+
 // One play-by-e-mail player; countries name their player by `id`.
 struct sPbemPlayer {
   int32_t id = 0;  // 1-based, the number in the key
@@ -16,7 +18,8 @@ struct sPbemPlayer {
   std::wstring email;
 };
 
-// The members of the game that Info.ini carries.
+// The members of the game that Info.ini carries. The initial values are the
+// ones a missing file or key gives, and the game starts from the same.
 struct sInfoIniData {
   int impulse = 0;
   int month = 0;
@@ -36,8 +39,6 @@ struct sInfoIniData {
   int largeUnitsSize = 1;
 };
 
-// The program version a save records.
-inline constexpr float kProgramVersion = 1.14f;
 // Players read back from a play-by-e-mail folder.
 inline constexpr int kMaxPbemPlayers = 8;
 // Player names and e-mail addresses are kept to 99 characters.
@@ -46,6 +47,11 @@ inline constexpr size_t kMaxPbemTextLength = 99;
 // Reads the Info.ini of the folder whose path format (a "%s" standing for the
 // file name) is given. Never fails: a missing file or key gives the defaults.
 sInfoIniData ReadInfoIni(std::wstring_view folderFormat);
+
+// Sets the game's members from what Info.ini gave; the one way in.
+void ApplyInfoIni(const sInfoIniData& info, cGame& game);
+// The game's members that a save writes into Info.ini.
+sInfoIniData InfoIniOfGame(const cGame& game);
 
 // The moment of saving: local time by default, replaceable for tests.
 using InfoIniClockFn = std::tm (*)();

@@ -52,6 +52,19 @@ struct Matrix {
   bool operator==(const Matrix&) const = default;
 };
 
+// A 4 x 4 transform, column-major, as the sprite batch takes it.
+struct sMatrix4 {
+  float m[16];
+  static sMatrix4 Scaling(float sx, float sy, float sz) {
+    sMatrix4 r{};
+    r.m[0] = sx;
+    r.m[5] = sy;
+    r.m[10] = sz;
+    r.m[15] = 1.0f;
+    return r;
+  }
+};
+
 // Text formats.
 constexpr uint32_t DT_LEFT = 0x0;
 constexpr uint32_t DT_CENTER = 0x1;

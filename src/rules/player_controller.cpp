@@ -4,12 +4,10 @@
 
 #include "rules/turn_order.h"
 #include "rules/worker_thread.h"
-#include "shell/dialog_stack.h"
-#include "ui/panels.h"
-#include "shell/app_shell.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 
 std::atomic<bool> g_EventsCheckRequested{false};
@@ -53,26 +51,11 @@ void cPlayerController::CenterOnCurrentCountry(bool scroll) {
 }
 
 void RememberAndHidePanels() {
-  for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
-                    static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
-    if (!p) continue;
-    p->rememberedHidden = p->hidden;
-    p->hidden = 1;
-    p->controlUnderMouse = nullptr;
-  }
+  if (auto hide = GameScreenHooks().hidePanelsForComputerTurn) hide();
 }
 
 void RestoreRememberedPanels() {
-  auto restore = [](cPanel* p) {
-    if (!p) return;
-    p->hidden = p->rememberedHidden;
-    if (p->hidden) p->controlUnderMouse = nullptr;
-  };
-  restore(g_HexPanel);
-  TurnHooks().RefreshUnitPanel();
-  restore(g_UnitPanel);
-  restore(g_AttackPanel);
-  restore(g_DiplomacyPanel);
+  if (auto show = GameScreenHooks().showPanelsForPlayerTurn) show();
 }
 
 void SwitchToComputerTurn() {
@@ -81,7 +64,7 @@ void SwitchToComputerTurn() {
   hooks.UpdateDateLabel();
   hooks.LockInfoPanel();
   RememberAndHidePanels();
-  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
+  if (auto close = GameScreenHooks().closeAllDialogs) close();
   // Last: state 9 is what starts the worker's computer phase.
   if (g_Game) g_Game->SetGameState(9);
   WakeWorkerThread();

@@ -1,6 +1,7 @@
 #include "rules/rules_constants.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ constexpr sRowRange kRows[] = {
     {190, 191, kLineInt},  {192, 193, kLineFloat},
 };
 
+// The layout of every row, looked up by its number.
+constexpr std::array<sRowLayout, sRulesConstants::kRowCount + 1> BuildLayouts() {
+  std::array<sRowLayout, sRulesConstants::kRowCount + 1> out{};
+  for (sRowLayout& l : out) l = {1, 0, eRowKind::Int};  // no fields
+  for (const sRowRange& r : kRows)
+    for (int row = r.first; row <= r.last; ++row) out[row] = r.layout;
+  return out;
+}
+constexpr auto kLayouts = BuildLayouts();
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // Nothing left once white space and every ';' are taken away.
@@ -78,9 +89,8 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 }  // namespace
 
 sRowLayout sRulesConstants::Layout(int row) {
-  for (const sRowRange& r : kRows)
-    if (row >= r.first && row <= r.last) return r.layout;
-  return {1, 0, eRowKind::Int};  // no fields
+  if (row < 1 || row > kRowCount) return {1, 0, eRowKind::Int};  // no fields
+  return kLayouts[row];
 }
 
 void sRulesConstants::SetDefaults() {
@@ -160,31 +170,35 @@ void sRulesConstants::BuildSupplyBands() {
   }
 }
 
-// Values that some rule divides by or uses as an index. The game cannot run
-// with them, so the file is refused rather than failing later in play.
+// Values that some rule divides by or looks a table up with: the game cannot
+// run with them, so the file is refused rather than failing later in play.
+// Other odd values are only pointed out; the rules that read them guard them.
 bool sRulesConstants::Validate(bool quiet) const {
   bool ok = true;
   auto refuse = [&](int row, int field, const wchar_t* why) {
     ok = false;
     if (!quiet) LogF(L"ERROR: consts.csv row %i field %i: %s", row, field, why);
   };
+  auto warn = [&](int row, int field, const wchar_t* why) {
+    if (!quiet) LogF(L"WARNING: consts.csv row %i field %i: %s", row, field, why);
+  };
   for (int m = 1; m <= 12; ++m)
     if (Int(1, m) < 1) refuse(1, m, L"a month needs at least one impulse");
   if (Int(48) < 0 || Int(48) > kMaxSupplyLevel) refuse(48, 1, L"the maximum supply level must lie in 0..50");
   for (int f = 2; f <= 8; ++f) {
-    if (Int(88, f) < 1) refuse(88, f, L"research points per level must be at least 1");
+    if (Int(88, f) < 1) warn(88, f, L"research points per level below 1: every investment reaches the next level");
     if (Int(89, f) < 0 || Int(89, f) > 5) refuse(89, f, L"the maximum research level must lie in 0..5");
   }
   for (int row : {15, 16})
     for (int f = 2; f <= 10; ++f)
-      if (Int(row, f) < 0) refuse(row, f, L"a cost cannot be negative");
+      if (Int(row, f) < 0) warn(row, f, L"a negative cost");
   for (int f = 1; f <= 6; ++f)
-    if (Int(34, f) < 0) refuse(34, f, L"a cost cannot be negative");
+    if (Int(34, f) < 0) warn(34, f, L"a negative cost");
   for (int row : {68, 69, 70})
     for (int f = 2; f <= 8; ++f)
-      if (Int(row, f) < 0) refuse(row, f, L"a cost cannot be negative");
+      if (Int(row, f) < 0) warn(row, f, L"a negative cost");
   for (int f = 1; f <= 3; ++f)
-    if (Int(132, f) < 0) refuse(132, f, L"a cost cannot be negative");
+    if (Int(132, f) < 0) warn(132, f, L"a negative cost");
   int weights = 0;
   for (int f = 1; f <= 5; ++f) {
     if (Int(129, f) < 0) refuse(129, f, L"a weight cannot be negative");

@@ -22,6 +22,7 @@
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "ui/game_dialog.h"
+#include "ui/game_screens_ui.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "world/game.h"
@@ -33,7 +34,6 @@ cAttackPanel* g_AttackPanel = nullptr;
 cDiplomacyPanel* g_DiplomacyPanel = nullptr;
 cHexPanel* g_HexPanel = nullptr;
 cMinimapPanel* g_MinimapPanel = nullptr;
-cGame* g_Game = nullptr;
 
 std::wstring FormatProductTitle(std::wstring_view title, float version, int build) {
   if (build % 100 != 0) return text::Format(L"%s v%.2f [build %3i]", title, version, build);
@@ -111,6 +111,7 @@ int EndStartUp(const wchar_t* why) {
 
 int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*/, int /*showCommand*/) {
   CreateGameLock();
+  InstallGameScreenHooks();
   LogF(L"Running %s v%.2f", kProductTitle, kProductVersion);
   // No Unicode layer to look for here: the platform's text is wide already.
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
@@ -236,8 +237,7 @@ void OnDeviceDestroyed() {
 }
 
 void TearDownGame() {
-  if (cGame* game = g_Game) delete game;
-  g_Game = nullptr;
+  DeleteTheGame();
   ReleaseTextureSlots();
 }
 

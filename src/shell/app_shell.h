@@ -12,6 +12,7 @@
 
 #include "platform/sdl_framework.h"
 #include "platform/win32_codes.h"
+#include "shell/product.h"
 
 class Device;
 class cMenu;
@@ -23,9 +24,6 @@ class cDiplomacyPanel;
 class cHexPanel;
 class cMinimapPanel;
 
-inline constexpr const wchar_t* kProductTitle = L"Corvanel";
-inline constexpr float kProductVersion = 1.14f;
-inline constexpr int kProductBuild = 500;
 
 // "Title v1.14", with " [build NNN]" for a build that is not a round hundred.
 std::wstring FormatProductTitle(std::wstring_view title, float version, int build);

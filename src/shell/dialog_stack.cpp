@@ -16,12 +16,10 @@
 #include "shell/game_lock.h"
 #include "ui/game_dialog.h"
 
-std::vector<cDialog*> ModalDialogStack;
 std::atomic<cDialog*> TopDialog{nullptr};
 
 namespace {
 
-std::atomic<bool> g_waitsCancelled{false};
 std::atomic<bool> g_inputResetPending{false};
 std::atomic<bool> g_seaNodeResetPending{false};
 // The stand-in dialog while it is the top; owned here, never on the stack.
@@ -158,10 +156,9 @@ bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) {
     }
     ReleaseGameLock("framework", 2394);
     if (!traceLine.empty()) LogLine(traceLine);
-    if (stacked && g_waitsCancelled) return false;
+    if (stacked && DialogWaitsCancelled()) return false;
     if (stacked) sys::SleepMs(100);
   } while (stacked);
   return true;
 }
 
-void SetDialogWaitsCancelled(bool cancelled) { g_waitsCancelled = cancelled; }

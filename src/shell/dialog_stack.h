@@ -41,4 +41,6 @@ bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line);
 void ApplyPendingInputReset();
 // Cancelled waits return at once (the worker is being stopped); a new worker
 // switches waiting on again.
+// In a file of its own, so that the worker can cancel waits without the screens.
 void SetDialogWaitsCancelled(bool cancelled);
+bool DialogWaitsCancelled();

@@ -80,13 +80,13 @@ bool cGameCommands::GetViewPosition(float& x, float& y) {
 
 void cGameCommands::SetPlayerDefinedPlace(int place, int column, int row) {
   cMap* map = TheMap();
-  if (map && place >= 0 && place < 10) map->playerDefinedPlaces[place] = {column, row};
+  if (map) map->SetPlayerDefinedPlace(place, column, row);
 }
 
 std::pair<int, int> cGameCommands::GetPlayerDefinedPlace(int place) {
   cMap* map = TheMap();
-  if (!map || place < 0 || place >= 10) return {-1, -1};
-  return map->playerDefinedPlaces[place];
+  if (!map) return {-1, -1};
+  return map->GetPlayerDefinedPlace(place);
 }
 
 void cGameCommands::CenterAtHex(int column, int row) {

@@ -14,9 +14,6 @@
 #include "shell/table_io.h"
 #include "ui/panels.h"
 
-sGuiLayoutEntry g_GuiLayout[kGuiLayoutCount];
-sGuiFont g_GuiFonts[kGuiFontCount];
-int32_t g_MinimapFrameRect[4] = {0, 0, 0, 0};
 
 namespace {
 

@@ -134,6 +134,30 @@ int ParseInt(std::wstring_view s) { return ParseIntT(s); }
 int ParseInt(std::string_view s) { return ParseIntT(s); }
 float ParseFloat(std::wstring_view s) { return ParseFloatT(s); }
 float ParseFloat(std::string_view s) { return ParseFloatT(s); }
+bool ParseWholeInt64(std::wstring_view s, int64_t& out) {
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  size_t end = s.size();
+  while (end > i && IsSpace(s[end - 1])) --end;
+  if (i == end) return false;
+  std::string narrow;
+  for (size_t k = i; k < end; ++k) {
+    if (s[k] > 0x7F) return false;
+    narrow += static_cast<char>(s[k]);
+  }
+  const char* first = narrow.data();
+  const char* last = narrow.data() + narrow.size();
+  if (*first == '+') {  // from_chars takes a '-' only
+    ++first;
+    if (first == last || *first == '-') return false;
+  }
+  int64_t value = 0;
+  auto r = std::from_chars(first, last, value, 10);
+  if (r.ec != std::errc() || r.ptr != last) return false;
+  out = value;
+  return true;
+}
+
 bool ParseBool(std::wstring_view s) { return ParseInt(s) != 0; }
 
 bool ParseInt64(std::string_view s, int64_t* out, size_t* end) { return ParseInt64T(s, out, end); }

@@ -26,6 +26,9 @@ int ParseInt(std::string_view s);
 // Values beyond the float range are held at its limits.
 float ParseFloat(std::wstring_view s);
 float ParseFloat(std::string_view s);
+// The whole text as one decimal integer (white space around it allowed):
+// false for anything else, and for a value beyond 64 bits, never wrapped.
+bool ParseWholeInt64(std::wstring_view s, int64_t& out);
 // The one integer rule of the table readers (layout, skins, INI and the
 // scenario converters): optional blanks and a sign, then digits, read in 64
 // bits; whatever follows is left to the caller (`end`, when given, gets its

@@ -16,6 +16,7 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "shell/product.h"
 #include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/dialog_stack.h"
@@ -438,7 +439,7 @@ void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) {
 bool cScenarioSettingsMenu::TryStartGame() {
   cGame* game = g_Game;
   if (!game) return false;
-  if (kProgramVersion > game->savedGameVersion) {
+  if (kProductVersion > game->savedGameVersion) {
     Refuse("not_compatible_with_current_game_version", "incompatible_version");
     return false;
   }

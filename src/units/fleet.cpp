@@ -199,7 +199,7 @@ int cFleet::ComputeReachableNodes() {
   auto friendlyPort = [&](const sWezelGrafuMorz& n) {
     if (n.portSize < needed) return false;
     const sHex* main = hexAt(n.mainHexX, n.mainHexY);
-    return main && main->controller != 0 && geo::HeldByCountryOrAlly(*main, c);
+    return main && main->controller != 0 && main->IsControlledByCountryOrAlly(c);
   };
   const bool startAtSea = start->isSeaZone != 0;
   std::vector<int> list{seaNode};
@@ -212,7 +212,7 @@ int cFleet::ComputeReachableNodes() {
       if (n->searchDistance != 0 || n->id == seaNode) continue;
       if (e.passX >= 0) {
         const sHex* pass = hexAt(e.passX, e.passY);
-        if (!pass || !geo::HeldByCountryOrAlly(*pass, c)) continue;
+        if (!pass || !pass->IsControlledByCountryOrAlly(c)) continue;
       }
       if (!(startAtSea || n->isSeaZone || dk == 1)) continue;
       n->searchDistance = dk + 1;

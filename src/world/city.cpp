@@ -24,17 +24,6 @@ const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 
 }  // namespace
 
-namespace geo {
-
-bool HeldByCountryOrAlly(const sHex& hex, int countryId) {
-  if (hex.controller == 0) return false;
-  if (hex.controller == countryId) return true;
-  const cCountry* controller = g_Game ? g_Game->GetCountry(hex.controller) : nullptr;
-  return controller && controller->IsAlliedWith(countryId);
-}
-
-}  // namespace geo
-
 cCity::cCity(const cCity& o)
     : x(o.x),
       y(o.y),
@@ -86,10 +75,10 @@ std::pair<int, int> cCity::FindFreeHexForUnit(int countryId) const {
   cMap* map = Map();
   const sHex* own = Hex();
   if (!own) return {-1, -1};
-  if (!own->unit && geo::HeldByCountryOrAlly(*own, countryId)) return {x, y};
+  if (!own->unit && own->IsControlledByCountryOrAlly(countryId)) return {x, y};
   for (int d = 0; d < 6; ++d) {
     const sHex* n = map->GetNeighbourHex(x, y, d);
-    if (n && n->IsLand() && !n->unit && geo::HeldByCountryOrAlly(*n, countryId)) return {n->x, n->y};
+    if (n && n->IsLand() && !n->unit && n->IsControlledByCountryOrAlly(countryId)) return {n->x, n->y};
   }
   return {-1, -1};
 }

@@ -84,9 +84,3 @@ public:
 private:
   const sHex* Hex() const;
 };
-
-namespace geo {
-// The hex's controller is the country or allied with it; no controller is
-// nobody's. The geography's own form of the hex query, on any map.
-bool HeldByCountryOrAlly(const sHex& hex, int countryId);
-}  // namespace geo

@@ -25,7 +25,7 @@ cCity* CityAt(int x, int y) {
 
 bool CityHeldByCountryOrAlly(const cCity& city, int countryId) {
   cMap* map = g_Game ? g_Game->GetMap() : nullptr;
-  return map && map->IsInside(city.x, city.y) && geo::HeldByCountryOrAlly(*map->GetHex(city.x, city.y), countryId);
+  return map && map->IsInside(city.x, city.y) && map->GetHex(city.x, city.y)->IsControlledByCountryOrAlly(countryId);
 }
 
 }  // namespace

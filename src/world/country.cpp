@@ -42,10 +42,10 @@ int BlocOfOrientation(int orientation) {
 
 namespace {
 
-const std::vector<cCountry*>* Countries() { return g_Game ? &g_Game->countries : nullptr; }
+const tOwningVector<cCountry>* Countries() { return g_Game ? &g_Game->countries : nullptr; }
 
 cCountry* CountryWithId(int id) {
-  const std::vector<cCountry*>* all = Countries();
+  const tOwningVector<cCountry>* all = Countries();
   if (!all || id < 1 || static_cast<size_t>(id) > all->size()) return nullptr;
   return (*all)[id - 1];
 }
@@ -123,12 +123,12 @@ bool cCountry::IsAlliedWith(int countryId) const {
 bool cCountry::AllianceHasMembers() const {
   const int mine = alliance::BlocOf(alliance);
   if (mine == 0) return false;
-  if (const std::vector<cCountry*>* all = Countries()) {
+  if (const tOwningVector<cCountry>* all = Countries()) {
     for (const cCountry* c : *all) {
       if (alliance::BlocOf(c->alliance) == mine) return true;
     }
   }
-  return true;  // this country itself belongs to its bloc
+  return false;
 }
 
 bool cCountry::BelongsToAlliance(int bloc) const {
@@ -154,6 +154,13 @@ void cCountry::TurnInOrientation(const cCountry& other) {
   };
   if (other.orientation < 0 || other.orientation > 5 || orientation < 0 || orientation > 5) return;
   orientation = kStep[other.orientation][orientation];
+}
+
+bool cCountry::LoadRules(std::wstring_view scenarioFolder, const sRulesConstants& gameRules) {
+  rules.SetDefaults();
+  if (rules.Load(scenarioFolder, true)) return true;
+  rules = gameRules;
+  return false;
 }
 
 int cCountry::GetTechLevel(int index) const { return index >= 0 && index < kTechFields ? techLevel[index] : 0; }

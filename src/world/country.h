@@ -62,6 +62,8 @@ public:
   // A neutral country is allied with nobody, itself included. An id that is
   // no country is logged and gives false.
   bool IsAlliedWith(int countryId) const;
+  // Whether any country of the game (this one included) is in this
+  // country's bloc; false for a neutral country.
   bool AllianceHasMembers() const;
   bool BelongsToAlliance(int bloc) const;
   bool HasSimilarOrientation(const cCountry& other) const;
@@ -72,6 +74,11 @@ public:
   bool IsDummy() const { return specialFlags == 1; }
   // The surrender test: at war and holding none of its own victory cities.
   bool HasLostAllVictoryCities() const;
+
+  // The country's own copy of the rules from the scenario's consts.csv. A
+  // read that fails, even half way, leaves the country the game's record;
+  // false then.
+  bool LoadRules(std::wstring_view scenarioFolder, const sRulesConstants& gameRules);
 
   // --- Names, pictures and view -------------------------------------------------
   void SetName(std::wstring_view text);
@@ -98,6 +105,7 @@ public:
   void RemoveDoNotAttackCity(int x, int y);
 
   // --- Alliances, war and peace -------------------------------------------------
+  // Blocs 1..3 only; any other value is logged and changes nothing.
   void JoinAlliance(int bloc);
   void DeclareWarOnAlliance(int bloc);
   // -1 (logged) for a value the table does not know.

@@ -1,6 +1,6 @@
 #include "world/game.h"
 
-#include <SDL.h>
+#include <atomic>
 
 #include "ai/country_ai.h"
 #include "events/event_manager.h"
@@ -9,13 +9,9 @@
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
-#include "shell/app_shell.h"
 #include "shell/game_lock.h"
-#include "shell/input_routing.h"
 #include "shell/music_manager.h"
-#include "shell/texture_slot.h"
-#include "ui/menu.h"
-#include "ui/panels.h"
+#include "shell/table_io.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -24,25 +20,22 @@
 #include "world/topography.h"
 #include "world/city.h"
 #include "world/country.h"
+#include "world/game_screens.h"
 #include "world/map.h"
+
+cGame* g_Game = nullptr;
 
 namespace {
 
-constexpr int kPauseWallpaperSlot = 10;
-constexpr int kScenarioSettingsWallpaperSlot = 9;
-
-void ShowHexIdBox(const wchar_t* message, const wchar_t* caption) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),
-                           text::WideToUtf8(message).c_str(), nullptr);
-}
-
-std::atomic<HexIdNoticeFn> g_hexIdNotice{nullptr};
 std::atomic<GameCommandFn> g_gameCommandHandler{nullptr};
 
+// Screen layout entries the game's frame clears.
+constexpr int kLayoutMinimap = 315;
+constexpr int kLayoutInfoBar = 331;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+
 void InstallPlayCallbacks() {
-  SetMouseCallback(&OnGameMouse, true);
-  SetKeyboardCallback(&OnGameKeyboard);
-  SetFrameMoveCallback(&OnGameFrameMove);
+  if (auto fn = GameScreenHooks().installPlayCallbacks) fn();
 }
 
 bool IsPlayState(int state) {
@@ -73,10 +66,36 @@ void FreeAll(Container& c) {
   c.clear();
 }
 
+// Clears a layout entry's rectangle, grown by `grow` on the left and top and
+// by `growFar` on the right and bottom.
+void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
+  auto layout = GameScreenHooks().layoutRect;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!device || !layout || !layout(entry, x, y, w, h)) return;
+  RECT r;
+  r.left = x - grow;
+  r.top = y - grow;
+  r.right = x + w + growFar;
+  r.bottom = y + h + growFar;
+  device->ClearRect(r, kOpaqueBlack);
+}
+
 }  // namespace
 
-void SetHexIdNotice(HexIdNoticeFn fn) { g_hexIdNotice.store(fn); }
 void SetGameCommandHandler(GameCommandFn fn) { g_gameCommandHandler.store(fn); }
+
+cGame* BeginGameLoad() {
+  DeleteTheGame();
+  g_Game = new cGame();
+  tables::SetGameTeardown(&DeleteTheGame);
+  return g_Game;
+}
+
+void DeleteTheGame() {
+  cGame* game = g_Game;
+  g_Game = nullptr;
+  delete game;
+}
 
 cGame::cGame() : flags(kFlagCount, 0) {
   rules.SetDefaults();
@@ -84,19 +103,23 @@ cGame::cGame() : flags(kFlagCount, 0) {
   autoEventsRepository = new cAutoEventsRepository();
 }
 
-cGame::~cGame() {
+cGame::~cGame() { TearDown(); }
+
+void cGame::TearDown() {
+  if (tornDown_) return;
+  tornDown_ = true;
   LogLine(L"----- Ending game ----");
   gameState.store(kStateTeardown);
   LogF(L"---- Game state = %i", static_cast<int>(kStateTeardown));
   LogLine(L"Closing thread");
   StopWorkerThread();
+  if (auto release = GameScreenHooks().releasePanels) release();
   LogLine(L"Destroying events manager");
   delete eventManager;
   eventManager = nullptr;
   LogLine(L"Destroying events repository");
   delete autoEventsRepository;
   autoEventsRepository = nullptr;
-  for (cCountryAI* ai : countryAIs) delete ai;
   countryAIs.clear();
   LogLine(L"Destroying strategic moves manager");
   delete strategicMovesManager;
@@ -110,11 +133,19 @@ cGame::~cGame() {
   // The graphs and groups point at cities; they go first.
   cityGraph = cCityGraph();
   controller.worldGroups = cWorldLandGroups();
+  // Units point at their hexes and commanders; hexes point at units and
+  // cities. Units go before the map, the map before the cities' records are
+  // needed no more, and the countries last: everything looks them up by id.
+  reservePool.clear();
+  airUnits.clear();
+  landUnitsOnAmphibious.clear();
+  landUnitsOnTransports.clear();
+  landUnits.clear();
+  commanders.clear();
   cities.clear();
-  // Hexes point at cities and countries; the map goes before the countries.
   delete map;
   map = nullptr;
-  for (cCountry* country : countries) delete country;
+  for (cCountry* country : countries) country->discoveredUnits.clear();
   countries.clear();
   LogLine(L"---- Destroying done");
 }
@@ -128,9 +159,7 @@ void cGame::EnterMenuState() {
   const int before = gameState.load();
   if (before != kStatePauseMenu) stateBeforeMenu.store(before);
   SetGameState(kStatePauseMenu);
-  SetMouseCallback(&RouteMouseToMenu, true);
-  SetKeyboardCallback(&RouteKeyboardToMenu);
-  SetFrameMoveCallback(nullptr);
+  if (auto fn = GameScreenHooks().installMenuCallbacks) fn();
 }
 
 void cGame::EnterPlayState() {
@@ -150,28 +179,17 @@ void cGame::Render(Device* device, float elapsed) {
     // The map draws itself into the batch once map drawing is in.
     sprite->End();
   }
+  // The minimap's frame reaches 2 pixels out on the left and top and 4 on
+  // the right and bottom.
+  ClearLayoutRect(device, kLayoutMinimap, 2, 4);
+  ClearLayoutRect(device, kLayoutInfoBar, 0, 0);
   // The panels lie over the map.
   if (device) device->ClearDepth();
-  cPanel* const panels[] = {g_MinimapPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_DiplomacyPanel, g_InfoPanel};
-  for (cPanel* p : panels) {
-    if (p) p->Render(elapsed);
-  }
+  if (auto render = GameScreenHooks().renderPanels) render(elapsed);
 }
 
 void cGame::CreatePanels() {
-  // The panels of a previous game are never used again.
-  delete g_InfoPanel;
-  delete g_UnitPanel;
-  delete g_AttackPanel;
-  delete g_DiplomacyPanel;
-  delete g_HexPanel;
-  delete g_MinimapPanel;
-  g_InfoPanel = new (std::nothrow) cInfoPanel();
-  g_UnitPanel = new (std::nothrow) cUnitPanel();
-  g_AttackPanel = new (std::nothrow) cAttackPanel();
-  g_DiplomacyPanel = new (std::nothrow) cDiplomacyPanel();
-  g_HexPanel = new (std::nothrow) cHexPanel();
-  g_MinimapPanel = new (std::nothrow) cMinimapPanel();
+  if (auto create = GameScreenHooks().createPanels) create();
 }
 
 bool cGame::HasActiveHumanCountry() const {
@@ -192,8 +210,7 @@ void cGame::SelectMusic() {
 }
 
 void cGame::StartGame() {
-  g_TextureSlots[kPauseWallpaperSlot].Release();
-  g_TextureSlots[kPauseWallpaperSlot].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
+  if (auto load = GameScreenHooks().loadPauseWallpaper) load();
 
   LogLine(L"============== Starting game ==============");
   if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
@@ -206,8 +223,7 @@ void cGame::StartGame() {
 
   LogLine(L"Closing menu");
   AcquireGameLock(__FILE__, __LINE__);
-  delete g_CurrentMenu.exchange(nullptr);
-  g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
+  if (auto close = GameScreenHooks().closeMenuForPlay) close();
   LogLine(L"Setting callbacks");
   InstallPlayCallbacks();
   ReleaseGameLock(__FILE__, __LINE__);
@@ -269,9 +285,8 @@ bool cGame::ValidateHexCountryIds() {
     }
   }
   if (any) {
-    HexIdNoticeFn notice = g_hexIdNotice.load();
-    (notice ? notice : &ShowHexIdBox)(L"Logged invalid controllers/owners/orig owners of hexes",
-                                      L"Invalid ctr ids on hexes");
+    if (auto notice = GameScreenHooks().notice)
+      notice(L"Logged invalid controllers/owners/orig owners of hexes", L"Invalid ctr ids on hexes");
   }
   return any;
 }

@@ -17,6 +17,7 @@
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/game_date.h"
+#include "world/owning_vector.h"
 #include "world/relations.h"
 #include "world/sea_graph.h"
 
@@ -63,8 +64,12 @@ public:
 
   // An empty game in state 0: no map yet, the empty managers, 1 September 1939.
   cGame();
-  // The logged teardown of what the game owns.
+  // The logged teardown (TearDown).
   ~cGame();
+  // Releases everything the game owns, the panels of its screens included,
+  // in an order that leaves no pointer to anything gone; the game is left
+  // empty and valid. A second call does nothing.
+  void TearDown();
   cGame(const cGame&) = delete;
   cGame& operator=(const cGame&) = delete;
 
@@ -80,6 +85,9 @@ public:
   void EnterPlayState();
 
   // --- Frame and start ----------------------------------------------------------
+  // The game's part of a frame: the map's sprite batch, the black behind the
+  // minimap (layout entry 315, widened by its frame) and the information bar
+  // (entry 331), then the panels over them.
   void Render(Device* device, float elapsed);
   cMap* GetMap() const { return map; }
   void CreatePanels();
@@ -87,7 +95,8 @@ public:
   bool HasActiveHumanCountry() const;
   void SelectMusic();
   // Logs every land hex whose controller, owner or original owner is no
-  // country; true when any was found (the player is told once).
+  // country; true when any was found (the player is told once, through the
+  // screens' notice).
   bool ValidateHexCountryIds();
   // The information bar's commands.
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control);
@@ -156,8 +165,8 @@ public:
   std::vector<std::unique_ptr<cJednostkaMorska>> navalReservePool;
   std::list<std::unique_ptr<cFleet>> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
-  std::vector<cCountry*> countries;
-  std::vector<cCountryAI*> countryAIs;
+  tOwningVector<cCountry> countries;
+  tOwningVector<cCountryAI> countryAIs;
   sGameDate date;
   cRelations relations;
   cPlayerController controller;
@@ -176,15 +185,17 @@ public:
   std::atomic<bool> gameOver{false};
   cEventManager* eventManager = nullptr;
   std::vector<int32_t> flags;
-  std::wstring scenarioName;
-  int32_t smallUnitsSize = 1, largeUnitsSize = 2;
+  // What Info.ini carries starts as a missing Info.ini gives it.
+  std::wstring scenarioName = sInfoIniData().scenarioName;
+  int32_t smallUnitsSize = sInfoIniData().smallUnitsSize, largeUnitsSize = sInfoIniData().largeUnitsSize;
   bool isPbemGame = false;
   bool pbemEventsByAI = false;
-  std::wstring pbemGameName;
   // The e-mail players, looked up by id.
   std::vector<sPbemPlayer> pbemPlayers;
-  float savedGameVersion = 0.0f;
-  int32_t displayedDay = 0, displayedMonth = 0, displayedYear = 0;
+  std::wstring pbemGameName = sInfoIniData().pbemGameName;
+  float savedGameVersion = sInfoIniData().savedGameVersion;
+  int32_t displayedDay = sInfoIniData().displayedDay, displayedMonth = sInfoIniData().displayedMonth,
+          displayedYear = sInfoIniData().displayedYear;
   cReportManager* reportManager = nullptr;
   cAutoEventsRepository* autoEventsRepository = nullptr;
   sRulesConstants rules;
@@ -195,17 +206,23 @@ public:
   std::atomic<int> gameState{kStateConstructed};
   // The state the pause menu interrupted.
   std::atomic<int> stateBeforeMenu{kStateHumanTurn};
+
+private:
+  bool tornDown_ = false;
 };
 
 // The one game; null while there is none.
 extern cGame* g_Game;
 
-// How the hex check tells the player; tests replace it. Null restores the
-// message box.
-using HexIdNoticeFn = void (*)(const wchar_t* text, const wchar_t* caption);
-void SetHexIdNotice(HexIdNoticeFn fn);
 
 // The screens' command handler that cGame::OnGuiEvent hands the bar's and
 // the minimap's events to; null: the events do nothing.
 using GameCommandFn = void (*)(UINT event, int controlId, CDXUTControl* control);
 void SetGameCommandHandler(GameCommandFn fn);
+
+// Loading builds an empty, valid game first and fills it in a separate step;
+// this makes the empty game the one game (after tearing down any other) and
+// installs DeleteTheGame as the teardown of the loaders' fatal exit.
+cGame* BeginGameLoad();
+// Tears down and deletes the one game, if any; a second call does nothing.
+void DeleteTheGame();

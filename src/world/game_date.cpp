@@ -48,16 +48,16 @@ bool sGameDate::IsBefore(int d, int m, int y) const { return IsBefore(d, m, y, G
 bool sGameDate::IsSameDay(int d, int m, int y) const { return IsSameDay(d, m, y, GameRules()); }
 bool sGameDate::IsAfter(int d, int m, int y) const { return IsAfter(d, m, y, GameRules()); }
 
-const std::wstring& sGameDate::FormatText(const sRulesConstants& rules) {
+std::wstring sGameDate::FormatText(const sRulesConstants& rules) const {
   static const char* const kMonths[12] = {"january", "february", "march",     "april",   "may",      "june",
                                           "july",    "august",   "september", "october", "november", "december"};
   const std::wstring name = (month >= 1 && month <= 12) ? TextBase().GetText(kMonths[month - 1]) : L"?";
-  text = text::Format(L"%s-%s-%s", text::Format(L"%i", GetDayOfMonth(rules)), name, text::Format(L"%i", year));
-  if (text.size() > 59) text.resize(59);
-  return text;
+  std::wstring out = text::Format(L"%s-%s-%s", text::Format(L"%i", GetDayOfMonth(rules)), name, text::Format(L"%i", year));
+  if (out.size() > 59) out.resize(59);
+  return out;
 }
 
-const std::wstring& sGameDate::FormatText() { return FormatText(GameRules()); }
+std::wstring sGameDate::FormatText() const { return FormatText(GameRules()); }
 
 void sGameDate::Advance(const sRulesConstants& rules) {
   ++impulse;

@@ -11,7 +11,6 @@ struct sGameDate {
   int32_t impulse = 1;
   int32_t month = 9;
   int32_t year = 1939;
-  std::wstring text;  // the last formatted date
 
   // Impulses of a month (1..12) from row 1 of the rules; never below 1, so
   // the day arithmetic cannot divide by zero.
@@ -27,9 +26,10 @@ struct sGameDate {
   bool IsSameDay(int day, int month, int year, const sRulesConstants& rules) const;
   bool IsAfter(int day, int month, int year, const sRulesConstants& rules) const;
 
-  // "day-monthname-year"; a month outside 1..12 shows "?" for its name.
-  const std::wstring& FormatText();
-  const std::wstring& FormatText(const sRulesConstants& rules);
+  // "day-monthname-year"; a month outside 1..12 shows "?" for its name. A
+  // value of its own, as the worker's reports and the screen format at once.
+  std::wstring FormatText() const;
+  std::wstring FormatText(const sRulesConstants& rules) const;
 
   // One impulse on; past the month's last impulse into the next month, past
   // December into January of the next year.

@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/console_log.h"
+#include "units/unit.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
 namespace {
-
-cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
 
 cCountry* CountryById(int id) {
   if (id <= 0 || !g_Game || static_cast<size_t>(id) > g_Game->countries.size()) return nullptr;
@@ -99,55 +100,72 @@ cCountry* sHex::GetControllerCountry() const { return CountryById(controller); }
 cCountry* sHex::GetOwnerCountry() const { return CountryById(owner); }
 cCountry* sHex::GetOriginalOwnerCountry() const { return CountryById(originalOwner); }
 
+bool sHex::IsControlledByCountryOrAlly(int countryId) const {
+  if (controller == 0) return false;
+  if (controller == countryId) return true;
+  const cCountry* holder = GetControllerCountry();
+  return holder && holder->IsAlliedWith(countryId);
+}
+
+bool sHex::IsHeldByAlliance(int countryId) const {
+  if (controller == countryId && owner == countryId) return true;
+  if (controller == 0 || owner == 0) return false;
+  const cCountry* holder = GetControllerCountry();
+  const cCountry* owning = GetOwnerCountry();
+  return holder && owning && holder->IsAlliedWith(countryId) && owning->IsAlliedWith(countryId);
+}
+
+bool sHex::IsLandOfFriendOrEnemy(cCountry* country) const {
+  if (!country || !IsLand() || controller == 0) return false;
+  if (controller == country->id) return true;
+  return country->IsAlliedWith(controller) || country->HasWarWithCountry(controller);
+}
+
+bool sHex::IsAirOperationTarget(cCountry* country) const {
+  if (unit && unit->visibility != 0) return false;
+  if (!IsLand() || terrain == TERRAIN_MOUNTAIN) return false;
+  if (controller == 0) return true;
+  if (!country) return false;
+  if (controller == country->id || country->IsAlliedWith(controller)) return true;
+  return g_Game && g_Game->relations.IsAtWar(controller, country->id);
+}
+
+// The neighbours and the marked list belong to the map that holds the hex; a
+// hex of no map keeps its own fields only.
 void sHex::SetController(int id) {
-  controller = static_cast<uint8_t>(id);
-  cMap* map = GameMap();
-  UpdateBorders();
-  if (!map) return;
-  for (int d : {0, 4, 5}) {
-    if (sHex* n = map->GetNeighbourHex(x, y, d)) n->UpdateBorders();
+  if (cMap* map = cMap::MapHolding(this)) {
+    map->SetHexController(*this, id);
+  } else {
+    controller = static_cast<uint8_t>(id);
   }
 }
 
 void sHex::SetOwner(int id) {
-  owner = static_cast<uint8_t>(id);
-  cMap* map = GameMap();
-  UpdateBorders();
-  if (!map) return;
-  for (int d : {0, 4, 5}) {
-    if (sHex* n = map->GetNeighbourHex(x, y, d)) n->UpdateBorders();
+  if (cMap* map = cMap::MapHolding(this)) {
+    map->SetHexOwner(*this, id);
+  } else {
+    owner = static_cast<uint8_t>(id);
   }
 }
 
 void sHex::UpdateBorders() {
-  cMap* map = GameMap();
-  if (!IsLand() || !map) return;
-  for (int s = 1; s <= 3; ++s) {
-    if (!map->HasNeighbour(x, y, s)) continue;
-    const sHex* n = map->GetNeighbourHex(x, y, s);
-    const uint16_t ownerBit = static_cast<uint16_t>(kBorderOwnerSide1 << (s - 1));
-    const uint16_t controllerBit = static_cast<uint16_t>(kBorderControllerSide1 << (s - 1));
-    if (n->IsLand() && n->owner != owner) borders |= ownerBit;
-    else borders &= static_cast<uint16_t>(~ownerBit);
-    if (n->IsLand() && n->controller != controller) borders |= controllerBit;
-    else borders &= static_cast<uint16_t>(~controllerBit);
-  }
+  if (cMap* map = cMap::MapHolding(this)) map->UpdateHexBorders(*this);
 }
 
 void sHex::SetMark(int32_t mask, int32_t value) {
-  // The global mark is set without listing, so it must not keep a hex with
-  // a new mark off the list (that mark could then never be cleared).
-  if ((markBits & ~kMarkGlobal) == 0) {
-    if (cMap* map = GameMap()) map->AddMarkedHex(this);
+  if (cMap* map = cMap::MapHolding(this)) {
+    map->SetHexMark(*this, mask, value);
+  } else {
+    markBits |= mask;
+    markValue = value;
   }
-  markBits |= mask;
-  markValue = value;
 }
 
 void sHex::ClearMark(int32_t mask, bool removeFromList) {
-  if (removeFromList) {
-    if (cMap* map = GameMap()) map->RemoveMarkedHex(this);
+  if (cMap* map = cMap::MapHolding(this)) {
+    map->ClearHexMark(*this, mask, removeFromList);
+  } else {
+    markBits &= ~mask;
+    markValue = -1;
   }
-  markBits &= ~mask;
-  markValue = -1;
 }

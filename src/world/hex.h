@@ -104,12 +104,13 @@ struct sHex {
   bool IsAirOperationTarget(cCountry* country) const;
 
   // Store the id and redo the border bits here and on the neighbours that
-  // keep the shared sides (north, south-west, north-west).
+  // keep the shared sides (north, south-west, north-west). These and the
+  // marks act on the map that holds the hex (cMap::MapHolding).
   void SetController(int id);
   void SetOwner(int id);
   void UpdateBorders();
 
-  // Marks go through the game's map so that it can list the marked hexes.
+  // The holding map lists a marked hex; a hex of no map keeps its bits only.
   void SetMark(int32_t mask, int32_t value);
   void ClearMark(int32_t mask, bool removeFromList);
 

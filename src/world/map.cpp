@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 
 #include "platform/sys.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "units/unit.h"
+#include "world/country.h"
 #include "world/game.h"
 
 float g_MapScale = 1.0f;
@@ -14,15 +18,6 @@ float g_MapTargetScale = 1.0f;
 float g_MapZoomFraction = 0.0f;
 
 void InitMapScaleFromSettings() { g_MapScale = g_Settings.mapZoom; }
-
-sMatrix4 sMatrix4::Scaling(float sx, float sy, float sz) {
-  sMatrix4 r{};
-  r.m[0] = sx;
-  r.m[5] = sy;
-  r.m[10] = sz;
-  r.m[15] = 1.0f;
-  return r;
-}
 
 namespace {
 
@@ -47,29 +42,43 @@ int GameState() { return g_Game ? g_Game->GetGameState() : -1; }
 
 }  // namespace
 
-std::wstring FillPathPattern(std::wstring_view pattern, std::wstring_view name) {
-  std::wstring out(pattern);
-  size_t at = out.find(L"%s");
-  if (at != std::wstring::npos) out.replace(at, 2, name);
-  return out;
-}
+namespace {
+
+// Every live map, so that a hex finds the map it belongs to. The worker
+// marks hexes while the main thread may build or drop a map.
+std::mutex g_liveMapsMutex;
+std::vector<cMap*> g_liveMaps;
+
+}  // namespace
 
 cMap::cMap() {
   for (auto& p : playerDefinedPlaces) p = {-1, -1};
   viewTransform = sMatrix4::Scaling(1, 1, 1);
   minimapTransform = sMatrix4::Scaling(1, 1, 1);
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  g_liveMaps.push_back(this);
 }
 
-cMap::~cMap() = default;
+cMap::~cMap() {
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  std::erase(g_liveMaps, this);
+}
+
+cMap* cMap::MapHolding(const sHex* hex) {
+  std::lock_guard<std::mutex> lock(g_liveMapsMutex);
+  for (cMap* map : g_liveMaps) {
+    if (map->hexes.empty()) continue;
+    const sHex* first = map->hexes.data();
+    if (std::less_equal<const sHex*>()(first, hex) && std::less<const sHex*>()(hex, first + map->hexes.size()))
+      return map;
+  }
+  return nullptr;
+}
 
 // --- Geometry ---------------------------------------------------------------
 
 sHex* cMap::GetHex(int x, int y) {
-  if (hexes.empty()) {
-    // Loading refuses empty maps; this only guards a map that was never loaded.
-    static sHex none;
-    return &none;
-  }
+  if (hexes.empty()) return nullptr;
   if (!IsInside(x, y)) return &hexes[0];
   return &hexes[x + y * width];
 }
@@ -382,6 +391,68 @@ void cMap::FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidt
   minimapOriginY = static_cast<int>(minimapRect[1] / minimapScale);
 }
 
+HexCoord cMap::GetPlayerDefinedPlace(int index) const {
+  return playerDefinedPlaces[std::clamp(index, 0, 9)];
+}
+
+int cMap::SetPlayerDefinedPlace(int index, int x, int y) {
+  const int slot = std::clamp(index, 0, 9);
+  playerDefinedPlaces[slot] = {x, y};
+  return slot;
+}
+
+void cMap::CancelOrder() {
+  // The controller's pending order, selection and assault plan come with the
+  // player's orders.
+  LogLine(L"WARNING: cancelling the pending order is not available yet");
+}
+
+// --- A hex's own changes -----------------------------------------------------
+
+void cMap::SetHexController(sHex& hex, int id) {
+  hex.controller = static_cast<uint8_t>(id);
+  UpdateHexBorders(hex);
+  for (int d : {0, 4, 5}) {
+    if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
+  }
+}
+
+void cMap::SetHexOwner(sHex& hex, int id) {
+  hex.owner = static_cast<uint8_t>(id);
+  UpdateHexBorders(hex);
+  for (int d : {0, 4, 5}) {
+    if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
+  }
+}
+
+void cMap::UpdateHexBorders(sHex& hex) {
+  if (!hex.IsLand()) return;
+  for (int s = 1; s <= 3; ++s) {
+    const sHex* n = HasNeighbour(hex.x, hex.y, s) ? GetNeighbourHex(hex.x, hex.y, s) : nullptr;
+    if (!n) continue;
+    const uint16_t ownerBit = static_cast<uint16_t>(kBorderOwnerSide1 << (s - 1));
+    const uint16_t controllerBit = static_cast<uint16_t>(kBorderControllerSide1 << (s - 1));
+    if (n->IsLand() && n->owner != hex.owner) hex.borders |= ownerBit;
+    else hex.borders &= static_cast<uint16_t>(~ownerBit);
+    if (n->IsLand() && n->controller != hex.controller) hex.borders |= controllerBit;
+    else hex.borders &= static_cast<uint16_t>(~controllerBit);
+  }
+}
+
+void cMap::SetHexMark(sHex& hex, int32_t mask, int32_t value) {
+  // The global mark is set without listing, so it must not keep a hex with
+  // a new mark off the list (that mark could then never be cleared).
+  if ((hex.markBits & ~kMarkGlobal) == 0) AddMarkedHex(&hex);
+  hex.markBits |= mask;
+  hex.markValue = value;
+}
+
+void cMap::ClearHexMark(sHex& hex, int32_t mask, bool removeFromList) {
+  if (removeFromList) RemoveMarkedHex(&hex);
+  hex.markBits &= ~mask;
+  hex.markValue = -1;
+}
+
 // --- Marks --------------------------------------------------------------------
 
 void cMap::AddMarkedHex(sHex* hex) { markedHexes.push_back(hex); }
@@ -393,7 +464,7 @@ void cMap::RemoveMarkedHex(sHex* hex) {
 
 void cMap::ClearMarks(int32_t mask, bool wholeMap) {
   for (sHex* hex : markedHexes) {
-    if (hex->markBits & mask) hex->ClearMark(mask, false);
+    if (hex->markBits & mask) ClearHexMark(*hex, mask, false);
   }
   // A hex left with only the global mark is no longer listed: that mark is
   // kept on the hexes themselves.
@@ -403,7 +474,33 @@ void cMap::ClearMarks(int32_t mask, bool wholeMap) {
   }
 }
 
+void cMap::MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones) {
+  const cSeaGraph* graph = g_Game ? &g_Game->seaGraph : nullptr;
+  const int acting = g_Game && g_Game->controller.country ? g_Game->controller.country->id : 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      sHex& hex = hexes[x + y * width];
+      if (hex.IsLand()) continue;
+      if (hex.seaNode == seaNodeId) SetHexMark(hex, mask, -1);
+      if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
+        SetHexMark(hex, kMarkReachableSeaZones, -1);
+    }
+  }
+}
+
 // --- Queries ------------------------------------------------------------------
+
+bool cMap::IsEnemyUnitInOrNextTo(int countryId, int x, int y) {
+  if (!g_Game || !IsInside(x, y)) return false;
+  auto enemyOn = [&](const sHex* hex) {
+    return hex && hex->unit && g_Game->relations.IsAtWar(countryId, hex->unit->country);
+  };
+  if (enemyOn(GetHex(x, y))) return true;
+  for (int d = 0; d < 6; ++d) {
+    if (enemyOn(GetNeighbourHex(x, y, d))) return true;
+  }
+  return false;
+}
 
 const std::vector<HexCoord>& cMap::GetCoastalHexes(int seaNodeId) const {
   static const std::vector<HexCoord> none;
@@ -455,6 +552,27 @@ HexCoord cMap::GetFrontNodeNeighbour(int x, int y, int direction) const {
     case 4: return {x - d, y + down};
     case 5: return {x - d, y - up};
     default: ProgrammingError(L"Error, dopuszczalne wartosci parametru kierunek od 0 do 5");
+  }
+}
+
+void cMap::ComputeSeaZoneBorders() {
+  for (sHex& hex : hexes) UpdateHexBorders(hex);
+  const cSeaGraph* graph = g_Game ? &g_Game->seaGraph : nullptr;
+  auto pureSeaZone = [&](int id) {
+    const sWezelGrafuMorz* node = graph ? graph->GetNode(id) : nullptr;
+    return node && node->isSeaZone != 0;
+  };
+  for (sHex& hex : hexes) {
+    if (hex.IsLand()) continue;
+    // Water of a port is drawn without zone borders.
+    if (hex.seaNode != 0 && !pureSeaZone(hex.seaNode)) continue;
+    for (int s = 1; s <= 3; ++s) {
+      const sHex* n = GetNeighbourHex(hex.x, hex.y, s);
+      if (!n) continue;
+      const uint16_t bit = static_cast<uint16_t>(kBorderSeaZoneSide1 << (s - 1));
+      if (!n->IsLand() && pureSeaZone(n->seaNode) && n->seaNode != hex.seaNode) hex.borders |= bit;
+      else hex.borders &= static_cast<uint16_t>(~bit);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx_types.h"
 #include "world/hex.h"
 
 struct sMapDecoration;
@@ -21,12 +22,6 @@ extern float g_MapZoomFraction;
 // Takes the starting scale from the settings (MapDisplay/Zoom).
 void InitMapScaleFromSettings();
 
-// Column-major 4 x 4, as the sprite batch takes it.
-struct sMatrix4 {
-  float m[16];
-  static sMatrix4 Scaling(float sx, float sy, float sz);
-};
-
 // The cursor's drag of the map for one frame, in screen pixels.
 struct sMapDrag {
   int dx = 0;
@@ -36,6 +31,9 @@ struct sMapDrag {
 };
 
 using HexCoord = std::pair<int32_t, int32_t>;
+
+// The widest and highest map: hexes keep their column and row in 16 signed bits.
+inline constexpr int kMaxMapSide = 32767;
 
 class cMap {
 public:
@@ -49,7 +47,8 @@ public:
   cMap& operator=(const cMap&) = delete;
 
   // --- Geometry -------------------------------------------------------------
-  // Off the map this gives the hex (0, 0); callers count on a record.
+  // Off the map this gives the hex (0, 0); callers count on a record. A map
+  // without hexes (loading refuses one) has no record to give: null.
   sHex* GetHex(int x, int y);
   bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   int GetWidth() const { return width; }
@@ -91,11 +90,31 @@ public:
   void LoadMinimap(const std::wstring& pictureFile);
   void RecomputeMinimapOutline();
   void CancelOrder();
+  // The ten places the player keeps with the number keys; -1 marks an empty
+  // one. Get reads slot 0..9, an index outside taken to the nearest end. Set
+  // stores into slot 9 for an index above 9 and into slot 0 for a negative
+  // one, and returns the slot used.
+  HexCoord GetPlayerDefinedPlace(int index) const;
+  int SetPlayerDefinedPlace(int index, int x, int y);
 
   // --- Drawing --------------------------------------------------------------
   void Draw();
   void DrawMinimapViewRect();
   void PaintMinimapOwnership();
+
+  // --- A hex's own changes that reach its neighbours or the marked list -------
+  // The map whose hex array holds `hex`; null for a hex of no live map.
+  static cMap* MapHolding(const sHex* hex);
+  // Store the id, then redo the borders of the hex and of its neighbours in
+  // directions 0, 4 and 5, whose sides 3, 1 and 2 face it.
+  void SetHexController(sHex& hex, int id);
+  void SetHexOwner(sHex& hex, int id);
+  // A land hex's owner and controller bits of sides 1..3; a side without a
+  // neighbour keeps its bits, the sea-zone bits are left alone.
+  void UpdateHexBorders(sHex& hex);
+  // A hex that gains its first mark is listed here.
+  void SetHexMark(sHex& hex, int32_t mask, int32_t value);
+  void ClearHexMark(sHex& hex, int32_t mask, bool removeFromList);
 
   // --- Marks ----------------------------------------------------------------
   void AddMarkedHex(sHex* hex);
@@ -141,7 +160,10 @@ public:
   // Reads the map file's hexes into this map; false (with an ERROR line)
   // when the file is missing, of another version, empty or not whole.
   bool ReadMapFile(const std::wstring& path);
-  void ConvertMapWithWeatherFiles(std::wstring_view folderPattern);
+  // The map makers' converter: reads the folder's map.hxm into a map of its
+  // own, applies weather.csv, winter_area.csv and mud_area.csv and writes
+  // output_map.hxm. False (logged) when nothing was written.
+  static bool ConvertMapWithWeatherFiles(std::wstring_view folderPattern);
   void DeriveRiverMarks();
 
   int32_t width = 0, height = 0;
@@ -177,7 +199,3 @@ private:
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;
 };
-
-// Replaces the first "%s" of a folder pattern with a file name. Paths are
-// never used as formats.
-std::wstring FillPathPattern(std::wstring_view pattern, std::wstring_view name);

@@ -1,5 +1,7 @@
 // map.hxm: a 268-byte header and one 37-byte record per hex, little-endian,
 // read and written field by field.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +11,10 @@
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "shell/product.h"
 #include "shell/console_log.h"
+#include "shell/csv_reader.h"
+#include "shell/table_io.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "world/map.h"
@@ -52,34 +57,26 @@ void AppendHexRecord(std::string& out, const sHex& h) {
   PutU16(out, static_cast<uint16_t>((h.coastal ? 1 : 0) | (h.weatherChanges ? 0 : 2)));
 }
 
-std::vector<std::string> SplitKeepEmpty(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t at = line.find(';', start);
-    fields.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return fields;
+// One line of a converter table with its empty fields kept; false at the end.
+// Comment lines and empty lines come back with no fields.
+bool ReadConverterLine(cCsvReader& reader, std::vector<std::wstring>& fields) {
+  if (reader.AtEnd()) return false;
+  reader.ReadRecord(true);
+  fields = reader.Fields();
+  if (fields.size() == 1 && fields[0].empty()) fields.clear();
+  return true;
 }
 
-// The whole field as a decimal integer (spaces around it allowed).
-bool ParseInt(const std::string& field, long& out) {
-  const char* s = field.c_str();
-  while (*s == ' ' || *s == '\t') ++s;
-  if (!*s) return false;
-  char* end = nullptr;
-  out = std::strtol(s, &end, 10);
-  if (end == s) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == '\0';
+// A map-file chance after adding a value: held within the byte, never wrapped.
+uint8_t AddChance(uint8_t chance, int64_t add) {
+  const int64_t sum = static_cast<int64_t>(chance) + std::clamp<int64_t>(add, -255, 255);
+  return static_cast<uint8_t>(std::clamp<int64_t>(sum, 0, 255));
 }
 
 }  // namespace
 
 cMap::cMap(std::wstring_view folderPattern) : cMap() {
-  const std::wstring path = FillPathPattern(folderPattern, L"map.hxm");
+  const std::wstring path = tables::TablePath(folderPattern, L"map.hxm");
   if (!ReadMapFile(path)) {
     fw::Shutdown(1);
     sys::FatalExit(1);
@@ -112,6 +109,11 @@ bool cMap::ReadMapFile(const std::wstring& path) {
   LogLine(L"Loading hexes data...");
   if (w == 0 || h == 0) {
     LogLine(L"ERROR: Map cannot have 0 heigth or 0 width");
+    return false;
+  }
+  // A hex keeps its column and row in 16 signed bits.
+  if (w > kMaxMapSide || h > kMaxMapSide) {
+    LogF(L"ERROR: Map cannot be wider or higher than %i hexes (%ix%i)", kMaxMapSide, w, h);
     return false;
   }
   const size_t want = kHeaderSize + static_cast<size_t>(w) * h * kMapFileHexSize;
@@ -163,13 +165,13 @@ void cMap::DeriveRiverMarks() {
 bool cMap::SaveMapFile(const std::wstring* folder, const std::wstring* pattern) {
   std::wstring path;
   if (folder) path = *folder + L"\\map.hxm";
-  else if (pattern) path = FillPathPattern(*pattern, L"output_map.hxm");
+  else if (pattern) path = tables::TablePath(*pattern, L"output_map.hxm");
   else return false;
 
   std::string out;
   out.reserve(kHeaderSize + hexes.size() * kMapFileHexSize);
   out.append(kMagic, sizeof kMagic);
-  std::string title = text::FormatNarrow("Map for %s v%.2f created by Drevik.", "Corvanel", 1.14f);
+  std::string title = text::FormatNarrow("Map for %s v%.2f created by Drevik.", text::WideToUtf8(kProductTitle).c_str(), kProductVersion);
   title.resize(kHeaderTextSize, '\0');
   out += title;
   PutFloat(out, 1.0f);
@@ -187,80 +189,80 @@ bool cMap::SaveMapFile(const std::wstring* folder, const std::wstring* pattern) 
   return ok;
 }
 
-void cMap::ConvertMapWithWeatherFiles(std::wstring_view folderPattern) {
-  if (!ReadMapFile(FillPathPattern(folderPattern, L"map.hxm"))) {
-    fw::Shutdown(1);
-    sys::FatalExit(1);
-  }
+bool cMap::ConvertMapWithWeatherFiles(std::wstring_view folderPattern) {
+  // A map of its own: the converter runs beside a loaded game, whose map keeps
+  // its cities, units, marks and side tables.
+  cMap work;
+  if (!work.ReadMapFile(tables::TablePath(folderPattern, L"map.hxm"))) return false;
 
   // A line that does not read as numbers stops the converter before it
   // writes anything, rather than leave a half-converted map.
-  auto readLines = [&](const wchar_t* name, std::vector<std::string>& lines, std::wstring& path) {
-    path = FillPathPattern(folderPattern, name);
-    if (!files::ReadLines(text::WideToUtf8(path), lines)) {
-      LogLine(L"ERROR: file does not exist");
-      lines.clear();
-    }
+  std::wstring path;
+  auto open = [&](const wchar_t* name, cCsvReader& reader) {
+    path = tables::TablePath(folderPattern, name);
+    reader.Open(path);
+    if (!reader.IsLoaded()) LogLine(L"ERROR: file does not exist");
+    return reader.IsLoaded();
+  };
+  auto refuse = [&](int lineNo) {
+    LogF(L"ERROR: wrong entry in file %s (line %i), the map is not converted", path, lineNo);
+    return false;
   };
 
-  std::vector<std::string> lines;
-  std::wstring path;
+  std::vector<std::wstring> f;
   LogLine(L"Loading weather state from weather.csv");
-  readLines(L"weather.csv", lines, path);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f = SplitKeepEmpty(line);
-    long v[4];
-    bool ok = f.size() >= 4;
-    for (int k = 0; ok && k < 4; ++k) ok = ParseInt(f[k], v[k]);
-    if (!ok) {
-      LogF(L"ERROR: wrong entry in file %s (line %i), the map is not converted", path, static_cast<int>(i + 1));
-      return;
+  if (cCsvReader reader; open(L"weather.csv", reader)) {
+    for (int lineNo = 1; ReadConverterLine(reader, f); ++lineNo) {
+      if (f.empty()) continue;
+      int64_t v[4];
+      bool ok = f.size() >= 4;
+      for (int k = 0; ok && k < 4; ++k) ok = tables::ParseWholeInt64(f[k], v[k]);
+      if (!ok) return refuse(lineNo);
+      // The full values are checked: a coordinate beyond 32 bits must not
+      // come back onto the map once narrowed.
+      if (v[0] < 0 || v[1] < 0 || v[0] >= work.width || v[1] >= work.height) {
+        LogF(L"WARNING: hex (%s, %s) in file %s (line %i) is not on the map", f[0], f[1], path, lineNo);
+        continue;
+      }
+      sHex& hex = work.hexes[static_cast<size_t>(v[0] + v[1] * work.width)];
+      hex.weather = static_cast<int32_t>(std::clamp<int64_t>(v[2], INT32_MIN, INT32_MAX));
+      hex.weatherChanges = v[3] == 1;
     }
-    if (!IsInside(static_cast<int>(v[0]), static_cast<int>(v[1]))) {
-      LogF(L"WARNING: hex (%i, %i) in file %s (line %i) is not on the map", v[0], v[1], path, static_cast<int>(i + 1));
-      continue;
-    }
-    sHex& hex = hexes[v[0] + v[1] * width];
-    hex.weather = static_cast<int32_t>(v[2]);
-    hex.weatherChanges = v[3] == 1;
   }
 
   auto applyAreas = [&](const wchar_t* name, bool snow) {
-    readLines(name, lines, path);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string& line = lines[i];
-      if (line.empty() || line[0] == '#') continue;
-      std::vector<std::string> f = SplitKeepEmpty(line);
-      long v[16] = {};
+    cCsvReader reader;
+    if (!open(name, reader)) return true;
+    for (int lineNo = 1; ReadConverterLine(reader, f); ++lineNo) {
+      if (f.empty()) continue;
+      int64_t v[16] = {};
       bool ok = f.size() >= 4, empty = false;
       for (int k = 0; ok && k < 16; ++k) {
         if (k >= 4 && (k >= static_cast<int>(f.size()) || f[k].empty())) {
           empty = true;
           continue;
         }
-        ok = ParseInt(f[k], v[k]);
+        ok = tables::ParseWholeInt64(f[k], v[k]);
       }
-      if (!ok) {
-        LogF(L"ERROR: wrong entry in file %s (line %i), the map is not converted", path, static_cast<int>(i + 1));
-        return false;
-      }
-      if (empty) LogF(L"WARNING: empty field in file %s (line %i)", path, static_cast<int>(i + 1));
-      for (long x = std::max(v[0], 0L); x <= v[2] && x < width; ++x) {
-        for (long y = std::max(v[1], 0L); y < v[3] && y < height; ++y) {
-          uint8_t* chance = snow ? hexes[x + y * width].snowChance : hexes[x + y * width].mudChance;
-          for (int m = 0; m < 12; ++m) chance[m] = static_cast<uint8_t>(chance[m] + v[4 + m]);
+      if (!ok) return refuse(lineNo);
+      if (empty) LogF(L"WARNING: empty field in file %s (line %i)", path, lineNo);
+      const int64_t x1 = std::max<int64_t>(v[0], 0), x2 = std::min<int64_t>(v[2], work.width - 1);
+      const int64_t y1 = std::max<int64_t>(v[1], 0), y2 = std::min<int64_t>(v[3], work.height);
+      for (int64_t x = x1; x <= x2; ++x) {
+        for (int64_t y = y1; y < y2; ++y) {
+          sHex& hex = work.hexes[static_cast<size_t>(x + y * work.width)];
+          uint8_t* chance = snow ? hex.snowChance : hex.mudChance;
+          for (int m = 0; m < 12; ++m) chance[m] = AddChance(chance[m], v[4 + m]);
         }
       }
     }
     return true;
   };
   LogLine(L"Loading winter_area.csv");
-  if (!applyAreas(L"winter_area.csv", true)) return;
+  if (!applyAreas(L"winter_area.csv", true)) return false;
   LogLine(L"Loading mud_area.csv");
-  if (!applyAreas(L"mud_area.csv", false)) return;
+  if (!applyAreas(L"mud_area.csv", false)) return false;
 
   const std::wstring pattern(folderPattern);
-  SaveMapFile(nullptr, &pattern);
+  return work.SaveMapFile(nullptr, &pattern);
 }

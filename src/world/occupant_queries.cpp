@@ -1,33 +1,42 @@
-// The answers the geography gets about units until the units side installs its own.
+// The answers the geography gets about units: the unit classes' own, and
+// "not available yet" for what the air units will bring.
 #include "world/occupant_queries.h"
 
 #include "shell/console_log.h"
+#include "units/commander.h"
+#include "units/unit.h"
+#include "world/hex.h"
 
 namespace {
 
 void NotYet(const wchar_t* what) { LogF(L"WARNING: %s is not available yet", what); }
 
-int CountryOnHex(const sHex&) { NotYet(L"the country of a unit on a hex"); return 0; }
-float StrengthOnHex(const sHex&) { NotYet(L"the effective strength of a unit on a hex"); return 0.0f; }
-int SkillOnHex(const sHex&) { NotYet(L"the commander of a unit on a hex"); return 0; }
-int LevelOnHex(const sHex&) { NotYet(L"the level of a unit on a hex"); return 0; }
-std::wstring NameOnHex(const sHex&) { NotYet(L"the name of a unit on a hex"); return std::wstring(); }
-void KillOnHex(sHex&) { NotYet(L"killing a unit on a hex"); }
-void ChangeLevelOnHex(sHex&, int) { NotYet(L"changing the level of a unit on a hex"); }
-int CountryOf(const cUnit*) { NotYet(L"the country of a unit"); return 0; }
-bool IsAir(const cUnit*) { NotYet(L"the kind of a unit"); return false; }
-void Supply(const cUnit*, int& x, int& y) {
-  NotYet(L"the supply source of a unit");
-  x = -1;
-  y = -1;
+// A hex without a unit answers as "no such unit".
+int CountryOnHex(const sHex& h) { return h.unit ? h.unit->country : 0; }
+float StrengthOnHex(const sHex& h) { return h.unit ? h.unit->GetEffectiveStrengthPoints() : 0.0f; }
+int SkillOnHex(const sHex& h) { return h.unit && h.unit->commander ? h.unit->commander->skill : 0; }
+int LevelOnHex(const sHex& h) { return h.unit ? h.unit->level : 0; }
+std::wstring NameOnHex(const sHex& h) { return h.unit ? h.unit->GetName() : std::wstring(); }
+void KillOnHex(sHex& h) {
+  if (h.unit) h.unit->Kill();
+}
+void ChangeLevelOnHex(sHex& h, int delta) {
+  if (h.unit) h.unit->ChangeLevel(delta);
+}
+int CountryOf(const cUnit* u) { return u ? u->country : 0; }
+bool IsAir(const cUnit* u) { return u && u->category == UNIT_CATEGORY_AIR; }
+void Supply(const cUnit* u, int& x, int& y) {
+  const cJednostka* unit = dynamic_cast<const cJednostka*>(u);
+  x = unit ? unit->supplySourceX : -1;
+  y = unit ? unit->supplySourceY : -1;
 }
 float AirRatio(const cCountry&, int, int) { NotYet(L"the air superiority ratio"); return -1.0f; }
 
-constexpr sOccupantQueries kNotYet{&CountryOnHex, &StrengthOnHex, &SkillOnHex, &LevelOnHex,
+constexpr sOccupantQueries kUnitAnswers{&CountryOnHex, &StrengthOnHex, &SkillOnHex, &LevelOnHex,
                                    &NameOnHex,    &KillOnHex,     &ChangeLevelOnHex, &CountryOf, &IsAir,
                                    &Supply,       &AirRatio};
 
-sOccupantQueries g_queries = kNotYet;
+sOccupantQueries g_queries = kUnitAnswers;
 
 template <typename F>
 void Take(F& slot, F given, F fallback) {
@@ -39,17 +48,17 @@ void Take(F& slot, F given, F fallback) {
 const sOccupantQueries& OccupantQueries() { return g_queries; }
 
 void SetOccupantQueries(const sOccupantQueries& q) {
-  Take(g_queries.countryOnHex, q.countryOnHex, kNotYet.countryOnHex);
-  Take(g_queries.effectiveStrengthOnHex, q.effectiveStrengthOnHex, kNotYet.effectiveStrengthOnHex);
-  Take(g_queries.commanderSkillOnHex, q.commanderSkillOnHex, kNotYet.commanderSkillOnHex);
-  Take(g_queries.levelOnHex, q.levelOnHex, kNotYet.levelOnHex);
-  Take(g_queries.nameOnHex, q.nameOnHex, kNotYet.nameOnHex);
-  Take(g_queries.killOnHex, q.killOnHex, kNotYet.killOnHex);
-  Take(g_queries.changeLevelOnHex, q.changeLevelOnHex, kNotYet.changeLevelOnHex);
-  Take(g_queries.countryOf, q.countryOf, kNotYet.countryOf);
-  Take(g_queries.isAirUnit, q.isAirUnit, kNotYet.isAirUnit);
-  Take(g_queries.supplySource, q.supplySource, kNotYet.supplySource);
-  Take(g_queries.airSuperiorityRatio, q.airSuperiorityRatio, kNotYet.airSuperiorityRatio);
+  Take(g_queries.countryOnHex, q.countryOnHex, kUnitAnswers.countryOnHex);
+  Take(g_queries.effectiveStrengthOnHex, q.effectiveStrengthOnHex, kUnitAnswers.effectiveStrengthOnHex);
+  Take(g_queries.commanderSkillOnHex, q.commanderSkillOnHex, kUnitAnswers.commanderSkillOnHex);
+  Take(g_queries.levelOnHex, q.levelOnHex, kUnitAnswers.levelOnHex);
+  Take(g_queries.nameOnHex, q.nameOnHex, kUnitAnswers.nameOnHex);
+  Take(g_queries.killOnHex, q.killOnHex, kUnitAnswers.killOnHex);
+  Take(g_queries.changeLevelOnHex, q.changeLevelOnHex, kUnitAnswers.changeLevelOnHex);
+  Take(g_queries.countryOf, q.countryOf, kUnitAnswers.countryOf);
+  Take(g_queries.isAirUnit, q.isAirUnit, kUnitAnswers.isAirUnit);
+  Take(g_queries.supplySource, q.supplySource, kUnitAnswers.supplySource);
+  Take(g_queries.airSuperiorityRatio, q.airSuperiorityRatio, kUnitAnswers.airSuperiorityRatio);
 }
 
-void ResetOccupantQueries() { g_queries = kNotYet; }
+void ResetOccupantQueries() { g_queries = kUnitAnswers; }

@@ -1,7 +1,7 @@
 // What the geography asks of the unit standing on a hex, and of a unit it is
-// handed, without knowing the unit classes: the units side installs the
-// answers. Until it does, each query logs that it is not available yet and
-// gives the answer of "no such unit" (no country, strength 0, no commander).
+// handed. The answers in force come from the unit classes; tests put stand-ins
+// in their place. The air superiority ratio waits for the air units: it logs
+// that it is not available yet and answers -1.
 #pragma once
 
 #include <string>
@@ -32,9 +32,8 @@ struct sOccupantQueries {
   float (*airSuperiorityRatio)(const cCountry& country, int x, int y);
 };
 
-// The answers in force. Entries left null in `queries` keep the "not
-// available yet" answer.
+// The answers in force. Entries left null in `queries` keep the units' own answer.
 const sOccupantQueries& OccupantQueries();
 void SetOccupantQueries(const sOccupantQueries& queries);
-// Back to the "not available yet" answers.
+// Back to the units' own answers.
 void ResetOccupantQueries();

@@ -44,7 +44,7 @@ void cRelations::Load(std::wstring_view folderFormat, int n) {
 
 void cRelations::LoadMatrix(std::wstring_view folderFormat, bool losses) {
   const std::wstring path = tables::TablePath(folderFormat, losses ? L"losses.csv" : L"relations.csv");
-  LogLine(losses ? L"Otwieram plik ze stratami ze sciezki..." : L"Otwieram plik z relacjami ze sciezki...");
+  LogLine(losses ? L"Otwieram plik ze stratami ze sciezka..." : L"Otwieram plik z relacjami ze sciezka...");
   LogLine(path);
   std::vector<std::wstring> lines;
   if (!tables::ReadTextLines(path, 5000, lines)) {
@@ -152,12 +152,13 @@ bool cRelations::SaveRelations(std::wstring_view folder, const std::vector<cCoun
   for (const cCountry* c : countries) {
     w.NewLine();
     w.Int(c->id);
-    // The name is the last column before the flags; a ';' in it would shift them.
-    std::wstring name = c->name;
-    for (wchar_t& ch : name)
-      if (ch == L';' || ch == L'\r' || ch == L'\n') ch = L' ';
-    w.Text(name);
-    for (int b = 1; b <= countryCount; ++b) w.Raw(Valid(c->id) && IsAtWar(c->id, b) ? ";1" : ";0");
+    // As every table writes names: an empty one would drop its column on
+    // reading and shift every flag after it.
+    w.Name(c->name);
+    for (int b = 1; b <= countryCount; ++b) {
+      const bool war = Valid(c->id) && IsAtWar(c->id, b);
+      w.Raw(b == 1 ? (war ? "1" : "0") : (war ? ";1" : ";0"));
+    }
   }
   return w.Close();
 }

@@ -36,7 +36,7 @@ sHex* HexAt(int x, int y) {
 
 bool PortHeldByCountryOrAlly(const sWezelGrafuMorz& node, int countryId) {
   const sHex* hex = HexAt(node.mainHexX, node.mainHexY);
-  return hex && geo::HeldByCountryOrAlly(*hex, countryId);
+  return hex && hex->IsControlledByCountryOrAlly(countryId);
 }
 
 // A port is refused to a country at war with its holder; an unheld port to nobody.
@@ -76,7 +76,7 @@ int sWezelGrafuMorz::GetDistanceToFriendlyPort(int countryId) const {
       if (e.target < 1 || e.target > n || dist[cur] + 1 >= dist[e.target]) continue;
       if (e.passX >= 0) {
         const sHex* pass = HexAt(e.passX, e.passY);
-        if (!pass || !geo::HeldByCountryOrAlly(*pass, countryId)) continue;
+        if (!pass || !pass->IsControlledByCountryOrAlly(countryId)) continue;
       }
       dist[e.target] = dist[cur] + 1;
       queue.push_back(e.target);
@@ -478,7 +478,7 @@ int cSeaGraph::FindAdjacentSeaZone(int nodeId) const {
 bool cSeaGraph::EdgeOpen(const sSeaEdge& edge, int countryId) const {
   if (edge.passX < 0) return true;
   const sHex* pass = HexAt(edge.passX, edge.passY);
-  return pass && geo::HeldByCountryOrAlly(*pass, countryId);
+  return pass && pass->IsControlledByCountryOrAlly(countryId);
 }
 
 bool cSeaGraph::HasUsableEdge(int fromId, int toId, int countryId) const {

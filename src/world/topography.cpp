@@ -166,7 +166,7 @@ bool cStrategicMovesManager::CanReachByStrategicMove(const cUnit* unit, const cC
   if (!country || !map.IsInside(target->x, target->y)) return false;
   const TopographyGroups& groups =
       country->alliance != 0 ? GetCountryGroups(countryId) : g_Game->controller.worldGroups.groups;
-  if (!geo::HeldByCountryOrAlly(*map.GetHex(target->x, target->y), countryId)) return false;
+  if (!map.GetHex(target->x, target->y)->IsControlledByCountryOrAlly(countryId)) return false;
   if (q.isAirUnit(unit)) return true;
   return FirstGroupWithHolds(groups, target, source);
 }
@@ -188,7 +188,7 @@ void cStrategicMovesManager::MarkStrategicMoveDestinations(const cUnit* unit) {
     if (!own->unit) own->SetMark(kMarkStrategicDestination, -1);
     for (int d : kFloodOrder) {
       sHex* n = map.GetNeighbourHex(city->x, city->y, d);
-      if (n && !n->unit && n->IsLand() && geo::HeldByCountryOrAlly(*n, holder)) n->SetMark(kMarkStrategicDestination, -1);
+      if (n && !n->unit && n->IsLand() && n->IsControlledByCountryOrAlly(holder)) n->SetMark(kMarkStrategicDestination, -1);
     }
   }
 }

@@ -38,12 +38,10 @@ protected:
     fs::copy(kBuiltDemo, Scenario(), fs::copy_options::recursive);
     g_progress = &progress_;
     SetLoadingProgress([](int p) { g_progress->push_back(p); });
-    SetHexIdNotice([](const wchar_t*, const wchar_t*) {});
   }
   void TearDown() override {
-    TearDownGame();
+    DeleteTheGame();
     SetLoadingProgress(nullptr);
-    SetHexIdNotice(nullptr);
     g_progress = nullptr;
   }
 
@@ -121,7 +119,9 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   for (const auto& city : game.cities) EXPECT_EQ(game.map->GetHex(city->x, city->y)->city, city.get());
   for (const auto& unit : game.landUnits) {
     // A unit that names its ship stands on no hex.
-    if (unit->IsOnMap()) EXPECT_EQ(game.map->GetHex(unit->x, unit->y)->unit, unit.get());
+    if (unit->IsOnMap()) {
+      EXPECT_EQ(game.map->GetHex(unit->x, unit->y)->unit, unit.get());
+    }
     EXPECT_EQ(unit->turnsSinceParadrop, unit->Rules().Int(134));
   }
   for (const auto& ship : game.navalUnits) EXPECT_NE(ship->fleet, nullptr);
@@ -224,7 +224,7 @@ TEST_F(GameLoaderTest, FatalErrorsAtEveryStageTearDownCleanly) {
     EXPECT_EQ(Load(), 1);
     EXPECT_EQ(log_.Count(c.line), 1);
     ASSERT_NE(g_Game, nullptr);
-    TearDownGame();
+    DeleteTheGame();
     EXPECT_EQ(g_Game, nullptr);
   }
 }
@@ -232,7 +232,7 @@ TEST_F(GameLoaderTest, FatalErrorsAtEveryStageTearDownCleanly) {
 TEST_F(GameLoaderTest, AGameLoadsAgainAfterATeardown) {
   ASSERT_EQ(Load(), -1);
   const size_t countries = g_Game->countries.size();
-  TearDownGame();
+  DeleteTheGame();
   progress_.clear();
   ASSERT_EQ(Load(), -1);
   EXPECT_EQ(g_Game->countries.size(), countries);

@@ -59,10 +59,14 @@ TEST(HostileTables, EveryReaderLoadsOrStopsCleanly) {
     for (const auto& cmd : t.game().commanders) EXPECT_LE(cmd->name.size(), 99u);
     for (const auto& country : t.game().countries) {
       for (const auto& pattern : country->unitNames) {
-        if (pattern) EXPECT_LE(pattern->size(), 99u);
+        if (pattern) {
+          EXPECT_LE(pattern->size(), 99u);
+        }
       }
     }
-    if (c.fatal) EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR"));
+    if (c.fatal) {
+      EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR"));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
+#include "world/game.h"
 
 namespace {
 
@@ -38,6 +39,43 @@ TEST(InfoIni, ScenarioFileWithoutSaveSectionReadsDefaults) {
   sInfoIniData none = ReadInfoIni(L"data\\save\\Missing\\%s");
   EXPECT_EQ(none.turnsLeft, 0);
   EXPECT_EQ(none.scenarioName, L"unknown");
+}
+
+TEST(InfoIni, AppliedToTheGameByOneFunctionThatAFreshGameAgreesWith) {
+  LogCapture log;
+  // A missing Info.ini leaves the game as a fresh one stands, the date aside.
+  cGame fresh;
+  cGame game;
+  ApplyInfoIni(ReadInfoIni(L"data\\save\\Missing\\%s"), game);
+  EXPECT_EQ(game.scenarioName, fresh.scenarioName);
+  EXPECT_EQ(game.pbemGameName, fresh.pbemGameName);
+  EXPECT_EQ(game.smallUnitsSize, fresh.smallUnitsSize);
+  EXPECT_EQ(game.largeUnitsSize, fresh.largeUnitsSize);
+  EXPECT_EQ(game.savedGameVersion, fresh.savedGameVersion);
+  EXPECT_EQ(game.displayedDay, fresh.displayedDay);
+  EXPECT_EQ(game.isPbemGame, fresh.isPbemGame);
+  EXPECT_EQ(game.pbemPlayers.size(), fresh.pbemPlayers.size());
+
+  // Every member goes in and comes back out.
+  sInfoIniData d = ReadText(log,
+                            "[Save]\r\nImpulse = 2\r\nGameMonth = 5\r\nGameYear = 1941\r\nScenarioName = Demo\r\n"
+                            "Turn = 9\r\nPBEMGameName = Mail\r\nPBEMPlayer1Name = Ann\r\nPBEMPlayer1Email = a@x\r\n"
+                            "GameDay = 11\r\n[Map]\r\nSmallUnitsSize = 3\r\nLargeUnitsSize = 6\r\n");
+  ApplyInfoIni(d, game);
+  EXPECT_EQ(game.date.impulse, 2);
+  EXPECT_EQ(game.date.month, 5);
+  EXPECT_EQ(game.date.year, 1941);
+  ASSERT_EQ(game.pbemPlayers.size(), 1u);
+  EXPECT_EQ(game.pbemPlayers[0].name, L"Ann");
+  EXPECT_EQ(game.smallUnitsSize, 2);
+  EXPECT_EQ(game.largeUnitsSize, 5);
+  const sInfoIniData back = InfoIniOfGame(game);
+  EXPECT_EQ(back.scenarioName, L"Demo");
+  EXPECT_EQ(back.turnCounter, 9);
+  EXPECT_EQ(back.pbemGameName, L"Mail");
+  EXPECT_EQ(back.pbemPlayers[0].email, L"a@x");
+  EXPECT_EQ(back.displayedDay, 11);
+  EXPECT_EQ(back.displayedMonth, 5);
 }
 
 TEST(InfoIni, SaveSectionFillsTheGame) {

@@ -51,7 +51,7 @@ public:
     game_->strategicMovesManager = new cStrategicMovesManager();
   }
   ~TablesGame() {
-    for (auto& c : game_->countries) c->discoveredUnits.clear();
+    for (cCountry* c : game_->countries) c->discoveredUnits.clear();
     for (sHex& hex : game_->map->hexes) hex.unit = nullptr;
     tables::detail::DestroyAll(game_->navalUnits);
     tables::detail::DestroyAll(game_->navalReservePool);
@@ -73,7 +73,7 @@ public:
       cCountry* c = new cCountry();
       c->id = id;
       c->name = L"C" + std::to_wstring(id);
-      game_->countries.emplace_back(c);
+      game_->countries.push_back(c);
     }
   }
   cCity& AddCity(int x, int y, int type) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -201,7 +202,7 @@ TEST(RulesConstants, RowsTheFileLacksKeepTheirDefaults) {
 }
 
 // Values some rule divides by or indexes with are refused at load.
-TEST(RulesConstants, UnusableValuesAreRefused) {
+TEST(RulesConstants, DivisorsAndIndexesAreRefused) {
   struct Case {
     std::map<int, std::string> rows;
     int lastRow;
@@ -211,13 +212,7 @@ TEST(RulesConstants, UnusableValuesAreRefused) {
       {{{1, "4;4;0;4;4;4;4;4;4;4;4;4"}}, 193, L"ERROR: consts.csv row 1 field 3:"},
       {{{1, "4;4;4;4;4;4;4;4;4;4;4"}}, 193, L"ERROR: consts.csv row 1 field 12:"},
       {{{48, "51"}}, 193, L"ERROR: consts.csv row 48 field 1:"},
-      {{{88, "Research;10;0;10;10;10;10;10"}}, 193, L"ERROR: consts.csv row 88 field 3:"},
       {{{89, "Max level;5;5;6;5;5;5;1"}}, 193, L"ERROR: consts.csv row 89 field 4:"},
-      {{{15, "Move;1;2;-2;3;2;3;1;1;1"}}, 193, L"ERROR: consts.csv row 15 field 4:"},
-      {{{16, "Supply;1;2;2;3;2;3;1;99;-1"}}, 193, L"ERROR: consts.csv row 16 field 10:"},
-      {{{69, "STP;1;1;2;2;-3;3;1"}}, 193, L"ERROR: consts.csv row 69 field 6:"},
-      {{{34, "1;1;1;-1;1;1"}}, 193, L"ERROR: consts.csv row 34 field 4:"},
-      {{{132, "2;-0.5;-1.5"}}, 193, L"ERROR: consts.csv row 132 field 3:"},
       {{{129, "0;0;0;0;0"}}, 193, L"ERROR: consts.csv row 129 field 1:"},
       {{{131, "10;1;1;1;1;2;0"}}, 193, L"ERROR: consts.csv row 131 field 7:"},
       {{{137, "0;turns"}}, 193, L"ERROR: consts.csv row 137 field 1:"},
@@ -246,6 +241,36 @@ TEST(RulesConstants, UnusableValuesAreRefused) {
   }
 }
 
+// Values no rule divides by or indexes with load, each pointed out once.
+TEST(RulesConstants, OtherOddValuesLoadWithAWarning) {
+  struct Case {
+    std::map<int, std::string> rows;
+    std::wstring warning;
+  };
+  const Case cases[] = {
+      {{{88, "Research;10;0;10;10;10;10;10"}}, L"WARNING: consts.csv row 88 field 3:"},
+      {{{15, "Move;1;2;-2;3;2;3;1;1;1"}}, L"WARNING: consts.csv row 15 field 4:"},
+      {{{16, "Supply;1;2;2;3;2;3;1;99;-1"}}, L"WARNING: consts.csv row 16 field 10:"},
+      {{{69, "STP;1;1;2;2;-3;3;1"}}, L"WARNING: consts.csv row 69 field 6:"},
+      {{{34, "1;1;1;-1;1;1"}}, L"WARNING: consts.csv row 34 field 4:"},
+      {{{132, "2;-0.5;-1.5"}}, L"WARNING: consts.csv row 132 field 3:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::WideToUtf8(c.warning));
+    LogCapture log;
+    CatchFatalExit fatal;
+    InstallScenario(log, "Odd", FixtureWith(c.rows));
+    sRulesConstants rules;
+    EXPECT_TRUE(rules.Load(L"Odd", false));
+    const std::vector<std::wstring> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::wstring& l) { return l.rfind(L"WARNING", 0) == 0; }),
+              1);
+    EXPECT_TRUE(testutil::AnyLineStartsWith(lines, c.warning));
+    sRulesConstants country;
+    EXPECT_TRUE(country.LoadText(FixtureWith(c.rows), true));
+  }
+}
+
 TEST(RulesConstants, MissingFileIsFatalForTheGameAndQuietForACountry) {
   LogCapture log;
   CatchFatalExit fatal;
@@ -254,13 +279,9 @@ TEST(RulesConstants, MissingFileIsFatalForTheGameAndQuietForACountry) {
   EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"Opening consts.csv...", L"data\\scenarios\\Nowhere\\consts.csv",
                                                     L"ERROR: unable to open consts.csv"}));
 
-  InstallScenario(log, "Fixture", FixtureText());
-  ASSERT_TRUE(game.Load(L"Fixture", false));
   sRulesConstants country;
   country.SetDefaults();
   EXPECT_FALSE(country.Load(L"Nowhere", true));
-  if (!country.Load(L"Nowhere", true)) country = game;
-  EXPECT_EQ(std::memcmp(&country, &game, sizeof game), 0);
 
   // A folder name that is not one path component is never opened.
   testutil::WriteBytes(log.dir() / "data/consts.csv", FixtureText());

@@ -12,6 +12,7 @@
 
 #include "files/fatal_catch.h"
 #include "files/info_ini.h"
+#include "shell/product.h"
 #include "platform/gfx_texture.h"
 #include "platform/text.h"
 #include "rules/rules_constants.h"
@@ -376,7 +377,7 @@ void CheckReaders(const fs::path& source, const std::string& name, int countryCo
   EXPECT_EQ(info.year, 1939);
   EXPECT_EQ(info.turnCounter, 0);
   EXPECT_GT(info.turnsLeft, 1);
-  EXPECT_GE(info.savedGameVersion, kProgramVersion) << "the scenario can be started";
+  EXPECT_GE(info.savedGameVersion, kProductVersion) << "the scenario can be started";
 
   sRulesConstants rules;
   rules.SetDefaults();

@@ -56,7 +56,7 @@ TEST(MenuScreenshots, ScenarioListLoadingAndSettings) {
     const wchar_t* names[] = {L"Germany", L"United Kingdom", L"France", L"Sweden", L"Soviet Union"};
     for (int id = 1; id <= 5; ++id) demo.country(id).name = names[id - 1];
     demo.country(1).humanControlled = true;
-    demo.game().savedGameVersion = kProgramVersion;
+    demo.game().savedGameVersion = kProductVersion;
 
     CreateScenarioMenu();
     Shoot(off, "menu_scenario.png");

@@ -41,23 +41,33 @@ TEST(Alliances, LeaderOfEachBlocIsTheFirstLeaderInVectorOrder) {
 }
 
 TEST(Alliances, OrientationTurnsOneStepTowardTheOther) {
-  // Rows: the other country's orientation; columns: this country's.
-  const int table[6][6] = {{0, 4, 5, 0, 3, 3}, {3, 1, 5, 4, 1, 4}, {3, 4, 2, 5, 5, 2},
-                           {3, 4, 5, 3, 3, 3}, {3, 4, 5, 4, 4, 4}, {3, 4, 5, 5, 5, 5}};
-  for (int other = 0; other < 6; ++other) {
-    for (int self = 0; self < 6; ++self) {
-      cCountry a, b;
-      a.orientation = self;
-      b.orientation = other;
-      a.TurnInOrientation(b);
-      EXPECT_EQ(a.orientation, table[other][self]) << "other " << other << " this " << self;
+  // The worked cases: a pro-axis country turned toward a firm democracy
+  // becomes pro-allied, toward a communist regime pro-communist.
+  auto turned = [](int self, int other) {
+    cCountry a, b;
+    a.orientation = self;
+    b.orientation = other;
+    a.TurnInOrientation(b);
+    return a.orientation;
+  };
+  EXPECT_EQ(turned(4, 0), 3);
+  EXPECT_EQ(turned(4, 2), 5);
+  // The step in words, over every pair (0..2 regimes, 3..5 leanings of the
+  // same three blocs): a regime keeps itself only before its own kind and
+  // otherwise softens to leaning its own way; a leaning country hardens into
+  // the regime of its own bloc when facing it, and else leans the other's way.
+  for (int self = 0; self < 6; ++self) {
+    for (int other = 0; other < 6; ++other) {
+      const int ownBloc = self % 3, otherBloc = other % 3;
+      int expected;
+      if (self < 3) expected = other == self ? self : 3 + ownBloc;
+      else expected = (other < 3 && otherBloc == ownBloc) ? other : 3 + otherBloc;
+      EXPECT_EQ(turned(self, other), expected) << "this " << self << " other " << other;
     }
   }
-  cCountry a, b;
-  a.orientation = 4;
-  b.orientation = 7;
-  a.TurnInOrientation(b);
-  EXPECT_EQ(a.orientation, 4);
+  // Values outside 0..5 on either side change nothing.
+  EXPECT_EQ(turned(4, 7), 4);
+  EXPECT_EQ(turned(-1, 0), -1);
 }
 
 TEST(Alliances, DeclareWarTableRowsAndColumns) {
@@ -128,6 +138,49 @@ TEST(Alliances, WarOnAnAllianceAndPeace) {
   EXPECT_FALSE(tg.country(1).IsAtWar());
   EXPECT_FALSE(r.IsAtWar(2, 1));
   EXPECT_EQ(tg.country(1).alliance, 0);
+}
+
+TEST(Alliances, JoiningAValueThatIsNoBlocChangesNothing) {
+  testutil::LogCapture log;
+  TestGame tg({{0}, {4}, {5}});
+  tg.game().relations.SetWar(2, 3, true);
+  for (int bloc : {0, 4, 5, -1, 7}) {
+    tg.country(1).JoinAlliance(bloc);
+    EXPECT_EQ(tg.country(1).alliance, 0) << bloc;
+    EXPECT_EQ(tg.country(1).allianceEntry, 0) << bloc;
+    EXPECT_FALSE(tg.country(1).IsAtWar()) << bloc;
+  }
+  EXPECT_EQ(log.Count(L"ERROR: C1 cannot join alliance 4: the alliances are 1 to 3"), 1);
+}
+
+TEST(Alliances, AllianceHasMembersOnlyWhenTheGameHoldsOne) {
+  TestGame tg({{0}, {2}, {5}});
+  EXPECT_FALSE(tg.country(1).AllianceHasMembers());
+  EXPECT_TRUE(tg.country(2).AllianceHasMembers());
+  cCountry outsider;  // a country the game does not hold, of a bloc nobody is in
+  outsider.alliance = 3;
+  EXPECT_FALSE(outsider.AllianceHasMembers());
+  outsider.alliance = 4;
+  tg.country(1).alliance = 1;
+  EXPECT_TRUE(outsider.AllianceHasMembers());
+}
+
+TEST(Alliances, PeaceAndSurrenderSayTheHexesStayUntilCaptureExists) {
+  testutil::LogCapture log;
+  TestGame tg({{1}, {2}});
+  cRelations& r = tg.game().relations;
+  r.SetWar(1, 2, true);
+  r.SetWar(2, 1, true);
+  tg.hex(0, 0).controller = tg.hex(0, 0).owner = 1;
+  tg.hex(0, 0).originalOwner = 2;
+  tg.country(1).MakePeace(true);
+  EXPECT_EQ(tg.hex(0, 0).controller, 1);
+  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: returning the hexes held by country 1"));
+  r.SetWar(1, 2, true);
+  r.SetWar(2, 1, true);
+  sReportText report;
+  ASSERT_TRUE(tg.country(2).SurrenderTo(report));
+  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: handing the hexes of country 2 to country 1"));
 }
 
 TEST(Surrender, SharesByLossesHighestFirstAndEqualSplitWithoutLosses) {

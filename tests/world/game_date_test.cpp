@@ -65,4 +65,15 @@ TEST(GameDate, NewGameStartsInSeptember1939AndFormatsTheDay) {
   EXPECT_EQ(d.FormatText(Rules()), L"1-?-1939");
 }
 
+TEST(GameDate, EachFormattedDateIsItsOwnText) {
+  // The worker's reports and the screen format dates at once: one call's
+  // text must not change under the other.
+  sGameDate d;
+  const std::wstring& first = d.FormatText(Rules());
+  d.year = 1944;
+  const std::wstring& second = d.FormatText(Rules());
+  EXPECT_EQ(first, L"1-september-1939");
+  EXPECT_EQ(second, L"1-september-1944");
+}
+
 }  // namespace

@@ -1,14 +1,53 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
-#include "shell/app_shell.h"
-#include "shell/log_capture.h"
+#include <string>
+
 #include "ai/country_ai.h"
-#include "ui/panels.h"
+#include "files/fatal_catch.h"
+#include "game_fixture.h"
+#include "platform/device.h"
+#include "platform/gfx_record.h"
+#include "shell/log_capture.h"
+#include "units/commander.h"
+#include "units/land_unit.h"
+#include "world/game_screens.h"
 
 namespace {
 
 using worldtest::TestGame;
+
+// The screens' hooks, recorded: what the game asked of the screens, in order.
+std::vector<std::string> g_asked;
+
+class RecordedScreens {
+public:
+  RecordedScreens() {
+    g_asked.clear();
+    old_ = GameScreenHooks();
+    sGameScreenHooks h;
+    h.createPanels = [] { g_asked.push_back("create panels"); };
+    h.releasePanels = [] { g_asked.push_back("release panels"); };
+    h.renderPanels = [](float) { g_asked.push_back("render panels"); };
+    h.layoutRect = [](int entry, int& x, int& y, int& w, int& hgt) {
+      if (entry == 315) x = 100, y = 50, w = 200, hgt = 150;
+      else if (entry == 331) x = 0, y = 700, w = 1024, hgt = 68;
+      else return false;
+      return true;
+    };
+    h.installMenuCallbacks = [] { g_asked.push_back("menu callbacks"); };
+    h.installPlayCallbacks = [] { g_asked.push_back("play callbacks"); };
+    h.closeMenuForPlay = [] { g_asked.push_back("close menu"); };
+    h.loadPauseWallpaper = [] { g_asked.push_back("pause wallpaper"); };
+    h.hidePanelsForComputerTurn = [] { g_asked.push_back("hide panels"); };
+    h.showPanelsForPlayerTurn = [] { g_asked.push_back("show panels"); };
+    h.notice = [](const wchar_t*, const wchar_t*) { g_asked.push_back("notice"); };
+    SetGameScreenHooks(h);
+  }
+  ~RecordedScreens() { SetGameScreenHooks(old_); }
+
+private:
+  sGameScreenHooks old_;
+};
 
 std::vector<int> LoggedStates(const std::vector<std::wstring>& lines) {
   std::vector<int> states;
@@ -83,9 +122,8 @@ TEST(GameState, PauseMenuGivesBackTheStateItInterrupted) {
 
 TEST(GameState, HexIdCheckLogsEachBadFieldAndTellsThePlayerOnce) {
   testutil::LogCapture log;
-  static int notices = 0;
-  notices = 0;
-  SetHexIdNotice([](const wchar_t*, const wchar_t*) { ++notices; });
+  RecordedScreens screens;
+  auto notices = [] { return std::count(g_asked.begin(), g_asked.end(), "notice"); };
   TestGame tg({{1}, {2}}, {"~.", ".."});
   for (int x = 0; x < 2; ++x)
     for (int y = 0; y < 2; ++y) {
@@ -94,53 +132,110 @@ TEST(GameState, HexIdCheckLogsEachBadFieldAndTellsThePlayerOnce) {
     }
   tg.hex(0, 0).controller = 0;  // water: not checked
   EXPECT_FALSE(tg.game().ValidateHexCountryIds());
-  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(notices(), 0);
   sHex& bad = tg.hex(1, 1);
   bad.controller = 0;
   bad.owner = 3;
   bad.originalOwner = 9;
   EXPECT_TRUE(tg.game().ValidateHexCountryIds());
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(notices(), 1);
   const auto lines = log.Lines();
   EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"ERR: Hex (1, 1) ma nieprawidlowego posiadacza (0)"));
   EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"ERR: Hex (1, 1) ma nieprawidlowego wlasciciela (3)"));
   EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"ERR: Hex (1, 1) ma nieprawidlowego wlasciciela pierwotnego (9)"));
-  SetHexIdNotice(nullptr);
 }
 
-TEST(GameState, GameBuiltWithPanelsIsTornDownCleanly) {
-  testutil::LogCapture log;
-  g_Game = new cGame();
-  EXPECT_EQ(g_Game->GetGameState(), 0);
-  EXPECT_EQ(g_Game->lastMulberryAgeingMonth, -666);
-  EXPECT_EQ(g_Game->flags.size(), 40000u);
-  g_Game->map = new cMap();
+// Everything a game owns, a few of each.
+void FillGame(cGame& game) {
+  game.map = new cMap();
+  worldtest::BuildMap(*game.map, {"..", ".."});
   for (int id = 1; id <= 2; ++id) {
-    g_Game->countries.push_back(new cCountry());
-    g_Game->countries.back()->id = id;
-    g_Game->countryAIs.push_back(new cCountryAI(g_Game->countries.back()));
+    game.countries.push_back(new cCountry());
+    game.countries.back()->id = id;
+    game.countryAIs.push_back(new cCountryAI(game.countries.back()));
   }
-  g_Game->cities.emplace_back(new cCity());
-  g_Game->relations.Reset(2);
-  g_Game->CreatePanels();
-  g_Game->CreatePanels();  // a second game's panels replace the first's
-  ASSERT_NE(g_InfoPanel, nullptr);
-  g_Game->SetGameState(1);
-  g_Game->controller.country = g_Game->countries[0];
-  g_Game->countries[0]->humanControlled = true;
-  g_Game->StartGame();
-  EXPECT_EQ(g_Game->GetGameState(), 7);
-  TearDownGame();
+  game.relations.Reset(2);
+  game.cities.emplace_back(new cCity());
+  game.map->GetHex(1, 1)->city = game.cities.back().get();
+  for (int i = 0; i < 2; ++i) {
+    auto unit = std::make_unique<cJednostkaLadowa>();
+    unit->country = 1;
+    unit->x = i;
+    unit->y = 0;
+    game.map->GetHex(i, 0)->unit = unit.get();
+    game.landUnits.push_back(std::move(unit));
+  }
+  game.reservePool.push_back(std::make_unique<cJednostkaLadowa>());
+  game.commanders.push_back(std::make_unique<cCommander>());
+  game.countries[0]->discoveredUnits.push_back(game.landUnits.front().get());
+  game.map->GetHex(0, 1)->SetMark(0x4, 1);
+}
+
+// Run under the sanitizers: whatever the game held and did not release shows
+// as a leak at the end of the test program.
+TEST(GameState, GameBuiltFilledAndTornDownOnce) {
+  testutil::LogCapture log;
+  RecordedScreens screens;
+  cGame* game = BeginGameLoad();
+  ASSERT_EQ(g_Game, game);
+  EXPECT_EQ(game->GetGameState(), 0);
+  EXPECT_EQ(game->lastMulberryAgeingMonth, -666);
+  EXPECT_EQ(game->flags.size(), 40000u);
+  FillGame(*game);
+  game->CreatePanels();
+  game->SetGameState(1);
+  game->controller.country = game->countries[0];
+  game->countries[0]->humanControlled = true;
+  game->StartGame();
+  EXPECT_EQ(game->GetGameState(), 7);
+  DeleteTheGame();
   EXPECT_EQ(g_Game, nullptr);
-  const auto states = LoggedStates(log.Lines());
-  EXPECT_EQ(states.back(), 15);
-  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"Destroying events manager"));
-  for (cPanel** p : {reinterpret_cast<cPanel**>(&g_InfoPanel), reinterpret_cast<cPanel**>(&g_UnitPanel),
-                     reinterpret_cast<cPanel**>(&g_AttackPanel), reinterpret_cast<cPanel**>(&g_DiplomacyPanel),
-                     reinterpret_cast<cPanel**>(&g_HexPanel), reinterpret_cast<cPanel**>(&g_MinimapPanel)}) {
-    delete *p;
-    *p = nullptr;
-  }
+  DeleteTheGame();  // nothing left to tear down
+  EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
+  EXPECT_EQ(LoggedStates(log.Lines()).back(), 15);
+  EXPECT_EQ(g_asked, (std::vector<std::string>{"create panels", "pause wallpaper", "close menu", "play callbacks",
+                                               "show panels", "release panels"}));
+
+  // A game torn down by hand is left empty; its destructor does no more.
+  cGame second;
+  FillGame(second);
+  second.TearDown();
+  EXPECT_EQ(second.map, nullptr);
+  EXPECT_TRUE(second.countries.empty());
+  EXPECT_TRUE(second.landUnits.empty());
+}
+
+// The loaders' fatal exit tears the partly built game down, once.
+TEST(GameStateDeathTest, FatalLoadingErrorTearsTheGameDownOnce) {
+  // Forked, so that the ending process logs into this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  testutil::LogCapture log;
+  EXPECT_EXIT(
+      {
+        FillGame(*BeginGameLoad());
+        tables::FatalLoadExit();
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
+  EXPECT_EQ(log.Count(L"---- Destroying done"), 1);
+}
+
+TEST(GameState, FrameClearsBehindTheMinimapAndTheInformationBarBeforeThePanels) {
+  RecordedScreens screens;
+  TestGame tg(std::vector<worldtest::sCountrySpec>(1, worldtest::sCountrySpec{1}));
+  DrawRecorder rec;
+  Device device(nullptr, nullptr, 1024, 768);
+  device.SetRecorder(&rec);
+  tg.game().Render(&device, 0.016f);
+  const auto clears = rec.OfKind(DrawRecord::kClearRect);
+  ASSERT_EQ(clears.size(), 2u);
+  // The minimap's frame: 2 pixels out on the left and top, 4 on the right and bottom.
+  EXPECT_EQ(std::vector<int>({clears[0].rect.left, clears[0].rect.top, clears[0].rect.right, clears[0].rect.bottom}),
+            std::vector<int>({98, 48, 304, 204}));
+  EXPECT_EQ(std::vector<int>({clears[1].rect.left, clears[1].rect.top, clears[1].rect.right, clears[1].rect.bottom}),
+            std::vector<int>({0, 700, 1024, 768}));
+  for (const auto& c : clears) EXPECT_EQ(c.color, 0xFF000000u);
+  EXPECT_EQ(g_asked, std::vector<std::string>{"render panels"});
 }
 
 }  // namespace

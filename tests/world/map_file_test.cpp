@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -157,6 +158,11 @@ TEST(MapFile, RefusesFilesItCannotUse) {
       {"bytes after the records", good + "x", L"needs 342"},
       {"dimensions larger than the data", Header(300, 300) + Record(1), L"a 300x300 map needs"},
       {"header cut short", good.substr(0, 100), L"too short for its header"},
+      // Columns are 16-bit signed: 32769 would come back as -32767.
+      {"wider than a column can count", Header(32769, 1) + std::string(size_t{32769} * 37, '\x01'),
+       L"ERROR: Map cannot be wider or higher than 32767 hexes (32769x1)"},
+      {"higher than a row can count", Header(1, 40000) + std::string(size_t{40000} * 37, '\x01'),
+       L"ERROR: Map cannot be wider or higher than 32767 hexes (1x40000)"},
   };
   for (const Case& c : cases) {
     testutil::TempDir dir;
@@ -169,6 +175,24 @@ TEST(MapFile, RefusesFilesItCannotUse) {
   cMap map;
   EXPECT_FALSE(map.ReadMapFile(L"/nonexistent/map.hxm"));
   EXPECT_TRUE(LogHas(L"Loading from /nonexistent/map.hxm... FAILED"));
+}
+
+TEST(MapFile, WidestMapKeepsItsLastColumn) {
+  testutil::TempDir dir;
+  testutil::WriteBytes(dir / "map.hxm", Header(32767, 1) + std::string(size_t{32767} * 37, '\x01'));
+  cMap map;
+  ASSERT_TRUE(map.ReadMapFile(W(dir / "map.hxm")));
+  EXPECT_EQ(map.GetHex(32766, 0)->x, 32766);
+}
+
+TEST(MapFile, FolderNameWithAPercentSignLoadsItsMap) {
+  // The loaders' folder format escapes '%' as "%%"; the map reads the same.
+  testutil::TempDir dir;
+  std::filesystem::create_directories(dir / "50% off");
+  testutil::WriteBytes(dir / "50% off/map.hxm", Header(2, 1) + Record(1) + Record(1, 0, 3));
+  cMap map(W(dir / "50%% off/%s"));
+  ASSERT_EQ(map.GetWidth(), 2);
+  EXPECT_EQ(map.GetHex(1, 0)->owner, 3);
 }
 
 TEST(MapFileDeathTest, LoadingAnUnusableMapEndsTheProcess) {
@@ -230,14 +254,11 @@ protected:
     for (int i = 0; i < w * h; ++i) bytes += Record(1, 0, 1);
     testutil::WriteBytes(dir / "map.hxm", bytes);
   }
-  void Convert() {
-    cMap map;
-    map.ConvertMapWithWeatherFiles(W(dir / "%s"));
-  }
+  bool Convert() { return cMap::ConvertMapWithWeatherFiles(W(dir / "%s")); }
   testutil::TempDir dir;
 };
 
-TEST_F(MapConverter, AreasCoverColumnsToX2AndRowsBelowY2WithByteWrap) {
+TEST_F(MapConverter, AreasCoverColumnsToX2AndRowsBelowY2AndChancesStayInTheByte) {
   WriteMap(5, 4);
   testutil::WriteBytes(dir / "winter_area.csv",
                        "# x1;y1;x2;y2;months\r\n"
@@ -252,7 +273,7 @@ TEST_F(MapConverter, AreasCoverColumnsToX2AndRowsBelowY2WithByteWrap) {
   EXPECT_EQ(snow(2, 1, 0), 11);  // x2 inclusive; both areas
   EXPECT_EQ(snow(3, 1, 0), 1);   // only the second area
   EXPECT_EQ(snow(0, 2, 0), 0);   // y2 exclusive
-  EXPECT_EQ(snow(1, 1, 11), static_cast<uint8_t>(300));  // 200 + 100 wraps
+  EXPECT_EQ(snow(1, 1, 11), 255);  // 200 + 100 is held at the byte's top
   EXPECT_EQ(snow(4, 3, 11), 100);  // the area is cut at the map's edge
   EXPECT_EQ(out.GetHex(4, 3)->mudChance[1], 5);
   EXPECT_EQ(out.GetHex(4, 3)->mudChance[0], 0);
@@ -275,10 +296,52 @@ TEST_F(MapConverter, WeatherRowsSetStateAndChangeFlag) {
   EXPECT_TRUE(LogHas(L"WARNING: hex (-1, 0)"));
 }
 
+TEST_F(MapConverter, HugeValuesNeitherWrapOntoTheMapNorOverflow) {
+  WriteMap(3, 2);
+  // 2^32 + 1 and 2^32 narrow to 1 and 0: hexes of the map, were they narrowed first.
+  testutil::WriteBytes(dir / "weather.csv", "4294967297;4294967296;2;1\n1;0;1;0\n");
+  testutil::WriteBytes(dir / "winter_area.csv",
+                       "0;0;0;1;9223372036854775807;-9223372036854775808;1;1;1;1;1;1;1;1;1;1\n"
+                       "0;0;0;1;9223372036854775807;0;0;0;0;0;0;0;0;0;0;0\n");
+  testutil::WriteBytes(dir / "mud_area.csv", "0;0;99999999999;99999999999;1;1;1;1;1;1;1;1;1;1;1;1\n");
+  ASSERT_TRUE(Convert());
+  cMap out(W(dir / "output_%s"));
+  EXPECT_EQ(out.GetHex(1, 0)->weather, 1);  // only the line that names it
+  EXPECT_EQ(out.GetHex(1, 1)->weather, 0);
+  EXPECT_EQ(out.GetHex(0, 0)->weather, 0);
+  EXPECT_TRUE(LogHas(L"WARNING: hex (4294967297, 4294967296) in file"));
+  EXPECT_EQ(out.GetHex(0, 0)->snowChance[0], 255);
+  EXPECT_EQ(out.GetHex(0, 0)->snowChance[1], 0);
+  EXPECT_EQ(out.GetHex(0, 0)->snowChance[2], 1);
+  EXPECT_EQ(out.GetHex(2, 1)->mudChance[5], 1);  // the area is cut at the map's edges
+}
+
+TEST_F(MapConverter, LeavesTheGameMapAsItWas) {
+  WriteMap(5, 4);
+  testutil::WriteBytes(dir / "weather.csv", "0;0;2;1\n");
+  cMap live;
+  worldtest::BuildMap(live, {"..", ".."});
+  worldtest::ScopedGame game(live);
+  cCity* city = reinterpret_cast<cCity*>(&live);  // only compared, never used
+  live.GetHex(1, 1)->city = city;
+  live.GetHex(0, 0)->SetMark(0x4, 1);
+  live.AllocateGridBytes();
+  ASSERT_TRUE(live.ConvertMapWithWeatherFiles(W(dir / "%s")));
+  EXPECT_EQ(live.GetWidth(), 2);
+  EXPECT_EQ(live.hexes.size(), 4u);
+  EXPECT_EQ(live.GetHex(1, 1)->city, city);
+  EXPECT_EQ(live.GetHex(0, 0)->weather, 0);
+  EXPECT_EQ(live.GetMarkedHexes(), (std::vector<sHex*>{live.GetHex(0, 0)}));
+  EXPECT_EQ(live.gridBytes.size(), 4u);
+  cMap out(W(dir / "output_%s"));
+  EXPECT_EQ(out.GetWidth(), 5);
+  EXPECT_EQ(out.GetHex(0, 0)->weather, 2);
+}
+
 TEST_F(MapConverter, ALineThatIsNotNumbersWritesNothing) {
   WriteMap(2, 2);
   testutil::WriteBytes(dir / "winter_area.csv", "0;0;1;1;5;5;5;5;5;5;5;5;5;5;5;5\r\nzero;0;1;1;1\r\n");
-  Convert();
+  EXPECT_FALSE(Convert());
   EXPECT_FALSE(std::filesystem::exists(dir / "output_map.hxm"));
   EXPECT_TRUE(LogHas(L"ERROR: wrong entry in file " + W(dir / "winter_area.csv") + L" (line 2)"));
 }

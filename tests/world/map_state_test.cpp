@@ -2,7 +2,9 @@
 
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "units/land_unit.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 #include "world_fixture.h"
 
 namespace {
@@ -49,6 +51,116 @@ TEST(HexMarks, GlobalMarkNeitherListsNorHidesOtherMarks) {
   map.ClearMarks(-1, true);
   EXPECT_TRUE(map.GetMarkedHexes().empty());
   for (const sHex& h : map.hexes) EXPECT_EQ(h.markBits, 0) << h.x << "," << h.y;
+}
+
+TEST(HexMarks, HexOfASecondMapActsOnItsOwnMap) {
+  cMap gameMap;
+  worldtest::BuildMap(gameMap, {"...", "..."});
+  worldtest::ScopedGame game(gameMap);
+  sHex* other = nullptr;
+  {
+    cMap second;
+    worldtest::BuildMap(second, {"...", "..."});
+    for (sHex& h : second.hexes) h.owner = h.controller = 1;
+    other = second.GetHex(1, 1);
+    other->SetMark(0x4, 2);
+    EXPECT_EQ(second.GetMarkedHexes(), (std::vector<sHex*>{other}));
+    other->SetOwner(2);
+    EXPECT_EQ(second.GetHex(1, 0)->borders & 0x4, 0x4);  // its own north neighbour
+    other->ClearMark(0x4, true);
+    EXPECT_TRUE(second.GetMarkedHexes().empty());
+  }
+  // Nothing of the gone map is listed on the game's map.
+  EXPECT_TRUE(gameMap.GetMarkedHexes().empty());
+  for (const sHex& h : gameMap.hexes) EXPECT_EQ(h.borders, 0);
+  EXPECT_EQ(cMap::MapHolding(other), nullptr);
+}
+
+TEST(MapGeometry, EmptyMapHasNoRecordToHandOut) {
+  cMap empty;
+  EXPECT_EQ(empty.GetHex(0, 0), nullptr);
+  EXPECT_EQ(empty.GetHex(-1, 5), nullptr);
+}
+
+TEST(HexMarks, HexOfNoMapKeepsItsOwnBitsOnly) {
+  sHex lone;
+  lone.markBits = 0;
+  lone.SetMark(0x20, 5);
+  EXPECT_EQ(lone.markBits, 0x20);
+  lone.SetOwner(3);
+  EXPECT_EQ(lone.owner, 3);
+  EXPECT_EQ(lone.borders, 0);
+}
+
+// Water of three nodes: 1 and 2 sea zones, 3 a port; 2 reaches 1 by an edge.
+struct SeaMap {
+  cMap map;
+  SeaMap() {
+    worldtest::BuildMap(map, {"~~~.", "~~~.", "~~~."});
+    const int node[3][3] = {{1, 1, 2}, {1, 2, 2}, {3, 2, 2}};
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) map.GetHex(x, y)->seaNode = static_cast<uint16_t>(node[y][x]);
+  }
+  void Nodes(cGame& game) {
+    for (int id = 1; id <= 3; ++id) {
+      sWezelGrafuMorz n;
+      n.id = id;
+      n.isSeaZone = id != 3;
+      game.seaGraph.nodes.push_back(n);
+    }
+    sSeaEdge edge;
+    edge.target = 1;
+    game.seaGraph.nodes[1].edges.push_back(edge);
+  }
+};
+
+TEST(SeaZones, MarkingAZoneAndTheZonesThatReachIt) {
+  SeaMap sea;
+  worldtest::ScopedGame game(sea.map);
+  sea.Nodes(game.game());
+  sea.map.MarkSeaZoneHexes(1, kMarkSeaZone, true);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const sHex& h = *sea.map.GetHex(x, y);
+      EXPECT_EQ((h.markBits & kMarkSeaZone) != 0, h.seaNode == 1 && !h.IsLand()) << x << "," << y;
+      EXPECT_EQ((h.markBits & kMarkReachableSeaZones) != 0, h.seaNode == 2) << x << "," << y;
+    }
+  // Row by row.
+  EXPECT_EQ(sea.map.GetMarkedHexes().front(), sea.map.GetHex(0, 0));
+  EXPECT_EQ(sea.map.GetMarkedHexes()[2], sea.map.GetHex(2, 0));
+}
+
+TEST(SeaZones, BordersRunBetweenPureSeaZonesOnly) {
+  SeaMap sea;
+  worldtest::ScopedGame game(sea.map);
+  sea.Nodes(game.game());
+  sea.map.GetHex(0, 2)->borders = kBorderSeaZoneSide1 * 7;  // the port's water keeps what it had
+  sea.map.ComputeSeaZoneBorders();
+  // (1, 0), odd column: side 2 is (2, 0) of zone 2, side 3 is (1, 1) of zone 2.
+  EXPECT_EQ(sea.map.GetHex(1, 0)->borders, kBorderSeaZoneSide1 * 2 + kBorderSeaZoneSide1 * 4);
+  // (0, 1), even column: sides 1 and 2, (1, 1) and (1, 2), zone 2; side 3 (0, 2) the port.
+  EXPECT_EQ(sea.map.GetHex(0, 1)->borders, kBorderSeaZoneSide1 * 3);
+  EXPECT_EQ(sea.map.GetHex(0, 2)->borders, kBorderSeaZoneSide1 * 7);
+  EXPECT_EQ(sea.map.GetHex(2, 1)->borders, 0);  // zone 2 all round
+}
+
+TEST(SeaZones, EnemyUnitOnOrBesideAHex) {
+  cMap map;
+  worldtest::BuildMap(map, {"....", "....", "...."});
+  worldtest::ScopedGame game(map);
+  game.game().relations.Reset(3);
+  game.game().relations.SetWar(1, 2, true);
+  cJednostkaLadowa enemy, friendly;
+  enemy.country = 2;
+  friendly.country = 3;
+  map.GetHex(2, 1)->unit = &enemy;
+  map.GetHex(0, 0)->unit = &friendly;
+  EXPECT_TRUE(map.IsEnemyUnitInOrNextTo(1, 2, 1));
+  EXPECT_TRUE(map.IsEnemyUnitInOrNextTo(1, 1, 1));   // beside it
+  EXPECT_FALSE(map.IsEnemyUnitInOrNextTo(1, 0, 1));  // two hexes away; the friend does not count
+  EXPECT_FALSE(map.IsEnemyUnitInOrNextTo(2, 1, 1));  // the war is 1's, not 2's
+  map.GetHex(2, 1)->unit = nullptr;
+  map.GetHex(0, 0)->unit = nullptr;
 }
 
 TEST(HexBorders, SetOwnerRecomputesThisHexAndTheUpperNeighbours) {

@@ -109,6 +109,22 @@ TEST_F(RelationsFiles, SavedFilesReadBackAndWriteAgainByteForByte) {
   EXPECT_EQ(testutil::ReadBytes(again + "/losses.csv"), losses);
 }
 
+TEST_F(RelationsFiles, EmptyNameKeepsEveryWarOnReload) {
+  worldtest::TestGame tg({{1}, {2}, {3}});
+  cRelations& r = tg.game().relations;
+  r.SetWar(2, 3, true);
+  tg.country(2).name.clear();
+  ASSERT_TRUE(r.SaveRelations(text::Utf8ToWide(Folder()), tg.game().countries));
+  ASSERT_TRUE(r.SaveLosses(text::Utf8ToWide(Folder()), tg.game().countries));
+  EXPECT_NE(testutil::ReadBytes(log.dir() / "relations.csv").find("\r\n2; ;0;0;1"), std::string::npos);
+  cRelations back;
+  back.Load(Format(), 3);
+  EXPECT_TRUE(back.IsAtWar(2, 3));
+  EXPECT_FALSE(back.IsAtWar(2, 1));
+  EXPECT_EQ(log.Count(L"Otwieram plik z relacjami ze sciezka..."), 1);
+  EXPECT_EQ(log.Count(L"Otwieram plik ze stratami ze sciezka..."), 1);
+}
+
 TEST_F(RelationsFiles, ShortLinesLeavePeaceAndCommentsAreSkipped) {
   Write("relations.csv", "#x\r\n1;A;0;1\r\n\r\n3;C;1;0;0;1;1\r\n");
   Write("losses.csv", "# losses\r\n2;B;1.5;0;2.25\r\n");

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game_fixture.h"
+#include "shell/log_capture.h"
+#include "units/commander.h"
+#include "units/land_unit.h"
+#include "world/occupant_queries.h"
+#include "world/map.h"
+
+namespace {
+
+using worldtest::TestGame;
+
+// 1 Allies, 2 Allied leader, 3 Axis, 4 neutral.
+struct Sides {
+  TestGame tg{{{1}, {4}, {2}, {0}}, {"...", "..~"}};
+  sHex& Held(int x, int y, int controller, int owner) {
+    sHex& h = tg.hex(x, y);
+    h.controller = static_cast<uint8_t>(controller);
+    h.owner = static_cast<uint8_t>(owner);
+    return h;
+  }
+};
+
+TEST(HexSides, ControlledByCountryOrAlly) {
+  Sides s;
+  struct Case {
+    int controller, asked;
+    bool expected;
+  } cases[] = {
+      {1, 1, true}, {2, 1, true}, {3, 1, false}, {0, 1, false}, {4, 4, true}, {1, 4, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(s.Held(0, 0, c.controller, 1).IsControlledByCountryOrAlly(c.asked), c.expected)
+        << c.controller << " asked " << c.asked;
+}
+
+TEST(HexSides, HeldByAllianceNeedsControllerAndOwnerOnTheSide) {
+  Sides s;
+  struct Case {
+    int controller, owner, asked;
+    bool expected;
+  } cases[] = {
+      {4, 4, 4, true},   // both the country itself, even a neutral one
+      {1, 2, 1, true},   // the country and its leader
+      {2, 2, 1, true},
+      {1, 3, 1, false},  // owned by the enemy
+      {0, 1, 1, false},  // no controller
+      {1, 0, 1, false},  // no owner
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(s.Held(0, 0, c.controller, c.owner).IsHeldByAlliance(c.asked), c.expected)
+        << c.controller << "/" << c.owner << " asked " << c.asked;
+}
+
+TEST(HexSides, LandOfFriendOrEnemyAndAirTargets) {
+  Sides s;
+  s.tg.game().relations.SetWar(1, 3, true);
+  s.tg.game().relations.SetWar(3, 1, true);
+  cCountry& allies = s.tg.country(1);
+  EXPECT_TRUE(s.Held(0, 0, 2, 2).IsLandOfFriendOrEnemy(&allies));   // ally
+  EXPECT_TRUE(s.Held(0, 0, 3, 3).IsLandOfFriendOrEnemy(&allies));   // at war
+  EXPECT_FALSE(s.Held(0, 0, 4, 4).IsLandOfFriendOrEnemy(&allies));  // neutral
+  EXPECT_FALSE(s.Held(2, 1, 1, 1).IsLandOfFriendOrEnemy(&allies));  // water
+
+  EXPECT_TRUE(s.Held(0, 0, 0, 0).IsAirOperationTarget(&allies));  // nobody's
+  EXPECT_TRUE(s.Held(0, 0, 3, 3).IsAirOperationTarget(&allies));
+  EXPECT_FALSE(s.Held(0, 0, 4, 4).IsAirOperationTarget(&allies));
+  EXPECT_FALSE(s.Held(2, 1, 0, 0).IsAirOperationTarget(&allies));  // water
+  sHex& mountain = s.Held(1, 0, 3, 3);
+  mountain.terrain = TERRAIN_MOUNTAIN;
+  EXPECT_FALSE(mountain.IsAirOperationTarget(&allies));
+  cJednostkaLadowa seen;
+  seen.visibility = 3;
+  sHex& occupied = s.Held(0, 1, 3, 3);
+  occupied.unit = &seen;
+  EXPECT_FALSE(occupied.IsAirOperationTarget(&allies));
+  seen.visibility = 0;
+  EXPECT_TRUE(occupied.IsAirOperationTarget(&allies));
+  occupied.unit = nullptr;
+}
+
+TEST(OccupantQueries, AnsweredByTheUnitOnTheHex) {
+  Sides s;
+  cCommander general;
+  general.skill = 3;
+  cJednostkaLadowa unit;
+  unit.country = 3;
+  unit.level = 2;
+  unit.commander = &general;
+  unit.SetName(L"1st Army");
+  unit.supplySourceX = 2;
+  unit.supplySourceY = 0;
+  sHex& hex = s.tg.hex(1, 1);
+  hex.unit = &unit;
+  const sOccupantQueries& q = OccupantQueries();
+  EXPECT_EQ(q.countryOnHex(hex), 3);
+  EXPECT_EQ(q.levelOnHex(hex), 2);
+  EXPECT_EQ(q.commanderSkillOnHex(hex), 3);
+  EXPECT_EQ(q.nameOnHex(hex), L"1st Army");
+  EXPECT_EQ(q.countryOf(&unit), 3);
+  EXPECT_FALSE(q.isAirUnit(&unit));
+  int x = 0, y = 0;
+  q.supplySource(&unit, x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(2, 0));
+  q.changeLevelOnHex(hex, 1);
+  EXPECT_EQ(unit.level, 3);
+  hex.unit = nullptr;
+  EXPECT_EQ(q.countryOnHex(hex), 0);
+  EXPECT_EQ(q.commanderSkillOnHex(hex), 0);
+}
+
+TEST(PlayerPlaces, IndexesAreClampedToTheTenSlots) {
+  cMap map;
+  EXPECT_EQ(map.SetPlayerDefinedPlace(12, 4, 5), 9);
+  EXPECT_EQ(map.GetPlayerDefinedPlace(9), (HexCoord{4, 5}));
+  EXPECT_EQ(map.SetPlayerDefinedPlace(-3, 1, 2), 0);
+  EXPECT_EQ(map.GetPlayerDefinedPlace(-1), (HexCoord{1, 2}));
+  EXPECT_EQ(map.SetPlayerDefinedPlace(4, 7, 7), 4);
+  EXPECT_EQ(map.GetPlayerDefinedPlace(5), (HexCoord{-1, -1}));  // still empty
+  EXPECT_EQ(map.GetPlayerDefinedPlace(40), (HexCoord{4, 5}));
+}
+
+TEST(CountryRules, ACountryWhoseOwnReadFailsKeepsTheGamesRecord) {
+  testutil::LogCapture log;
+  const sRulesConstants game = worldtest::FixtureRules();
+  // Refused half way: row 1 is read (seven impulses a month) before the zero
+  // weights of row 129 refuse the file.
+  std::string text = testutil::ReadBytes(std::string(CORVANEL_SOURCE_DIR) + "/tests/fixtures/scenario/consts.csv");
+  const std::string row1 = "4;4;4;4;4;4;4;4;4;4;4;4", weights = "10;20;30;20;10";
+  ASSERT_NE(text.find(row1), std::string::npos);
+  ASSERT_NE(text.find(weights), std::string::npos);
+  text.replace(text.find(row1), row1.size(), "7;7;7;7;7;7;7;7;7;7;7;7");
+  text.replace(text.find(weights), weights.size(), "0;0;0;0;0");
+  testutil::WriteBytes(log.dir() / "data/scenarios/Refused/consts.csv", text);
+  for (const wchar_t* folder : {L"Refused", L"Missing"}) {
+    cCountry country;
+    EXPECT_FALSE(country.LoadRules(folder, game)) << folder;
+    EXPECT_EQ(country.rules.Int(1, 1), 4) << folder;
+    EXPECT_EQ(std::memcmp(&country.rules, &game, sizeof game), 0) << folder;
+  }
+  cCountry own;
+  testutil::WriteBytes(log.dir() / "data/scenarios/Own/consts.csv",
+                       testutil::ReadBytes(std::string(CORVANEL_SOURCE_DIR) + "/tests/fixtures/scenario/consts.csv"));
+  EXPECT_TRUE(own.LoadRules(L"Own", sRulesConstants{}));
+  EXPECT_EQ(own.rules.Int(1, 1), 4);
+}
+
+}  // namespace
