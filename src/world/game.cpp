@@ -119,7 +119,7 @@ void cGame::EnterPlayState() {
 void cGame::Render(Device* device, float elapsed) {
   if (Sprite* sprite = draw::SharedSprite()) {
     sprite->Begin(SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK);
-    // The map draws itself into the batch once map drawing is in.
+    if (map) map->Draw();
     sprite->End();
   }
   // The panels lie over the map.

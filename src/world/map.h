@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/decorations.h"
 #include "world/hex.h"
-
-struct sMapDecoration;
 
 // The view's scale now, the scale it eases toward, and the zoom fraction
 // (0 shows the map at scale 1, 1 fits the whole map width on the screen).
@@ -96,6 +95,18 @@ public:
   void Draw();
   void DrawMinimapViewRect();
   void PaintMinimapOwnership();
+  // The map part of a frame at a given animation phase (0..5); Draw takes
+  // the phase from the clock.
+  void DrawAtPhase(int phase);
+
+  // --- Decorations ------------------------------------------------------------
+  // Every hex undecorated; a map without hexes is logged and left alone.
+  void ResetDecorations();
+  // "eyecandies_<skin>.csv", or "eyecandies.csv" without a skin, from the
+  // folder; false when it cannot be read or the decorations sheet is missing.
+  bool LoadDecorations(std::wstring_view folder, const std::wstring* skin);
+  // Null off the map and before any decorations were loaded.
+  const sMapDecoration* GetDecoration(int x, int y) const;
 
   // --- Marks ----------------------------------------------------------------
   void AddMarkedHex(sHex* hex);
@@ -156,7 +167,7 @@ public:
   int32_t minimapRect[4] = {0, 0, 0, 0};
   float minimapViewOutline[5][2] = {};
   std::vector<sHex> hexes;
-  sMapDecoration* decorations = nullptr;
+  std::vector<sMapDecoration> decorations;  // one per hex once loaded
   std::vector<sHex*> markedHexes;
   std::vector<uint8_t> gridBytes;
   int32_t frontSpacing = -1;

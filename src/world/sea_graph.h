@@ -60,6 +60,10 @@ struct sWezelGrafuMorz : public cHoverable {
   // What falls on the node itself, and its drawing; they come with the
   // sea-zone actions and the map drawing.
   void SufferNuclearStrike(sCombatResult* result);
+  // This node's pictures that lie on the hex (column, row) drawn at (x, y):
+  // the shown ships on the marker hexes, the port, the sea zone and its name.
+  // Nothing with `skip`.
+  void DrawOnHex(float x, float y, int column, int row, bool shipsOnly, bool skip);
   void GetTooltipSize(int* width, int* height) override;
   void DrawTooltip(int x, int y) override;
 };
