@@ -399,8 +399,12 @@ void LoadMapSkin(std::wstring_view name) {
     g_TextureSlots[kSheetSlotOthers].Load(others.c_str(), 1, mips);
     g_TextureSlots[kSheetSlotEyecandies].Release();
     g_TextureSlots[kSheetSlotEyecandies].Load(eyecandies.c_str(), 1, mips);
-    // The map decorations of the game's scenario follow the skin; they are
-    // loaded by the map when it is set up with this skin's name.
+    // The map decorations of the game's scenario follow the skin.
+    if (g_Game && g_Game->map) {
+      const std::wstring scenario = L"data\\scenarios\\" + g_Game->scenarioName;
+      const std::wstring skin(name);
+      if (!g_Game->map->LoadDecorations(scenario, &skin)) g_Game->map->LoadDecorations(scenario, nullptr);
+    }
     PresetSpriteDepths();
     LoadSpriteDepths(files::ResolvePath(folder + L"\\sprites_depth.csv"));
   }

@@ -172,6 +172,7 @@ void cGame::StartGame() {
   LogLine(L"Updating units appearance");
   LogLine(L"Updating cities appearance");
   LogLine(L"Updating minimapr 2nd layer");
+  if (map) map->PaintMinimapOwnership();
   controller.ClearSelection();
   LogLine(L"Initializing music");
   SelectMusic();

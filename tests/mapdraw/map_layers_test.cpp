@@ -209,3 +209,73 @@ TEST_F(HexLayers, MapDrawsOnlyTheWindowAroundTheViewInDepthOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class Minimap : public DrawTest {
+protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    game.country(1).colors[0] = 0xFF123456u;
+    game.country(2).colors[0] = 0xFF654321u;
+    // Row 0: water, land of 1; row 1: land controlled by 2, owned by 1.
+    game.hex(0, 0).terrain = TERRAIN_WATER;
+    game.hex(1, 0).controller = game.hex(1, 0).owner = 1;
+    for (int x = 0; x < 2; ++x) {
+      game.hex(x, 1).controller = 2;
+      game.hex(x, 1).owner = 1;
+    }
+    map().minimapWidth = 4;
+    map().minimapHeight = 4;
+  }
+  void TearDown() override {
+    g_TextureSlots[4].Release();
+    DrawTest::TearDown();
+  }
+  cMap& map() { return *game.game().map; }
+  uint32_t Pixel(int x, int y) { return g_TextureSlots[4].texture()->PixelAt(x, y); }
+  unittest::UnitGame game{2, {"..", ".."}};
+};
+
+TEST_F(Minimap, OwnershipLayerIsHalfOpaqueOnLandAndClearOnWater) {
+  g_TextureSlots[4].CreateBlank(4, 4);
+  struct Case {
+    int mode;
+    uint32_t lowerLeft;
+  };
+  for (const Case& c : {Case{1, 0x80654321u}, Case{2, 0x80123456u}}) {
+    g_Settings.minimapOwnershipMode = c.mode;
+    map().PaintMinimapOwnership();
+    EXPECT_EQ(Pixel(0, 0), 0u) << "water";
+    EXPECT_EQ(Pixel(3, 1), 0x80123456u);
+    EXPECT_EQ(Pixel(0, 3), c.lowerLeft) << "mode " << c.mode;
+  }
+}
+
+TEST_F(Minimap, FittedSizeLargerThanThePictureStaysInsideTheTexture) {
+  // Under the address sanitizer a write past the 3 x 2 texture would stop here.
+  g_TextureSlots[4].CreateBlank(3, 2);
+  g_Settings.minimapOwnershipMode = 1;
+  map().minimapWidth = 8;
+  map().minimapHeight = 8;
+  map().PaintMinimapOwnership();
+  EXPECT_EQ(Pixel(2, 1), 0u) << "the picture's pixels map to the upper half of the map";
+  EXPECT_EQ(Pixel(0, 0), 0u);
+}
+
+TEST_F(Minimap, ViewOutlineIsOneRedLineThroughFivePoints) {
+  for (int i = 0; i < 5; ++i) {
+    map().minimapViewOutline[i][0] = static_cast<float>(10 + i);
+    map().minimapViewOutline[i][1] = static_cast<float>(20 + i);
+  }
+  rec_.Clear();
+  map().DrawMinimapViewRect();
+  const auto lines = rec_.OfKind(DrawRecord::kLine);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].color, 0xFFFF0000u);
+  EXPECT_FLOAT_EQ(lines[0].width, 1.0f);
+  ASSERT_EQ(lines[0].points.size(), 5u);
+  EXPECT_FLOAT_EQ(lines[0].points[4].x, 14.0f);
+}
+
+}  // namespace
