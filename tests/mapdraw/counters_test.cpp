@@ -9,6 +9,7 @@
 #include "units/air_unit.h"
 #include "units/naval_unit.h"
 #include "units/unit_counters.h"
+#include "mapdraw/test_units.h"
 #include "units/unit_fixture.h"
 #include "world/country.h"
 
@@ -17,6 +18,8 @@ namespace {
 using mapdrawtest::DrawTest;
 using mapdrawtest::kSlotInfo;
 using mapdrawtest::kSlotUnits;
+using mapdrawtest::TestAirUnit;
+using mapdrawtest::TestShip;
 
 // A land unit whose effective strength the test sets.
 struct FixedStrengthUnit : cJednostkaLadowa {
@@ -130,49 +133,12 @@ TEST_F(Counters, CounterInARectangleIsScaledAndPutsEverythingBack) {
   EXPECT_EQ(sprite_->GetTransform(), before);
 }
 
-// An air unit; only its counter is of interest here.
-struct TestAirUnit : cJednostkaLotnicza {
-  void RecalculateEffectiveness() override {}
-  int MarkDeploymentHexes(bool) override { return 0; }
-  int ComputeMovementRange(bool) override { return 0; }
-  void SetActionPoints(int v) override { actionPoints = v; }
-  void ResetActionPoints() override {}
-  void FormatEffectivenessHint(std::wstring&) override {}
-  float GetStrengthPoints() override { return 7; }
-  int GetStrength() override { return 7; }
-  void AddStrength(int) override {}
-  float GetMaxStrengthPoints() override { return 10; }
-  bool IsInMovementRange(int, int) override { return false; }
-  float GetEffectiveStrengthPoints() override { return 7; }
-  bool MoveAside() override { return false; }
-  bool CanUpgrade(std::wstring*) override { return false; }
-  float GetUpgradeCost() override { return 0; }
-  void Upgrade() override {}
-  bool CanLevelUp(std::wstring*) override { return false; }
-  float GetLevelUpCost() override { return 0; }
-  void LevelUp() override {}
-  bool CanReinforce(std::wstring*) override { return false; }
-  bool CanMoveStrategically(std::wstring*) override { return false; }
-  bool CanAirborneAssault(std::wstring*) override { return false; }
-  bool CanSeaTransport(std::wstring*) override { return false; }
-  bool CanAmphibiousTransport(std::wstring*) override { return false; }
-  bool CanAirfight(std::wstring*) override { return false; }
-  bool CanBombard(std::wstring*) override { return false; }
-  bool CanNuclearStrike(std::wstring*) override { return false; }
-  bool CanAirRecon(std::wstring*) override { return false; }
-  void MoveToReservePool() override {}
-};
-
-struct TestShip : cJednostkaMorska {
-  int MarkDeploymentHexes(bool) override { return 0; }
-  int ComputeMovementRange(bool) override { return 0; }
-};
-
 TEST_F(Counters, AirCounterPicksItsTypeColumnAndHidesNumbersWhenUnseen) {
   TestAirUnit a;
   a.country = 2;
   a.type = UNIT_STRATEGIC_BOMBER;
   a.level = 2;
+  a.strength = 7;
   a.visibility = 0;
   auto units = From(Draw(a), kSlotUnits);
   ASSERT_EQ(units.size(), 2u);
