@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mapdraw/test_units.h"
+#include "test_units.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
 #include "units/land_unit.h"
@@ -17,24 +17,28 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "platform/files.h"
 
 namespace mapdrawtest {
 
 class DemoGame {
 public:
-  explicit DemoGame(const std::wstring& scenario) {
+  // `folder` is the scenario folder, ending in a slash.
+  DemoGame(const std::wstring& scenarioName, const std::wstring& folder) {
     old_ = g_Game;
     game_ = new cGame();
     g_Game = game_;
-    game_->scenarioName = scenario;
-    const std::wstring folder = L"data/scenarios/" + scenario + L"/";
-    game_->rules.Load(scenario, false);
+    game_->scenarioName = scenarioName;
+    std::string consts;
+    files::ReadAll(files::ResolvePath(folder + L"consts.csv"), consts);
+    game_->rules.SetDefaults();
+    game_->rules.LoadText(consts, true);
     ReadCountries(folder + L"countries.csv");
     game_->map = new cMap();
     ok_ = game_->map->ReadMapFile(folder + L"map.hxm");
     if (!ok_) return;
     ReadCities(folder + L"cities.csv");
-    game_->seaGraph.LoadSeaNodes(L"data\\scenarios\\" + scenario + L"\\%s");
+    game_->seaGraph.LoadSeaNodes(folder + L"%s");
     for (sHex& h : game_->map->hexes) h.UpdateBorders();
     game_->humanViewCountry = game_->GetCountry(1);
     game_->seaGraph.viewingCountry = 1;

@@ -139,7 +139,7 @@ protected:
 };
 
 TEST_F(DemoMapPicture, ZoomedInAndZoomedOutMatchTheReviewedPictures) {
-  mapdrawtest::DemoGame demo(L"Europe1939");
+  mapdrawtest::DemoGame demo(L"Europe1939", L"data/scenarios/Europe1939/");
   ASSERT_TRUE(demo.ok());
   // Zoomed in on the Baltic coast of Germany and Poland; zoomed out over
   // central Europe, the North Sea and the Baltic.
