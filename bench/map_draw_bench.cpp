@@ -17,6 +17,7 @@
 #include "platform/gfx_offscreen.h"
 #include "platform/gfx_record.h"
 #include "platform/gfx_sprite.h"
+#include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
 #include "shell/skins.h"
@@ -38,6 +39,9 @@ std::filesystem::path ExeFolder() {
 struct World {
   World() {
     const std::filesystem::path exe = ExeFolder();
+    // The log stays beside the program, out of the game folder.
+    std::filesystem::current_path(exe);
+    ConsoleLog().Restart();
     std::filesystem::current_path(exe / "game");
     g_Settings.resolutionX = kW;
     g_Settings.resolutionY = kH;

@@ -8,6 +8,7 @@
 #include "shell/text_base.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
+#include "units/unit_hints.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -201,3 +202,95 @@ void cJednostkaLadowa::FormatEffectivenessHint(std::wstring& out) {
   out = text::Format(TextBase().GetText("unitpanel_effectiveness_land_hint"), doctrineTerm, commanderTerm, supplyTerm,
                      cutOffTerm, shoreTerm, eventsTerm);
 }
+
+// --- Air units -------------------------------------------------------------------
+
+namespace airhints {
+
+namespace {
+constexpr int kTechAircraft = 3;
+
+// The field of a per-air-type row (fields 1..3 for types 20..22); 0 else.
+int AirTypeValue(const cJednostka& u, int row) {
+  if (u.type < UNIT_FIGHTER || u.type > UNIT_STRATEGIC_BOMBER) return 0;
+  return u.Rules().Int(row, 1 + u.type - UNIT_FIGHTER);
+}
+}  // namespace
+
+bool CanUpgrade(const cJednostka&, std::wstring* hint) { return Hint(hint, false, "unitpanel_upgrade_hint_air_unit"); }
+
+bool CanLevelUp(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
+  if (u.level >= 5) return Hint(hint, false, "unitpanel_levelup_hint_max_level");
+  const cCountry* c = u.GetCountry();
+  if (u.level >= (c ? c->GetTechLevel(kTechAircraft) : 0)) {
+    const std::wstring field = TextBase().GetText("research_aircraft");
+    return Hint(hint, false, "unitpanel_levelup_hint_no_technology", u.level + 1, field);
+  }
+  if (!FullActionPoints(u)) return Hint(hint, false, "unitpanel_levelup_hint_not_full_ap_or_frozen");
+  const double pp = ProductionPointsOf(c);
+  if (f.levelUpCost > pp)
+    return Hint(hint, false, "unitpanel_levelup_hint_not_enough_pp", f.levelUpCost, f.levelUpCost - pp);
+  return Hint(hint, true, "unitpanel_levelup_icon_hint", f.levelUpCost, pp - f.levelUpCost);
+}
+
+bool CanReinforce(const cJednostka& u, std::wstring* hint) {
+  if (!FullActionPoints(u) || u.actionPoints == 0)
+    return Hint(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_no_ap");
+  if (u.strength == AirTypeValue(u, 14)) return Hint(hint, false, "unitpanel_strength_icon_hint_max_strength");
+  if (!InSupply(u)) return Hint(hint, false, "unitpanel_strength_icon_hint_no_supply");
+  return Hint(hint, true, "unitpanel_strength_icon_hint");
+}
+
+bool CanMoveStrategically(const cJednostka& u, std::wstring* hint) {
+  if (u.supplySourceX == -1 || u.supplySourceY == -1)
+    return Hint(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
+  if (!InSupply(u)) return Hint(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
+  if (!FullActionPoints(u)) return Hint(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
+  const cCountry* c = u.GetCountry();
+  if ((c ? c->strategicMovementPoints : 0) < AirTypeValue(u, 132))
+    return Hint(hint, false, "unitpanel_strategic_move_icon_hint_no_smp");
+  return Hint(hint, true, "unitpanel_strategic_move_icon_hint");
+}
+
+bool CanAirborneAssault(const cJednostka&, std::wstring* hint) {
+  return Hint(hint, false, "unitpanel_airborne_assault_icon_hint_not_airborne");
+}
+bool CanSeaTransport(const cJednostka&, std::wstring* hint) {
+  return Hint(hint, false, "unitpanel_sea_transport_icon_hint_not_land_unit");
+}
+bool CanAmphibiousTransport(const cJednostka&, std::wstring* hint) {
+  return Hint(hint, false, "unitpanel_amph_transport_icon_hint_not_land_unit");
+}
+
+bool CanAirfight(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
+  if (u.type != UNIT_FIGHTER) return Hint(hint, false, "unitpanel_airfight_icon_hint_not_airfighter_unit");
+  if (u.actionPoints == 0) return Hint(hint, false, "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen");
+  if (f.airfightTargets <= 0) return Hint(hint, false, "unitpanel_airfight_icon_hint_no_target");
+  return Hint(hint, true, "unitpanel_airfight_icon_hint");
+}
+
+bool CanBombard(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
+  if (u.type != UNIT_TACTICAL_BOMBER && u.type != UNIT_STRATEGIC_BOMBER)
+    return Hint(hint, false, "unitpanel_bombardment_icon_hint_not_bomber_unit");
+  if (u.actionPoints == 0) return Hint(hint, false, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
+  if (f.bombardmentTargets <= 0) return Hint(hint, false, "unitpanel_bombardment_icon_hint_no_target");
+  return Hint(hint, true, "unitpanel_bombardment_icon_hint");
+}
+
+bool CanNuclearStrike(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
+  if (u.type != UNIT_STRATEGIC_BOMBER) return Hint(hint, false, "unitpanel_nuclear_icon_hint_not_strategic_bomber");
+  const cCountry* c = u.GetCountry();
+  if (!c || c->nuclearBombs <= 0) return Hint(hint, false, "unitpanel_nuclear_icon_hint_no_nuclear_bomb");
+  if (u.actionPoints <= 0) return Hint(hint, false, "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
+  if (f.nuclearTargets <= 0) return Hint(hint, false, "unitpanel_nuclear_icon_hint_no_target");
+  return Hint(hint, true, "unitpanel_nuclear_icon_hint");
+}
+
+bool CanAirRecon(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
+  if (u.actionPoints <= 0) return Hint(hint, false, "unitpanel_recon_icon_hint_not_enough_ap");
+  if (f.reconDone) return Hint(hint, false, "unitpanel_recon_icon_hint_already_performed");
+  if (f.reconTargets <= 0) return Hint(hint, false, "unitpanel_recon_icon_hint_no_hexes_in_range");
+  return Hint(hint, true, "unitpanel_recon_icon_hint");
+}
+
+}  // namespace airhints

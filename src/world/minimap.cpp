@@ -5,16 +5,35 @@
 #include "platform/gfx_line.h"
 #include "platform/gfx_texture.h"
 #include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/map_draw.h"
 
 namespace {
+constexpr int kPictureSlot = 3;
 constexpr int kOwnershipSlot = 4;
+constexpr int kMinimapLayoutId = 315;
 constexpr uint32_t kOutlineColour = 0xFFFF0000u;
+MinimapPlacedFn g_minimapPlaced = nullptr;
 }  // namespace
+
+void SetMinimapPlacedHook(MinimapPlacedFn fn) { g_minimapPlaced = fn; }
+
+void cMap::LoadMinimap(const std::wstring& pictureFile) {
+  cTextureSlot& picture = g_TextureSlots[kPictureSlot];
+  picture.Load(pictureFile.c_str(), 1, 1);
+  Texture* t = picture.texture();
+  if (!t) return;
+  g_TextureSlots[kOwnershipSlot].Release();
+  g_TextureSlots[kOwnershipSlot].CreateBlank(t->Width(), t->Height());
+  const sGuiLayoutEntry& panel = g_GuiLayout[kMinimapLayoutId];
+  FitMinimap(t->Width(), t->Height(), panel.x, panel.y, panel.width, panel.height);
+  if (g_minimapPlaced) g_minimapPlaced(minimapRect[0], minimapRect[1], minimapRect[2], minimapRect[3]);
+}
 
 void cMap::PaintMinimapOwnership() {
   const int mode = g_Settings.minimapOwnershipMode;

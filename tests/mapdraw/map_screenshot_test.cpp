@@ -16,6 +16,7 @@
 #include "shell/settings.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
+#include "shell/log_capture.h"
 #include "test_util.h"
 
 namespace {
@@ -131,7 +132,10 @@ protected:
         << Shot(name) << " differs from " << Reference(name);
   }
 
-  // The skins, the flags and the scenario are read from the game folder.
+  // The log goes to a scratch folder, so the game folder, which other tests
+  // copy, stays as the build made it; the skins, the flags and the scenario
+  // are read from the game folder.
+  testutil::LogCapture log_;
   testutil::ScopedCwd cwd_{std::string(CORVANEL_BINARY_DIR) + "/game"};
   OffscreenDevice off_{kW, kH};
   sSettings settings_;

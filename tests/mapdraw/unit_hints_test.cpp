@@ -2,6 +2,7 @@
 // first that fails decides both the answer and the hint.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/text.h"
@@ -140,6 +141,53 @@ TEST_F(UnitHints, EffectivenessHintListsTheSixTerms) {
   const sRulesConstants& c = game.country(1).rules;
   const double supply = c.SupplyBand(sRulesConstants::eSupplyTable::A, u->supply) - 100.0;
   EXPECT_EQ(hint, text::Format(T("unitpanel_effectiveness_land_hint"), 0.0, 0.0, supply, 0.0, -25.0, -10.0));
+}
+
+}  // namespace
+
+#include "mapdraw/test_units.h"
+#include "units/unit_hints.h"
+
+namespace {
+
+TEST_F(UnitHints, AirPredicatesTakeTheirTestsInOrder) {
+  mapdrawtest::TestAirUnit a;
+  a.country = 1;
+  a.type = UNIT_FIGHTER;
+  a.actionPoints = a.startingActionPoints = 4;
+  airhints::sAirFacts facts;
+  std::wstring hint;
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::function<bool()> ask;
+    bool expected;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"fighter without targets", [&] {}, [&] { return airhints::CanAirfight(a, facts, &hint); }, false,
+       "unitpanel_airfight_icon_hint_no_target"},
+      {"fighter with a target", [&] { facts.airfightTargets = 1; },
+       [&] { return airhints::CanAirfight(a, facts, &hint); }, true, "unitpanel_airfight_icon_hint"},
+      {"no action points outrank the target", [&] { a.actionPoints = 0; },
+       [&] { return airhints::CanAirfight(a, facts, &hint); }, false,
+       "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen"},
+      {"a fighter bombs nothing", [&] {}, [&] { return airhints::CanBombard(a, facts, &hint); }, false,
+       "unitpanel_bombardment_icon_hint_not_bomber_unit"},
+      {"recon done with action points left", [&] { a.actionPoints = 2; facts.reconDone = true; facts.reconTargets = 3; },
+       [&] { return airhints::CanAirRecon(a, facts, &hint); }, false, "unitpanel_recon_icon_hint_already_performed"},
+      {"level 5", [&] { a.level = 5; }, [&] { return airhints::CanLevelUp(a, facts, &hint); }, false,
+       "unitpanel_levelup_hint_max_level"},
+      {"no bomb before anything else", [&] { a.type = UNIT_STRATEGIC_BOMBER; a.actionPoints = 0; },
+       [&] { return airhints::CanNuclearStrike(a, facts, &hint); }, false, "unitpanel_nuclear_icon_hint_no_nuclear_bomb"},
+      {"air units never board", [&] {}, [&] { return airhints::CanSeaTransport(a, &hint); }, false,
+       "unitpanel_sea_transport_icon_hint_not_land_unit"},
+  };
+  for (const Case& c : cases) {
+    c.setup();
+    EXPECT_EQ(c.ask(), c.expected) << c.what;
+    EXPECT_EQ(hint, T(c.key)) << c.what;
+  }
 }
 
 }  // namespace
