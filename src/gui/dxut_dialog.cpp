@@ -205,10 +205,6 @@ void CDXUTDialog::MoveFocus(bool forward) {
   }
 }
 
-void CDXUTDialog::UncheckRadioGroup(int, bool) {
-  LogLine(L"WARNING: radio button groups are not available yet");
-}
-
 // ---- messages -------------------------------------------------------------
 
 bool CDXUTDialog::HandleLayoutEditor(UINT msg, LPARAM lParam) {
@@ -301,12 +297,13 @@ bool CDXUTDialog::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (IsMouseMessage(msg)) {
     if (!mouseInput) return false;
     const int px = LowWordSigned(lParam) - x, py = HighWordSigned(lParam) - y;
-    if (CDXUTControl* f = FocusedHere()) {
-      if (f->HandleMouseMessage(msg, px, py, wParam, lParam)) return true;
-    }
+    CDXUTControl* focused = FocusedHere();
+    if (focused && focused->HandleMouseMessage(msg, px, py, wParam, lParam)) return true;
     CDXUTControl* c = HitTestControls(px, py);
     if (c && c->enabled) {
-      if (c->HandleMouseMessage(msg, px, py, wParam, lParam)) return true;
+      // The focused control has had this message already: twice would make a
+      // drag step or a wheel notch count double.
+      if (c != focused && c->HandleMouseMessage(msg, px, py, wParam, lParam)) return true;
     } else if (msg == WM_LBUTTONDOWN) {
       if (CDXUTControl* f = FocusedHere()) {
         f->LoseFocus();

@@ -25,6 +25,9 @@ class CDXUTSlider;
 class CDXUTEditBox;
 class CDXUTMemo;
 class CDXUTFrame;
+class CDXUTListBox;
+class CDXUTProgressBar;
+class CDXUTTabFrame;
 class Font;
 class Texture;
 
@@ -104,8 +107,6 @@ public:
   HRESULT AddButtonFromLayout(int id, const wchar_t* text, const wchar_t* hint, UINT hotkey = 0);
   HRESULT AddIconAt(int id, const RECT& source, int x, int y, int w, int h, UINT hotkey = 0, bool isDefault = false,
                     CDXUTIcon** out = nullptr);
-  // The builders of the controls still to come: each logs that it is not
-  // available yet and builds nothing.
   HRESULT AddImageAt(int id, Texture* texture, const RECT& source, int x, int y, int w, int h, UINT hotkey = 0,
                      bool isDefault = false, CDXUTImage** out = nullptr);
   HRESULT AddImageFromLayout(int id, Texture* texture, const RECT& source, const wchar_t* hint, uint32_t colour);

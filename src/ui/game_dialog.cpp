@@ -10,10 +10,12 @@ namespace {
 std::atomic<uint64_t> g_nextSerial{1};
 }
 
-cDialog::cDialog(int id_, int /*x*/, int /*y*/, int /*width*/, int /*height*/, int style_, int x2, int y2,
-                 int width2, int height2)
+cDialog::cDialog(int id_, int x, int y, int width, int height, int style_, int x2, int y2, int width2,
+                 int height2)
     : id(id_), style(style_), secondRect{x2, y2, width2, height2}, serial_(g_nextSerial++) {
-  // The frame control of a positive id comes with the toolkit's controls.
+  if (id > 0 && SUCCEEDED(dialog.AddFrameAt(id, x, y, width, height, 0))) {
+    if (CDXUTControl* frame = dialog.FindControl(id)) frame->movable = true;
+  }
   dialog.SetCallback(&RouteGuiEventToTopDialog);
 }
 

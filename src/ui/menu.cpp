@@ -1,6 +1,11 @@
 #include "ui/menu.h"
 
+#include "platform/gfx_sprite.h"
 #include "shell/console_log.h"
+#include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
 #include "shell/cursor.h"
 #include "shell/app_shell.h"
 #include "shell/input_routing.h"
@@ -29,3 +34,27 @@ void cMenu::OnKeyboard(UINT, bool, bool) {}
 void cMenu::OnMouse(bool, bool, bool, bool, bool, int, int, int) {}
 void cMenu::OnFrameMove(Device*, double, float) {}
 void cMenu::OnFrameRender(float) {}
+
+void cMenu::LoadWallpaper(int slot, const wchar_t* file) {
+  g_TextureSlots[slot].Release();
+  g_TextureSlots[slot].Load(file, 1, 1);
+}
+
+void cMenu::DrawWallpaper(int slot) {
+  Texture* texture = g_TextureSlots[slot].texture();
+  Sprite* sprite = draw::SharedSprite();
+  const sGuiLayoutEntry& row = g_GuiLayout[1];  // left, top, right, bottom
+  // An empty or inverted row would scale by infinity: the screen keeps its clear colour.
+  if (!texture || !sprite || row.width <= row.x || row.height <= row.y) return;
+  sprite->Begin(0);
+  sprite->SetTransform(Matrix::Scaling(static_cast<float>(g_Settings.resolutionX) / static_cast<float>(row.width - row.x),
+                                       static_cast<float>(g_Settings.resolutionY) / static_cast<float>(row.height - row.y)));
+  RECT source{row.x, row.y, row.width, row.height};
+  sprite->Draw(texture, &source, nullptr, nullptr, 0xFFFFFFFFu);
+  sprite->SetTransform(Matrix::Identity());
+  sprite->End();
+}
+
+void cMenu::AddVersionLine(int id) {
+  dialog.AddStaticAt(id, ProductTitle().c_str(), 30, g_Settings.resolutionY - 30, 1024, 30);
+}

@@ -25,4 +25,22 @@ public:
   virtual void OnFrameRender(float elapsed);
 
   CDXUTDialog dialog;
+
+  // Texture slots of the menu wallpapers.
+  static constexpr int kMainWallpaperSlot = 6;
+  static constexpr int kPreferencesWallpaperSlot = 7;
+  static constexpr int kScenarioWallpaperSlot = 8;
+  static constexpr int kScenarioSettingsWallpaperSlot = 9;
+  static constexpr int kLoadingWallpaperSlot = 10;
+
+protected:
+  // Releases the slot and loads the picture into it (the menus that show one
+  // load it when they are built).
+  static void LoadWallpaper(int slot, const wchar_t* file);
+  // The wallpaper of `slot` stretched so that layout row 1 (left, top, right,
+  // bottom) fills the screen exactly, never cropped.
+  static void DrawWallpaper(int slot);
+  // The program's title and version at the foot of the screen.
+  void AddVersionLine(int id);
 };
+

@@ -86,7 +86,7 @@ TEST_F(Builders, CaptionedControlsPlaceTheirCaptionsAndWaitForTheirControls) {
   EXPECT_EQ(value->labelFormat, static_cast<uint32_t>(DT_RIGHT | DT_VCENTER));
   EXPECT_EQ(value->x, 300);
   ASSERT_NE(dialog_->FindControlOfType(90, kControlStatic), nullptr);
-  EXPECT_EQ(folder_.Count(L"WARNING: AddSliderFromLayout (control 91) is not available yet"), 1);
+  ASSERT_NE(dialog_->FindControlOfType(91, kControlSlider), nullptr);
 
   g_GuiLayout[241] = {10, 40, 100, 20};
   CDXUTStatic* caption = AddEditBoxWithCaption(dialog_.get(), 240, L"text", L"hint", 241, L"Name");

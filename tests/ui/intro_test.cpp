@@ -2,7 +2,10 @@
 
 #include "platform/sdl_framework.h"
 #include "shell/music_manager.h"
+#include "shell/app_shell.h"
 #include "ui/intro_screens.h"
+#include "shell/input_routing.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -15,6 +18,10 @@ protected:
       IntroSkip(0);
       IntroLogoStep(0);
     }
+  }
+  // The intro's end builds the main menu.
+  void TearDown() override {
+    if (cMenu* m = g_CurrentMenu.exchange(nullptr)) delete m;
   }
 };
 
@@ -41,7 +48,7 @@ TEST_F(IntroLogos, TwoLogosOfEightSecondsThenTheMenu) {
 void AnyKey(UINT, bool, bool) {}
 void AnyMouse(bool, bool, bool, bool, bool, int, int, int) {}
 
-TEST_F(IntroLogos, EndingTakesAwayItsKeyAndMouseHandlers) {
+TEST_F(IntroLogos, EndingHandsKeysAndMouseToTheMainMenu) {
   fw::SetCallbackKeyboard(&AnyKey);
   fw::SetCallbackMouse(&AnyMouse, false);
   IntroLogoStep(0);
@@ -49,8 +56,12 @@ TEST_F(IntroLogos, EndingTakesAwayItsKeyAndMouseHandlers) {
   IntroSkip(20);
   IntroLogoStep(30);
   ASSERT_EQ(IntroLogoState(), 0);
-  EXPECT_EQ(fw::GetCallbackKeyboard(), nullptr);
-  EXPECT_EQ(fw::GetCallbackMouse(), nullptr);
+  // The main menu's routers take over from the intro's handlers.
+  EXPECT_NE(g_CurrentMenu.load(), nullptr);
+  EXPECT_NE(fw::GetCallbackKeyboard(), &AnyKey);
+  EXPECT_NE(fw::GetCallbackMouse(), &AnyMouse);
+  EXPECT_EQ(fw::GetCallbackFrameMove(), &RouteFrameMoveToMenu);
+  EXPECT_EQ(fw::GetCallbackKeyboard(), &RouteKeyboardToMenu);
 }
 
 TEST_F(IntroLogos, KeysCutTheLogosShort) {

@@ -1,0 +1,138 @@
+#include "ui/generic_dialogs.h"
+
+#include <algorithm>
+
+#include "gui/control.h"
+#include "gui/simple_controls.h"
+#include "platform/gfx_font.h"
+#include "platform/gfx_types.h"
+#include "shell/dialog_stack.h"
+#include "shell/gui_layout.h"
+#include "shell/text_base.h"
+
+bool g_DialogAnswer = false;
+std::wstring g_DialogEnteredText;
+std::vector<cJednostkaLadowa*> g_DialogPickedUnits;
+
+namespace {
+
+const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+const sGuiLayoutEntry& Row(int id) {
+  static const sGuiLayoutEntry kNone{};
+  return id >= 0 && id < kGuiLayoutCount ? g_GuiLayout[id] : kNone;
+}
+
+// The text's extent in the GUI's second font; nothing is measured before
+// the device (and with it the font) exists.
+RECT Measure(const wchar_t* text, int wrapWidth) {
+  RECT r{0, 0, std::max(wrapWidth, 0), 0};
+  Font* font = g_GuiFonts[1].font.get();
+  if (!font || !text) return r;
+  font->DrawText(nullptr, text, -1, &r, DT_CALCRECT | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE), 0);
+  return r;
+}
+
+enum : int { kQuestionId = 701, kQuestionSecondRow = 703 };
+enum : int { kQuestionTitle = 702, kQuestionText = 704, kYes = 705, kNo = 706 };
+
+}  // namespace
+
+void ClickDialogButtonForKey(CDXUTDialog& dialog, UINT key, bool keyDown, int enterId, int escapeId) {
+  if (!keyDown) return;
+  const int id = key == VK_RETURN ? enterId : key == VK_ESCAPE ? escapeId : 0;
+  if (id == 0) return;
+  CDXUTControl* button = dialog.FindControl(id);
+  if (!button) return;
+  dialog.EnableNonUserEvents(true);
+  dialog.RaiseEvent(GuiEventButtonClicked, false, button);
+}
+
+// --- Information box ---------------------------------------------------------
+
+cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int layoutIndex_, int x2, int y2,
+                                 int width2, int height2, int style)
+    : cDialog(8000, Row(layoutIndex_).x, Row(layoutIndex_).y, Row(layoutIndex_).width, Row(layoutIndex_).height,
+              style, x2, y2, width2, height2),
+      layoutIndex(layoutIndex_) {
+  const sGuiLayoutEntry& f = Row(layoutIndex);
+  const sGuiLayoutEntry& t = Row(layoutIndex + 1);
+  const sGuiLayoutEntry& b = Row(layoutIndex + 3);
+  const sGuiLayoutEntry& k = Row(layoutIndex + 4);
+  // Rows hold margins here, not rectangles: x left, y top, width right, height the title's height.
+  int fx = f.x, fy = f.y, fw = f.width;
+  const RECT titleExtent = Measure(title, 0);
+  const int tw = titleExtent.right - titleExtent.left;
+  if (fw < tw + t.width + t.x) {
+    const int a = (tw + t.width + t.x - fw) / 2;
+    fx -= a;
+    fw += 2 * a;
+  }
+  const int bodyWidth = fw - b.width - b.x;
+  const RECT bodyExtent = Measure(body, bodyWidth);
+  const int bh = bodyExtent.bottom - bodyExtent.top;
+  titleRect = {fx + t.x, fy + t.y, fw - t.width - t.x, t.height};
+  bodyRect = {fx + b.x, titleRect.y + b.y + t.height, bodyWidth, bh};
+  const int fh = k.height + k.y + bh + b.height + b.y + t.y + t.height;
+  frameRect = {fx, fy, fw, fh};
+  dialog.DeleteControl(8000);
+  dialog.AddFrameAt(8000, fx, fy, fw, fh, 0);
+
+  CDXUTStatic* s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticAt(layoutIndex + 1, title, titleRect.x, titleRect.y, titleRect.width,
+                                   titleRect.height, false, &s)) && s) {
+    s->elementVariant = 1;
+    s->labelFormat = 37;
+  }
+  s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticAt(layoutIndex + 3, body, bodyRect.x, bodyRect.y, bodyRect.width,
+                                   bodyRect.height, false, &s)) && s) {
+    s->labelFormat = 16;
+  }
+  CDXUTButton* ok = nullptr;
+  if (SUCCEEDED(dialog.AddButtonAt(layoutIndex + 4, Text("info_dialog_ok"), k.x, bodyRect.y + bh + b.height,
+                                   k.width, k.height, 0, false, &ok)) && ok) {
+    ok->SetHint(Text("info_dialog_ok_hint"));
+  }
+}
+
+void cDialogTekstowy::OnGuiEvent(UINT event, int controlId, CDXUTControl*) {
+  if (event == GuiEventButtonClicked && controlId == layoutIndex + 4) CloseTopDialogs(1);
+}
+
+void cDialogTekstowy::OnKeyboard(UINT key, bool keyDown, bool) {
+  ClickDialogButtonForKey(dialog, key, keyDown, layoutIndex + 4, layoutIndex + 4);
+}
+
+// --- Question ------------------------------------------------------------------
+
+cDialogPotwierdzenia::cDialogPotwierdzenia(sBare)
+    : cDialog(kQuestionId, Row(kQuestionId).x, Row(kQuestionId).y, Row(kQuestionId).width,
+              Row(kQuestionId).height, -1, Row(kQuestionSecondRow).x, Row(kQuestionSecondRow).y,
+              Row(kQuestionSecondRow).width, Row(kQuestionSecondRow).height) {
+  g_DialogAnswer = false;
+}
+
+cDialogPotwierdzenia::cDialogPotwierdzenia(const wchar_t* title, const wchar_t* question, const wchar_t* yes,
+                                           const wchar_t* yesHint, const wchar_t* no, const wchar_t* noHint)
+    : cDialogPotwierdzenia(sBare{}) {
+  CDXUTStatic* s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(kQuestionTitle, title, &s)) && s) {
+    s->elementVariant = 1;
+    s->labelFormat = 5;
+  }
+  dialog.AddStaticFromLayout(kQuestionText, question);
+  dialog.AddButtonFromLayout(kYes, yes, yesHint);
+  dialog.AddButtonFromLayout(kNo, no, noHint);
+}
+
+void cDialogPotwierdzenia::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+  if (controlId != kYes && controlId != kNo) return;
+  g_DialogAnswer = controlId == kYes;
+  if (owner) owner->OnGuiEvent(event, controlId, control);
+  CloseTopDialogs(1);
+}
+
+void cDialogPotwierdzenia::OnKeyboard(UINT key, bool keyDown, bool) {
+  ClickDialogButtonForKey(dialog, key, keyDown, kYes, kNo);
+}
