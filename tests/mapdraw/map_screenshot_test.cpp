@@ -145,6 +145,12 @@ protected:
 TEST_F(DemoMapPicture, ZoomedInAndZoomedOutMatchTheReviewedPictures) {
   mapdrawtest::DemoGame demo(L"Europe1939", L"data/scenarios/Europe1939/");
   ASSERT_TRUE(demo.ok());
+  // As a game's setting up does: the map skin, now with a game, brings the
+  // scenario's decorations.
+  LoadMapSkin(L"Normal");
+  CreateSkinFonts(off_.GetDevice());
+  ASSERT_NE(demo.map().GetDecoration(40, 21), nullptr);
+  ASSERT_EQ(demo.map().GetDecoration(40, 21)->layer, 18);
   // Zoomed in on the Baltic coast of Germany and Poland; zoomed out over
   // central Europe, the North Sea and the Baltic.
   Shoot(demo.map(), 1.0f, 40, 20, "map_zoomed_in");
