@@ -7,12 +7,18 @@ class cCountry;
 class cCountryAI {
 public:
   explicit cCountryAI(cCountry* country) : country_(country) {}
-  ~cCountryAI() = default;
+  virtual ~cCountryAI() = default;
   cCountryAI(const cCountryAI&) = delete;
   cCountryAI& operator=(const cCountryAI&) = delete;
 
   // Plays one computer turn of the acting country on the worker thread.
-  void PlayTurn();
+  // Until the computer opponent plays, the turn ends at once.
+  virtual void PlayTurn();
+
+  // Over the opponent's list of enemy land units, which comes with the
+  // computer opponent; until then the largest int and 0.
+  int GetDistanceToNearestEnemyLandUnit(int column, int row) const;
+  int CountEnemyLandUnitsNear(int column, int row, int distance) const;
 
   cCountry* country() const { return country_; }
 

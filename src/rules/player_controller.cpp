@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/turn_order.h"
+#include "rules/worker_thread.h"
 #include "shell/dialog_stack.h"
 #include "ui/panels.h"
 #include "shell/app_shell.h"
@@ -15,21 +17,21 @@ std::atomic<bool> g_EventsCheckRequested{false};
 cCountry* cPlayerController::GetNextHumanCountry(const std::vector<cCountry*>& countries) const {
   std::vector<cCountry*> sides[4];  // Axis, Allies, Comintern, neutrals
   for (cCountry* c : countries) {
-    if (!c->isActive) continue;
-    const int bloc = alliance::BlocOf(c->alliance);
-    sides[bloc == 2 ? 0 : bloc == 1 ? 1 : bloc == 3 ? 2 : 3].push_back(c);
+    if (!c || !c->isActive) continue;
+    const int side = ImpulseSideOf(c->alliance);
+    if (side >= 0) sides[side].push_back(c);
   }
   std::vector<cCountry*> full;
   for (auto& side : sides) {
-    std::stable_sort(side.begin(), side.end(),
-                     [](const cCountry* a, const cCountry* b) { return a->politicalStrength > b->politicalStrength; });
+    std::stable_sort(side.begin(), side.end(), &PoliticalStrengthGreater);
     full.insert(full.end(), side.begin(), side.end());
   }
   for (auto& side : sides) {
-    for (cCountry* c : side) {
-      if (!c->finishedTurn && c->humanControlled) return c;
-    }
+    RemoveDoneOrComputerCountries(side);
+    if (!side.empty()) return side.front();
   }
+  // Every human has acted: the next human after the acting country in the
+  // full order, else the first before it; never the acting country itself.
   const auto acting = std::find(full.begin(), full.end(), country);
   if (acting != full.end()) {
     for (auto it = acting + 1; it != full.end(); ++it) {
@@ -52,7 +54,7 @@ void cPlayerController::CenterOnCurrentCountry(bool scroll) {
 
 void cPlayerController::ClearSelection() {}
 
-void SwitchToComputerTurn() {
+void RememberAndHidePanels() {
   for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
                     static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
     if (!p) continue;
@@ -60,19 +62,43 @@ void SwitchToComputerTurn() {
     p->hidden = 1;
     p->controlUnderMouse = nullptr;
   }
+}
+
+void RestoreRememberedPanels() {
+  auto restore = [](cPanel* p) {
+    if (!p) return;
+    p->hidden = p->rememberedHidden;
+    if (p->hidden) p->controlUnderMouse = nullptr;
+  };
+  restore(g_HexPanel);
+  TurnHooks().RefreshUnitPanel();
+  restore(g_UnitPanel);
+  restore(g_AttackPanel);
+  restore(g_DiplomacyPanel);
+}
+
+void SwitchToComputerTurn() {
+  cTurnHooks& hooks = TurnHooks();
+  hooks.RefreshInfoPanel();
+  hooks.UpdateDateLabel();
+  hooks.LockInfoPanel();
+  RememberAndHidePanels();
   if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
   // Last: state 9 is what starts the worker's computer phase.
   if (g_Game) g_Game->SetGameState(9);
+  WakeWorkerThread();
 }
 
 void SwitchToPlayerTurn() {
-  for (cPanel* p : {static_cast<cPanel*>(g_HexPanel), static_cast<cPanel*>(g_UnitPanel),
-                    static_cast<cPanel*>(g_AttackPanel), static_cast<cPanel*>(g_DiplomacyPanel)}) {
-    if (!p) continue;
-    p->hidden = p->rememberedHidden;
-    if (p->hidden) p->controlUnderMouse = nullptr;
-  }
+  cTurnHooks& hooks = TurnHooks();
+  hooks.RefreshInfoPanel();
+  hooks.UpdateDateLabel();
+  hooks.UnlockInfoPanel();
+  RestoreRememberedPanels();
   if (g_Game) g_Game->SetGameState(7);
 }
 
-void OnGameFrameMove(Device* /*device*/, double /*time*/, float /*elapsed*/) {}
+void OnGameFrameMove(Device* /*device*/, double /*time*/, float /*elapsed*/) {
+  // Last step of the frame move: the requests the worker left for this thread.
+  ServeTurnRequests();
+}

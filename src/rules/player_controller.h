@@ -30,6 +30,10 @@ public:
 // Hands the screen to the worker thread (state 9) or back to the human (7).
 void SwitchToComputerTurn();
 void SwitchToPlayerTurn();
+// The four panels hidden for the computer phase, and given back their own
+// remembered flags (the unit panel refreshed on the way).
+void RememberAndHidePanels();
+void RestoreRememberedPanels();
 // The in-game frame move.
 class Device;
 void OnGameFrameMove(Device* device, double time, float elapsed);

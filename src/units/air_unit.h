@@ -1,12 +1,124 @@
-// The air unit's place in the family. Its record and operations come with
-// the air units; until then no air unit can be made, and the game's lists of
-// them stay empty. Its counter is drawn with the other counters.
+// Air units: fighters, tactical and strategic bombers. They stand on land
+// hexes or wait in the reserve pool, rebase within a range set by the
+// country's aircraft technology, and strike, scout and fight within their
+// operational range.
 #pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
 
 #include "units/unit.h"
 
+class cCountryAI;
+
+// A rebase candidate of the computer opponent.
+struct sAirRebaseHex {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t distanceToEnemy = 0;
+  int32_t enemiesInRange = 0;
+};
+
+// Map marks of the air unit's scans.
+constexpr int32_t kMarkRebase = 0x80;
+constexpr int32_t kMarkRecon = 0x100;
+constexpr int32_t kMarkLandTarget = 0x200;
+constexpr int32_t kMarkBombard = 0x400;
+constexpr int32_t kMarkNuclear = 0x1000;
+constexpr int32_t kMarkAirfight = 0x2000;
+constexpr int32_t kMarkFleetReach = 0x8000;
+constexpr int32_t kMarkSeaTarget = 0x10000;
+
+// The range factor of an aircraft technology level: row 151 by level 1..5 as
+// a fraction; level 0 reads row 150 field 5 the same way. 0 (warned once)
+// for a level outside 0..5.
+float AirRangeFactor(const sRulesConstants& rules, int aircraftLevel);
+
 class cJednostkaLotnicza : public cJednostka {
 public:
+  // Takes the next id of the game's air-unit counter.
+  cJednostkaLotnicza();
+  cJednostkaLotnicza(const cJednostkaLotnicza&) = default;
+  ~cJednostkaLotnicza() override = default;
+
+  bool ResolveInterception(cUnit* interceptor, sCombatResult* result) override;
+  void RecalculateEffectiveness() override { effectiveness = 100; }
+  int MarkDeploymentHexes(bool mark) override;
+  int ComputeMovementRange(bool quiet) override { return MarkRebaseHexes(!quiet); }
+  void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+  // Takes the unit out of whichever list holds it (map list or reserve pool)
+  // and clears every pointer to it: its hex (on the map only), its
+  // commander, every country's discovered list. Deletes it when the game
+  // owns it. Either thread; the list and hex change is made under the lock.
+  void Kill() override;
+
+  void SetActionPoints(int value) override { actionPoints = value; }
+  void ResetActionPoints() override;
+  void FormatEffectivenessHint(std::wstring& out) override;
+  float GetStrengthPoints() override { return static_cast<float>(strength); }
+  int GetStrength() override { return strength; }
+  void AddStrength(int delta) override { strength += delta; }
+  float GetMaxStrengthPoints() override;
+  bool IsInMovementRange(int, int) override { return false; }
+  float GetEffectiveStrengthPoints() override { return static_cast<float>(strength); }
+  bool MoveAside() override { return false; }
+  // The counter on the map and in dialogs.
   void DrawCounter(float x, float y, float depth, int phase) override;
   void DrawCounterInRect(float left, float top, float right, float bottom) override;
+  bool CanUpgrade(std::wstring* hint) override;
+  float GetUpgradeCost() override;
+  void Upgrade() override;
+  bool CanLevelUp(std::wstring* hint) override;
+  float GetLevelUpCost() override;
+  void LevelUp() override;
+  bool CanReinforce(std::wstring* hint) override;
+  bool CanMoveStrategically(std::wstring* hint) override;
+  bool CanAirborneAssault(std::wstring* hint) override;
+  bool CanSeaTransport(std::wstring* hint) override;
+  bool CanAmphibiousTransport(std::wstring* hint) override;
+  bool CanAirfight(std::wstring* hint) override;
+  bool CanBombard(std::wstring* hint) override;
+  bool CanNuclearStrike(std::wstring* hint) override;
+  bool CanAirRecon(std::wstring* hint) override;
+  // Either thread; the list and hex change is made under the game lock.
+  void MoveToReservePool() override;
+
+  int GetOperationalRange() const;
+  int GetRebaseRange() const;
+
+  // The scans count what the unit may do; with `mark` the hexes are marked.
+  int MarkRebaseHexes(bool mark);
+  int MarkReconTargets(bool mark);
+  int MarkAirfightTargets(bool mark);
+  int MarkBombardmentTargets(bool mark);
+  int MarkNuclearTargets(bool mark);
+  void MarkOperationalRange();
+
+  bool IsSeaNodeInRange(int seaNodeId) const;
+  void CollectSeaNodesInRange(std::set<int>& out) const;
+  // Candidates near friendly cities, scored by the computer opponent.
+  void CollectRebaseHexes(std::vector<sAirRebaseHex>& out, const cCountryAI& ai) const;
+  // Null when no enemy unit of the type is within the operational range.
+  cJednostkaLotnicza* FindWeakestEnemyAirUnit(int type) const;
+
+  // With no commander of its own or in range the rolls fail and the factor is 0.
+  bool RollCommanderNoLosses() const;
+  bool RollCommanderDoubleDamage() const;
+  int GetCommanderSkillFactor() const;
+
+  // The player's rebase onto a marked hex; returns the target hex.
+  sHex* MoveToHex(int column, int row);
+  // The computer's rebase, on the worker thread: it pauses for the player to
+  // see it when shown, holding the game lock only for the hex changes.
+  void RebaseTo(int column, int row);
+  // The computer's level-up, on the worker thread; no lock is held while it waits.
+  void AiLevelUp();
+
+  bool reconDone = false;
+
+private:
+  // The aircraft range factor of the owner.
+  float RangeFactor() const;
+  int CommanderValue(int field) const;
 };

@@ -64,10 +64,9 @@ void ShowNotYet(const wchar_t* what) {
 
 }  // namespace
 
-// The ship's hold is the naval units' to empty; until ships exist no land
-// unit can be carried.
-static void DetachFromCarrier(cJednostkaMorska* /*ship*/) {
-  ShowNotYet(L"clearing a ship's cargo when its land unit dies");
+// The ship keeps no pointer to a unit that dies aboard it.
+static void DetachFromCarrier(cJednostkaMorska* ship, const cJednostkaLadowa* unit) {
+  if (ship->carriedUnit == unit) ship->carriedUnit = nullptr;
 }
 
 cJednostkaLadowa::cJednostkaLadowa() {
@@ -302,7 +301,7 @@ void cJednostkaLadowa::Kill() {
   {
     cWorldChange lock(__FILE__, __LINE__);
     if (transporter) {
-      DetachFromCarrier(transporter);
+      DetachFromCarrier(transporter, this);
       transporter = nullptr;
     }
     using LandList = decltype(g_Game->landUnits);
@@ -329,7 +328,7 @@ void cJednostkaLadowa::KillWhileCarried() { Kill(); }
 
 // --- Parts of the land unit that come with later subsystems ----------------------
 
-void cJednostkaLadowa::TakeBombardment(sCombatResult*, cJednostka*, sHex*) {
+void cJednostkaLadowa::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
   ShowNotYet(L"bombardment of land units");
 }
 

@@ -15,7 +15,7 @@ public:
   void RecalculateEffectiveness() override;
   int MarkDeploymentHexes(bool mark) override;
   int ComputeMovementRange(bool quiet) override;
-  void TakeBombardment(sCombatResult* result, cJednostka* attacker, sHex* hex) override;
+  void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
   // Takes the unit out of whichever list holds it and clears every pointer
   // to it: its hex (on the map only), its carrier, its commander, every
   // country's discovered list. Deletes it when the game owns it. Runs on

@@ -1,21 +1,92 @@
-// The naval unit's place in the family. Its record and operations come with
-// the naval units; until then no ship can be made, and the game's lists of
-// them stay empty. What its counter reads is here already.
+// Naval units: carriers, battleships, cruisers, submarines, cargo and
+// amphibious ships. A ship never stands on a hex: it sails in a fleet at a
+// node of the sea graph, or waits in the naval reserve pool.
 #pragma once
+
+#include <cstdint>
 
 #include "units/unit.h"
 
 class cFleet;
+class cJednostkaLadowa;
+
+// How a destroyed ship leaves the sea-battle screen's grid: the screen side
+// installs it; null (the default) does nothing.
+using SeaBattleCellHook = void (*)(int column, int row);
+void SetSeaBattleCellHook(SeaBattleCellHook hook);
+
+// Map mark of the ports where a ship may be deployed.
+constexpr int32_t kMarkShipDeploy = 0x40;
 
 class cJednostkaMorska : public cUnit {
 public:
+  // The id is the creator's to give (tables, purchases, boarding).
+  cJednostkaMorska() { category = UNIT_CATEGORY_NAVAL; }
+  cJednostkaMorska(const cJednostkaMorska&) = default;
+  ~cJednostkaMorska() override = default;
+
+  bool ResolveInterception(cUnit* interceptor, sCombatResult* result) override;
+  void UpdateCommanderInRange() override {}
+  void RecalculateEffectiveness() override {}
+  int MarkDeploymentHexes(bool mark) override;
+  int ComputeMovementRange(bool) override { return 0; }
+  void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+  // Ships leave play only through Destroy.
+  void Kill() override {}
+
+  // Hit points stay within 0 .. maximum.
+  void AddHitPoints(float delta);
+  void RestoreMinimumHitPoints();
+  float GetCombatValue() const;
+  int RollConvoyDamage() const;
+  int GetImpulsesSincePort() const;
+  int GetHopsBeyondRange() const;
+  int GetAttackChance() const;
+  int RollHit() const;
+  int GetSurpriseAttackChance() const;
+  void PrepareForSeaBattle();
+
+  // The player's and the computer's placing of a ship of the reserve pool:
+  // it joins the last own fleet at the node that has not moved, or a new one.
+  void DeployAtSeaNode(int seaNodeId);
+  // A scripted event's placing: any own fleet at the node takes the ship.
+  // A node id outside the graph is logged and the ship stays in the pool.
+  void AssignToSeaNode(int seaNodeId);
+  // Takes the ship out of the game and deletes it, with its fleet when it is
+  // the last ship. Its cargo is killed, or left aboard without a carrier.
+  // Every pointer to it goes: the sea-battle grid, the nodes' shown ships,
+  // its fleet, its commander, the cargo's carrier, the naval list. Either
+  // thread; the whole run holds the game lock.
+  void Destroy(bool killCarriedUnit);
+
   // With `battleIcons` the sea-battle grid's icons show for `side` (0 or 1).
+  // Drawn by the map drawing; until it is in, nothing is drawn.
   void DrawCounter(float x, float y, float depth, bool battleIcons, int side);
   void DrawCounterInRect(float left, float top, float right, float bottom);
 
+  // The technology that acts as the ship's level: submarine technology for a
+  // submarine, naval technology for the others.
+  int GetTechLevel() const;
+  bool IsTooLongAtSea() const;
+
+  int32_t fleetId = -1;
   cFleet* fleet = nullptr;  // not owned
   int32_t hitPoints = 0;
   int32_t maxHitPoints = 0;
+  cJednostkaLadowa* carriedUnit = nullptr;  // not owned
+  bool marked = false;
   bool mayFire = false;
+  bool movedInBattle = false;
   bool fleetActiveInBattle = false;
+  bool shoreBombardmentDone = false;
+  bool airstrikeDone = false;
+  bool reconDone = false;
+  bool canBeRepaired = false;
+  int32_t seaZoneAssignment = -1;
+  int32_t lastImpulseInPort = 0;
+
+private:
+  // Column of a per-type ship table (0..5); -1 (warned once) for another type.
+  int ShipColumn() const;
+  void PlaceIntoFleet(int seaNodeId, bool unmovedOnly);
 };

@@ -79,7 +79,8 @@ public:
   virtual int MarkDeploymentHexes(bool mark) = 0;
   // The number of reachable hexes; unless quiet they are marked on the map.
   virtual int ComputeMovementRange(bool quiet) = 0;
-  virtual void TakeBombardment(sCombatResult* /*result*/, cJednostka* /*attacker*/, sHex* /*hex*/) {}
+  // The attacker is an air unit or a carrier.
+  virtual void TakeBombardment(sCombatResult* /*result*/, cUnit* /*attacker*/, sHex* /*hex*/) {}
   // Takes the unit out of the game and deletes it: nothing of it may be used
   // after the call.
   virtual void Kill() {}

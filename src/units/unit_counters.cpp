@@ -14,6 +14,7 @@
 #include "shell/texture_slot.h"
 #include "rules/rules_constants.h"
 #include "units/air_unit.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
@@ -25,8 +26,6 @@ using namespace mapsprite;
 using namespace counters;
 
 namespace {
-
-FleetNameFn g_fleetName = nullptr;
 
 constexpr RECT kFlagSource{0, 0, 128, 85};
 
@@ -115,10 +114,6 @@ void InRect(float left, float right, sUnitSpriteSet* table, sUnitSpriteSet*& sel
 }
 
 }  // namespace
-
-namespace counters {
-void SetFleetNameSource(FleetNameFn fn) { g_fleetName = fn; }
-}  // namespace counters
 
 // --- Land ---------------------------------------------------------------------
 
@@ -236,7 +231,7 @@ void cJednostkaMorska::DrawCounter(float x, float y, float depth, bool battleIco
   }
   if (g_Settings.showUnitName) {
     p.Text(kNavalShipName, 0, name);
-    if (g_fleetName) p.Text(kNavalFleetName, 1, g_fleetName(fleet));
+    if (fleet) p.Text(kNavalFleetName, 1, fleet->name);
   }
 }
 

@@ -1,10 +1,6 @@
 // Unit counters on the map and in dialogs: the order of the sprite-set
-// entries each category's table holds, and the fleet name a ship shows.
+// entries each category's table holds.
 #pragma once
-
-#include <string>
-
-class cFleet;
 
 namespace counters {
 
@@ -27,10 +23,5 @@ enum eNavalEntry {
 // Counters drawn into a rectangle sit at this depth: every element is drawn
 // a little nearer than the base, and nearer than 0 would leave the depth range.
 constexpr float kRectDepth = 0.01f;
-
-// The fleets come with the naval units; until they install their names a
-// ship's counter shows no fleet name.
-using FleetNameFn = std::wstring (*)(const cFleet* fleet);
-void SetFleetNameSource(FleetNameFn fn);
 
 }  // namespace counters

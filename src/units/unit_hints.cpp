@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "rules/rules_constants.h"
 #include "shell/text_base.h"
+#include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
 #include "units/unit_hints.h"
@@ -294,3 +295,46 @@ bool CanAirRecon(const cJednostka& u, const sAirFacts& f, std::wstring* hint) {
 }
 
 }  // namespace airhints
+
+// --- The air unit's own predicates ------------------------------------------------
+// The target searches run only when every test before them has passed.
+
+bool cJednostkaLotnicza::CanUpgrade(std::wstring* hint) { return airhints::CanUpgrade(*this, hint); }
+bool cJednostkaLotnicza::CanLevelUp(std::wstring* hint) {
+  airhints::sAirFacts f;
+  f.levelUpCost = GetLevelUpCost();
+  return airhints::CanLevelUp(*this, f, hint);
+}
+bool cJednostkaLotnicza::CanReinforce(std::wstring* hint) { return airhints::CanReinforce(*this, hint); }
+bool cJednostkaLotnicza::CanMoveStrategically(std::wstring* hint) {
+  return airhints::CanMoveStrategically(*this, hint);
+}
+bool cJednostkaLotnicza::CanAirborneAssault(std::wstring* hint) { return airhints::CanAirborneAssault(*this, hint); }
+bool cJednostkaLotnicza::CanSeaTransport(std::wstring* hint) { return airhints::CanSeaTransport(*this, hint); }
+bool cJednostkaLotnicza::CanAmphibiousTransport(std::wstring* hint) {
+  return airhints::CanAmphibiousTransport(*this, hint);
+}
+bool cJednostkaLotnicza::CanAirfight(std::wstring* hint) {
+  airhints::sAirFacts f;
+  if (type == UNIT_FIGHTER && actionPoints != 0) f.airfightTargets = MarkAirfightTargets(false);
+  return airhints::CanAirfight(*this, f, hint);
+}
+bool cJednostkaLotnicza::CanBombard(std::wstring* hint) {
+  airhints::sAirFacts f;
+  if ((type == UNIT_TACTICAL_BOMBER || type == UNIT_STRATEGIC_BOMBER) && actionPoints != 0)
+    f.bombardmentTargets = MarkBombardmentTargets(false);
+  return airhints::CanBombard(*this, f, hint);
+}
+bool cJednostkaLotnicza::CanNuclearStrike(std::wstring* hint) {
+  airhints::sAirFacts f;
+  const cCountry* c = GetCountry();
+  if (type == UNIT_STRATEGIC_BOMBER && c && c->nuclearBombs > 0 && actionPoints > 0)
+    f.nuclearTargets = MarkNuclearTargets(false);
+  return airhints::CanNuclearStrike(*this, f, hint);
+}
+bool cJednostkaLotnicza::CanAirRecon(std::wstring* hint) {
+  airhints::sAirFacts f;
+  f.reconDone = reconDone;
+  if (actionPoints > 0 && !reconDone) f.reconTargets = MarkReconTargets(false);
+  return airhints::CanAirRecon(*this, f, hint);
+}

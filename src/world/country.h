@@ -90,6 +90,9 @@ public:
   void KillAllAirUnits();
   void KillAllNavalUnits();
   void RecalculateUnitsVisibility();
+  // The strongest fighter (land hex) or carrier (sea hex) of this country or
+  // its allies that can intercept an air attack on the hex; null for none.
+  cUnit* FindBestInterceptor(int x, int y) const;
   cCity* FindMostProductiveCity() const;
   bool IsExtraCityToGarrison(const cCity* city) const;
   void RemoveDoNotAttackCity(int x, int y);

@@ -6,6 +6,7 @@
 #include "events/event_manager.h"
 #include "platform/device.h"
 #include "platform/text.h"
+#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/app_shell.h"
@@ -17,7 +18,9 @@
 #include "ui/panels.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
+#include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/map.h"
@@ -69,6 +72,8 @@ cGame::~cGame() {
   LogLine(L"----- Ending game ----");
   gameState.store(kStateTeardown);
   LogF(L"---- Game state = %i", static_cast<int>(kStateTeardown));
+  LogLine(L"Closing thread");
+  StopWorkerThread();
   LogLine(L"Destroying events manager");
   delete eventManager;
   eventManager = nullptr;

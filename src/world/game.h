@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/info_ini.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "rules/rules_constants.h"
@@ -94,6 +95,13 @@ public:
   // --- Countries ----------------------------------------------------------------
   // Null for an id that is no country.
   cCountry* GetCountry(int id) const;
+  // --- Impulses ------------------------------------------------------------------
+  // Closes an impulse once every country has acted; always 0. The caller's
+  // thread; it takes the game lock only for its own changes.
+  int EndImpulse(bool full);
+  // The scripted-events pass of an impulse, on the worker thread.
+  void CheckEvents();
+
   // Bloc 1..6: the first country whose alliance is the bloc's leader value.
   cCountry* GetAllianceLeader(int bloc) const;
   void UnassignCommandersOfCountry(int countryId);
@@ -140,10 +148,10 @@ public:
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnTransports;
   std::list<std::unique_ptr<cJednostkaLadowa>> landUnitsOnAmphibious;
   std::list<std::unique_ptr<cJednostkaLotnicza>> airUnits;
-  std::list<cJednostkaMorska*> navalUnits;
+  std::list<std::unique_ptr<cJednostkaMorska>> navalUnits;
   std::vector<std::unique_ptr<cJednostka>> reservePool;
-  std::vector<cJednostkaMorska*> navalReservePool;
-  std::list<cFleet*> fleets;
+  std::vector<std::unique_ptr<cJednostkaMorska>> navalReservePool;
+  std::list<std::unique_ptr<cFleet>> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
   std::vector<cCountry*> countries;
   std::vector<cCountryAI*> countryAIs;
@@ -170,6 +178,8 @@ public:
   bool isPbemGame = false;
   bool pbemEventsByAI = false;
   std::wstring pbemGameName;
+  // The e-mail players, looked up by id.
+  std::vector<sPbemPlayer> pbemPlayers;
   float savedGameVersion = 0.0f;
   int32_t displayedDay = 0, displayedMonth = 0, displayedYear = 0;
   cReportManager* reportManager = nullptr;

@@ -5,7 +5,9 @@
 
 #include "shell/console_log.h"
 #include "units/air_unit.h"
+#include "shell/helpers.h"
 #include "units/commander.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "units/world_lock.h"
@@ -35,14 +37,16 @@ cCommander* cGame::FindCommander(int id) const {
 }
 
 cJednostkaMorska* cGame::FindNavalUnit(int id) const {
-  for (cJednostkaMorska* ship : navalUnits) {
-    if (ship->id == id) return ship;
+  for (const auto& ship : navalUnits) {
+    if (ship->id == id) return ship.get();
   }
   return nullptr;
 }
 
-cFleet* cGame::FindMovedFleetInSeaNode(int /*seaNodeId*/, int /*countryId*/) const {
-  if (!fleets.empty()) NotYet(L"finding a moved fleet in a sea node");
+cFleet* cGame::FindMovedFleetInSeaNode(int seaNodeId, int countryId) const {
+  for (auto it = fleets.rbegin(); it != fleets.rend(); ++it) {
+    if ((*it)->country == countryId && (*it)->seaNode == seaNodeId && (*it)->moved) return it->get();
+  }
   return nullptr;
 }
 
@@ -119,10 +123,12 @@ float cGame::GetCountryScore(int countryId) const {
   for (const auto& u : reservePool) {
     if (u->country == countryId && u->category != UNIT_CATEGORY_LAND) score += u->GetStrengthPoints();
   }
-  const auto ofCountry = [&](const cJednostkaMorska* s) { return s->country == countryId; };
-  if (std::any_of(navalUnits.begin(), navalUnits.end(), ofCountry) ||
-      std::any_of(navalReservePool.begin(), navalReservePool.end(), ofCountry))
-    NotYet(L"counting ships' hit points in a country's score");
+  for (const auto& s : navalUnits) {
+    if (s->country == countryId) score += static_cast<float>(s->hitPoints);
+  }
+  for (const auto& s : navalReservePool) {
+    if (s->country == countryId) score += static_cast<float>(s->hitPoints);
+  }
   for (const auto& city : cities) {
     const int c = CityController(
         *this, *city, L"City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
@@ -148,16 +154,32 @@ bool cGame::KillFirstLandUnitOfCountry(int countryId) {
   return true;
 }
 
+namespace {
+
+// Sinks the carrier of the first of the country's units in a carried list,
+// with its cargo; a unit aboard no ship is killed alone, so that the
+// callers' loops always make progress.
+bool SinkFirstCarrier(std::list<std::unique_ptr<cJednostkaLadowa>>& list, int countryId) {
+  auto it = FirstOfCountry(list, countryId);
+  if (it == list.end()) return false;
+  cJednostkaLadowa* unit = it->get();
+  if (cJednostkaMorska* ship = unit->transporter) {
+    ship->Destroy(true);
+  } else {
+    LogLine(text::Format(L"WARNING: unit %s (ID=%d) is carried by no ship; it is killed alone", unit->name, unit->id));
+    unit->Kill();
+  }
+  return true;
+}
+
+}  // namespace
+
 bool cGame::KillFirstTransportedLandUnitOfCountry(int countryId) {
-  if (FirstOfCountry(landUnitsOnTransports, countryId) == landUnitsOnTransports.end()) return false;
-  NotYet(L"sinking a cargo ship with its cargo");
-  return false;
+  return SinkFirstCarrier(landUnitsOnTransports, countryId);
 }
 
 bool cGame::KillFirstAmphibiousLandUnitOfCountry(int countryId) {
-  if (FirstOfCountry(landUnitsOnAmphibious, countryId) == landUnitsOnAmphibious.end()) return false;
-  NotYet(L"sinking an amphibious ship with its cargo");
-  return false;
+  return SinkFirstCarrier(landUnitsOnAmphibious, countryId);
 }
 
 bool cGame::KillFirstAirUnitOfCountry(int countryId) {
@@ -167,16 +189,17 @@ bool cGame::KillFirstAirUnitOfCountry(int countryId) {
   (*it)->Kill();
   // A unit whose kill left it in the list would make the callers' loops endless.
   if (airUnits.size() == before) {
-    NotYet(L"killing an air unit");
+    LogLine(L"WARNING: an air unit stayed in the list after its kill");
     return false;
   }
   return true;
 }
 
 bool cGame::KillFirstNavalUnitOfCountry(int countryId) {
-  if (FirstOfCountry(navalUnits, countryId) == navalUnits.end()) return false;
-  NotYet(L"destroying a ship with its cargo");
-  return false;
+  auto it = FirstOfCountry(navalUnits, countryId);
+  if (it == navalUnits.end()) return false;
+  (*it)->Destroy(true);
+  return true;
 }
 
 
@@ -222,7 +245,7 @@ void cGame::MoveReservedNavalUnitsToPool() {
   cWorldChange lock(__FILE__, __LINE__);
   for (auto it = navalUnits.begin(); it != navalUnits.end();) {
     if ((*it)->inReserve) {
-      navalReservePool.push_back(*it);
+      navalReservePool.push_back(std::move(*it));
       it = navalUnits.erase(it);
     } else {
       ++it;
@@ -254,21 +277,50 @@ void cGame::KillAllLandAndAirUnitsInReserve(int countryId) {
 void cGame::KillAllNavalUnitsInReserve(int countryId) {
   cWorldChange lock(__FILE__, __LINE__);
   auto keep = std::stable_partition(navalReservePool.begin(), navalReservePool.end(),
-                                    [&](const cJednostkaMorska* s) { return s->country != countryId; });
-  for (auto it = keep; it != navalReservePool.end(); ++it) delete *it;
+                                    [&](const auto& s) { return s->country != countryId; });
+  // Nothing else may keep pointing at a ship that goes.
+  for (auto it = keep; it != navalReservePool.end(); ++it) {
+    for (cCountry* c : countries) {
+      if (c) c->discoveredUnits.remove(it->get());
+    }
+    if (cCommander* c = (*it)->commander) {
+      c->state = cCommander::kGoingToHeadquarters;
+      c->unit = nullptr;
+    }
+  }
   navalReservePool.erase(keep, navalReservePool.end());
 }
 
-float cGame::GatherFriendlyNavalForces(int /*countryId*/, int /*seaNodeId*/, std::list<cJednostkaMorska*>& ships,
+float cGame::GatherFriendlyNavalForces(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& ships,
                                        int& transports) {
   ships.clear();
   transports = 0;
-  if (!navalUnits.empty()) NotYet(L"gathering friendly naval forces");
-  return 0.0f;
+  float sum = 0.0f;
+  const cCountry* acting = controller.country;
+  for (const auto& ship : navalUnits) {
+    if (!ship->fleet || ship->fleet->seaNode != seaNodeId) continue;
+    if (ship->country != countryId && !(acting && acting->IsAlliedWith(ship->country))) continue;
+    const int r = RandomInt(1, 100);
+    if (ship->Rules().Int(146) < r) continue;
+    ships.push_back(ship.get());
+    sum += ship->GetCombatValue();
+    if (ship->type == UNIT_CARGO_SHIP || ship->type == UNIT_AMPHIBIOUS_SHIP) ++transports;
+  }
+  return sum;
 }
 
-float cGame::GatherEnemyNavalForces(int /*countryId*/, int /*seaNodeId*/, std::list<cJednostkaMorska*>& ships) {
+float cGame::GatherEnemyNavalForces(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& ships) {
   ships.clear();
-  if (!navalUnits.empty()) NotYet(L"gathering enemy naval forces");
-  return 0.0f;
+  float sum = 0.0f;
+  for (const auto& ship : navalUnits) {
+    if (!ship->fleet) continue;
+    const int at = ship->fleet->seaNode;
+    if (at != seaNodeId && !seaGraph.HasUsableEdge(at, seaNodeId, ship->country)) continue;
+    if (!relations.IsAtWar(countryId, ship->country)) continue;
+    const int r = RandomInt(1, 100);
+    if (ship->Rules().Int(147) < r) continue;
+    ships.push_back(ship.get());
+    sum += ship->GetCombatValue();
+  }
+  return sum;
 }

@@ -12,6 +12,7 @@ class cCountry;
 class cJednostka;
 class cJednostkaLotnicza;
 class cMap;
+class cUnit;
 struct sCombatResult;
 struct sMapDecoration;
 
@@ -121,5 +122,6 @@ struct sHex {
 
   // Air operations on the whole hex.
   cJednostkaLotnicza* FindInterceptor(int attackerCountryId);
-  void SufferAirBombardment(sCombatResult* result, cJednostka* attacker);
+  // The attacker is an air unit or a carrier.
+  void SufferAirBombardment(sCombatResult* result, cUnit* attacker);
 };

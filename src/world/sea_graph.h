@@ -3,6 +3,7 @@
 // Fleets, convoys and sea battles move on it; its shape never changes in play.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <set>
@@ -14,7 +15,9 @@
 
 class cFleet;
 class cJednostkaMorska;
+class cUnit;
 struct sCombatResult;
+struct sHex;
 
 struct sSeaEdge {
   int target = 0;
@@ -55,7 +58,22 @@ struct sWezelGrafuMorz : public cHoverable {
   int CountVisibleEnemyShips() const;
   // Spot mode keeps the enemy counts.
   void ResetShipCounters(bool spotMode);
+  // Ships of a country without their own commander borrow the best one of
+  // the country's fleets here; 0 or below does it for every country present.
   void ShareBestCommander(int countryId);
+
+  // What the graph's viewing country sees here. Spot mode (a fleet entering,
+  // a reconnaissance) may only reveal more enemy ships; full mode rolls each
+  // enemy ship's sighting again.
+  void CalculateNavalVisibility(bool spotMode);
+  void CalculateNavalVisibilityFor(int countryId, bool spotMode);
+  // The displayed ships are chosen again from the ships now here.
+  void ChooseMarkerShips(bool pickOwn, bool pickEnemy);
+  // A fleet of the viewing country left: its ships leave the own counts.
+  void RemoveFleetFromCounts(const cFleet* fleet);
+  // The strongest carrier here or fighter in reach at war with the
+  // attacker; carriers are tried first and keep their place on equal power.
+  cUnit* FindInterceptor(int attackerCountryId);
 
   // What falls on the node itself, and its drawing; they come with the
   // sea-zone actions and the map drawing.
@@ -64,6 +82,8 @@ struct sWezelGrafuMorz : public cHoverable {
   // the shown ships on the marker hexes, the port, the sea zone and its name.
   // Nothing with `skip`.
   void DrawOnHex(float x, float y, int column, int row, bool shipsOnly, bool skip);
+  // An air or carrier strike on this port or sea zone, aimed at a hex of it.
+  void SufferBombardment(sCombatResult* result, cUnit* attacker, sHex* target);
   void GetTooltipSize(int* width, int* height) override;
   void DrawTooltip(int x, int y) override;
 };
@@ -93,6 +113,12 @@ public:
   // otherwise a port is refused only when the country is at war with its holder.
   bool FindSeaRoute(int from, int to, int countryId, bool friendlyOnly, std::list<int>& route);
   void ClearConvoyCountries();
+  // Every node in id order, seen by the country.
+  void CalculateNavalVisibilityAll(int countryId, bool spotMode);
+
+  // While on (its normal state), allied and enemy ships in a port are
+  // neither counted nor shown; reconnaissance lifts it for its own look.
+  static std::atomic<bool> portRestriction;
 
   std::vector<sWezelGrafuMorz> nodes;
   int viewingCountry = 0;

@@ -1,0 +1,132 @@
+#include "files/pbem_registry.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/table_io.h"
+#include "world/country.h"
+#include "world/game.h"
+
+namespace {
+
+constexpr size_t kNameBytes = cPbemRepository::kNameUnits * 2;
+
+// The name field: UTF-16LE, cut to 249 units so the zero always fits.
+std::string EncodeName(std::wstring_view name) {
+  std::string bytes = text::WideToUtf16LE(name);
+  if (bytes.size() > kNameBytes - 2) bytes.resize(kNameBytes - 2);
+  bytes.resize(kNameBytes, '\0');
+  return bytes;
+}
+
+// Compares a stored name field with the encoded one up to its zero. A field
+// without a zero matches nothing.
+bool SameName(const char* field, const std::string& encoded) {
+  for (size_t i = 0; i + 1 < kNameBytes; i += 2) {
+    if (field[i] != encoded[i] || field[i + 1] != encoded[i + 1]) return false;
+    if (field[i] == 0 && field[i + 1] == 0) return true;
+  }
+  return false;
+}
+
+int32_t ReadId(const char* record) {
+  const auto* b = reinterpret_cast<const unsigned char*>(record + kNameBytes);
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+void WriteId(char* record, int32_t id) {
+  const auto v = static_cast<uint32_t>(id);
+  for (int i = 0; i < 4; ++i) record[kNameBytes + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The file's bytes; a missing file reads as empty. False when it exists but
+// cannot be read.
+bool ReadRegistry(std::string& bytes) {
+  bytes.clear();
+  const std::string path = cPbemRepository::Path();
+  if (!files::Exists(path)) return true;
+  return files::ReadAll(path, bytes);
+}
+
+// Written beside the old file and renamed over it, so an interrupted write
+// never leaves half a registry.
+bool WriteRegistry(const std::string& bytes) {
+  const std::filesystem::path path(cPbemRepository::Path());
+  if (!files::CreateDirectories(path.parent_path().string())) return false;
+  const std::filesystem::path temp = path.string() + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  std::error_code ec;
+  if (!written || !closed) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+// The offset of the game's record among the whole records, or npos.
+size_t FindRecord(const std::string& bytes, const std::string& encodedName) {
+  const size_t whole = bytes.size() / cPbemRepository::kRecordSize;
+  for (size_t i = 0; i < whole; ++i) {
+    const size_t at = i * cPbemRepository::kRecordSize;
+    if (SameName(bytes.data() + at, encodedName)) return at;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string cPbemRepository::Path() { return files::ResolvePath(std::string_view("data\\pbem\\repo.dat")); }
+
+bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameName) {
+  std::string record = EncodeName(gameName);
+  record.resize(kRecordSize, '\0');
+  WriteId(record.data(), playerId);
+  std::string bytes;
+  if (!ReadRegistry(bytes)) {
+    LogLine(L"ERROR: unable to open repo.dat");
+    return false;
+  }
+  const size_t at = FindRecord(bytes, record);
+  if (at != std::string::npos) {
+    bytes.replace(at, kRecordSize, record);
+  } else {
+    // A trailing part record is no record; the new one goes after the whole ones.
+    bytes.resize(bytes.size() / kRecordSize * kRecordSize);
+    bytes += record;
+  }
+  if (!WriteRegistry(bytes)) {
+    LogLine(L"ERROR: unable to open repo.dat");
+    return false;
+  }
+  return true;
+}
+
+int32_t cPbemRepository::GetLocalPlayer(std::wstring_view gameName) {
+  std::string bytes;
+  if (!ReadRegistry(bytes)) {
+    LogLine(L"ERROR: unable to open repo.dat. Exiting");
+    tables::FatalLoadExit();
+  }
+  const std::string encoded = EncodeName(gameName);
+  const size_t at = FindRecord(bytes, encoded);
+  if (at != std::string::npos) return ReadId(bytes.data() + at);
+  cCountry* next = g_Game ? g_Game->controller.GetNextHumanCountry(g_Game->countries) : nullptr;
+  if (!next) {
+    LogLine(L"WARNING: no human country to record in repo.dat");
+    return 0;
+  }
+  if (!SetLocalPlayer(next->pbemPlayerId, gameName)) {
+    LogLine(L"ERROR: unable to open repo.dat. Exiting");
+    tables::FatalLoadExit();
+  }
+  return next->pbemPlayerId;
+}

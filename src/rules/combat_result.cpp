@@ -1,0 +1,16 @@
+// The combat result record's reset.
+#include "rules/combat_result.h"
+
+void sCombatResult::Reset() {
+  type = 0;
+  attackerLosses = 0.0f;
+  defenderLosses = 0.0f;
+  attackerLossesText.clear();
+  defenderLossesText.clear();
+  attackerDetails.clear();
+  defenderDetails.clear();
+  attackerCountry = -1;
+  defenderCountry = -1;
+  attackerKilled = defenderKilled = surrenders = retreats = false;
+  cityAffected = portAffected = navalUnitsHit = intercepted = interceptionSucceeded = false;
+}

@@ -1,0 +1,34 @@
+// The outcome of one combat, carried from the rule that resolved it to the
+// combat-result dialog: a type, losses, four texts, the two countries and
+// the outcome flags.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct sCombatResult {
+  sCombatResult() { Reset(); }
+
+  // Type 0, no losses, empty texts (their storage kept), countries -1, no flags.
+  void Reset();
+
+  int32_t type = 0;
+  float attackerLosses = 0.0f;
+  float defenderLosses = 0.0f;
+  std::wstring attackerLossesText;
+  std::wstring defenderLossesText;
+  std::wstring attackerDetails;
+  std::wstring defenderDetails;
+  int32_t attackerCountry = -1;
+  int32_t defenderCountry = -1;
+  // Writers only ever set the flags; Reset clears them.
+  bool attackerKilled = false;
+  bool defenderKilled = false;
+  bool surrenders = false;
+  bool retreats = false;
+  bool cityAffected = false;
+  bool portAffected = false;
+  bool navalUnitsHit = false;
+  bool intercepted = false;
+  bool interceptionSucceeded = false;
+};

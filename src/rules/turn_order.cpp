@@ -1,0 +1,287 @@
+#include "rules/turn_order.h"
+
+#include <algorithm>
+
+#include "files/pbem_registry.h"
+#include "platform/text.h"
+#include "rules/player_controller.h"
+#include "rules/worker_thread.h"
+#include "shell/console_log.h"
+#include "shell/text_base.h"
+#include "units/land_unit.h"
+#include "units/world_lock.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+std::atomic<bool> g_EndDummyTurnRequested{false};
+std::atomic<bool> g_PbemHandOverRequested{false};
+
+namespace {
+
+cTurnHooks g_defaultHooks;
+std::atomic<cTurnHooks*> g_hooks{nullptr};
+
+// The play-by-e-mail hand-over that waits for the end of the impulse: the
+// player who ended the last turn, as the hand-over compares them.
+std::atomic<bool> g_pbemImpulseEndPending{false};
+std::atomic<int> g_pbemPendingPlayerId{0};
+std::atomic<bool> g_pbemPendingFromDummy{false};
+
+const sPbemPlayer* FindPbemPlayer(const cGame& game, int id) {
+  for (const sPbemPlayer& p : game.pbemPlayers) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+// A human country gets the screen: its view, its units' visibility and the
+// new-turn banner.
+void GiveTurnToHuman(cGame& game, cCountry& next) {
+  next.RecalculateUnitsVisibility();
+  SwitchToPlayerTurn();
+  float x = 0, y = 0, zoom = 0;
+  next.GetSavedMapView(x, y, zoom);
+  if (zoom < 0) {
+    game.controller.CenterOnCurrentCountry(true);
+  } else if (game.map) {
+    game.map->ScrollToPoint(x, y, true);
+  }
+  TurnHooks().ShowNewTurnDialog(next.id);
+}
+
+// The next human belongs to another e-mail player: the game is saved for
+// him and this machine stops.
+// A failed save keeps the turn here, so nothing the player did is lost.
+enum class ePbemHandOver { kNotDue, kDone, kSaveFailed };
+ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
+  if (!game.isPbemGame || !nextHuman || nextHuman->pbemPlayerId == actingPlayerId || nextHuman->IsDummy())
+    return ePbemHandOver::kNotDue;
+  if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
+  if (!TurnHooks().SavePbemGame(game.pbemGameName)) {
+    LogLine(L"ERROR: the play-by-e-mail game could not be saved; the turn stays here");
+    return ePbemHandOver::kSaveFailed;
+  }
+  const sPbemPlayer* player = FindPbemPlayer(game, nextHuman->pbemPlayerId);
+  if (!player) LogF(L"WARNING: no play-by-e-mail player with id %d", nextHuman->pbemPlayerId);
+  const std::wstring noName;
+  const std::wstring body = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName,
+                                         player ? player->name : noName, player ? player->email : noName,
+                                         nextHuman->name);
+  TurnHooks().ShowTextDialog(body, TextBase().GetText("pbem_turn_end_title"));
+  return ePbemHandOver::kDone;
+}
+
+// After a failed hand-over save the player is back in his own turn.
+void ResumeTurnAfterFailedSave(cCountry* acting) {
+  if (acting) acting->finishedTurn = false;
+  SetActingCountry(acting);
+  SwitchToPlayerTurn();
+}
+
+}  // namespace
+
+void cTurnHooks::PaintMinimapOwnership() {}
+
+void cTurnHooks::ShowNewTurnDialog(int countryId) {
+  LogF(L"WARNING: the new-turn dialog is not available yet (country %d)", countryId);
+}
+
+void cTurnHooks::ShowTextDialog(const std::wstring& body, const std::wstring& title) {
+  LogF(L"WARNING: message dialogs are not available yet: %s: %s", title, body);
+}
+
+bool cTurnHooks::SaveGame(const std::wstring& name, bool /*quiet*/) {
+  LogF(L"WARNING: saving is not available yet; save \"%s\" skipped", name);
+  return false;
+}
+
+bool cTurnHooks::SavePbemGame(const std::wstring& name) {
+  LogF(L"WARNING: saving is not available yet; play-by-e-mail game \"%s\" not saved", name);
+  return false;
+}
+
+cTurnHooks& TurnHooks() {
+  cTurnHooks* h = g_hooks.load();
+  return h ? *h : g_defaultHooks;
+}
+
+void SetTurnHooks(cTurnHooks* hooks) { g_hooks.store(hooks); }
+
+int ImpulseSideOf(int allianceValue) {
+  switch (allianceValue) {
+    case 2: case 5: return 0;
+    case 1: case 4: return 1;
+    case 3: case 6: return 2;
+    case 0: return 3;
+    default: return -1;
+  }
+}
+
+bool PoliticalStrengthGreater(const cCountry* a, const cCountry* b) {
+  return a->politicalStrength > b->politicalStrength;
+}
+
+void RemoveDoneOrComputerCountries(std::vector<cCountry*>& countries) {
+  std::erase_if(countries, [](const cCountry* c) { return c->finishedTurn || !c->humanControlled; });
+}
+
+cCountry* DetermineCurrentCountry(const std::vector<cCountry*>& countries) {
+  LogLine(L"Wyznaczam aktualne panstwo...");
+  if (countries.empty()) return nullptr;
+  cCountry* best[4] = {};
+  int bestValue[4] = {-5, -5, -5, -5};
+  for (cCountry* c : countries) {
+    if (!c || !c->isActive || c->finishedTurn) continue;
+    const int side = ImpulseSideOf(c->alliance);
+    if (side < 0) continue;
+    // Strictly greater: the first of equals wins, and -5 or lower never acts.
+    if (c->politicalStrength > bestValue[side]) {
+      best[side] = c;
+      bestValue[side] = c->politicalStrength;
+    }
+  }
+  static const wchar_t* const kLines[4] = {L"O\u010f\u017c\u02dd. Aktualne panstwo = %s",
+                                           L"Alianci. Aktualne panstwo = %s", L"Komintern. Aktualne panstwo = %s",
+                                           L"Neutralni. Aktualne panstwo = %s"};
+  for (int side = 0; side < 4; ++side) {
+    if (best[side]) {
+      LogF(kLines[side], best[side]->name);
+      return best[side];
+    }
+  }
+  LogLine(L"--=== KONIEC IMPULSU ===--");
+  return nullptr;
+}
+
+void SetActingCountry(cCountry* country) {
+  if (!g_Game) return;
+  // The controller's own setter takes over once it exists; the acting
+  // country is all the turn order needs of it.
+  g_Game->controller.country = country;
+}
+
+bool AutosaveGame() { return TurnHooks().SaveGame(TextBase().GetText("autosave"), true); }
+
+void DebugCheckHexOccupants() {
+  if (!g_Game || !g_Game->map) return;
+  cMap& map = *g_Game->map;
+  for (int y = 0; y < map.GetHeight(); ++y) {
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      const sHex& hex = *map.GetHex(x, y);
+      cJednostka* unit = hex.unit;
+      if (!unit) continue;
+      std::wstring line;
+      if (!hex.IsLand()) {
+        line = text::Format(L"DBGINF: sea hex (%d, %d) is occupied by unit", x, y);
+      } else if (unit->x != x || unit->y != y) {
+        const cCountry* owner = g_Game->GetCountry(unit->country);
+        line = text::Format(
+            L"DBGINF: hex (%d, %d) is occupied by unit %s owned by %s which location field is different: (%d, %d)", x,
+            y, unit->GetName(), owner ? owner->name : std::wstring(L"?"), unit->x, unit->y);
+      } else {
+        continue;
+      }
+      LogLine(line);
+      TurnHooks().ShowDebugWarning(line);
+    }
+  }
+}
+
+void EndPlayerTurn() {
+  cGame* game = g_Game;
+  if (!game) return;
+  cCountry* acting = game->controller.country;
+  DebugCheckHexOccupants();
+  game->SetGameState(kStateTurnEnded);
+  TurnHooks().PaintMinimapOwnership();
+  if (acting && game->map) acting->SaveMapView(game->map->viewX, game->map->viewY, g_MapTargetScale);
+  if (acting) game->humanViewCountry = acting;
+  ConsoleLog().Restart();
+  AutosaveGame();
+  if (cCountry* viewer = game->humanViewCountry) {
+    for (const auto& unit : game->landUnits) {
+      if (unit->country != viewer->id) continue;
+      if (unit->actionPoints == unit->startingActionPoints) ++unit->turnsSinceParadrop;
+      else unit->turnsSinceParadrop = 0;
+    }
+  }
+  game->controller.ClearSelection();
+  if (game->map) game->map->ClearMarks(~0, true);
+  // The last move may not be undone in another turn.
+  TurnHooks().ClearUndoRecord();
+  if (acting) acting->finishedTurn = true;
+
+  cCountry* next = DetermineCurrentCountry(game->countries);
+  cCountry* nextHuman = game->controller.GetNextHumanCountry(game->countries);
+  const int actingPlayer = acting ? acting->pbemPlayerId : 0;
+  const bool actingIsDummy = acting && acting->IsDummy();
+
+  if (!next) {
+    // Nobody is left in this impulse. The worker closes it first; only then
+    // is it known who plays next, and so whether the game goes by e-mail to
+    // another player. A game saved before that would hold a finished impulse.
+    if (!actingIsDummy) LogLine(TextBase().GetText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
+    g_pbemPendingPlayerId.store(actingPlayer);
+    g_pbemPendingFromDummy.store(actingIsDummy);
+    g_pbemImpulseEndPending.store(game->isPbemGame);
+    SwitchToComputerTurn();
+    return;
+  }
+
+  switch (HandOverToPbemPlayer(*game, actingPlayer, actingIsDummy, nextHuman)) {
+    case ePbemHandOver::kDone:
+      return;  // the game stays in state 3 with the message open
+    case ePbemHandOver::kSaveFailed:
+      ResumeTurnAfterFailedSave(acting);
+      return;
+    case ePbemHandOver::kNotDue:
+      break;
+  }
+
+  SetActingCountry(next);
+  if (!next->humanControlled) {
+    SwitchToComputerTurn();
+    return;
+  }
+  if (next->IsDummy() && game->isPbemGame) {
+    g_EventsCheckRequested.store(true);
+    WakeWorkerThread();
+    return;
+  }
+  GiveTurnToHuman(*game, *next);
+}
+
+bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy) {
+  if (!g_pbemImpulseEndPending.exchange(false)) return false;
+  actingPlayerId = g_pbemPendingPlayerId.load();
+  actingIsDummy = g_pbemPendingFromDummy.load();
+  return true;
+}
+
+void ServeTurnRequests() {
+  cGame* game = g_Game;
+  if (!game) return;
+  const int state = game->GetGameState();
+  if (state == kStateComputerPhase || state == kStateComputerMove) return;
+  if (g_EndDummyTurnRequested.exchange(false)) {
+    EndPlayerTurn();
+    return;
+  }
+  if (!g_PbemHandOverRequested.exchange(false)) return;
+  // The worker closed the impulse and stopped at a human country.
+  cCountry* next = game->controller.country;
+  const int player = g_pbemPendingPlayerId.load();
+  const bool fromDummy = g_pbemPendingFromDummy.load();
+  switch (HandOverToPbemPlayer(*game, player, fromDummy, next)) {
+    case ePbemHandOver::kDone:
+      return;
+    case ePbemHandOver::kSaveFailed:
+      // The impulse is closed and the next turn is another player's: it is
+      // not given away here. The saver has told the player why.
+      return;
+    case ePbemHandOver::kNotDue:
+      if (next) GiveTurnToHuman(*game, *next);
+      return;
+  }
+}

@@ -1,0 +1,255 @@
+#include "rules/worker_thread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "ai/country_ai.h"
+#include "platform/sys.h"
+#include "platform/text.h"
+#include "rules/player_controller.h"
+#include "rules/turn_order.h"
+#include "shell/console_log.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
+#include "shell/helpers.h"
+#include "shell/text_base.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace {
+
+// The teardown waits this long before it calls the worker late.
+constexpr auto kStopAllowance = std::chrono::milliseconds(5200);
+// How long the idle worker dozes between looks when nobody wakes it.
+constexpr auto kIdleLook = std::chrono::milliseconds(5);
+
+std::atomic<bool> g_run{false};
+std::thread g_thread;
+std::mutex g_mutex;  // guards the wake-up and finished signals
+std::condition_variable g_wake;
+std::condition_variable g_finishedCv;
+bool g_wakeUp = false;
+bool g_finished = true;
+
+// The game lock for one change, without trace lines: the worker makes many.
+class cQuietLock {
+public:
+  cQuietLock() { AcquireGameLock(nullptr, 0); }
+  ~cQuietLock() { ReleaseGameLock(nullptr, 0); }
+  cQuietLock(const cQuietLock&) = delete;
+  cQuietLock& operator=(const cQuietLock&) = delete;
+};
+
+// Waits up to `d` or until woken; false once the run flag is cleared.
+bool WaitForWake(std::chrono::milliseconds d) {
+  std::unique_lock lk(g_mutex);
+  g_wake.wait_for(lk, d, [] { return g_wakeUp || !g_run.load(); });
+  g_wakeUp = false;
+  return g_run.load();
+}
+
+void PlayComputerTurn(cGame& game, cCountry& country) {
+  const size_t index = static_cast<size_t>(country.id) - 1;
+  cCountryAI* ai = index < game.countryAIs.size() ? game.countryAIs[index] : nullptr;
+  if (!ai) {
+    LogF(L"WARNING: %s has no computer opponent; its turn ends", country.name);
+    return;
+  }
+  ai->PlayTurn();
+}
+
+// The computer phase: computer countries act and impulses close until a
+// human country is next, the game is over or the worker is stopped. False
+// when it was stopped: the game is then left to the teardown.
+bool RunComputerCountries(cGame& game) {
+  for (;;) {
+    cCountry* acting = game.controller.country;
+    // A country that has acted already (the human whose turn closed the
+    // impulse) takes no second turn; neither does a missing one.
+    if (acting && !acting->finishedTurn) {
+      if (acting->politicalStrength != -1 && acting->isActive) {
+        PlayComputerTurn(game, *acting);
+      } else {
+        LogLine(TextBase().GetText("dummy_country,_ending_sequence"));
+      }
+      if (!WaitWhileComputerMoveAnimates()) return false;
+      cQuietLock lock;
+      acting->finishedTurn = true;
+    }
+    if (!g_run.load()) return false;
+
+    cCountry* next = nullptr;
+    {
+      cQuietLock lock;
+      next = DetermineCurrentCountry(game.countries);
+      if (next) SetActingCountry(next);
+    }
+    if (!next) {
+      {
+        cQuietLock lock;
+        for (cCountry* c : game.countries) {
+          if (c) c->finishedTurn = false;
+        }
+        SetActingCountry(DetermineCurrentCountry(game.countries));
+      }
+      game.SetGameState(kStateTurnEnded);
+      game.EndImpulse(true);
+      LogLine(L"Updatuje minimape po koncu impulsu");
+      TurnHooks().UpdateDateLabel();
+      game.SetGameState(kStateComputerPhase);
+    }
+    if (!g_run.load()) return false;
+    if (game.gameOver.load()) return true;
+    cCountry* now = game.controller.country;
+    if (!now || now->humanControlled) return true;
+  }
+}
+
+// Gives the game back to the main thread; the state is written last, since
+// writing it is what lets the main thread act.
+void HandBack(cGame& game) {
+  LogLine(L"==== AI THREAD FINISHED =====");
+  LogLine(L"rekalkuluje fog of war");
+  cCountry* acting = game.controller.country;
+  {
+    cQuietLock lock;
+    if (acting) acting->RecalculateUnitsVisibility();
+    game.humanViewCountry = acting;
+  }
+  int pbemPlayer = 0;
+  bool pbemFromDummy = false;
+  const bool pbemPending = TakePbemImpulseEndPending(pbemPlayer, pbemFromDummy);
+  const bool pbemHandOver =
+      pbemPending && acting && acting->humanControlled && !acting->IsDummy() && !game.gameOver.load();
+  if (acting && acting->IsDummy()) {
+    game.CheckEvents();
+  } else if (acting) {
+    {
+      cQuietLock lock;
+      float x = 0, y = 0, zoom = 0;
+      acting->GetSavedMapView(x, y, zoom);
+      // The view glides from here; the state is this thread's last write.
+      if (zoom < 0) {
+        game.controller.CenterOnCurrentCountry(false);
+      } else if (game.map) {
+        game.map->ScrollToPoint(x, y, false);
+      }
+    }
+    if (acting->humanControlled && !pbemHandOver) {
+      AcquireGameLock(__FILE__, __LINE__);
+      TurnHooks().ShowNewTurnDialog(acting->id);
+      ReleaseGameLock(__FILE__, __LINE__);
+    }
+  }
+  if (pbemHandOver) {
+    // Whose machine plays on is decided by the main thread, which saves.
+    game.SetGameState(kStateTurnEnded);
+    g_PbemHandOverRequested.store(true);
+    return;
+  }
+  {
+    // The panels belong to the frame render, which holds the lock.
+    cQuietLock lock;
+    game.controller.ClearSelection();
+    TurnHooks().UnlockInfoPanel();
+    RestoreRememberedPanels();
+  }
+  game.SetGameState(kStateHumanTurn);
+}
+
+void RunComputerPhase(cGame& game) {
+  LogLine(L"==== STARTING AI THREAD =====");
+  if (!RunComputerCountries(game)) {
+    LogLine(L"Worker stopped during the computer phase");
+    return;
+  }
+  HandBack(game);
+}
+
+void MarkFinished() {
+  std::lock_guard lk(g_mutex);
+  g_finished = true;
+  g_finishedCv.notify_all();
+}
+
+}  // namespace
+
+bool WorkerRunFlag() { return g_run.load(); }
+
+void WakeWorkerThread() {
+  std::lock_guard lk(g_mutex);
+  g_wakeUp = true;
+  g_wake.notify_all();
+}
+
+bool WorkerSleep(unsigned ms, const char* file, int line) {
+  LogF(L"S: %s : %d : %d ms", text::WidenBytes(file ? SourceBaseName(file) : ""), line, static_cast<int>(ms));
+  std::unique_lock lk(g_mutex);
+  return !g_wake.wait_for(lk, std::chrono::milliseconds(ms), [] { return !g_run.load(); });
+}
+
+bool WaitWhileComputerMoveAnimates() {
+  while (g_Game && g_Game->GetGameState() == kStateComputerMove) {
+    if (!WorkerSleep(50, __FILE__, __LINE__)) return false;
+  }
+  return g_run.load();
+}
+
+int WorkerThreadMain() {
+  SeedRandom(sys::TickCount());
+  while (g_run.load()) {
+    cGame* game = g_Game;
+    if (!game) {
+      WaitForWake(kIdleLook);
+      continue;
+    }
+    if (game->GetGameState() == kStateComputerPhase) {
+      RunComputerPhase(*game);
+    } else if (g_EventsCheckRequested.exchange(false)) {
+      game->CheckEvents();
+    } else {
+      // Nothing to do: doze until the main thread wakes us or a moment passes.
+      WaitForWake(kIdleLook);
+    }
+  }
+  MarkFinished();
+  return 0;
+}
+
+int StartWorkerThread() {
+  if (g_thread.joinable()) return 0;
+  {
+    std::lock_guard lk(g_mutex);
+    g_finished = false;
+    g_wakeUp = false;
+  }
+  SetDialogWaitsCancelled(false);
+  g_run.store(true);
+  g_thread = std::thread([] { WorkerThreadMain(); });
+  return 0;
+}
+
+int StopWorkerThread() {
+  if (!g_thread.joinable()) return 0;
+  if (std::this_thread::get_id() == g_thread.get_id()) {
+    // A teardown on the worker itself (a fatal exit there) cannot wait for
+    // its own thread; the flag is enough, as the process ends.
+    g_run.store(false);
+    return 1;
+  }
+  g_run.store(false);
+  SetDialogWaitsCancelled(true);
+  WakeWorkerThread();
+  bool inTime = false;
+  {
+    std::unique_lock lk(g_mutex);
+    inTime = g_finishedCv.wait_for(lk, kStopAllowance, [] { return g_finished; });
+  }
+  if (!inTime) LogLine(L"WARNING: the worker thread did not stop in time; waiting for it to finish");
+  // Never killed: a thread cut off could hold the game lock or the log.
+  g_thread.join();
+  return inTime ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// The worker thread: plays the computer countries, closes impulses and runs
+// the events check on request, then hands the game back to the main thread.
+// It talks to the main thread through the game state, the request flags and
+// the dialog stack, and takes the game lock only for each change it makes.
+#pragma once
+
+// Starts the one worker thread of a loaded game; 0. A running worker is left
+// as it is.
+int StartWorkerThread();
+// Asks the worker to stop and joins it: 0 when it ended within the allowed
+// time, 1 when it was late (it is still waited for, never killed). 0 when
+// no worker runs.
+int StopWorkerThread();
+// The thread body; 0 once the run flag is cleared.
+int WorkerThreadMain();
+
+// False once the worker is asked to stop: long work on the worker (a
+// computer turn) checks it at its loop points and returns early.
+bool WorkerRunFlag();
+// Tells an idle worker to look at the game state and requests now.
+void WakeWorkerThread();
+
+// Waits on the worker while the main thread animates a computer unit's move
+// (state 10), polling every 50 ms without the game lock; false when the
+// worker is being stopped.
+bool WaitWhileComputerMoveAnimates();
+// A logged wait of `ms` that ends early when the worker is asked to stop;
+// false then.
+bool WorkerSleep(unsigned ms, const char* file, int line);

@@ -1,0 +1,78 @@
+// repo.dat: one 504-byte record per play-by-e-mail game played here.
+#include <gtest/gtest.h>
+
+#include "files/pbem_registry.h"
+#include "platform/text.h"
+#include "shell/log_capture.h"
+#include "turns/turn_fixture.h"
+
+namespace {
+
+using turntest::TurnGame;
+
+// The record as the file holds it, written out by hand.
+std::string Record(const std::wstring& name, int32_t id) {
+  std::string r = text::WideToUtf16LE(name);
+  r.resize(500, '\0');
+  for (int i = 0; i < 4; ++i) r += static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
+  return r;
+}
+
+class PbemRegistry : public ::testing::Test {
+protected:
+  testutil::LogCapture log;
+  // The next human country (3) belongs to e-mail player 2.
+  TurnGame g{{{2, 0, true, 100}, {1, 0, false, 90}, {1, 0, true, 80}}};
+  std::string repo() const { return log.dir() / "data/pbem/repo.dat"; }
+  std::string bytes() const { return testutil::ReadBytes(repo()); }
+  void SetUp() override {
+    g.country(1).pbemPlayerId = 1;
+    g.country(1).finishedTurn = true;
+    g.country(3).pbemPlayerId = 2;
+  }
+};
+
+TEST_F(PbemRegistry, AFreshMachineRecordsTheNextHumansPlayer) {
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 2);
+  EXPECT_EQ(bytes(), Record(L"Autumn", 2));
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 2);
+  EXPECT_FALSE(std::filesystem::exists(repo() + ".tmp"));
+}
+
+TEST_F(PbemRegistry, SettingAgainReplacesInPlaceAndASecondGameIsAppended) {
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(2, L"Autumn"));
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(7, L"Autumn"));
+  EXPECT_EQ(bytes(), Record(L"Autumn", 7));
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(3, L"Autumn 2"));
+  EXPECT_EQ(bytes(), Record(L"Autumn", 7) + Record(L"Autumn 2", 3));
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 7);
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn 2"), 3);
+  EXPECT_EQ(bytes().size(), 1008u);
+}
+
+TEST_F(PbemRegistry, LongNamesFillTheFieldWithTheirZero) {
+  const std::wstring longest(249, L'w');
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(4, longest));
+  const std::string b = bytes();
+  ASSERT_EQ(b.size(), 504u);
+  EXPECT_EQ(b.substr(0, 498), text::WideToUtf16LE(longest));
+  EXPECT_EQ(b.substr(498, 2), std::string(2, '\0'));
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(longest), 4);
+  // Longer names are cut to the field and still find their record.
+  const std::wstring tooLong(300, L'x');
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(5, tooLong));
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(6, tooLong));
+  EXPECT_EQ(bytes().size(), 1008u);
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(tooLong), 6);
+}
+
+TEST_F(PbemRegistry, ATrailingPartRecordAndANameWithoutItsZeroMatchNothing) {
+  // A record whose name runs through the whole field, then half a record.
+  std::string broken(500, 'A');
+  broken += std::string("\x09\0\0\0", 4);
+  testutil::WriteBytes(repo(), broken + Record(L"Autumn", 1).substr(0, 100));
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 2);
+  EXPECT_EQ(bytes(), broken + Record(L"Autumn", 2));
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// Who acts next in an impulse, and what ending a human turn does, in order.
+#include <gtest/gtest.h>
+
+#include "files/pbem_registry.h"
+#include "rules/player_controller.h"
+#include "shell/log_capture.h"
+#include "turns/turn_fixture.h"
+#include "world/map.h"
+
+namespace {
+
+using turntest::RecordingHooks;
+using turntest::TurnGame;
+using worldtest::sCountrySpec;
+
+constexpr int kAxis = 2, kAxisLead = 5, kAllies = 1, kAlliesLead = 4, kComintern = 3, kNeutral = 0;
+
+sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
+  sCountrySpec s;
+  s.alliance = alliance;
+  s.politicalStrength = strength;
+  s.human = human;
+  s.specialFlags = flags;
+  return s;
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<sCountrySpec> countries;
+  std::vector<int> finished;
+  std::vector<int> inactive;
+  int expected;  // 0: the impulse is over
+  std::wstring line;
+};
+
+TEST(ImpulseOrder, DetermineCurrentCountryTakesSidesInOrderAndStrongestFirst) {
+  const std::wstring axisLine = L"O\u010f\u017c\u02dd. Aktualne panstwo = ";
+  const std::vector<OrderCase> cases = {
+      {"equal Axis strengths: earlier in the vector", {Spec(kAllies, 90), Spec(kAxis, 50), Spec(kAxisLead, 50)}, {}, {},
+       2, axisLine + L"C2"},
+      {"stronger Axis member wins", {Spec(kAxis, 10), Spec(kAxisLead, 60)}, {}, {}, 2, axisLine + L"C2"},
+      {"-5 never acts, -4 does", {Spec(kAxis, -5), Spec(kNeutral, -4)}, {}, {}, 2, L"Neutralni. Aktualne panstwo = C2"},
+      {"Axis done: Allies before neutrals", {Spec(kAxis, 90), Spec(kNeutral, 99), Spec(kAlliesLead, 1)}, {1}, {}, 3,
+       L"Alianci. Aktualne panstwo = C3"},
+      {"Comintern before neutrals", {Spec(kNeutral, 99), Spec(kComintern + 3, 2)}, {}, {}, 2,
+       L"Komintern. Aktualne panstwo = C2"},
+      {"inactive countries take no turn", {Spec(kAxis, 90), Spec(kAllies, 10)}, {}, {1}, 2,
+       L"Alianci. Aktualne panstwo = C2"},
+      {"a value that is no side takes no turn", {Spec(9, 90), Spec(kNeutral, 0)}, {}, {}, 2,
+       L"Neutralni. Aktualne panstwo = C2"},
+      {"all done: the impulse is over", {Spec(kAxis, 90), Spec(kNeutral, -1, false, 1)}, {1, 2}, {}, 0,
+       L"--=== KONIEC IMPULSU ===--"},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::LogCapture log;
+    TurnGame g(c.countries);
+    for (int id : c.finished) g.country(id).finishedTurn = true;
+    for (int id : c.inactive) g.country(id).isActive = false;
+    cCountry* got = DetermineCurrentCountry(g.game().countries);
+    EXPECT_EQ(got ? got->id : 0, c.expected);
+    const auto lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], L"Wyznaczam aktualne panstwo...");
+    EXPECT_EQ(lines.back(), c.line);
+  }
+  EXPECT_EQ(DetermineCurrentCountry({}), nullptr);
+}
+
+struct NextHumanCase {
+  const char* name;
+  std::vector<int> finished;
+  int acting;
+  int expected;
+};
+
+TEST(ImpulseOrder, NextHumanCountryFollowsTheOrderAndWrapsAroundTheActingCountry) {
+  // Full order: Axis 1, 2; Allies 4 (90), 3 (80); Comintern 6; neutrals 5.
+  const std::vector<sCountrySpec> specs = {Spec(kAxisLead, 100, true), Spec(kAxis, 90),
+                                           Spec(kAllies, 80, true),    Spec(kAlliesLead, 90, true),
+                                           Spec(kNeutral, 10, true),   Spec(kComintern, 50)};
+  const std::vector<NextHumanCase> cases = {
+      {"nobody has acted", {}, 1, 1},
+      {"Axis human done: the stronger Allied human", {1}, 1, 4},
+      {"only the neutral human is left", {1, 3, 4}, 3, 5},
+      {"all done: the next human after the acting one", {1, 3, 4, 5}, 4, 3},
+      {"all done, acting last: the first human before it", {1, 3, 4, 5}, 5, 1},
+      {"all done, acting first: the human after it", {1, 3, 4, 5}, 1, 4},
+      {"no acting country: the first human", {1, 3, 4, 5}, 0, 1},
+  };
+  for (const NextHumanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TurnGame g(specs);
+    for (int id : c.finished) g.country(id).finishedTurn = true;
+    g.Act(c.acting);
+    cCountry* got = g.game().controller.GetNextHumanCountry(g.game().countries);
+    EXPECT_EQ(got ? got->id : 0, c.expected);
+  }
+
+  TurnGame lone({Spec(kAxis, 100, true), Spec(kAllies, 50), Spec(9, 80, true)});
+  lone.country(1).finishedTurn = true;
+  lone.Act(1);
+  EXPECT_EQ(lone.game().controller.GetNextHumanCountry(lone.game().countries), nullptr)
+      << "the acting country is never its own next, nor is a country of no side";
+  lone.country(3).isActive = false;
+  lone.country(3).alliance = kAllies;
+  EXPECT_EQ(lone.game().controller.GetNextHumanCountry(lone.game().countries), nullptr) << "inactive";
+}
+
+// Hot seat: Germany-like Axis human (1), an Axis computer (2), an Allied
+// human (3) and the dummy that closes the impulse (4).
+std::vector<sCountrySpec> HotSeat() {
+  return {Spec(kAxisLead, 100, true), Spec(kAxis, 70), Spec(kAlliesLead, 90, true), Spec(kNeutral, -1, false, 1)};
+}
+
+TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  TurnGame g(HotSeat());
+  g.Act(1);
+  g.game().map->viewX = 120.0f;
+  g.game().map->viewY = 40.0f;
+  cJednostkaLadowa* rested = g.Land(1, 0, 0, 5, 5);
+  cJednostkaLadowa* moved = g.Land(1, 1, 0, 2, 5);
+  cJednostkaLadowa* foreign = g.Land(3, 2, 0, 5, 5);
+  rested->turnsSinceParadrop = 3;
+  moved->turnsSinceParadrop = 3;
+  foreign->turnsSinceParadrop = 3;
+  g.game().map->AddMarkedHex(&g.hex(3, 1));
+  g.hex(3, 1).markBits = 0x1;
+  LogLine(L"a line of the turn before");
+
+  EndPlayerTurn();
+
+  EXPECT_EQ(hooks.Events(), (std::vector<std::string>{"minimap@3", "save:autosave:quiet@3", "undo-cleared@3",
+                                                      "refresh@3", "date@3", "lock@3"}));
+  EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
+  EXPECT_TRUE(g.country(1).finishedTurn);
+  EXPECT_EQ(g.game().controller.country, &g.country(2));
+  EXPECT_EQ(g.game().humanViewCountry, &g.country(1));
+  float x, y, zoom;
+  g.country(1).GetSavedMapView(x, y, zoom);
+  EXPECT_EQ(x, 120.0f);
+  EXPECT_EQ(y, 40.0f);
+  EXPECT_GE(zoom, 0.0f);
+  EXPECT_EQ(rested->turnsSinceParadrop, 4);
+  EXPECT_EQ(moved->turnsSinceParadrop, 0);
+  EXPECT_EQ(foreign->turnsSinceParadrop, 3);
+  EXPECT_TRUE(g.game().map->GetMarkedHexes().empty());
+  EXPECT_EQ(g.hex(3, 1).markBits, 0);
+
+  // The log was started afresh, with its byte-order mark, before the autosave.
+  const std::string bytes = testutil::ReadBytes(log.dir() / "ConsoleOut.txt");
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE"));
+  EXPECT_EQ(log.Count(L"a line of the turn before"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: saving is not available yet; save \"autosave\" skipped"), 0)
+      << "the installed saver was used";
+  EXPECT_EQ(log.Count(L"Alianci. Aktualne panstwo = C3"), 0);
+  EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = C2"), 1);
+}
+
+TEST(EndPlayerTurn, GivesTheNextHumanItsTurnAndItsView) {
+  for (const bool storedView : {false, true}) {
+    SCOPED_TRACE(storedView ? "stored view" : "no stored view");
+    RecordingHooks hooks;
+    TurnGame g(HotSeat());
+    g.country(2).finishedTurn = true;
+    if (storedView) g.country(3).SaveMapView(300.0f, 200.0f, 1.0f);
+    g.Act(1);
+    EndPlayerTurn();
+    const auto events = hooks.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(g.game().controller.country, &g.country(3));
+    EXPECT_EQ(events.back(), storedView ? "newturn:3@12" : "newturn:3@7");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unlock@3"), 1);
+    EXPECT_EQ(g.game().GetGameState(), storedView ? kStateViewScroll : kStateHumanTurn);
+  }
+}
+
+TEST(EndPlayerTurn, WithNobodyLeftTheWorkerClosesTheImpulseInsteadOfEndingTheProcess) {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  TurnGame g({Spec(kAxis, 100, true), Spec(kAllies, 50)});
+  g.country(2).finishedTurn = true;
+  g.Act(1);
+  EndPlayerTurn();
+  EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
+  EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
+  EXPECT_EQ(g.game().controller.country, &g.country(1)) << "it has acted; the worker skips it";
+}
+
+// Play by e-mail: countries 1 and 2 belong to player 1, country 3 to player 2.
+struct PbemGame {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  TurnGame g{{Spec(kAxisLead, 100, true), Spec(kAxis, 70, true), Spec(kAlliesLead, 90, true),
+              Spec(kNeutral, -1, true, 1)}};
+  PbemGame() {
+    turntest::LoadTexts(log.dir() / "lang_ENG.db",
+                        {{"pbem_turn_end_title", L"Turn over"},
+                         {"pbem_turn_end_message",
+                          L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."}});
+    g.game().isPbemGame = true;
+    g.game().pbemGameName = L"Autumn";
+    g.game().pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+    g.country(1).pbemPlayerId = 1;
+    g.country(2).pbemPlayerId = 1;
+    g.country(3).pbemPlayerId = 2;
+  }
+};
+
+TEST(EndPlayerTurn, PlayByEmailSavesForTheNextPlayerAndStops) {
+  PbemGame p;
+  p.g.country(2).finishedTurn = true;
+  p.g.Act(1);
+  EndPlayerTurn();
+  const auto events = p.hooks.Events();
+  EXPECT_EQ(events.back(), "message@3");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Autumn@3"), 1);
+  EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
+  EXPECT_EQ(p.hooks.messageBody, L"Your turn in the game Autumn is over. Send the game folder to Bram "
+                                 L"(bram@example.org), who plays C3 next.");
+  EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 1) << "this machine is player 1's";
+}
+
+TEST(EndPlayerTurn, PlayByEmailToTheSamePlayerSimplyPassesTheTurn) {
+  PbemGame p;
+  p.g.Act(1);
+  EndPlayerTurn();
+  EXPECT_EQ(p.hooks.Events().back(), "newturn:2@7");
+  for (const std::string& e : p.hooks.Events()) EXPECT_EQ(e.rfind("pbemsave", 0), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(p.log.dir() / "data/pbem/repo.dat"));
+}
+
+TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurn) {
+  PbemGame p;
+  p.hooks.pbemSaveWorks = false;
+  p.g.country(2).finishedTurn = true;
+  p.g.Act(1);
+  EndPlayerTurn();
+  EXPECT_EQ(p.g.game().GetGameState(), kStateHumanTurn);
+  EXPECT_FALSE(p.g.country(1).finishedTurn);
+  EXPECT_EQ(p.g.game().controller.country, &p.g.country(1));
+  for (const std::string& e : p.hooks.Events()) EXPECT_NE(e.rfind("message", 0), 0u) << "no 'turn is over' message";
+}
+
+TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {
+  PbemGame p;
+  p.g.country(1).finishedTurn = true;
+  p.g.country(2).finishedTurn = true;
+  p.g.country(3).pbemPlayerId = 1;  // the last player's own country
+  p.g.Act(3);
+  g_EventsCheckRequested.store(false);
+  EndPlayerTurn();
+  EXPECT_EQ(p.g.game().controller.country, &p.g.country(4));
+  EXPECT_TRUE(g_EventsCheckRequested.exchange(false));
+  EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
+}
+
+TEST(DebugCheckHexOccupants, LogsUnitsOnWaterAndUnitsThatBelieveTheyAreElsewhere) {
+  testutil::LogCapture log;
+  TurnGame g({Spec(kAxis, 1)});
+  g.Land(1, 0, 0, 1, 1);
+  cJednostkaLadowa* lost = g.Land(1, 1, 0, 1, 1);
+  lost->SetName(L"Lost");
+  lost->x = 3;
+  g.hex(2, 1).terrain = TERRAIN_WATER;
+  g.Land(1, 2, 1, 1, 1);
+  DebugCheckHexOccupants();
+  EXPECT_EQ(log.Count(L"DBGINF: hex (1, 0) is occupied by unit Lost owned by C1 which location field is different: (3, 0)"),
+            1);
+  EXPECT_EQ(log.Count(L"DBGINF: sea hex (2, 1) is occupied by unit"), 1);
+  EXPECT_FALSE(testutil::AnyLineStartsWith(log.Lines(), L"DBGINF: hex (0, 0)"));
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The worker thread: computer countries and impulse ends on their own
+// thread, the hand-back to a human, and a stop that always joins.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "rules/player_controller.h"
+#include "shell/log_capture.h"
+#include "turns/turn_fixture.h"
+
+namespace {
+
+using turntest::LiveGameLock;
+using turntest::RecordingHooks;
+using turntest::TurnGame;
+using worldtest::sCountrySpec;
+
+sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
+  sCountrySpec s;
+  s.alliance = alliance;
+  s.politicalStrength = strength;
+  s.human = human;
+  s.specialFlags = flags;
+  return s;
+}
+
+// A one-shot signal between the test and the worker.
+class Signal {
+public:
+  void Set() {
+    std::lock_guard lk(m_);
+    set_ = true;
+    cv_.notify_all();
+  }
+  bool Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::unique_lock lk(m_);
+    return cv_.wait_for(lk, limit, [&] { return set_; });
+  }
+
+private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool set_ = false;
+};
+
+TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilTheMonthTurns) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  TurnGame g{TurnGame::FromScenario{}};
+  cGame& game = g.game();
+  ASSERT_EQ(game.countries.size(), 24u);
+  game.date.impulse = 1;
+  game.date.month = 9;
+  game.date.year = 1939;
+  const int impulses = sGameDate::ImpulsesInMonth(game.rules, 9);
+  // Once the month has turned the game is called over, so the worker hands
+  // back and the counts below are exact.
+  hooks.onDateLabel = [&] {
+    if (game.date.month == 10) game.gameOver.store(true);
+  };
+  game.controller.country = DetermineCurrentCountry(game.countries);
+  ASSERT_EQ(game.controller.country->name, L"Germany");
+
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  EXPECT_EQ(StopWorkerThread(), 0);
+
+  EXPECT_EQ(game.date.month, 10);
+  EXPECT_EQ(game.date.impulse, 1);
+  EXPECT_EQ(game.turnCounter, impulses);
+  EXPECT_EQ(log.Count(L"==== STARTING AI THREAD ====="), 1);
+  EXPECT_EQ(log.Count(L"--=== KONIEC IMPULSU ===--"), impulses);
+  EXPECT_EQ(log.Count(L"Zmieniam date"), impulses);
+  EXPECT_EQ(log.Count(L"Updatuje minimape po koncu impulsu"), impulses);
+  // Every impulse: Germany first, the dummy (which plays no turn) last.
+  EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = Germany"), impulses + 1);
+  EXPECT_EQ(log.Count(L"dummy_country,_ending_sequence"), impulses);
+  for (int id = 1; id <= 23; ++id) EXPECT_GE(g.ai(id).turns.load(), impulses) << id;
+  EXPECT_EQ(g.ai(24).turns.load(), 0) << "the dummy takes no computer turn";
+  EXPECT_EQ(log.Count(L"==== AI THREAD FINISHED ====="), 1);
+  EXPECT_EQ(game.controller.country->name, L"Germany") << "first of the next impulse";
+}
+
+TEST(WorkerThread, PlaysComputerCountriesThenHandsBackToTheHumanWithTheStateWrittenLast) {
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  // Axis computer (1), Allied human (2), the dummy (3).
+  TurnGame g({Spec(5, 100), Spec(4, 50, true), Spec(0, -1, false, 1)});
+  g.country(2).SaveMapView(10.0f, 20.0f, 1.0f);
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  EXPECT_EQ(g.ai(1).turns.load(), 1);
+  EXPECT_EQ(g.game().controller.country, &g.country(2));
+  EXPECT_EQ(g.game().humanViewCountry, &g.country(2));
+  EXPECT_TRUE(g.country(1).finishedTurn);
+  auto events = hooks.Events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "newturn:2@9");
+  EXPECT_EQ(events.back(), "unlock@9");
+
+  // The human ends the turn: the dummy closes the impulse without a turn of
+  // its own, the computer plays the next impulse, and the human is back.
+  hooks.Clear();
+  EndPlayerTurn();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  EXPECT_EQ(g.ai(1).turns.load(), 2);
+  EXPECT_EQ(g.ai(3).turns.load(), 0);
+  EXPECT_EQ(g.game().turnCounter, 1);
+  EXPECT_FALSE(g.country(3).finishedTurn) << "a new impulse";
+  events = hooks.Events();
+  EXPECT_EQ(events.back(), "unlock@9");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "newturn:2@9"), 1);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+TEST(WorkerThread, AGameOverEndsTheComputerPhaseInStateSeven) {
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  TurnGame g({Spec(5, 100), Spec(4, 50), Spec(0, -1, false, 1)});
+  g.ai(2).turn = [&](cCountry&) { g.game().gameOver.store(true); };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  EXPECT_EQ(g.ai(1).turns.load(), 1);
+  EXPECT_EQ(g.ai(2).turns.load(), 1);
+  EXPECT_EQ(g.game().controller.country, &g.country(3)) << "next in line when the game ended";
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+TEST(WorkerThread, TheEventsCheckRequestIsServedOnceByTheIdleWorker) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  TurnGame g({Spec(5, 100, true)});
+  g.game().SetGameState(kStateHumanTurn);
+  StartWorkerThread();
+  g_EventsCheckRequested.store(true);
+  WakeWorkerThread();
+  while (g_EventsCheckRequested.load()) std::this_thread::yield();
+  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_EQ(log.Count(L"WARNING: scripted events are not available yet; no event is checked"), 1);
+}
+
+TEST(WorkerThread, StoppingDuringAComputerTurnReturnsInTimeAndLeavesTheGameIntact) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  Signal moving;
+  // The computer's unit move is being animated, and nobody lowers state 10.
+  g.ai(1).turn = [&](cCountry&) {
+    g.game().SetGameState(kStateComputerMove);
+    moving.Set();
+    WaitWhileComputerMoveAnimates();
+  };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(moving.Wait());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5200));
+  EXPECT_EQ(StopWorkerThread(), 0) << "a second stop finds nothing to stop";
+  EXPECT_EQ(log.Count(L"Worker stopped during the computer phase"), 1);
+  EXPECT_EQ(g.game().controller.country, &g.country(1));
+  EXPECT_FALSE(g.country(1).finishedTurn) << "its turn was cut short, not finished";
+  EXPECT_EQ(g.game().GetGameState(), kStateComputerMove);
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+
+  // A new worker for the same game takes up where the old one stopped.
+  g.game().SetGameState(kStateComputerPhase);
+  g.ai(1).turn = nullptr;
+  StartWorkerThread();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  EXPECT_EQ(g.game().controller.country, &g.country(2));
+}
+
+TEST(WorkerThread, TheGameTeardownStopsTheWorker) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  cGame* game = new cGame();
+  g_Game = game;
+  game->SetGameState(kStateHumanTurn);
+  StartWorkerThread();
+  ASSERT_TRUE(WorkerRunFlag());
+  delete game;  // the teardown of the running program
+  g_Game = nullptr;
+  EXPECT_FALSE(WorkerRunFlag());
+  const auto lines = log.Lines();
+  auto closing = std::find(lines.begin(), lines.end(), L"Closing thread");
+  ASSERT_NE(closing, lines.end());
+  EXPECT_EQ(*(closing - 1), L"---- Game state = 15");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  // Axis human of player 1, Allied human of player 2, the dummy (human in
+  // a play-by-e-mail game) closing the impulse.
+  TurnGame g({Spec(5, 100, true), Spec(4, 50, true), Spec(0, -1, true, 1)});
+  cGame& game = g.game();
+  game.isPbemGame = true;
+  game.pbemGameName = L"Winter";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+  g.country(1).pbemPlayerId = 1;
+  g.country(2).pbemPlayerId = 2;
+  g.country(1).finishedTurn = true;
+  g.country(2).finishedTurn = true;
+  g.Act(3);
+  game.SetGameState(kStateTurnEnded);
+  StartWorkerThread();
+
+  // The events check of the dummy's turn is done: the frame move ends it.
+  g_EndDummyTurnRequested.store(true);
+  ServeTurnRequests();
+  while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
+  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+  EXPECT_EQ(game.turnCounter, 1) << "the impulse was closed first";
+  for (cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << c->name;
+  EXPECT_EQ(game.controller.country, &g.country(1));
+
+  ServeTurnRequests();
+  const auto events = hooks.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Winter@3"), 1);
+  EXPECT_EQ(events.back(), "message@3");
+  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+  EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
+  EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+TEST(WorkerThread, AComputerTurnThatIgnoresTheStopIsWaitedForNeverKilled) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  Signal inside, release;
+  g.ai(1).turn = [&](cCountry&) {
+    inside.Set();
+    release.Wait();  // deaf to the run flag
+  };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(inside.Wait());
+  std::atomic<int> result{-1};
+  std::thread stopper([&] { result.store(StopWorkerThread()); });
+  const std::wstring late = L"WARNING: the worker thread did not stop in time; waiting for it to finish";
+  while (log.Count(late) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(result.load(), -1) << "still waiting for the worker";
+  release.Set();
+  stopper.join();
+  EXPECT_EQ(result.load(), 1);
+  EXPECT_EQ(g.game().controller.country, &g.country(1));
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+}
+
+}  // namespace
