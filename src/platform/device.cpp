@@ -1,5 +1,7 @@
 #include "platform/device.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "platform/gfx_record.h"
@@ -11,6 +13,12 @@ void SetDrawColor(SDL_Renderer* r, uint32_t argb) {
   SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
 }
 }  // namespace
+
+namespace {
+std::atomic<uint64_t> g_ownerSerial{0};
+}  // namespace
+
+RenderOwner::RenderOwner() : serial(++g_ownerSerial) {}
 
 Device::Device(SDL_Window* window, SDL_Renderer* renderer, int width, int height)
     : window_(window), renderer_(renderer), width_(width), height_(height),

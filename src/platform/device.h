@@ -22,6 +22,10 @@ class Texture;
 // What a texture needs to find its renderer again, and where it leaves its
 // renderer copy when it dies on a thread that may not call SDL.
 struct RenderOwner {
+  RenderOwner();
+  // Never repeats in a run, unlike an address, so a texture can tell its
+  // renderer is still the one it uploaded to without holding a reference.
+  const uint64_t serial;
   SDL_Renderer* renderer = nullptr;
   std::thread::id mainThread;
   std::mutex graveyardLock;

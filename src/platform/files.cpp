@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -133,6 +134,20 @@ bool ReadLines(std::string_view path, std::vector<std::string>& lines) {
     start = end + 1;
   }
   return true;
+}
+
+bool WriteFileReplacing(std::string_view path, std::string_view bytes) {
+  const std::string target = ResolvePath(path);
+  const std::string temporary = target + ".tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
 }
 
 bool LineWriter::Open(std::string_view path) {

@@ -35,6 +35,11 @@ bool ReadAll(std::string_view path, std::string& out);
 // a line, as files written in text mode on the other system read there.
 bool ReadLines(std::string_view path, std::vector<std::string>& lines);
 
+// Replaces the file's contents whole or not at all: the bytes go to a
+// temporary file beside it, which is then renamed over it. On failure the old
+// file is left as it was and the temporary one removed.
+bool WriteFileReplacing(std::string_view path, std::string_view bytes);
+
 // Writes lines ending in CR LF explicitly, whatever this system's text mode does.
 class LineWriter {
 public:

@@ -1,11 +1,25 @@
 #include "platform/gfx_sprite.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "platform/device.h"
 #include "platform/gfx_record.h"
 #include "platform/gfx_texture.h"
+
+namespace {
+
+// A float's bits turned so that unsigned order is the reverse of the
+// float's order (larger depths first); -0 and +0 are one depth.
+uint32_t FarthestFirst(float depth) {
+  if (depth == 0.0f) depth = 0.0f;
+  const uint32_t bits = std::bit_cast<uint32_t>(depth);
+  const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return ~ascending;
+}
+
+}  // namespace
 
 Sprite::Sprite(Device* device) : device_(device) {}
 
@@ -71,12 +85,14 @@ HRESULT Sprite::Flush() {
   for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   constexpr uint32_t kSort = SPRITE_SORT_DEPTH_BACKTOFRONT | SPRITE_SORT_DEPTH_FRONTTOBACK | SPRITE_SORT_TEXTURE;
   if (flags_ & kSort) {
-    // Farthest first; the index breaks ties so the sort is stable without
-    // the extra buffer a stable sort would allocate.
-    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-      if (items_[a].depth != items_[b].depth) return items_[a].depth > items_[b].depth;
-      return a < b;
-    });
+    // Farthest first, equal depths in submission order: one 64-bit key per
+    // item (the depth made to sort descending above the index), so the sort
+    // moves 8 bytes and never reaches into the items.
+    keys_.resize(items_.size());
+    for (uint32_t i = 0; i < keys_.size(); ++i)
+      keys_[i] = static_cast<uint64_t>(FarthestFirst(items_[i].depth)) << 32 | i;
+    std::sort(keys_.begin(), keys_.end());
+    for (uint32_t i = 0; i < keys_.size(); ++i) order_[i] = static_cast<uint32_t>(keys_[i]);
   }
   const bool blend = (flags_ & SPRITE_ALPHABLEND) != 0;
   DrawRecorder* rec = device_->Recorder();

@@ -63,4 +63,5 @@ private:
   Matrix transform_;
   std::vector<Item> items_;      // reused from frame to frame
   std::vector<uint32_t> order_;  // painting order, reused
+  std::vector<uint64_t> keys_;   // depth-sort keys, reused
 };

@@ -11,6 +11,36 @@
 
 namespace gfx {
 
+namespace {
+
+// Deflate never expands better than about 1032 to 1 (a 258-byte match in
+// two bits), so the file's size bounds the rows it can carry.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+uint32_t BigEndian32(const std::string& b, size_t at) {
+  return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8) | static_cast<uint8_t>(b[at + 3]);
+}
+
+// A lower bound of the bytes the decompressed rows take, from the header
+// chunk that always comes first; 0 when the header is not there.
+uint64_t PngRawBytes(const std::string& b) {
+  if (b.size() < 29) return 0;
+  const uint64_t width = BigEndian32(b, 16), height = BigEndian32(b, 20);
+  const uint64_t depth = static_cast<uint8_t>(b[24]);
+  uint64_t channels = 1;
+  switch (static_cast<uint8_t>(b[25])) {
+    case 2: channels = 3; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: break;
+  }
+  return height * ((width * channels * depth + 7) / 8);
+}
+
+}  // namespace
+
 bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error) {
   png_image img;
   std::memset(&img, 0, sizeof img);
@@ -22,6 +52,13 @@ bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* 
   // Oversized headers would ask for absurd buffers; no picture of ours is near this.
   if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
     if (error) *error = "image size out of range";
+    png_image_free(&img);
+    return false;
+  }
+  // The pixel buffer is allocated before libpng finds out whether the data
+  // is there, so a header must not promise more than the file can hold.
+  if (PngRawBytes(bytes) > static_cast<uint64_t>(bytes.size()) * kDeflateMaxRatio + 4096) {
+    if (error) *error = "image data too short for the size in its header";
     png_image_free(&img);
     return false;
   }
@@ -67,6 +104,7 @@ void Texture::DropRendererCopy() {
   // A dead owner took its renderer, and the copy with it.
   sdl_ = nullptr;
   owner_.reset();
+  ownerSerial_ = 0;
 }
 
 std::unique_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, std::string* error) {
@@ -129,6 +167,13 @@ void Texture::ReuploadAll() { ++g_uploadEpoch; }
 SDL_Texture* Texture::Bind(Device& device) {
   SDL_Renderer* r = device.Renderer();
   if (!r) return nullptr;
+  // The draw path, once per quad: a copy made for this renderer, current
+  // with the pixels and the reupload count, needs neither the lock nor the
+  // owner. Only this thread writes sdl_, the serial and the epoch.
+  const RenderOwner* current = device.Owner().get();
+  if (sdl_ && current && ownerSerial_ == current->serial && !dirty_.load(std::memory_order_acquire) &&
+      uploadEpoch_ == g_uploadEpoch.load(std::memory_order_relaxed))
+    return sdl_;
   std::lock_guard<std::mutex> g(lock_);
   auto owner = owner_.lock();
   if (sdl_ && owner != device.Owner()) {
@@ -140,6 +185,7 @@ SDL_Texture* Texture::Bind(Device& device) {
     sdl_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
     if (!sdl_) return nullptr;
     owner_ = device.Owner();
+    ownerSerial_ = current ? current->serial : 0;
     SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     dirty_ = true;
   }
@@ -148,9 +194,9 @@ SDL_Texture* Texture::Bind(Device& device) {
     dirty_ = true;
   }
   // A texture still locked shows its last unlocked state.
-  if (dirty_ && !locked_) {
+  if (dirty_.load() && !locked_) {
     SDL_UpdateTexture(sdl_, nullptr, pixels_.data(), width_ * 4);
-    dirty_ = false;
+    dirty_.store(false, std::memory_order_release);
   }
   return sdl_;
 }

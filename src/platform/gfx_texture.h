@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,11 +56,12 @@ private:
   int width_, height_;
   mutable std::mutex lock_;
   std::vector<uint32_t> pixels_;
-  bool dirty_ = true;
+  std::atomic<bool> dirty_{true};  // pixels changed since the upload
   uint64_t uploadEpoch_ = 0;  // the ReuploadAll count at the last upload
   bool locked_ = false;
   SDL_Texture* sdl_ = nullptr;
   std::weak_ptr<RenderOwner> owner_;
+  uint64_t ownerSerial_ = 0;  // the serial of owner_, read without locking it
 };
 
 namespace gfx {

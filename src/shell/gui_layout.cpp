@@ -1,19 +1,17 @@
 #include "shell/gui_layout.h"
 
-#include <climits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
-#include "platform/files.h"
 #include "platform/gfx_font.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/app_shell.h"
 #include "shell/settings.h"
+#include "shell/table_io.h"
 #include "ui/panels.h"
 
 sGuiLayoutEntry g_GuiLayout[kGuiLayoutCount];
@@ -22,37 +20,24 @@ int32_t g_MinimapFrameRect[4] = {0, 0, 0, 0};
 
 namespace {
 
-// Runs of separators count as one, so a field is never empty.
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ';') ++i;
-    if (i >= line.size()) break;
-    size_t end = line.find(';', i);
-    if (end == std::string::npos) end = line.size();
-    out.push_back(line.substr(i, end - i));
-    i = end;
-  }
-  return out;
-}
-
-// The number in the field's leading digits (after blanks and a sign); 0 when
-// there are none. Out-of-range values saturate instead of overflowing.
-int32_t LeadingInt(const std::string& field) {
-  long v = std::strtol(field.c_str(), nullptr, 10);
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 // Red and green are not reduced, so values past 255 spill into the byte above.
 uint32_t FileColour(int32_t r, int32_t g, int32_t b) {
   return 0xFF000000u + static_cast<uint32_t>(r) * 0x10000u + static_cast<uint32_t>(g) * 0x100u +
          static_cast<uint32_t>(b % 256);
 }
 
-bool StartsWithHash(const std::string& line) { return !line.empty() && line[0] == '#'; }
+bool StartsWithHash(const std::wstring& line) { return !line.empty() && line[0] == L'#'; }
+
+constexpr size_t kMaxLayoutLine = 999;
+
+// An id or a font index. Digits beyond 64 bits are out of range whatever
+// their sign; a field without digits reads 0, as everywhere in the file.
+int64_t Key(const std::wstring& field) {
+  int64_t v = 0;
+  size_t end = 0;
+  if (tables::ParseInt64(field, &v, &end)) return v;
+  return field.find_first_of(L"0123456789") < end ? INT64_MAX : 0;
+}
 
 bool IsAbsoluteRow(int id) { return id == 1 || (id >= 3 && id <= 9) || (id >= 16 && id <= 56); }
 
@@ -69,7 +54,7 @@ constexpr sLayoutGroup kLayoutGroups[] = {
 };
 
 void StoreRect(int id, int left, int top, int right, int bottom) {
-  g_GuiLayout[id] = {left, top, right - left, bottom - top};
+  g_GuiLayout[id] = {left, top, tables::ClampToInt(int64_t{right} - left), tables::ClampToInt(int64_t{bottom} - top)};
 }
 
 }  // namespace
@@ -83,8 +68,8 @@ bool LoadGuiLayout() {
 }
 
 bool LoadGuiLayoutFile(std::wstring_view fileName) {
-  std::vector<std::string> lines;
-  if (!files::ReadLines(files::ResolvePath(fileName), lines)) {
+  std::vector<std::wstring> lines;
+  if (!tables::ReadTextLines(fileName, kMaxLayoutLine, lines)) {
     LogF(L"Loading GUI coordinates from \"%s\"... FAILED", fileName);
     return false;
   }
@@ -97,23 +82,28 @@ bool LoadGuiLayoutFile(std::wstring_view fileName) {
     f.height = f.weight = f.slot = 0;
     f.colour1 = f.colour2 = 0;
   }
+  std::wstring where;
+  auto number = [&](const std::wstring& field, size_t at) {
+    where = text::Format(L"line %i of \"%s\"", static_cast<int>(at + 1), fileName);
+    return tables::FieldInt(field, where);
+  };
 
   size_t at = 0;
   while (at < lines.size() && !StartsWithHash(lines[at])) ++at;
   if (at < lines.size()) ++at;  // the line that opens the controls
 
   for (; at < lines.size() && !StartsWithHash(lines[at]); ++at) {
-    const auto f = SplitFields(lines[at]);
+    const auto f = tables::SplitTokens(lines[at]);
     if (f.empty()) continue;
-    const int32_t id = LeadingInt(f[0]);
+    const int64_t id = Key(f[0]);
     if (id < 0 || id >= kGuiLayoutCount) {
-      LogF(L"WARNING: layout row %i of \"%s\" has the id %i outside 0..%i; skipped", static_cast<int>(at + 1),
-           fileName, id, kGuiLayoutCount - 1);
+      LogF(L"WARNING: layout row %i of \"%s\" has the id %s outside 0..%i; skipped", static_cast<int>(at + 1),
+           fileName, f[0], kGuiLayoutCount - 1);
       continue;
     }
     sGuiLayoutEntry& e = g_GuiLayout[id];
     int32_t* values[4] = {&e.x, &e.y, &e.width, &e.height};
-    for (size_t i = 1; i < f.size() && i <= 4; ++i) *values[i - 1] = LeadingInt(f[i]);
+    for (size_t i = 1; i < f.size() && i <= 4; ++i) *values[i - 1] = number(f[i], at);
   }
 
   int lastFontIndex = 0;
@@ -122,23 +112,23 @@ bool LoadGuiLayoutFile(std::wstring_view fileName) {
   } else {
     for (++at; at < lines.size(); ++at) {
       if (StartsWithHash(lines[at])) continue;
-      const auto f = SplitFields(lines[at]);
+      const auto f = tables::SplitTokens(lines[at]);
       if (f.empty()) continue;
-      const int32_t index = LeadingInt(f[0]);
+      const int64_t index = Key(f[0]);
       if (index < 1 || index > kGuiFontCount) {
-        LogF(L"WARNING: font row %i of \"%s\" has the index %i outside 1..%i; skipped", static_cast<int>(at + 1),
-             fileName, index, kGuiFontCount);
+        LogF(L"WARNING: font row %i of \"%s\" has the index %s outside 1..%i; skipped", static_cast<int>(at + 1),
+             fileName, f[0], kGuiFontCount);
         continue;
       }
       sGuiFont& font = g_GuiFonts[index - 1];
       int32_t n[10] = {};
-      for (size_t i = 2; i < f.size() && i < 10; ++i) n[i] = LeadingInt(f[i]);
-      if (f.size() > 1) font.face = text::Cp1250ToWide(f[1]);
+      for (size_t i = 2; i < f.size() && i < 10; ++i) n[i] = number(f[i], at);
+      if (f.size() > 1) font.face = f[1];
       if (f.size() > 2) font.height = n[2];
-      if (f.size() > 3) font.weight = n[3] * 8 + 100;
+      if (f.size() > 3) font.weight = FontWeightFromFile(n[3]);
       if (f.size() > 6) font.colour1 = FileColour(n[4], n[5], n[6]);
       if (f.size() > 9) font.colour2 = FileColour(n[7], n[8], n[9]);
-      lastFontIndex = index;
+      lastFontIndex = static_cast<int>(index);
     }
   }
 
@@ -158,17 +148,18 @@ bool LoadGuiLayoutFile(std::wstring_view fileName) {
     if (IsAbsoluteRow(id)) MakeLayoutRectAbsolute(id);
   }
   const sGuiLayoutEntry& m = g_GuiLayout[315];
-  g_MinimapFrameRect[0] = m.x - 2;
-  g_MinimapFrameRect[1] = m.y - 2;
-  g_MinimapFrameRect[2] = m.x + m.width + 4;
-  g_MinimapFrameRect[3] = m.y + m.height + 4;
+  g_MinimapFrameRect[0] = tables::ClampToInt(int64_t{m.x} - 2);
+  g_MinimapFrameRect[1] = tables::ClampToInt(int64_t{m.y} - 2);
+  g_MinimapFrameRect[2] = tables::ClampToInt(int64_t{m.x} + m.width + 4);
+  g_MinimapFrameRect[3] = tables::ClampToInt(int64_t{m.y} + m.height + 4);
   return true;
 }
 
 void MakeLayoutRectAbsolute(int id) {
   if (id < 0 || id >= kGuiLayoutCount) return;
-  g_GuiLayout[id].width += g_GuiLayout[id].x;
-  g_GuiLayout[id].height += g_GuiLayout[id].y;
+  sGuiLayoutEntry& e = g_GuiLayout[id];
+  e.width = tables::ClampToInt(int64_t{e.width} + e.x);
+  e.height = tables::ClampToInt(int64_t{e.height} + e.y);
 }
 
 bool SetGuiLayoutRect(CDXUTDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy) {
@@ -197,10 +188,8 @@ bool SetGuiLayoutRect(CDXUTDialog* dialog, int id, int left, int top, int right,
 }
 
 void CreateGuiFonts(Device* device) {
-  for (sGuiFont& f : g_GuiFonts) {
-    // A font the layout does not define stays null; drawing code tests for it.
-    f.font = f.face.empty() ? nullptr : draw::CreateDeviceFont(device, f.face, f.height, f.weight, ANTIALIASED_QUALITY);
-  }
+  // A font the layout does not define stays null; drawing code tests for it.
+  for (sGuiFont& f : g_GuiFonts) CreateFontObject(device, f);
 }
 
 void ResetGuiFonts() {

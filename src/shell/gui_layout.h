@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "platform/win32_codes.h"
+#include "shell/font_record.h"
 
 class CDXUTDialog;
 class Device;
-class Font;
 
 // One control's rectangle. Rows 1, 3..9 and 16..56 hold the right and bottom
 // edges in place of the width and height once the table is loaded.
@@ -20,16 +20,6 @@ struct sGuiLayoutEntry {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
-};
-
-struct sGuiFont {
-  std::wstring face;
-  int32_t height = 0;
-  int32_t weight = 0;
-  int32_t slot = 0;  // written by the dialogs that take the font up
-  uint32_t colour1 = 0;
-  uint32_t colour2 = 0;
-  std::unique_ptr<Font> font;  // lives between device created and destroyed
 };
 
 constexpr int kGuiLayoutCount = 1500;

@@ -1,13 +1,12 @@
 #include "shell/ini_file.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/table_io.h"
 
 namespace {
 
@@ -28,21 +27,6 @@ size_t SectionSlash(std::string_view key) {
   return p;
 }
 
-// Read as atoi reads, but a number too large for an int stops at its limit.
-int ParseInt(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && kSpace.find(s[i]) != std::string_view::npos) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  long long v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > -static_cast<long long>(INT_MIN)) v = -static_cast<long long>(INT_MIN);
-  }
-  if (negative) v = -v;
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 bool cIniFile::Load(std::wstring_view fileName) {
@@ -59,12 +43,8 @@ bool cIniFile::Load(std::wstring_view fileName) {
 
   std::string comment;
   std::string prefix;
-  size_t start = 0;
-  while (start <= bytes.size()) {
-    size_t lf = bytes.find('\n', start);
-    if (lf == std::string::npos) lf = bytes.size();
-    std::string_view line = Trim(std::string_view(bytes).substr(start, lf - start));
-    start = lf + 1;
+  for (std::string_view raw : tables::SplitLines(bytes)) {
+    std::string_view line = Trim(raw);
     if (line.empty()) continue;
     if (line[0] == ';' || line[0] == '#') {
       comment.append(line).append("\r\n");
@@ -133,12 +113,8 @@ void cIniFile::Save() {
     }
   }
 
-  std::FILE* f = files::Open(fileName_, "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-  }
+  // A crash or a full disk mid-write must not leave half a settings file.
+  const bool ok = files::WriteFileReplacing(text::WideToUtf8(fileName_), out);
   if (!ok) LogF(L"ERROR during saving INI file %s", fileName_);
 }
 
@@ -184,7 +160,8 @@ std::string cIniFile::GetNarrowString(std::string_view key, std::string_view def
 
 int cIniFile::GetInt(std::string_view key, int def) {
   const std::string* v = Lookup(key, std::to_string(def));
-  return v ? ParseInt(*v) : def;
+  if (!v) return def;
+  return tables::FieldInt(*v, text::Format(L"INI key %s of %s", text::WidenBytes(key), fileName_), def);
 }
 
 bool cIniFile::GetBool(std::string_view key, bool def) {

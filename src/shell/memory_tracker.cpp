@@ -18,15 +18,21 @@ uint32_t XMEMORY_MANAGER::BucketOf(const void* p, int bucketCount) {
   return ((v % 256u) * 0x50000u - v) % static_cast<uint32_t>(bucketCount);
 }
 
-void XMEMORY_MANAGER::Lock() {
-  while (busy_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+void XMEMORY_MANAGER::SpinLock::Lock() {
+  while (flag.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
 }
 
-void XMEMORY_MANAGER::Unlock() { busy_.clear(std::memory_order_release); }
+void XMEMORY_MANAGER::LockAllStripes() {
+  for (SpinLock& s : stripes_) s.Lock();
+}
+
+void XMEMORY_MANAGER::UnlockAllStripes() {
+  for (SpinLock& s : stripes_) s.Unlock();
+}
 
 bool XMEMORY_MANAGER::Init(int bucketCount, int keyKind, int keyOffset) {
   if (bucketCount <= 0) return false;
-  Lock();
+  LockAllStripes();
   buckets_ = static_cast<Bucket*>(std::calloc(static_cast<size_t>(bucketCount), sizeof(Bucket)));
   bool ok = buckets_ != nullptr;
   if (ok) {
@@ -35,15 +41,14 @@ bool XMEMORY_MANAGER::Init(int bucketCount, int keyKind, int keyOffset) {
     keyOffset_ = keyOffset;
     AddReportLine("XMEMORY_MANAGER Report -------------------------------------------\n\n");
   }
-  trackedCount_ = 0;
-  trackedBytes_ = 0;
-  Unlock();
+  trackedCount_.store(0);
+  trackedBytes_.store(0);
+  UnlockAllStripes();
   tracking_.store(ok);
   return ok;
 }
 
 void XMEMORY_MANAGER::AddReportLine(const char* fmt, ...) {
-  if (mute_) return;
   char body[1024];
   va_list ap;
   va_start(ap, fmt);
@@ -54,21 +59,46 @@ void XMEMORY_MANAGER::AddReportLine(const char* fmt, ...) {
   if (!line) return;
   std::memset(line, '\t', static_cast<size_t>(indentation_));
   std::strcpy(line + indentation_, body);
+  reportLock_.Lock();
+  if (mute_) {
+    reportLock_.Unlock();
+    std::free(line);
+    return;
+  }
   if (reportCount_ == reportCapacity_) {
     size_t cap = reportCapacity_ ? reportCapacity_ * 2 : 16;
     char** grown = static_cast<char**>(std::realloc(report_, cap * sizeof(char*)));
-    if (!grown) { std::free(line); return; }
+    if (!grown) {
+      reportLock_.Unlock();
+      std::free(line);
+      return;
+    }
     report_ = grown;
     reportCapacity_ = cap;
   }
   report_[reportCount_++] = line;
+  reportLock_.Unlock();
 }
 
 void XMEMORY_MANAGER::SetReleaseLocation(const char* file, int line) {
-  Lock();
+  locationLock_.Lock();
   releaseFile_ = file;
   releaseLine_ = line;
-  Unlock();
+  locationSet_.store(file != nullptr, std::memory_order_release);
+  locationLock_.Unlock();
+}
+
+void XMEMORY_MANAGER::TakeReleaseLocation(const char** file, int* line) {
+  *file = nullptr;
+  *line = 0;
+  if (!locationSet_.load(std::memory_order_acquire)) return;
+  locationLock_.Lock();
+  *file = releaseFile_;
+  *line = releaseLine_;
+  releaseFile_ = nullptr;
+  releaseLine_ = 0;
+  locationSet_.store(false, std::memory_order_release);
+  locationLock_.Unlock();
 }
 
 void XMEMORY_MANAGER::Track(void* p, size_t size, bool array, const char* file, int line) {
@@ -77,15 +107,18 @@ void XMEMORY_MANAGER::Track(void* p, size_t size, bool array, const char* file, 
   auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
   if (!rec || !node) { std::free(rec); std::free(node); return; }
   *rec = Record{p, size, array, file, line};
-  Lock();
-  Bucket& b = buckets_[BucketOf(p, bucketCount_)];
   *node = Node{rec, nullptr};
+  const uint32_t index = BucketOf(p, bucketCount_);
+  SpinLock& stripe = StripeOf(index);
+  stripe.Lock();
+  Bucket& b = buckets_[index];
   if (b.last) b.last->next = node; else b.first = node;
   b.last = node;
   ++b.count;
-  ++trackedCount_;
-  trackedBytes_ += static_cast<long long>(size);
-  Unlock();
+  stripe.Unlock();
+  trackedBytes_.fetch_add(static_cast<long long>(size));
+  // Counted last: a release that sees the count finds the node.
+  trackedCount_.fetch_add(1, std::memory_order_release);
 }
 
 void XMEMORY_MANAGER::Release(void* p, bool array) {
@@ -93,32 +126,47 @@ void XMEMORY_MANAGER::Release(void* p, bool array) {
     std::free(p);
     return;
   }
+  const char* file;
+  int line;
+  TakeReleaseLocation(&file, &line);
+  // Nothing tracked and nowhere to report from: the common case takes no lock.
+  const bool lookup = keyKind_ != kNoLookup && keyKind_ != kNoLookup2 &&
+                      trackedCount_.load(std::memory_order_acquire) != 0;
+  if (!file && (!p || !lookup)) {
+    std::free(p);
+    return;
+  }
   t_inside = true;
-  Lock();
-  const char* file = releaseFile_;
-  int line = releaseLine_;
   if (!p) {
-    if (file) {
-      AddReportLine("ERROR\n{\n\tAction: Deallocating memory\n\tInformation: Trying to free NULL pointer\n"
-                    "\tDeallocation\n\t{\n\t\tFile: %s\n\t\tLine: %d\n\t}\n}\n", file, line);
-    }
-    releaseFile_ = nullptr;
-    releaseLine_ = 0;
-    Unlock();
+    AddReportLine("ERROR\n{\n\tAction: Deallocating memory\n\tInformation: Trying to free NULL pointer\n"
+                  "\tDeallocation\n\t{\n\t\tFile: %s\n\t\tLine: %d\n\t}\n}\n", file, line);
     t_inside = false;
     return;
   }
+  const unsigned long address = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
   Record* found = nullptr;
-  Node* prev = nullptr;
-  Node* node = nullptr;
-  Bucket* bucket = nullptr;
-  if (keyKind_ != kNoLookup && keyKind_ != kNoLookup2 && buckets_) {
-    bucket = &buckets_[BucketOf(p, bucketCount_)];
-    for (node = bucket->first; node; prev = node, node = node->next) {
+  if (lookup) {
+    const uint32_t index = BucketOf(p, bucketCount_);
+    SpinLock& stripe = StripeOf(index);
+    stripe.Lock();
+    Bucket* bucket = &buckets_[index];
+    Node* prev = nullptr;
+    Node* node = bucket->first;
+    for (; node; prev = node, node = node->next) {
       if (node->record->pointer == p) { found = node->record; break; }
     }
+    if (found) {
+      if (prev) prev->next = node->next; else bucket->first = node->next;
+      if (bucket->last == node) bucket->last = prev;
+      --bucket->count;
+    }
+    stripe.Unlock();
+    if (found) {
+      std::free(node);
+      trackedCount_.fetch_sub(1);
+      trackedBytes_.fetch_sub(static_cast<long long>(found->size));
+    }
   }
-  const unsigned long address = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
   std::free(p);
   if (found) {
     if (found->array && !array) {
@@ -132,26 +180,17 @@ void XMEMORY_MANAGER::Release(void* p, bool array) {
                     "\tPointer: %08lx\n\tSize:%d\n}\n",
                     found->file ? found->file : "", found->line, file ? file : "", line, address, static_cast<int>(found->size));
     }
-    --trackedCount_;
-    trackedBytes_ -= static_cast<long long>(found->size);
-    if (prev) prev->next = node->next; else bucket->first = node->next;
-    if (bucket->last == node) bucket->last = prev;
-    --bucket->count;
     std::free(found);
-    std::free(node);
   } else if (file) {
     AddReportLine("WARNING\n{\n\tAction: Deallocating memory\n\tInformation: Memory allocation was not registered\n"
                   "\tDeallocation\n\t{\n\t\tFile: %s\n\t\tLine: %d\n\t}\n\tPointer: %08lx\n}\n", file, line, address);
   }
-  releaseFile_ = nullptr;
-  releaseLine_ = 0;
-  Unlock();
   t_inside = false;
 }
 
 void XMEMORY_MANAGER::Shutdown(bool freeRecords) {
   tracking_.store(false);
-  Lock();
+  LockAllStripes();
   if (buckets_) {
     for (int i = 0; i < bucketCount_; ++i) {
       for (Node* n = buckets_[i].first; n;) {
@@ -165,22 +204,25 @@ void XMEMORY_MANAGER::Shutdown(bool freeRecords) {
     buckets_ = nullptr;
   }
   bucketCount_ = 0;
+  trackedCount_.store(0);
+  trackedBytes_.store(0);
+  UnlockAllStripes();
+  reportLock_.Lock();
   for (size_t i = 0; i < reportCount_; ++i) std::free(report_[i]);
   std::free(report_);
   report_ = nullptr;
   reportCount_ = reportCapacity_ = 0;
-  Unlock();
+  reportLock_.Unlock();
 }
 
 std::vector<std::string> XMEMORY_MANAGER::Report() const {
-  auto* self = const_cast<XMEMORY_MANAGER*>(this);
   // Copy under the lock; the copy itself allocates, so release re-entry is
   // kept out by the thread flag.
   bool wasInside = t_inside;
   t_inside = true;
-  self->Lock();
+  reportLock_.Lock();
   std::vector<std::string> out(report_, report_ + reportCount_);
-  self->Unlock();
+  reportLock_.Unlock();
   t_inside = wasInside;
   return out;
 }

@@ -31,8 +31,8 @@ public:
   void SetReleaseLocation(const char* file, int line);
 
   bool IsTracking() const { return tracking_.load(std::memory_order_relaxed); }
-  int TrackedCount() const { return trackedCount_; }
-  long long TrackedBytes() const { return trackedBytes_; }
+  int TrackedCount() const { return trackedCount_.load(); }
+  long long TrackedBytes() const { return trackedBytes_.load(); }
   std::vector<std::string> Report() const;
 
   static uint32_t BucketOf(const void* p, int bucketCount);
@@ -55,11 +55,24 @@ private:
     int count = 0;
   };
 
+  // A small spin lock; each guards one short, allocation-free step.
+  struct alignas(64) SpinLock {
+    std::atomic_flag flag = ATOMIC_FLAG_INIT;
+    void Lock();
+    void Unlock() { flag.clear(std::memory_order_release); }
+  };
+  // Buckets are guarded in stripes, so releases of unrelated pointers on two
+  // threads do not wait for each other.
+  static constexpr int kStripes = 64;
+  SpinLock& StripeOf(uint32_t bucket) { return stripes_[bucket % kStripes]; }
+  void LockAllStripes();
+  void UnlockAllStripes();
+
   // Report lines and nodes live in plain C memory, so the tracker never
   // re-enters itself through the allocation operators.
   void AddReportLine(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-  void Lock();
-  void Unlock();
+  // Reads and clears the release location.
+  void TakeReleaseLocation(const char** file, int* line);
 
   Bucket* buckets_ = nullptr;
   int bucketCount_ = 0;
@@ -71,11 +84,16 @@ private:
   char** report_ = nullptr;
   size_t reportCount_ = 0;
   size_t reportCapacity_ = 0;
+  mutable SpinLock reportLock_;
+  // The location is rare (nothing in the game sets it), so a flag lets every
+  // other release skip its lock.
+  SpinLock locationLock_;
+  std::atomic<bool> locationSet_{false};
   const char* releaseFile_ = nullptr;
   int releaseLine_ = 0;
-  int trackedCount_ = 0;
-  long long trackedBytes_ = 0;
-  std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+  std::atomic<int> trackedCount_{0};
+  std::atomic<long long> trackedBytes_{0};
+  SpinLock stripes_[kStripes];
 };
 
 // The process-wide tracker behind the global allocation operators.

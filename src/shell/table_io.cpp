@@ -44,6 +44,45 @@ int ParseIntT(std::basic_string_view<Char> s) {
 }
 
 template <typename Char>
+bool ParseInt64T(std::basic_string_view<Char> s, int64_t* out, size_t* end) {
+  *out = 0;
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const size_t first = i;
+  // Gathered as a negative number, whose range is one wider.
+  int64_t value = 0;
+  bool overflow = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    const int digit = static_cast<int>(s[i] - '0');
+    if (value < (INT64_MIN + digit) / 10) overflow = true;
+    if (!overflow) value = value * 10 - digit;
+  }
+  if (end) *end = i;
+  if (i == first) return false;
+  if (overflow || (!negative && value == INT64_MIN)) return false;
+  *out = negative ? value : -value;
+  return true;
+}
+
+template <typename Char>
+int FieldIntT(std::basic_string_view<Char> s, std::wstring_view where, int refused) {
+  int64_t v = 0;
+  size_t end = 0;
+  const bool ok = ParseInt64T(s, &v, &end);
+  if (ok && v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+  size_t first = 0;
+  while (first < s.size() && IsSpace(s[first])) ++first;
+  if (first < s.size() && (s[first] == '+' || s[first] == '-')) ++first;
+  if (!ok && end == first) return 0;  // no digits: the plain 0 of the format
+  std::wstring shown;
+  for (size_t i = 0; i < end; ++i) shown += static_cast<wchar_t>(s[i]);
+  LogF(L"WARNING: %s: the number %s does not fit an int; read as %i", where, shown, refused);
+  return refused;
+}
+
+template <typename Char>
 float ParseFloatT(std::basic_string_view<Char> s) {
   size_t i = 0;
   while (i < s.size() && IsSpace(s[i])) ++i;
@@ -96,6 +135,19 @@ int ParseInt(std::string_view s) { return ParseIntT(s); }
 float ParseFloat(std::wstring_view s) { return ParseFloatT(s); }
 float ParseFloat(std::string_view s) { return ParseFloatT(s); }
 bool ParseBool(std::wstring_view s) { return ParseInt(s) != 0; }
+
+bool ParseInt64(std::string_view s, int64_t* out, size_t* end) { return ParseInt64T(s, out, end); }
+bool ParseInt64(std::wstring_view s, int64_t* out, size_t* end) { return ParseInt64T(s, out, end); }
+int FieldInt(std::string_view s, std::wstring_view where, int refused) { return FieldIntT(s, where, refused); }
+int FieldInt(std::wstring_view s, std::wstring_view where, int refused) {
+  return FieldIntT(s, where, refused);
+}
+
+int ClampToInt(int64_t v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 uint32_t ParseColour(std::wstring_view s) {
   size_t i = 0;
@@ -183,10 +235,24 @@ bool OpenTable(cCsvReader& reader, std::wstring_view path, const sTableOpen& how
   return true;
 }
 
-bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines) {
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t lf = bytes.find('\n', start);
+    const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.push_back(line);
+    start = end + 1;
+  }
+  return out;
+}
+
+void SplitTextLines(std::string_view bytes, size_t maxLength, std::wstring_view name,
+                    std::vector<std::wstring>& lines) {
   lines.clear();
-  std::vector<std::string> raw;
-  if (!files::ReadLines(text::WideToUtf8(path), raw)) return false;
+  std::vector<std::string_view> raw = SplitLines(bytes);
   // An empty last piece is the line end of the last line, not a line.
   if (!raw.empty() && raw.back().empty()) raw.pop_back();
   lines.reserve(raw.size());
@@ -194,11 +260,18 @@ bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::ws
     std::wstring line = text::Cp1250ToWide(raw[i]);
     if (line.size() > maxLength) {
       LogF(L"WARNING: line %i of %s is longer than %i characters; the rest is ignored", static_cast<int>(i + 1),
-           path, static_cast<int>(maxLength));
+           name, static_cast<int>(maxLength));
       line.resize(maxLength);
     }
     lines.push_back(std::move(line));
   }
+}
+
+bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines) {
+  lines.clear();
+  std::string bytes;
+  if (!files::ReadAll(text::WideToUtf8(path), bytes)) return false;
+  SplitTextLines(bytes, maxLength, path, lines);
   return true;
 }
 

@@ -26,6 +26,22 @@ int ParseInt(std::string_view s);
 // Values beyond the float range are held at its limits.
 float ParseFloat(std::wstring_view s);
 float ParseFloat(std::string_view s);
+// The one integer rule of the table readers (layout, skins, INI and the
+// scenario converters): optional blanks and a sign, then digits, read in 64
+// bits; whatever follows is left to the caller (`end`, when given, gets its
+// position). False when there are no digits or the value does not fit 64
+// bits; `out` is then 0.
+bool ParseInt64(std::string_view s, int64_t* out, size_t* end = nullptr);
+bool ParseInt64(std::wstring_view s, int64_t* out, size_t* end = nullptr);
+// A table field as an int: a value beyond the int range is refused with a
+// WARNING naming `where` and reads as `refused` (0 in the tables, a
+// setting's default in the INI store), never wrapped or cut; a field
+// without digits reads as 0.
+int FieldInt(std::string_view s, std::wstring_view where, int refused = 0);
+int FieldInt(std::wstring_view s, std::wstring_view where, int refused = 0);
+// Sums of table values (x + width, a weight's x 8 + 100) are made in 64 bits
+// and held to the int range.
+int ClampToInt(int64_t v);
 // Any non-zero integer is true.
 bool ParseBool(std::wstring_view s);
 // Hexadecimal, with or without "0x".
@@ -68,6 +84,12 @@ bool OpenTable(cCsvReader& reader, std::wstring_view path, const sTableOpen& how
 // removed. A line longer than `maxLength` characters is cut there (with a
 // WARNING naming the file) rather than read on as a line of its own.
 bool ReadTextLines(std::wstring_view path, size_t maxLength, std::vector<std::wstring>& lines);
+// The same from bytes already read; `name` goes into the WARNING.
+void SplitTextLines(std::string_view bytes, size_t maxLength, std::wstring_view name,
+                    std::vector<std::wstring>& lines);
+// The one line splitter: a line ends at LF, and a CR before it is dropped.
+// A last line without its LF still counts; nothing follows the last LF.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 // The tokens of a keyed line: cut at ';', where consecutive separators count
 // as one and leading ones are skipped.
 std::vector<std::wstring> SplitTokens(std::wstring_view line);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/skins.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "world/map.h"
@@ -38,6 +39,14 @@ int ToInt(const std::string& field) {
   const size_t b = field.find_last_not_of(" \t");
   return boost::lexical_cast<int>(a == std::string::npos ? std::string() : field.substr(a, b - a + 1));
 }
+
+bool LoadForSkin(cMap& map, std::wstring_view folder, const std::wstring* skin) {
+  return map.LoadDecorations(folder, skin);
+}
+
+// The skin loader reloads the decorations through this whenever a map skin
+// is loaded with a game.
+const bool kLoaderInstalled = (SetMapDecorationsLoader(&LoadForSkin), true);
 
 }  // namespace
 

@@ -45,15 +45,15 @@ void Stretch(Sprite* sprite, Texture* texture, const RECT& src, float x, float y
   sprite->SetTransform(saved);
 }
 
-void ShadowedText(Sprite* sprite, const sSkinFont& font, std::wstring_view text, const RECT& rect, float x,
+void ShadowedText(Sprite* sprite, const sGuiFont& font, std::wstring_view text, const RECT& rect, float x,
                   float y) {
   if (!sprite || !font.font) return;
   const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
   constexpr uint32_t kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
   RECT shadow{rect.left + ix + 1, rect.top + iy + 1, rect.right + ix + 1, rect.bottom + iy + 1};
-  font.font->DrawText(sprite, text, &shadow, kFormat, font.color2);
+  font.font->DrawText(sprite, text, &shadow, kFormat, font.colour2);
   RECT main{rect.left + ix, rect.top + iy, rect.right + ix, rect.bottom + iy};
-  font.font->DrawText(sprite, text, &main, kFormat, font.color1);
+  font.font->DrawText(sprite, text, &main, kFormat, font.colour1);
 }
 
 }  // namespace mapsprite

@@ -11,7 +11,7 @@
 class Font;
 class Sprite;
 class Texture;
-struct sSkinFont;
+struct sGuiFont;
 
 namespace mapsprite {
 
@@ -39,7 +39,7 @@ void Stretch(Sprite* sprite, Texture* texture, const RECT& src, float x, float y
              uint32_t color = kWhite);
 // The label twice: colour 2 one pixel right and down, then colour 1, in
 // `rect` moved by (x, y), centred.
-void ShadowedText(Sprite* sprite, const sSkinFont& font, std::wstring_view text, const RECT& rect, float x,
+void ShadowedText(Sprite* sprite, const sGuiFont& font, std::wstring_view text, const RECT& rect, float x,
                   float y);
 
 }  // namespace mapsprite

@@ -82,7 +82,7 @@ void sWezelGrafuMorz::DrawTooltip(int x, int y) {
             static_cast<float>(h), 0.0f, 0xE0202830u);
     sprite->SetTransform(saved);
   }
-  const uint32_t textColour = g_APLabel.font.color1 ? g_APLabel.font.color1 : 0xFFFFFFFFu;
+  const uint32_t textColour = g_APLabel.font.colour1 ? g_APLabel.font.colour1 : 0xFFFFFFFFu;
   auto line = [&](const std::wstring& text, int row, int column, int columns) {
     const int lineH = h / 5;
     RECT r{x + w * column / columns, y + lineH * row, x + w * (column + 1) / columns, y + lineH * (row + 1)};

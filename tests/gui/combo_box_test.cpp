@@ -73,7 +73,9 @@ TEST_F(ComboBox, KeysWheelAndClicksRaiseTheSelectionEventsTheyShould) {
     EXPECT_EQ(combo_->selected, s.selected) << s.what;
     EXPECT_EQ(combo_->opened, s.opened) << s.what;
     EXPECT_EQ(g_events.size(), static_cast<size_t>(s.events)) << s.what;
-    if (!g_events.empty()) EXPECT_EQ(g_events.back(), Ev(GuiEventComboSelectionChanged, 6)) << s.what;
+    if (!g_events.empty()) {
+      EXPECT_EQ(g_events.back(), Ev(GuiEventComboSelectionChanged, 6)) << s.what;
+    }
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "gfx_test_util.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
@@ -121,6 +125,29 @@ TEST(SpriteRecording, PaintOrderDepthRangeTransformAndClipAreRecorded) {
   EXPECT_TRUE(r[2].clipped);
   EXPECT_EQ(r[2].clip.bottom, 40);
   EXPECT_EQ(r[2].flags, kSort);
+}
+
+// The sort against a plain stable sort of the same depths: farthest first,
+// equal depths (-0 and +0 among them) in submission order.
+TEST(SpriteRecording, DepthSortMatchesAStableSortFarthestFirst) {
+  DrawRecorder rec;
+  Device dev(nullptr, nullptr, 100, 100);
+  dev.SetRecorder(&rec);
+  auto t = Texture::CreateBlank(4, 4);
+  Sprite s(&dev);
+  const float depths[] = {0.5f, 0.0f, -0.0f, 1.0f, 0.25f, 0.5f, 1e-30f, 0.999999f, 0.0f, 0.25f};
+  std::vector<std::pair<float, uint32_t>> want;
+  ASSERT_EQ(s.Begin(kSort), S_OK);
+  for (uint32_t i = 0; i < 300; ++i) {
+    Vec3 p{0, 0, depths[(i * 7) % std::size(depths)]};
+    s.Draw(t.get(), nullptr, nullptr, &p, i);
+    want.emplace_back(p.z, i);
+  }
+  s.End();
+  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const auto r = rec.OfKind(DrawRecord::kSprite);
+  ASSERT_EQ(r.size(), want.size());
+  for (size_t i = 0; i < r.size(); ++i) ASSERT_EQ(r[i].color, want[i].second) << i;
 }
 
 TEST(SpriteRecording, DrawOutsideABatchIsRefused) {

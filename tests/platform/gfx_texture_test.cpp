@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <zlib.h>
+
 #include "gfx_test_util.h"
 #include "platform/device.h"
 #include "platform/gfx_line.h"
@@ -28,6 +30,34 @@ TEST(Texture, PngRoundTripsAtItsOwnSizeAndBadBytesFail) {
   EXPECT_FALSE(Texture::FromPngFile(dir / "bad.png", &why));
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(Texture::CreateBlank(0, 5));
+}
+
+// A header that promises 16384 x 16384 pixels over a few bytes of data is
+// refused before the pixel buffer is made; a real picture that compresses
+// extremely well still loads.
+TEST(Texture, PngHeaderPromisingMorePixelsThanTheFileHoldsIsRefused) {
+  testutil::TempDir dir;
+  const uint32_t px[16] = {};
+  ASSERT_TRUE(gfx::WritePng(dir / "small.png", 4, 4, px, 16));
+  std::string bytes = testutil::ReadBytes(dir / "small.png");
+  ASSERT_EQ(bytes.substr(12, 4), "IHDR");
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  put32(16, 16384);
+  put32(20, 16384);
+  put32(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17)));
+  int w = 0, h = 0;
+  std::vector<uint32_t> out;
+  std::string why;
+  EXPECT_FALSE(gfx::DecodePng(bytes, &w, &h, &out, &why));
+  EXPECT_NE(why.find("too short"), std::string::npos) << why;
+  EXPECT_EQ(out.capacity(), 0u);
+
+  std::vector<uint32_t> blank(2048 * 2048, 0);
+  ASSERT_TRUE(gfx::WritePng(dir / "blank.png", 2048, 2048, blank.data(), 2048 * 4));
+  EXPECT_TRUE(gfx::DecodePng(testutil::ReadBytes(dir / "blank.png"), &w, &h, &out, &why)) << why;
+  EXPECT_EQ(w, 2048);
 }
 
 TEST(Texture, LockedPixelsShowAtTheNextDraw) {

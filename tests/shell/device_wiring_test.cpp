@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "gui/dxut_dialog.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
 #include "platform/gfx_sprite.h"
@@ -118,6 +119,41 @@ TEST_F(DeviceWiring, TooltipShowsWithTheLayoutsFirstFontAfterTheHintDelay) {
   EXPECT_EQ(texts.front().text, L"Ends the turn");
   device->SetRecorder(nullptr);
   g_Cursor.SetTooltipText(nullptr);
+  g_Cursor.SetClock(nullptr);
+  g_TextureSlots[2].Release();
+}
+
+// From a hinted control of a real dialog to the drawn tooltip: the hover
+// gives the cursor the hint, and the frame draws it once the hint delay has
+// passed, with the layout's first font as the device callbacks made it.
+TEST_F(DeviceWiring, HoveringAHintedControlShowsItsTooltipAfterTheHintDelay) {
+  g_Cursor.SetClock(&FakeClock);
+  g_Cursor.Init(20, 20, 16, 40, 500, nullptr);  // as the intro sets it up
+  g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
+  g_GuiLayout[1400] = {100, 100, 80, 30};
+  {
+    CDXUTDialog dialog;
+    ASSERT_EQ(dialog.AddButtonFromLayout(1400, L"Go", L"Ends the turn"), S_OK);
+    g_Cursor.TrackMouse(false, false, 110, 110);
+    dialog.HandleWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(110, 110));
+    DrawRecorder rec;
+    Device* device = fw::GetDevice();
+    device->SetRecorder(&rec);
+    auto frame = [&](uint32_t ms) {
+      rec.Clear();
+      g_now += ms;
+      RenderFrame(device, 0.0, ms / 1000.0f);
+      return rec.OfKind(DrawRecord::kText);
+    };
+    frame(0);
+    EXPECT_TRUE(frame(400).empty());
+    frame(200);  // the delay is reached
+    const auto texts = frame(16);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front().text, L"Ends the turn");
+    device->SetRecorder(nullptr);
+    g_Cursor.SetTooltipFromControl(nullptr, true);
+  }
   g_Cursor.SetClock(nullptr);
   g_TextureSlots[2].Release();
 }

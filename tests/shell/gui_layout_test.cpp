@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,34 @@ TEST(GuiLayout, ParsesControlRowsWithPresetsConversionAndBoundsChecks) {
   EXPECT_EQ(g_MinimapFrameRect[3], 264);
   EXPECT_EQ(CountStartingWith(log, L"WARNING: layout row"), 2);
   EXPECT_EQ(log.Count(L"Loading GUI coordinates nad fonts from \"data\\GUI_test.csv\"... OK"), 1);
+}
+
+// Numbers at the edge of the int range load without overflow: sums are held
+// to the range, and a number that does not fit an int is refused with a
+// WARNING instead of wrapping.
+TEST(GuiLayout, NumbersNearTheIntLimitsAreHeldAndTooLargeOnesRefused) {
+  LogCapture log;
+  ASSERT_TRUE(LoadText(log,
+                       "#\r\n"
+                       "5;2147483647;2147483647;2147483647;2147483647\r\n"
+                       "6;-2147483648;-2147483648;-2147483648;-2147483648\r\n"
+                       "12;4294967297;-4294967297;2147483648;7\r\n"
+                       "4294967297;1;1;1;1\r\n"
+                       "315;2147483647;-2147483648;2147483647;-2147483648\r\n"
+                       "#\r\n"
+                       "1;Arial;2147483647;2147483647;2147483647;255;255;-2147483648;0;0\r\n"));
+  EXPECT_EQ(At(5), (Rect{INT_MAX, INT_MAX, INT_MAX, INT_MAX}));
+  EXPECT_EQ(At(6), (Rect{INT_MIN, INT_MIN, INT_MIN, INT_MIN}));
+  EXPECT_EQ(At(12), (Rect{0, 0, 0, 7}));
+  EXPECT_EQ(At(1), (Rect{-1, -1, -2, -2}));  // 4294967297 is no id, not id 1
+  EXPECT_EQ(g_MinimapFrameRect[0], INT_MAX - 2);
+  EXPECT_EQ(g_MinimapFrameRect[1], INT_MIN);
+  EXPECT_EQ(g_MinimapFrameRect[2], INT_MAX);
+  EXPECT_EQ(g_MinimapFrameRect[3], INT_MIN);
+  EXPECT_EQ(g_GuiFonts[0].height, INT_MAX);
+  EXPECT_EQ(g_GuiFonts[0].weight, INT_MAX);
+  EXPECT_EQ(CountStartingWith(log, L"WARNING: line 4 of \"data\\GUI_test.csv\": the number"), 3);
+  EXPECT_EQ(CountStartingWith(log, L"WARNING: layout row 5"), 1);
 }
 
 TEST(GuiLayout, ParsesFontRowsAndCopiesFontSevenIntoEight) {

@@ -36,13 +36,18 @@ TEST(IniFile, LineRulesAndTypedReads) {
       {"Main/b1", false}, {"Main/b2", true}, {"Main/b3", true}, {"Main/b4", false}, {"Main/b5", false}};
   for (auto [key, want] : bools) EXPECT_EQ(ini.GetBool(key, !want), want) << key;
   const std::pair<const char*, int> ints[] = {
-      {"Main/n1", 60}, {"Main/n2", 0}, {"Main/n3", -12}, {"Main/n4", INT_MAX}, {"Main/n5", INT_MIN}};
+      {"Main/n1", 60}, {"Main/n2", 0}, {"Main/n3", -12}, {"Main/n4", 7}, {"Main/n5", 7}};
   for (auto [key, want] : ints) EXPECT_EQ(ini.GetInt(key, 7), want) << key;
+  // Numbers that do not fit an int are refused, not wrapped: the default holds.
+  EXPECT_EQ(log.Count(L"WARNING: INI key Main/n4 of a.ini: the number 99999999999 does not fit an int; read as 7"), 1);
+  EXPECT_EQ(log.Count(L"WARNING: INI key Main/n5 of a.ini: the number -99999999999 does not fit an int; read as 7"), 1);
   EXPECT_EQ(ini.GetString("Main/dup", L""), L"second");
   // "[Sec" loses its last character like any section line.
   EXPECT_TRUE(ini.HasKey("Se"));
   EXPECT_EQ(ini.GetInt("Se/x", 0), 1);
-  EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"Loading INI file a.ini ...", L"Loaded"}));
+  ASSERT_EQ(log.Lines().size(), 4u);  // the two warnings above and no more
+  EXPECT_EQ(log.Lines()[0], L"Loading INI file a.ini ...");
+  EXPECT_EQ(log.Lines()[1], L"Loaded");
 }
 
 TEST(IniFile, SaveWritesSortedKeysWithCommentsAndAskedForDefaults) {
@@ -114,6 +119,24 @@ TEST(IniFile, FailedSaveIsLoggedAndTheStoreKept) {
   ini.Save();
   EXPECT_EQ(log.Lines().back(), L"ERROR during saving INI file d/x.ini");
   EXPECT_EQ(ini.GetInt("Main/X", 0), 1);
+}
+
+// The file is replaced whole or not at all: when the new contents cannot be
+// written, the old file stays byte for byte and no temporary file is left.
+TEST(IniFile, SaveReplacesTheFileThroughATemporaryBesideIt) {
+  LogCapture log;
+  WriteBytes(log.dir() / "s.ini", "[Main]\nX=1\n");
+  cIniFile ini;
+  ASSERT_TRUE(ini.Load(L"s.ini"));
+  ini.SetInt("Main/X", 2);
+  std::filesystem::create_directory(log.dir() / "s.ini.tmp");  // the temporary cannot be made
+  ini.Save();
+  EXPECT_EQ(log.Lines().back(), L"ERROR during saving INI file s.ini");
+  EXPECT_EQ(ReadBytes(log.dir() / "s.ini"), "[Main]\nX=1\n");
+  std::filesystem::remove(log.dir() / "s.ini.tmp");
+  ini.Save();
+  EXPECT_EQ(ReadBytes(log.dir() / "s.ini"), "\r\n[Main]\r\nX = 2\r\n");
+  EXPECT_FALSE(std::filesystem::exists(log.dir() / "s.ini.tmp"));
 }
 
 TEST(IniFile, SectionEntriesAreNotValues) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "shell/memory_tracker.h"
 
@@ -45,6 +46,31 @@ TEST(MemoryTracker, ReleasesAndTheirFindings) {
   r = m.Report();
   ASSERT_EQ(r.size(), 4u);
   EXPECT_NE(r[3].find("Memory allocation was not registered"), std::string::npos);
+}
+
+// Two threads register and release their own allocations at once while the
+// main thread releases untracked memory: every record is found once and the
+// counts come back to zero with no finding in the report.
+TEST(MemoryTracker, TwoThreadsTrackAndReleaseWithoutLosingRecords) {
+  XMEMORY_MANAGER m;
+  ASSERT_TRUE(m.Init(2048, XMEMORY_MANAGER::kKey32, 0));
+  auto work = [&m](bool array) {
+    for (int round = 0; round < 200; ++round) {
+      void* held[16];
+      for (void*& p : held) {
+        p = std::malloc(24);
+        m.Track(p, 24, array, "t.cpp", round);
+      }
+      for (void* p : held) m.Release(p, array);
+    }
+  };
+  std::thread a(work, false), b(work, true);
+  for (int i = 0; i < 3000; ++i) m.Release(std::malloc(8), false);
+  a.join();
+  b.join();
+  EXPECT_EQ(m.TrackedCount(), 0);
+  EXPECT_EQ(m.TrackedBytes(), 0);
+  EXPECT_EQ(m.Report().size(), 1u);
 }
 
 TEST(MemoryTracker, BucketOfUsesUnsigned32BitArithmetic) {

@@ -50,14 +50,14 @@ void Counter(Sheet& sh, const sUnitSpriteSet& set, int sprites, int labels, int 
   }
   const wchar_t* texts[3] = {name, L"3", L"12"};
   for (int j = 0; j < labels; ++j) {
-    const sSkinFont& f = set.labelFonts[j];
+    const sGuiFont& f = set.labelFonts[j];
     const RECT& p = set.placements[firstLabel + j];
     if (!f.font || p.right == p.left) continue;
     RECT r = R(static_cast<int>(ox) + p.left, static_cast<int>(oy) + p.top, static_cast<int>(ox) + p.right,
                static_cast<int>(oy) + p.bottom);
     RECT shadow = R(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1);
-    f.font->DrawText(sh.s, texts[j], -1, &shadow, DT_CENTER | DT_VCENTER, f.color2);
-    f.font->DrawText(sh.s, texts[j], -1, &r, DT_CENTER | DT_VCENTER, f.color1);
+    f.font->DrawText(sh.s, texts[j], -1, &shadow, DT_CENTER | DT_VCENTER, f.colour2);
+    f.font->DrawText(sh.s, texts[j], -1, &r, DT_CENTER | DT_VCENTER, f.colour1);
   }
 }
 

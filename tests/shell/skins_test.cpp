@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "shell/settings.h"
 #include "shell/skins.h"
 #include "shell/log_capture.h"
@@ -61,8 +63,8 @@ TEST(Appearance, BlocksLevelsAndApRow) {
   EXPECT_EQ(l0.labelRects[0].right, 40);
   EXPECT_EQ(l0.labelFonts[0].face, L"Arial");
   EXPECT_EQ(l0.labelFonts[0].weight, 88 * 8 + 100);
-  EXPECT_EQ(l0.labelFonts[0].color1, 0xFFFF8000u);
-  EXPECT_EQ(l0.labelFonts[0].color2, 0xFF010203u);
+  EXPECT_EQ(l0.labelFonts[0].colour1, 0xFFFF8000u);
+  EXPECT_EQ(l0.labelFonts[0].colour2, 0xFF010203u);
   EXPECT_TRUE(l0.valid[6]);
   EXPECT_FALSE(l0.valid[7]);
   EXPECT_TRUE(l0.valid[9]);
@@ -72,7 +74,7 @@ TEST(Appearance, BlocksLevelsAndApRow) {
   EXPECT_EQ(g_CitySpriteSets[3].zoomThreshold, -100);
   EXPECT_EQ(g_APLabel.rect.right, 31);
   EXPECT_EQ(g_APLabel.rect.bottom, 18);
-  EXPECT_EQ(g_APLabel.font.color1, 0xFFFFFF00u);
+  EXPECT_EQ(g_APLabel.font.colour1, 0xFFFFFF00u);
 
   // The last level above z wins; undefined levels never qualify.
   g_CitySpriteSets[2].zoomThreshold = 50;
@@ -128,11 +130,15 @@ TEST(UnitSpriteSets, NavalVersionRowSwitchesToFifteenValues) {
     EXPECT_EQ(s.sources[0].right, 4);  // relative
     EXPECT_EQ(s.placements[0].right, 7);  // as read
     EXPECT_TRUE(s.valid[c.pairs - 1]);
-    // The first entry after the pairs is a rectangle as read, then the labels.
-    EXPECT_EQ(s.placements[c.pairs].right, 10);
-    EXPECT_EQ(s.placements[c.pairs + 1].right, 11);
+    // Whatever the number of pairs, entry 4 is a rectangle as read, 5 and 6
+    // the labels and 7 and 8 the extras; with three pairs entry 3 is unused.
+    EXPECT_EQ(s.placements[4].right, 10);
+    EXPECT_EQ(s.placements[5].right, 11);
+    EXPECT_EQ(s.placements[8].right, 10);
+    for (int e = 4; e <= 8; ++e) EXPECT_TRUE(s.valid[e]) << e;
+    EXPECT_EQ(s.valid[3] != 0, c.pairs == 4);
     EXPECT_EQ(s.labelFonts[0].face, L"Arial");
-    EXPECT_EQ(s.labelFonts[1].color2, 0xFF040506u);
+    EXPECT_EQ(s.labelFonts[1].colour2, 0xFF040506u);
     EXPECT_TRUE(s.labelFonts[2].face.empty());
   }
 }
@@ -179,13 +185,32 @@ TEST(SkinParsing, RectAndFontFields) {
   EXPECT_EQ(rel.bottom, 60);
   EXPECT_EQ(raw.right, 30);
   EXPECT_EQ(ParseRectFields({L"1", L"2", L"3"}, true).right, 0);
-  sSkinFont font;
+  sGuiFont font;
   font.face = L"kept";
   ParseFontFields(f, &font);  // too few fields: untouched
   EXPECT_EQ(font.face, L"kept");
   ParseFontFields({L"0", L"0", L"0", L"0", L"Arial", L"12", L"75", L"300", L"0", L"0", L"0", L"0", L"0"}, &font);
   EXPECT_EQ(font.weight, 700);
-  EXPECT_EQ(font.color1, 0xFF2C0000u);  // 300 mod 256
+  EXPECT_EQ(font.colour1, 0xFF2C0000u);  // 300 mod 256
+}
+
+// Sums are made in 64 bits and held; a number beyond int is refused, not wrapped.
+TEST(SkinParsing, NumbersNearTheIntLimitsAreHeldAndTooLargeOnesRefused) {
+  LogCapture log;
+  const RECT r = ParseRectFields({L"4294967297", L"2147483647", L"2147483647", L"2147483647"}, true);
+  EXPECT_EQ(r.left, 0);  // was 1
+  EXPECT_EQ(r.top, INT_MAX);
+  EXPECT_EQ(r.right, INT_MAX);
+  EXPECT_EQ(r.bottom, INT_MAX);
+  EXPECT_TRUE(LogHas(log, L"the number 4294967297 does not fit an int"));
+  sGuiFont font;
+  ParseFontFields({L"0", L"0", L"0", L"0", L"Arial", L"12", L"2147483647", L"0", L"0", L"0", L"0", L"0", L"0"},
+                  &font);
+  EXPECT_EQ(font.weight, INT_MAX);
+  WriteBytes(log.dir() / "d.csv", "-2147483648\r\n");
+  LoadSpriteDepths(log.dir() / "d.csv");
+  EXPECT_EQ(g_SpriteDepths[0].key, INT_MIN);
+  EXPECT_GT(g_SpriteDepths[0].depth, 2e7f);  // never drawn, but no overflow on the way
 }
 
 TEST(CountryColours, IdsOutsideTheGameAndVersionRowsAreSkipped) {

@@ -1,0 +1,60 @@
+// The one integer rule every table reader of the shell shares.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "shell/log_capture.h"
+#include "shell/table_io.h"
+
+namespace {
+
+using testutil::LogCapture;
+
+TEST(TableNumbers, SixtyFourBitParseAndTheIntRuleRefuseWhatDoesNotFit) {
+  LogCapture log;
+  struct Case {
+    std::string text;
+    bool parsed;
+    int64_t value;
+    int asInt;
+    bool warns;
+  } cases[] = {
+      {" 42x", true, 42, 42, false},
+      {"-2147483648", true, INT_MIN, INT_MIN, false},
+      {"2147483647", true, INT_MAX, INT_MAX, false},
+      {"2147483648", true, 2147483648LL, 0, true},
+      {"4294967297", true, 4294967297LL, 0, true},  // never wrapped to 1
+      {"-2147483649", true, -2147483649LL, 0, true},
+      {"9223372036854775807", true, INT64_MAX, 0, true},
+      {"-9223372036854775808", true, INT64_MIN, 0, true},
+      {"9223372036854775808", false, 0, 0, true},
+      {"99999999999999999999999", false, 0, 0, true},
+      {"abc", false, 0, 0, false},
+      {"-", false, 0, 0, false},
+      {"", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    int64_t v = -1;
+    EXPECT_EQ(tables::ParseInt64(c.text, &v), c.parsed) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    const std::wstring wide(c.text.begin(), c.text.end());
+    EXPECT_TRUE(tables::ParseInt64(wide, &v) == c.parsed && v == c.value) << c.text;
+    const size_t before = log.Lines().size();
+    EXPECT_EQ(tables::FieldInt(c.text, L"here"), c.asInt) << c.text;
+    EXPECT_EQ(log.Lines().size() > before, c.warns) << c.text;
+  }
+  EXPECT_EQ(log.Count(L"WARNING: here: the number 4294967297 does not fit an int; read as 0"), 1);
+  EXPECT_EQ(tables::ClampToInt(int64_t{INT_MAX} + INT_MAX), INT_MAX);
+  EXPECT_EQ(tables::ClampToInt(int64_t{INT_MIN} - 2), INT_MIN);
+}
+
+TEST(TableNumbers, OneLineSplitterForEveryEnding) {
+  const auto lines = tables::SplitLines("a\r\nb\n\r\nc");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "c");
+  EXPECT_EQ(tables::SplitLines("a\n").size(), 1u);
+}
+
+}  // namespace
