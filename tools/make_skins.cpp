@@ -172,10 +172,10 @@ int TextWidth(const std::string& s, int scale) { return static_cast<int>(s.size(
 
 // ---- map skin -------------------------------------------------------------
 
-constexpr int kWeathers = 3;  // good, mud, snow
+constexpr int kWeathers = 3;  // the game's weather codes: good, snow, mud
 uint32_t Weathered(uint32_t c, int w) {
-  if (w == 1) return Mix(c, Rgb(110, 85, 50), 0.35);
-  if (w == 2) return Mix(c, Rgb(240, 244, 250), 0.6);
+  if (w == 1) return Mix(c, Rgb(240, 244, 250), 0.6);
+  if (w == 2) return Mix(c, Rgb(110, 85, 50), 0.35);
   return c;
 }
 
@@ -342,12 +342,14 @@ void DrawOthers(const std::string& dir) {
       const Pt o = CellOrigin(p + 2 * w, 7);
       if (w == 0) {
         cv.Disc(o.x + 110 - p * 4, o.y + 55, 10, Rgb(255, 220, 60, 200));
-      } else if (w == 1) {
+      } else if (w == 2) {
+        // Mud: rain streaks.
         for (int k = 0; k < 8; ++k) {
           const double x = o.x + 45 + (k * 13 + p * 6) % 75, y = o.y + 50 + (k * 23) % 70;
           cv.Line({x, y}, {x - 5, y + 14}, 2, Rgb(70, 90, 160, 200));
         }
       } else {
+        // Snow: flakes.
         for (int k = 0; k < 12; ++k)
           cv.Disc(o.x + 45 + (k * 17 + p * 9) % 78, o.y + 48 + (k * 29) % 76, 3, Rgb(255, 255, 255, 230));
       }

@@ -84,11 +84,6 @@ bool IsAirOperationTargetFor(const sHex& hex, int countryId) {
 
 void NotYet(const wchar_t* what) { LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet"); }
 
-bool HintNotYet(std::wstring* hint) {
-  if (hint) hint->clear();
-  NotYet(L"the unit panel's air action hints");
-  return false;
-}
 
 }  // namespace
 
@@ -526,23 +521,4 @@ void cJednostkaLotnicza::FormatEffectivenessHint(std::wstring& out) {
   NotYet(L"the air effectiveness hint");
 }
 
-bool cJednostkaLotnicza::CanUpgrade(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanLevelUp(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanReinforce(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanMoveStrategically(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanAirborneAssault(std::wstring* hint) {
-  if (hint) hint->clear();
-  return false;
-}
-bool cJednostkaLotnicza::CanSeaTransport(std::wstring* hint) {
-  if (hint) hint->clear();
-  return false;
-}
-bool cJednostkaLotnicza::CanAmphibiousTransport(std::wstring* hint) {
-  if (hint) hint->clear();
-  return false;
-}
-bool cJednostkaLotnicza::CanAirfight(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanBombard(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanNuclearStrike(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLotnicza::CanAirRecon(std::wstring* hint) { return HintNotYet(hint); }
+// The panel predicates answer through the air hint tables (unit_hints.cpp).

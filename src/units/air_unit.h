@@ -64,9 +64,9 @@ public:
   bool IsInMovementRange(int, int) override { return false; }
   float GetEffectiveStrengthPoints() override { return static_cast<float>(strength); }
   bool MoveAside() override { return false; }
-  // Drawn by the map drawing; until it is in, nothing is drawn.
-  void DrawCounter() override;
-  void DrawCounterInRect(float left, float top, float width, float height) override;
+  // The counter on the map and in dialogs.
+  void DrawCounter(float x, float y, float depth, int phase) override;
+  void DrawCounterInRect(float left, float top, float right, float bottom) override;
   bool CanUpgrade(std::wstring* hint) override;
   float GetUpgradeCost() override;
   void Upgrade() override;

@@ -334,32 +334,6 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
   ShowNotYet(L"bombardment of land units");
 }
 
-void cJednostkaLadowa::FormatEffectivenessHint(std::wstring& out) {
-  out.clear();
-  ShowNotYet(L"the effectiveness hint");
-}
-
-void cJednostkaLadowa::DrawCounter() { ShowNotYet(L"drawing land unit counters"); }
-
-void cJednostkaLadowa::DrawCounterInRect(float, float, float, float) { ShowNotYet(L"drawing land unit counters"); }
-
-namespace {
-
-bool HintNotYet(std::wstring* hint) {
-  if (hint) hint->clear();
-  ShowNotYet(L"the unit panel's action hints");
-  return false;
-}
-
-}  // namespace
-
-bool cJednostkaLadowa::CanUpgrade(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanLevelUp(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanReinforce(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanMoveStrategically(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanAirborneAssault(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanSeaTransport(std::wstring* hint) { return HintNotYet(hint); }
-bool cJednostkaLadowa::CanAmphibiousTransport(std::wstring* hint) { return HintNotYet(hint); }
 
 bool cJednostkaLadowa::MoveAside() {
   ShowNotYet(L"moving a unit aside (it needs the move path)");

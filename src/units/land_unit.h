@@ -33,8 +33,8 @@ public:
   bool IsInMovementRange(int column, int row) override;
   float GetEffectiveStrengthPoints() override;
   bool MoveAside() override;
-  void DrawCounter() override;
-  void DrawCounterInRect(float left, float top, float width, float height) override;
+  void DrawCounter(float x, float y, float depth, int phase) override;
+  void DrawCounterInRect(float left, float top, float right, float bottom) override;
   bool CanUpgrade(std::wstring* hint) override;
   float GetUpgradeCost() override;
   void Upgrade() override;
@@ -46,10 +46,11 @@ public:
   bool CanAirborneAssault(std::wstring* hint) override;
   bool CanSeaTransport(std::wstring* hint) override;
   bool CanAmphibiousTransport(std::wstring* hint) override;
-  bool CanAirfight(std::wstring*) override { return false; }
-  bool CanBombard(std::wstring*) override { return false; }
-  bool CanNuclearStrike(std::wstring*) override { return false; }
-  bool CanAirRecon(std::wstring*) override { return false; }
+  // Never for land units; the hint says why.
+  bool CanAirfight(std::wstring* hint) override;
+  bool CanBombard(std::wstring* hint) override;
+  bool CanNuclearStrike(std::wstring* hint) override;
+  bool CanAirRecon(std::wstring* hint) override;
   // Either thread; the list and hex change is made under the game lock.
   void MoveToReservePool() override;
   virtual void SetStrength(int value) { strength = value; }

@@ -108,6 +108,10 @@ public:
   // The scripted move: only onto a free hex of the map, and only for a land
   // or air unit standing on the map.
   void Teleport(int column, int row);
+  // A port city held by the unit's country or an ally on the unit's hex,
+  // else on the first such neighbour in direction order; false and (-1, -1)
+  // when there is none.
+  bool FindAdjacentFriendlyPort(int& outX, int& outY) const;
   void RevealUnitsAround(bool reportSpotted);
   void UpdateVisibilityFor(const cCountry* viewer);
 
@@ -154,8 +158,11 @@ public:
   virtual bool IsInMovementRange(int column, int row) = 0;
   virtual float GetEffectiveStrengthPoints() = 0;
   virtual bool MoveAside() = 0;
-  virtual void DrawCounter() = 0;
-  virtual void DrawCounterInRect(float left, float top, float width, float height) = 0;
+  // The counter on the map at (x, y) and `depth`; the parity of the
+  // animation phase (0..5) makes the markers blink.
+  virtual void DrawCounter(float x, float y, float depth, int phase) = 0;
+  // The same counter scaled into a dialog's rectangle.
+  virtual void DrawCounterInRect(float left, float top, float right, float bottom) = 0;
   // The predicates write their hint into `hint` when it is given.
   virtual bool CanUpgrade(std::wstring* hint) = 0;
   virtual float GetUpgradeCost() = 0;

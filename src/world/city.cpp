@@ -146,9 +146,6 @@ int cCity::GetHopsTo(const cCity& other) const {
   return hops[other.graphNode];
 }
 
-// Drawn by the map drawing once it is in; until then a city shows nothing.
-void cCity::DrawCounter(float, float, bool, int, const sHex*, int) {}
-
 void cCity::SufferStrategicBombardment(sCombatResult*, cUnit*, sHex*) {
   LogLine(L"WARNING: strategic bombardment of a city is not available yet");
 }

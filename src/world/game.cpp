@@ -176,7 +176,7 @@ void cGame::EnterPlayState() {
 void cGame::Render(Device* device, float elapsed) {
   if (Sprite* sprite = draw::SharedSprite()) {
     sprite->Begin(SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK);
-    // The map draws itself into the batch once map drawing is in.
+    if (map) map->Draw();
     sprite->End();
   }
   // The minimap's frame reaches 2 pixels out on the left and top and 4 on
@@ -217,6 +217,7 @@ void cGame::StartGame() {
   LogLine(L"Updating units appearance");
   LogLine(L"Updating cities appearance");
   LogLine(L"Updating minimapr 2nd layer");
+  if (map) map->PaintMinimapOwnership();
   controller.ClearSelection();
   LogLine(L"Initializing music");
   SelectMusic();

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "platform/gfx_types.h"
+#include "world/decorations.h"
 #include "world/hex.h"
-
-struct sMapDecoration;
 
 // The view's scale now, the scale it eases toward, and the zoom fraction
 // (0 shows the map at scale 1, 1 fits the whole map width on the screen).
@@ -101,6 +100,18 @@ public:
   void Draw();
   void DrawMinimapViewRect();
   void PaintMinimapOwnership();
+  // The map part of a frame at a given animation phase (0..5); Draw takes
+  // the phase from the clock.
+  void DrawAtPhase(int phase);
+
+  // --- Decorations ------------------------------------------------------------
+  // Every hex undecorated; a map without hexes is logged and left alone.
+  void ResetDecorations();
+  // "eyecandies_<skin>.csv", or "eyecandies.csv" without a skin, from the
+  // folder; false when it cannot be read or the decorations sheet is missing.
+  bool LoadDecorations(std::wstring_view folder, const std::wstring* skin);
+  // Null off the map and before any decorations were loaded.
+  const sMapDecoration* GetDecoration(int x, int y) const;
 
   // --- A hex's own changes that reach its neighbours or the marked list -------
   // The map whose hex array holds `hex`; null for a hex of no live map.
@@ -181,7 +192,7 @@ public:
   int32_t minimapRect[4] = {0, 0, 0, 0};
   float minimapViewOutline[5][2] = {};
   std::vector<sHex> hexes;
-  sMapDecoration* decorations = nullptr;
+  std::vector<sMapDecoration> decorations;  // one per hex once loaded
   std::vector<sHex*> markedHexes;
   std::vector<uint8_t> gridBytes;
   int32_t frontSpacing = -1;

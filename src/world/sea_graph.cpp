@@ -321,12 +321,6 @@ void sWezelGrafuMorz::SufferNuclearStrike(sCombatResult*) {
   LogLine(L"WARNING: a nuclear strike on a port is not available yet");
 }
 
-// Drawn by the map drawing once it is in; until then the box has no size.
-void sWezelGrafuMorz::GetTooltipSize(int* width, int* height) {
-  if (width) *width = 0;
-  if (height) *height = 0;
-}
-void sWezelGrafuMorz::DrawTooltip(int, int) {}
 
 // ---------------------------------------------------------------------------
 // Graph: files

@@ -78,6 +78,10 @@ struct sWezelGrafuMorz : public cHoverable {
   // What falls on the node itself, and its drawing; they come with the
   // sea-zone actions and the map drawing.
   void SufferNuclearStrike(sCombatResult* result);
+  // This node's pictures that lie on the hex (column, row) drawn at (x, y):
+  // the shown ships on the marker hexes, the port, the sea zone and its name.
+  // Nothing with `skip`.
+  void DrawOnHex(float x, float y, int column, int row, bool shipsOnly, bool skip);
   // An air or carrier strike on this port or sea zone, aimed at a hex of it.
   void SufferBombardment(sCombatResult* result, cUnit* attacker, sHex* target);
   void GetTooltipSize(int* width, int* height) override;

@@ -86,6 +86,8 @@ TEST_F(SkinChange, UnitsSkinReloadsEachCountrysSheetAndColours) {
 }
 
 TEST_F(SkinChange, MapSkinReloadsTheDecorationsWithTheSkinsSuffixFirst) {
+  // The map installs its loader; without one the change only warns.
+  SetMapDecorationsLoader(nullptr);
   LoadMapSkin(L"Test");
   EXPECT_EQ(log_.Count(L"WARNING: map decorations are not available yet; the skin change leaves them as they are"),
             1);

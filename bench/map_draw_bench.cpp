@@ -1,0 +1,147 @@
+// The map part of a frame on the large benchmark scenario at 1920 x 1080,
+// zoomed fully out (the whole map width on the screen) and zoomed in (scale
+// 1). Goals: building the frame's draw list (the hexes' sprites into the
+// depth-sorted batch, and its sort) under 2 ms; the whole frame through the
+// software renderer under 8 ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tests/mapdraw/demo_game.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "platform/gfx_record.h"
+#include "platform/gfx_sprite.h"
+#include "shell/console_log.h"
+#include "shell/draw_objects.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/texture_slot.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+std::filesystem::path ExeFolder() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::filesystem::current_path();
+  buf[n] = 0;
+  return std::filesystem::path(buf).parent_path();
+}
+
+// The skins from the game folder, the scenario from the benchmark folder.
+struct World {
+  World() {
+    const std::filesystem::path exe = ExeFolder();
+    // The log stays beside the program, out of the game folder.
+    std::filesystem::current_path(exe);
+    ConsoleLog().Restart();
+    std::filesystem::current_path(exe / "game");
+    g_Settings.resolutionX = kW;
+    g_Settings.resolutionY = kH;
+    g_Settings.borderMode = 2;
+    g_Settings.showUnitName = true;
+    const std::filesystem::path big = exe / "bench_game" / "data" / "scenarios" / "BigBenchmark";
+    demo = std::make_unique<mapdrawtest::DemoGame>(L"BigBenchmark", big.wstring() + L"/");
+  }
+  void Skins(Device* dev) {
+    draw::CreateFonts(dev);
+    draw::ResetFontsAndCreateSpriteAndLine(dev);
+    LoadMapSkin(L"Normal");
+    LoadUnitsSkin(L"Counters");
+    CreateSkinFonts(dev);
+    g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
+  }
+  ~World() {
+    ReleaseSkinFonts();
+    draw::ReleaseAll();
+    ReleaseAllTextureSlots();
+  }
+  // Zoom 0 fits the map's width; 1 is scale 1. The view is the map's middle.
+  void View(bool zoomedOut) {
+    cMap& map = demo->map();
+    const float scale =
+        zoomedOut ? static_cast<float>(kW) / static_cast<float>((map.width + 1) * kHexColumnStep) : 1.0f;
+    g_MapScale = scale;
+    map.viewColumn = map.width / 2;
+    map.viewRow = map.height / 2;
+    map.viewX = static_cast<float>(map.viewColumn * kHexColumnStep);
+    map.viewY = static_cast<float>(map.viewRow * kHexRowStep);
+    map.visibleColumns = static_cast<int>(kW / (kHexColumnStep * scale)) + 2;
+    map.visibleRows = static_cast<int>(kH / (kHexRowStep * scale)) + 2;
+    SelectUnitSpriteSetsAt(scale);
+    SelectCitySpriteSetAt(scale);
+  }
+  std::unique_ptr<mapdrawtest::DemoGame> demo;
+};
+
+constexpr uint32_t kBatch = SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK;
+
+// A device with neither renderer nor recorder paints nothing: what is left
+// is the map's walk, the batch's list and its sort.
+void BM_DrawList(benchmark::State& state) {
+  World world;
+  Device dev(nullptr, nullptr, kW, kH);
+  world.Skins(&dev);
+  if (!world.demo->ok()) {
+    state.SkipWithError("no benchmark scenario; build the big_scenario and game_folder targets");
+    return;
+  }
+  world.View(state.range(0) != 0);
+  Sprite* sprite = draw::SharedSprite();
+  // One recorded frame tells how many sprites and screen pixels a frame has.
+  DrawRecorder rec;
+  dev.SetRecorder(&rec);
+  sprite->Begin(kBatch);
+  world.demo->map().DrawAtPhase(0);
+  sprite->End();
+  dev.SetRecorder(nullptr);
+  double pixels = 0;
+  for (const DrawRecord& r : rec.OfKind(DrawRecord::kSprite)) pixels += static_cast<double>(r.dstW) * r.dstH;
+  state.counters["sprites"] = static_cast<double>(rec.OfKind(DrawRecord::kSprite).size());
+  state.counters["Mpixels"] = pixels / 1e6;
+  for (auto _ : state) {
+    sprite->Begin(kBatch);
+    world.demo->map().DrawAtPhase(0);
+    sprite->End();
+  }
+  state.SetLabel(state.range(0) ? "zoomed out" : "zoomed in");
+}
+BENCHMARK(BM_DrawList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_WholeFrameSoftware(benchmark::State& state) {
+  World world;
+  OffscreenDevice off(kW, kH);
+  if (!off.Ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  world.Skins(off.GetDevice());
+  if (!world.demo->ok()) {
+    state.SkipWithError("no benchmark scenario; build the big_scenario and game_folder targets");
+    return;
+  }
+  world.View(state.range(0) != 0);
+  Device* dev = off.GetDevice();
+  Sprite* sprite = draw::SharedSprite();
+  for (auto _ : state) {
+    dev->BeginScene();
+    dev->Clear(0xFF000000u);
+    sprite->Begin(kBatch);
+    world.demo->map().DrawAtPhase(0);
+    sprite->End();
+    dev->EndScene();
+  }
+  state.SetLabel(state.range(0) ? "zoomed out" : "zoomed in");
+}
+BENCHMARK(BM_WholeFrameSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+// Loading the map decorations of a scenario folder into the map's records.
+#include "world/decorations.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/skins.h"
+#include "shell/text_base.h"
+#include "shell/texture_slot.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kDecorationSheetSlot = 16;
+constexpr int kPitch = 167;
+
+std::vector<std::string> SplitKeepingEmpty(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(';', start);
+    if (end == std::string::npos) {
+      out.push_back(line.substr(start));
+      return out;
+    }
+    out.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+int ToInt(const std::string& field) {
+  // Spaces around a number are how people write tables; they are no error.
+  const size_t a = field.find_first_not_of(" \t");
+  const size_t b = field.find_last_not_of(" \t");
+  return boost::lexical_cast<int>(a == std::string::npos ? std::string() : field.substr(a, b - a + 1));
+}
+
+bool LoadForSkin(cMap& map, std::wstring_view folder, const std::wstring* skin) {
+  return map.LoadDecorations(folder, skin);
+}
+
+// The skin loader reloads the decorations through this whenever a map skin
+// is loaded with a game.
+const bool kLoaderInstalled = (SetMapDecorationsLoader(&LoadForSkin), true);
+
+}  // namespace
+
+void cMap::ResetDecorations() {
+  if (width <= 0 || height <= 0 || hexes.empty()) {
+    LogLine(TextBase().GetText("critical_error:_map_cannot_have_0_height_or_0_width!"));
+    return;
+  }
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (decorations.size() != count) decorations.assign(count, sMapDecoration{});
+  for (sMapDecoration& d : decorations) d = sMapDecoration{};
+}
+
+const sMapDecoration* cMap::GetDecoration(int x, int y) const {
+  if (!IsInside(x, y) || decorations.empty()) return nullptr;
+  return &decorations[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)];
+}
+
+bool cMap::LoadDecorations(std::wstring_view folder, const std::wstring* skin) {
+  ResetDecorations();
+  if (!g_TextureSlots[kDecorationSheetSlot].texture()) return false;
+  const std::wstring path = skin ? std::wstring(folder) + L"\\eyecandies_" + *skin + L".csv"
+                                 : std::wstring(folder) + L"\\eyecandies.csv";
+  std::vector<std::string> lines;
+  // A skin name that is not one path component never names a file.
+  const bool safeSkin = !skin || files::IsSafeComponent(*skin);
+  if (!safeSkin || !files::ReadLines(files::ResolvePath(path), lines)) {
+    LogLine(L"ERROR unable to load eyecandies data:");
+    LogLine(path);
+    return false;
+  }
+  if (decorations.empty()) return true;  // a map without hexes was logged above
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = SplitKeepingEmpty(line);
+    if (f.size() < 9) {
+      // Five to eight fields cannot give the three pictures: refused whole,
+      // like the shorter lines, rather than read past the fields.
+      LogLine(text::Format(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", std::wstring(folder),
+                           text::Cp1250ToWide(line)));
+      continue;
+    }
+    try {
+      const int x = ToInt(f[0]);
+      const int y = ToInt(f[1]);
+      const int layer = ToInt(f[2]);
+      if (!IsInside(x, y)) {
+        LogLine(text::Format(L"WARNING eyecandy outside the map (%i,%i) in %s/eyecandies.csv", x, y,
+                             std::wstring(folder)));
+        continue;
+      }
+      sMapDecoration& d = decorations[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)];
+      d.layer = layer;
+      d.depth = static_cast<float>(39 - layer) / 100.0f + 0.6f;
+      for (int w = 0; w < 3; ++w) {
+        d.cells[w][0] = ToInt(f[3 + 2 * w]) * kPitch + 1;
+        d.cells[w][1] = ToInt(f[4 + 2 * w]) * kPitch + 1;
+      }
+    } catch (const boost::bad_lexical_cast& e) {
+      LogLine(text::Format(L"ERROR incorrect entry data format: %s", text::Utf8ToWide(e.what())));
+    }
+  }
+  return true;
+}

@@ -1,0 +1,284 @@
+// The map on screen: the hexes around the view in one depth-sorted batch, in
+// the full, simple and political display modes.
+#include "world/map_draw.h"
+
+#include <cmath>
+
+#include "platform/gfx_sprite.h"
+#include "platform/sys.h"
+#include "shell/draw_objects.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/texture_slot.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+#include "world/map_sprites.h"
+#include "world/sea_graph.h"
+
+using namespace mapsprite;
+
+namespace {
+
+MapOrdersFn g_ordersSource = nullptr;
+
+// Depth rows of the layers.
+enum eRow {
+  kRowWater = 0,
+  kRowPlain = 2,
+  kRowDesert = 3,
+  kRowSwamp = 4,
+  kRowHill = 5,
+  kRowMountain = 6,
+  kRowRivers = 7,
+  kRowRough = 8,
+  kRowForest = 9,
+  kRowMarks = 10,
+  kRowOwnership = 11,
+  kRowGrid = 12,
+  kRowCity = 13,
+  kRowUnits = 14,
+  kRowMovingUnit = 15,
+  kRowWeather = 16,
+  kRowBorders = 17,
+};
+
+bool Replaced(const sMapDecoration* d, int row) { return d && d->Replaces(Key(row)); }
+
+// Overlay row of a terrain drawn over the plain tile; -1 for whole tiles.
+int OverlayRow(int terrain) {
+  switch (terrain) {
+    case TERRAIN_FOREST: return kRowForest;
+    case TERRAIN_ROUGH: return kRowRough;
+    case TERRAIN_HILL: return kRowHill;
+    case TERRAIN_MOUNTAIN: return kRowMountain;
+    default: return -1;
+  }
+}
+
+int BaseRow(int terrain) {
+  switch (terrain) {
+    case TERRAIN_WATER: return kRowWater;
+    case TERRAIN_DESERT: return kRowDesert;
+    case TERRAIN_SWAMP: return kRowSwamp;
+    default: return kRowPlain;
+  }
+}
+
+// Weather outside 0..2 comes only from bad data; it picks good weather's
+// pictures rather than cells beyond the sheet.
+int SheetWeather(int32_t weather) { return weather >= 0 && weather <= 2 ? weather : 0; }
+
+int TerrainCellX(int code, int variant) { return kPitch * (variant % 6 + 6 * (code / 4)) + 1; }
+int TerrainCellY(int code, int weather) { return kPitch * (3 * (code % 4) + weather) + 1; }
+
+uint32_t Opaque(uint32_t argb) { return argb | 0xFF000000u; }
+
+uint32_t FirstColourOf(int countryId) {
+  const cCountry* c = g_Game ? g_Game->GetCountry(countryId) : nullptr;
+  return c ? Opaque(c->colors[0]) : kWhite;
+}
+
+Sprite* MapSprite() { return draw::SharedSprite(); }
+
+// Steps 1, 2, 3 and 5 of a hex: what the simple mode shows.
+void DrawTerrainLayers(const sHex& h, float x, float y, const sMapDecoration* d, bool withWeatherOverlay) {
+  Sprite* sprite = MapSprite();
+  if (h.terrain > TERRAIN_DESERT) return;
+  const int v = h.tileVariant;
+  const int w = SheetWeather(h.weather);
+  Texture* terrain = TerrainSheet();
+  Texture* others = OthersSheet();
+
+  if (const int row = OverlayRow(h.terrain); row >= 0 && !Replaced(d, row))
+    Cell(sprite, terrain, TerrainCellX(h.terrain, v), TerrainCellY(h.terrain, w), x, y, Depth(row));
+
+  const int baseRow = BaseRow(h.terrain);
+  if (!Replaced(d, baseRow)) {
+    const int code = (h.terrain == TERRAIN_WATER || h.terrain == TERRAIN_SWAMP || h.terrain == TERRAIN_DESERT)
+                         ? static_cast<int>(h.terrain)
+                         : static_cast<int>(TERRAIN_PLAIN);
+    const int rowOfWeather = code == TERRAIN_WATER ? 0 : w;
+    Cell(sprite, terrain, TerrainCellX(code, v), TerrainCellY(code, rowOfWeather), x, y,
+         Depth(baseRow) - static_cast<float>(h.weather) / 100.0f);
+  }
+
+  if (!Replaced(d, kRowRivers)) {
+    if (!h.IsLand()) {
+      if (h.rivers >= kRiverMouthFlag) {
+        const int y0 = (v % 2 == 0) ? 168 : 335;
+        for (int k = 0; k < 6; ++k)
+          if (h.rivers & (1 << k)) Cell(sprite, terrain, 1 + kPitch * k, y0, x, y, Depth(kRowRivers) - 0.0001f);
+      }
+    } else {
+      // Sides 4, 5 and 0 belong to the neighbours, which draw them as their 1, 2, 3.
+      static constexpr int kRiverX[3][2] = {{1, 168}, {335, 502}, {669, 836}};
+      for (int side = 1; side <= 3; ++side)
+        if (h.HasRiverOnSide(side)) Cell(sprite, others, kRiverX[side - 1][v % 2], 1, x, y, Depth(kRowRivers));
+    }
+  }
+
+  if (withWeatherOverlay && g_Settings.showWeather && h.IsLand())
+    Cell(sprite, others, kPitch * (v % 2 + 2 * w) + 1, 1170, x, y, Depth(kRowWeather));
+
+  if (d && d->depth > 0.5f && DecorationSheet())
+    Cell(sprite, DecorationSheet(), d->cells[w][0], d->cells[w][1], x, y, d->depth);
+}
+
+int LowestBit(int32_t bits) {
+  for (int i = 0; i < 32; ++i)
+    if (bits & (1 << i)) return i;
+  return -1;
+}
+
+void DrawMark(const sHex& h, float x, float y) {
+  const int i = LowestBit(h.markBits);
+  if (i < 0) return;
+  Cell(MapSprite(), OthersSheet(), 1003 + kPitch * (i % 6), kPitch * (i / 6), x, y, Depth(kRowMarks));
+}
+
+}  // namespace
+
+void SetMapOrdersSource(MapOrdersFn fn) { g_ordersSource = fn; }
+
+sMapOrders CurrentMapOrders() {
+  sMapOrders o;
+  if (g_ordersSource) g_ordersSource(o);
+  return o;
+}
+
+void cMap::Draw() { DrawAtPhase(static_cast<int>((sys::TickCount() / 100) % 6)); }
+
+void cMap::DrawAtPhase(int phase) {
+  Sprite* sprite = MapSprite();
+  if (!sprite || hexes.empty()) return;
+  const float s = g_MapScale > 0 ? g_MapScale : 1.0f;
+  const Matrix saved = sprite->GetTransform();
+  sprite->SetTransform(Matrix::Scaling(s, s));
+
+  const float ox = std::trunc(static_cast<float>(g_Settings.resolutionX) / (2 * s) - viewX);
+  const float oy = std::trunc(static_cast<float>(g_Settings.resolutionY) / (2 * s) - viewY);
+  int mode = g_Settings.mapDisplayMode;
+  if (mode < 0) mode = 0;
+  if (mode > 2) mode = 2;
+
+  const int r0 = viewRow - visibleRows / 2 - 1, r1 = viewRow + visibleRows / 2 + 2;
+  const int c0 = viewColumn - visibleColumns / 2, c1 = viewColumn + visibleColumns / 2 + 2;
+  for (int r = std::max(r0, 0); r < std::min(r1, height); ++r) {
+    for (int c = std::max(c0, 0); c < std::min(c1, width); ++c) {
+      sHex& h = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
+      const float x = static_cast<float>(kHexColumnStep * c) + ox;
+      const float y = static_cast<float>(kHexRowStep * r) + oy + (c % 2 == 0 ? kHexHalfRow : 0);
+      const sMapDecoration* d = GetDecoration(c, r);
+      if (mode == 0)
+        h.Draw(x, y, 0.0f, d, phase);
+      else if (mode == 1)
+        h.DrawSimple(x, y, 0.0f, d, phase);
+      else
+        h.DrawPolitical(x, y, 0.0f);
+    }
+  }
+
+  if (mode == 0) {
+    const sMapOrders orders = CurrentMapOrders();
+    cJednostka* moving = orders.movingUnit;
+    if (moving && moving->visibility != 0 && IsInside(moving->x, moving->y)) {
+      float px, py;
+      GetHexSpriteCorner(moving->x, moving->y, px, py);
+      moving->DrawCounter(px + ox, py + oy, Depth(kRowMovingUnit), phase);
+    }
+  }
+  sprite->SetTransform(saved);
+}
+
+void sHex::Draw(float x, float y, float /*z*/, const sMapDecoration* d, int phase) {
+  Sprite* sprite = MapSprite();
+  if (!sprite) return;
+  DrawTerrainLayers(*this, x, y, d, true);
+  Texture* others = OthersSheet();
+  const int v = tileVariant;
+
+  if (g_Settings.ownershipMode != 0 && controller != 0 && owner != 0) {
+    const int m = g_Settings.ownershipMode;
+    if (m == 1 || m == 3) Cell(sprite, others, 168, 335, x, y, Depth(kRowOwnership), FirstColourOf(controller));
+    if (m == 2 || m == 3) Cell(sprite, others, 335, 335, x, y, Depth(kRowOwnership), FirstColourOf(owner));
+  }
+
+  if (markBits != 0) {
+    DrawMark(*this, x, y);
+    if (g_Settings.showAPLeft && markValue >= 0)
+      ShadowedText(sprite, g_APLabel.font, std::to_wstring(markValue), g_APLabel.rect, x, y);
+  }
+
+  static constexpr int kSideX[3] = {1, 168, 335};
+  if (g_Settings.borderMode == 1 || g_Settings.borderMode == 2) {
+    const uint16_t first = g_Settings.borderMode == 2 ? kBorderOwnerSide1 : kBorderControllerSide1;
+    for (int k = 0; k < 3; ++k)
+      if (borders & (first << k)) Cell(sprite, others, kSideX[k], 669, x, y, Depth(kRowBorders), g_Settings.borderColor);
+  }
+  if (g_Settings.showSeaZonesBorders) {
+    static constexpr int kSeaX[3] = {502, 669, 836};
+    for (int k = 0; k < 3; ++k)
+      if (borders & (kBorderSeaZoneSide1 << k)) Cell(sprite, others, kSeaX[k], 669, x, y, Depth(kRowBorders));
+  }
+
+  if (g_Settings.showGrid && IsLand()) Cell(sprite, others, 836, 335, x, y, Depth(kRowGrid));
+
+  const bool cityLayerFree = !Replaced(d, kRowCity);
+  if (city) city->DrawCounter(x, y, cityLayerFree, phase & 1, this, v);
+  if (fort > 0 && !city && cityLayerFree) Cell(sprite, others, kPitch * fort - 166, 1671, x, y, Depth(kRowCity));
+
+  const sMapOrders orders = CurrentMapOrders();
+  if (markerSeaNode != 0 && g_Game) {
+    if (sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(markerSeaNode))
+      node->DrawOnHex(x, y, this->x, this->y, IsShipsOnlyOrderMode(orders.orderMode), false);
+  }
+
+  if (unit && unit->visibility != 0 && g_Settings.showUnit) {
+    unit->DrawCounter(x, y, Depth(kRowUnits), phase & 1);
+    if (orders.assaultDefender == unit) {
+      for (int k = 0; k < 6; ++k)
+        if (orders.assaultAttackers[k]) Cell(sprite, others, 1 + kPitch * k, 836, x, y, Depth(kRowUnits));
+    }
+  }
+}
+
+void sHex::DrawSimple(float x, float y, float /*z*/, const sMapDecoration* d, int /*phase*/) {
+  DrawTerrainLayers(*this, x, y, d, false);
+}
+
+void sHex::DrawPolitical(float x, float y, float /*z*/) {
+  Sprite* sprite = MapSprite();
+  if (!sprite) return;
+  if (!IsLand()) {
+    Cell(sprite, TerrainSheet(), TerrainCellX(TERRAIN_WATER, tileVariant), 1, x, y, Depth(kRowWater));
+    return;
+  }
+  const cCountry* holder = (controller != 0 && g_Game) ? g_Game->GetCountry(controller) : nullptr;
+  const int a = holder ? holder->alliance : 0;
+  if (a >= 1 && a <= 6)
+    Cell(sprite, OthersSheet(), kPitch * a - 166, 168, x, y, Depth(kRowPlain));
+  else
+    Cell(sprite, OthersSheet(), 1, 335, x, y, Depth(kRowPlain));
+
+  const sCitySpriteSet* set = g_SelectedCitySet;
+  if (city && holder && set && set->valid[9]) {
+    const cTextureSlot* flag = holder->GetFlagTexture();
+    const RECT& r = set->extraRects[0];  // x, y, width, height
+    Stretch(sprite, flag ? flag->texture() : nullptr, RECT{0, 0, 128, 85}, x + static_cast<float>(r.left),
+            y + static_cast<float>(r.top), static_cast<float>(r.right), static_cast<float>(r.bottom),
+            Depth(kRowPlain) - 0.001f);
+  }
+}
+
+void sHex::DrawTileMarkAndUnit(float x, float y, float /*z*/, int side) {
+  Sprite* sprite = MapSprite();
+  if (!sprite) return;
+  Cell(sprite, TerrainSheet(), TerrainCellX(TERRAIN_WATER, tileVariant), 1, x, y, Depth(kRowWater));
+  if (markBits != 0) DrawMark(*this, x, y);
+  // The ship of the cell comes with the sea-battle screen, which keeps its
+  // ships in its own grid and draws them with cJednostkaMorska::DrawCounter.
+  (void)side;
+}

@@ -1,0 +1,109 @@
+// A sea node on the map: the ships it shows on its marker hexes, the port and
+// sea-zone pictures with the zone's name, and the node's tooltip box.
+#include <algorithm>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/gfx_sprite.h"
+#include "platform/text.h"
+#include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/texture_slot.h"
+#include "units/naval_unit.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+#include "world/map_sprites.h"
+#include "world/sea_graph.h"
+
+using namespace mapsprite;
+
+namespace {
+
+constexpr int kRowMapObjects = 13;
+constexpr int kRowUnits = 14;
+constexpr int kTooltipLayoutId = 15;
+
+void DrawShip(cJednostkaMorska* ship, float x, float y) {
+  if (ship && g_Settings.showUnit) ship->DrawCounter(x, y, Depth(kRowUnits), false, 0);
+}
+
+}  // namespace
+
+void sWezelGrafuMorz::DrawOnHex(float x, float y, int column, int row, bool shipsOnly, bool skip) {
+  if (skip) return;
+  Sprite* sprite = draw::SharedSprite();
+  if (!sprite) return;
+  if (column == ownMarkerX && row == ownMarkerY) {
+    DrawShip(shownOwnShip, x, y);
+    if (!isSeaZone && !shipsOnly) {
+      const int size = std::clamp(portSize, 0, 10);
+      Cell(sprite, OthersSheet(), size * kPitch + 1, 1838, x, y, Depth(kRowMapObjects));
+    }
+  }
+  if (column == enemyMarkerX && row == enemyMarkerY) DrawShip(shownEnemyShip, x, y);
+  if (isSeaZone && !shipsOnly && column == mainHexX && row == mainHexY) {
+    Cell(sprite, OthersSheet(), 1, 1838, x, y, Depth(kRowMapObjects));
+    // The zone's name takes the city name's font and place, a row higher.
+    const sCitySpriteSet* set = g_SelectedCitySet;
+    if (g_Settings.showSeaZoneName && set && set->valid[6] && set->labelFonts[0].font)
+      ShadowedText(sprite, set->labelFonts[0], name, set->labelRects[0], x, y - 98);
+  }
+}
+
+void sWezelGrafuMorz::GetTooltipSize(int* width, int* height) {
+  const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
+  if (width) *width = e.width;
+  if (height) *height = e.height;
+}
+
+// The box shows the ship counts by type, one row per side the viewer may
+// know of: own, allied and enemy for a sea zone, own and allied in a port of
+// the viewer's side, and the enemy row in any other port.
+void sWezelGrafuMorz::DrawTooltip(int x, int y) {
+  Sprite* sprite = draw::SharedSprite();
+  Font* font = draw::ArialFont();
+  if (!sprite || !font) return;
+  const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
+  const int w = std::max(e.width, 1), h = std::max(e.height, 1);
+  bool alliedPort = false;
+  if (!isSeaZone && g_Game && g_Game->map) {
+    const cCountry* viewer = g_Game->GetCountry(g_Game->seaGraph.viewingCountry);
+    const sHex* hex = g_Game->map->IsInside(mainHexX, mainHexY) ? g_Game->map->GetHex(mainHexX, mainHexY) : nullptr;
+    alliedPort = viewer && hex && hex->controller != 0 && viewer->IsAlliedWith(hex->controller);
+  }
+  // The box: the GUI skin's plain panel cell, stretched.
+  if (Texture* gui = g_TextureSlots[2].texture()) {
+    const Matrix saved = sprite->GetTransform();
+    sprite->SetTransform(Matrix::Identity());
+    Stretch(sprite, gui, RECT{0, 0, 1, 1}, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+            static_cast<float>(h), 0.0f, 0xE0202830u);
+    sprite->SetTransform(saved);
+  }
+  const uint32_t textColour = g_APLabel.font.colour1 ? g_APLabel.font.colour1 : 0xFFFFFFFFu;
+  auto line = [&](const std::wstring& text, int row, int column, int columns) {
+    const int lineH = h / 5;
+    RECT r{x + w * column / columns, y + lineH * row, x + w * (column + 1) / columns, y + lineH * (row + 1)};
+    RECT shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+    font->DrawText(sprite, text, &shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFF000000u);
+    font->DrawText(sprite, text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, textColour);
+  };
+  line(name, 0, 0, 1);
+  if (!isSeaZone) line(text::Format(L"%i/%i", portSize, maxPortSize), 1, 0, 1);
+  const int* rows[3] = {nullptr, nullptr, nullptr};
+  if (isSeaZone) {
+    rows[0] = ownShips, rows[1] = alliedShips, rows[2] = enemyShips;
+  } else if (alliedPort) {
+    rows[0] = ownShips, rows[1] = alliedShips;
+  } else {
+    rows[2] = enemyShips;
+  }
+  int at = 2;
+  for (const int* counts : rows) {
+    if (!counts) continue;
+    for (int k = 0; k < kShipTypeCount; ++k) line(text::Format(L"%i", counts[k]), at, k, kShipTypeCount);
+    ++at;
+  }
+}
