@@ -58,7 +58,7 @@ bool cUnit::FindAdjacentFriendlyPort(int& outX, int& outY) const {
   cMap* map = g_Game ? g_Game->map : nullptr;
   if (!map || !map->IsInside(x, y)) return false;
   auto friendlyPort = [&](const sHex* h) {
-    return h && h->city && h->city->IsPort() && geo::HeldByCountryOrAlly(*h, country);
+    return h && h->city && h->city->IsPort() && h->IsControlledByCountryOrAlly(country);
   };
   if (friendlyPort(map->GetHex(x, y))) {
     outX = x;
