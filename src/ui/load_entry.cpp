@@ -7,7 +7,9 @@
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
 
-void StartLoadingGame(const std::wstring& pathFormat, int mode) {
+namespace {
+
+void LoadWithTheGameLoader(const std::wstring& pathFormat, int mode) {
   // The loading screen is current: the loader reports to it as it goes.
   SetLoadingProgress(&ReportLoadingProgress);
   SetLoadingFinished(&ReportLoadingFinished);
@@ -16,6 +18,14 @@ void StartLoadingGame(const std::wstring& pathFormat, int mode) {
   request.loadMode = mode;
   LoadGame(request);
 }
+
+GameLoadFn g_gameLoad = &LoadWithTheGameLoader;
+
+}  // namespace
+
+void SetGameLoad(GameLoadFn fn) { g_gameLoad = fn ? fn : &LoadWithTheGameLoader; }
+
+void StartLoadingGame(const std::wstring& pathFormat, int mode) { g_gameLoad(pathFormat, mode); }
 
 void RequestStartWorkerThread() { StartWorkerThread(); }
 

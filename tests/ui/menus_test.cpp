@@ -258,7 +258,6 @@ TEST_F(Menus, ConfirmingTheEndOfTurnSavesDontAskAndEndsTheTurn) {
   no->OnKeyboard(VK_ESCAPE, true, false);
   DeletePendingScreens();
   EXPECT_EQ(FindStackedDialogById(701), nullptr);
-  EXPECT_EQ(folder_.Count(L"WARNING: ending the player's turn is not available yet"), 0);
 
   auto* yes = new cDialogPotwKoncaTury();
   PushDialog(yes);
@@ -269,7 +268,7 @@ TEST_F(Menus, ConfirmingTheEndOfTurnSavesDontAskAndEndsTheTurn) {
   yes->OnKeyboard(VK_RETURN, true, false);
   DeletePendingScreens();
   EXPECT_TRUE(g_Settings.skipEndTurnConfirmation);
-  EXPECT_EQ(folder_.Count(L"WARNING: ending the player's turn is not available yet"), 1);
+  EXPECT_EQ(FindStackedDialogById(701), nullptr);
   cIniFile written;
   ASSERT_TRUE(written.Load(L"Settings.ini"));
   EXPECT_FALSE(written.GetBool("InterfaceSettings/ConfirmEndTurn", true));

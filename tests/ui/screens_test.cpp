@@ -3,6 +3,10 @@
 // with the checks that guard the start.
 #include <gtest/gtest.h>
 
+#include "rules/worker_thread.h"
+#include "shell/console_log.h"
+#include "ui/load_entry.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,7 +137,16 @@ TEST_F(Screens, AFolderNamedLikeAFormatStaysAPlainFolder) {
   EXPECT_EQ(Edit(menu, 188), L"26.12.13 18:00");  // its Info.ini was found through the format
 }
 
+// A loader that loads nothing and goes back to the list the player chose from.
+void LoadNothing(const std::wstring& pathFormat, int mode) {
+  LogF(L"-- not loaded: %s in mode %i", pathFormat, mode);
+  auto* menu = new cScenarioMenu();
+  g_CurrentMenu = menu;
+  menu->FillList();
+}
+
 TEST_F(Screens, StartingLoadsBehindTheLoadingScreenAndComesBackToTheSameRow) {
+  SetGameLoad(&LoadNothing);
   Folder("data/scenarios/Alpha", kAlpha);
   Folder("data/scenarios/Beta", "[General_ENG]\r\nName = Beta\r\n");
   Folder("data/save/Mine", "[General_ENG]\r\nName = Beta\r\n");
@@ -160,6 +173,7 @@ TEST_F(Screens, StartingLoadsBehindTheLoadingScreenAndComesBackToTheSameRow) {
   RouteKeyboardToMenu(VK_ESCAPE, true, false);
   DeletePendingScreens();
   EXPECT_EQ(folder_.Count(L"----- Main Menu -----"), 1);
+  SetGameLoad(nullptr);
 }
 
 TEST_F(Screens, EachProgressStepLogsOneLineAndPresentsOneFrame) {
@@ -188,8 +202,9 @@ TEST_F(Screens, FinishingTheLoadStartsTheWorkerOnceAndOpensTheSettings) {
     loading->FinishLoading();
   }
   DeletePendingScreens();
-  EXPECT_EQ(folder_.Count(L"WARNING: the worker thread is not available yet"), 1);
   EXPECT_EQ(folder_.Count(L"Creating next menu"), 1);
+  EXPECT_TRUE(WorkerRunFlag());
+  EXPECT_EQ(StopWorkerThread(), 0);
   auto* settings = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->loadMode, 2);
