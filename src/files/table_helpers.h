@@ -7,25 +7,14 @@
 
 #include "shell/console_log.h"
 #include "shell/text_base.h"
+#include "world/owning_vector.h"
 
 class cCity;
 class cGame;
 
 namespace tables::detail {
 
-template <typename T>
-void Free(T* p) {
-  delete p;
-}
-template <typename T>
-void Free(std::unique_ptr<T>&) {}
-
-// Deletes what a container owns and empties it.
-template <typename Container>
-void DestroyAll(Container& c) {
-  for (auto& p : c) Free(p);
-  c.clear();
-}
+using ::DestroyAll;
 
 inline const wchar_t* Key(const char* key) { return TextBase().GetText(key); }
 inline void LogKey(const char* key) { LogLine(Key(key)); }

@@ -472,16 +472,7 @@ void cJednostkaLotnicza::MoveToReservePool() {
 
 void cJednostkaLotnicza::Kill() {
   if (!g_Game) return;
-  // The selection, the assault plan and the undo record of a rebase.
-  g_Game->controller.ForgetUnit(this);
-  for (cCountry* c : g_Game->countries) {
-    if (c) c->discoveredUnits.remove(this);
-  }
-  if (commander) {
-    commander->state = cCommander::kGoingToHeadquarters;
-    commander->unit = nullptr;
-    commander = nullptr;
-  }
+  ReleaseReferences();
   std::unique_ptr<cJednostka> owned;
   {
     cWorldChange lock(__FILE__, __LINE__);

@@ -289,16 +289,7 @@ void cJednostkaLadowa::MoveToReservePool() {
 
 void cJednostkaLadowa::Kill() {
   if (!g_Game) return;
-  // The selection, the move, the assault plan and the undo record.
-  g_Game->controller.ForgetUnit(this);
-  for (cCountry* c : g_Game->countries) {
-    if (c) c->discoveredUnits.remove(this);
-  }
-  if (commander) {
-    commander->state = cCommander::kGoingToHeadquarters;
-    commander->unit = nullptr;
-    commander = nullptr;
-  }
+  ReleaseReferences();
   std::unique_ptr<cJednostka> owned;
   {
     cWorldChange lock(__FILE__, __LINE__);

@@ -274,3 +274,16 @@ void cJednostka::MoveStrategically(int column, int row) {
     WarnOnce(text::Format(L"no strategic move cost for unit type %d", type));
   }
 }
+
+void cJednostka::ReleaseReferences() {
+  if (!g_Game) return;
+  g_Game->controller.ForgetUnit(this);
+  for (cCountry* c : g_Game->countries) {
+    if (c) c->discoveredUnits.remove(this);
+  }
+  if (commander) {
+    commander->state = cCommander::kGoingToHeadquarters;
+    commander->unit = nullptr;
+    commander = nullptr;
+  }
+}

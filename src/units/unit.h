@@ -210,6 +210,11 @@ public:
   int32_t freezeCounter = 0;
 
 protected:
+  // The first step of a land or air unit's Kill: the controller's selection,
+  // plan and undo record, every country's discovered list and the
+  // commander let go of it.
+  void ReleaseReferences();
+
   cJednostka() = default;
   cJednostka(const cJednostka&) = default;
   cJednostka& operator=(const cJednostka&) = default;

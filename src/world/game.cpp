@@ -53,19 +53,6 @@ bool IsPlayState(int state) {
   }
 }
 
-// Deletes what a container owns, whether it holds owning or plain pointers.
-template <typename T>
-void Free(T* p) {
-  delete p;
-}
-template <typename T>
-void Free(std::unique_ptr<T>&) {}
-template <typename Container>
-void FreeAll(Container& c) {
-  for (auto& p : c) Free(p);
-  c.clear();
-}
-
 // Clears a layout entry's rectangle, grown by `grow` on the left and top and
 // by `growFar` on the right and bottom.
 void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
@@ -125,9 +112,9 @@ void cGame::TearDown() {
   delete strategicMovesManager;
   strategicMovesManager = nullptr;
   // Ships and fleets read from the tables.
-  FreeAll(navalUnits);
-  FreeAll(navalReservePool);
-  FreeAll(fleets);
+  DestroyAll(navalUnits);
+  DestroyAll(navalReservePool);
+  DestroyAll(fleets);
   humanViewCountry = nullptr;
   controller.country = nullptr;
   // The graphs and groups point at cities; they go first.

@@ -77,3 +77,17 @@ public:
 private:
   std::vector<std::unique_ptr<T>> items_;
 };
+
+// Deletes what a container owns and empties it, whether it holds plain
+// pointers (each deleted) or owning ones (the clear frees them).
+template <typename T>
+void FreeOwned(T* p) {
+  delete p;
+}
+template <typename T>
+void FreeOwned(std::unique_ptr<T>&) {}
+template <typename Container>
+void DestroyAll(Container& c) {
+  for (auto& p : c) FreeOwned(p);
+  c.clear();
+}
