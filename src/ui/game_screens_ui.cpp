@@ -14,7 +14,12 @@
 #include "shell/texture_slot.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "rules/assault_plan.h"
+#include "rules/move_path.h"
+#include "units/land_unit.h"
+#include "world/game.h"
 #include "world/game_screens.h"
+#include "world/map_draw.h"
 
 namespace {
 
@@ -132,7 +137,26 @@ const bool g_installed = (InstallGameScreenHooks(), true);
 
 }  // namespace
 
+namespace {
+
+// What the map draws of the player's orders: the unit on the move, the order
+// mode and the assault plan's units.
+void ControllerMapOrders(sMapOrders& out) {
+  const cGame* game = g_Game;
+  if (!game) return;
+  const cPlayerController& c = game->controller;
+  out.movingUnit = c.movePath.unit;
+  out.orderMode = c.orderMode;
+  if (const sAssaultPlan* plan = c.assaultPlan.get()) {
+    out.assaultDefender = plan->defender;
+    for (int i = 0; i < 6; ++i) out.assaultAttackers[i] = plan->attackers[i];
+  }
+}
+
+}  // namespace
+
 void InstallGameScreenHooks() {
+  SetMapOrdersSource(&ControllerMapOrders);
   sGameScreenHooks hooks;
   hooks.createPanels = &CreatePanels;
   hooks.releasePanels = &ReleasePanels;
