@@ -12,6 +12,7 @@
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
+#include "ui/generic_dialogs.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
@@ -59,7 +60,8 @@ void EndTurn() {
     EndPlayerTurn();
     return;
   }
-  LogLine(L"WARNING: the end-turn confirmation is not available yet");
+  ToggleDialog(701, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogPotwKoncaTury()); },
+               L"end-turn confirmation");
 }
 
 }  // namespace
