@@ -80,6 +80,10 @@ cGame* BeginGameLoad() {
 
 void DeleteTheGame() {
   cGame* game = g_Game;
+  if (!game) return;
+  // The teardown stops the worker first, so no other thread still reads the
+  // pointer when it is cleared.
+  game->TearDown();
   g_Game = nullptr;
   delete game;
 }
