@@ -9,9 +9,11 @@
 #include "rules/turn_order.h"
 #include "shell/app_shell.h"
 #include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
+#include "ui/controller_screens_ui.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "rules/assault_plan.h"
@@ -123,6 +125,13 @@ void ShowPanelsForPlayerTurn() {
   restore(g_DiplomacyPanel);
 }
 
+// The map fitted the scenario's minimap picture: the panel shows it there.
+void PlaceMinimapOnPanel(int left, int top, int width, int height) {
+  AcquireGameLock(nullptr, 0);
+  if (g_MinimapPanel) g_MinimapPanel->PlaceMinimap({left, top, width, height}, MinimapPicture());
+  ReleaseGameLock(nullptr, 0);
+}
+
 void CloseAllDialogs() {
   if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
 }
@@ -157,6 +166,7 @@ void ControllerMapOrders(sMapOrders& out) {
 
 void InstallGameScreenHooks() {
   SetMapOrdersSource(&ControllerMapOrders);
+  SetMinimapPlacedHook(&PlaceMinimapOnPanel);
   sGameScreenHooks hooks;
   hooks.createPanels = &CreatePanels;
   hooks.releasePanels = &ReleasePanels;
@@ -171,4 +181,5 @@ void InstallGameScreenHooks() {
   hooks.closeAllDialogs = &CloseAllDialogs;
   hooks.notice = &Notice;
   SetGameScreenHooks(hooks);
+  InstallControllerScreens();
 }

@@ -100,10 +100,7 @@ cHexPanel::cHexPanel() : cPanel(401, LayoutOf(401)) {
   SetHidden(true);
 }
 
-void cHexPanel::Refresh() {
-  // The player controller's hex selection reaches the panel through ShowHex.
-  ShowHex(shownHex);
-}
+void cHexPanel::Refresh() { ShowHex(g_Game ? g_Game->controller.selectedHex : nullptr); }
 
 void cHexPanel::ShowHex(const sHex* hex) {
   // The worker refreshes the panel at the hand-back while the frame render

@@ -6,6 +6,8 @@
 #include "shell/console_log.h"
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
+#include "world/game.h"
+#include "world/map.h"
 
 namespace {
 
@@ -33,4 +35,6 @@ void LoadSavedGameMapDecorations(const std::wstring&) {
   LogLine(L"WARNING: map decorations are not available yet");
 }
 
-void LoadGameMinimap(const std::wstring&) { LogLine(L"WARNING: loading the minimap is not available yet"); }
+void LoadGameMinimap(const std::wstring& pictureFile) {
+  if (g_Game && g_Game->map) g_Game->map->LoadMinimap(pictureFile);
+}

@@ -76,12 +76,16 @@ public:
 class cAttackPanel : public cPanel {
 public:
   cAttackPanel();
+  // The odds of the assault plan come with the attack panel itself.
+  void UpdateOdds() {}
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
 };
 class cDiplomacyPanel : public cPanel {
 public:
   cDiplomacyPanel();
+  // The relations of the selected hex's country come with the diplomacy panel itself.
+  void Refresh() {}
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
 };

@@ -3,6 +3,7 @@
 // engine, which installs a source; without one the map shows no orders.
 #pragma once
 
+class Texture;
 class cJednostka;
 class cUnit;
 
@@ -25,3 +26,5 @@ inline bool IsShipsOnlyOrderMode(int mode) { return mode == 3 || mode == 13 || m
 // (left, top, width, height); the screens install this.
 using MinimapPlacedFn = void (*)(int left, int top, int width, int height);
 void SetMinimapPlacedHook(MinimapPlacedFn fn);
+// The minimap's picture; null before a minimap is loaded.
+Texture* MinimapPicture();

@@ -22,6 +22,7 @@ MinimapPlacedFn g_minimapPlaced = nullptr;
 }  // namespace
 
 void SetMinimapPlacedHook(MinimapPlacedFn fn) { g_minimapPlaced = fn; }
+Texture* MinimapPicture() { return g_TextureSlots[kPictureSlot].texture(); }
 
 void cMap::LoadMinimap(const std::wstring& pictureFile) {
   cTextureSlot& picture = g_TextureSlots[kPictureSlot];

@@ -6,6 +6,7 @@
 #include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
 #include "gui/simple_controls.h"
+#include "rules/controller_screens.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "shell/app_shell.h"
@@ -18,6 +19,7 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "ui/command_handler.h"
+#include "ui/controller_screens_ui.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "units/land_unit.h"
@@ -52,6 +54,7 @@ protected:
     delete g_HexPanel, g_HexPanel = nullptr;
     delete g_MinimapPanel, g_MinimapPanel = nullptr;
     SetTurnHooks(nullptr);
+    SetControllerScreens(nullptr);
     SetGameCommandHandler(nullptr);
     SetPanelClock(nullptr);
     g_Settings = sSettings{};
@@ -311,6 +314,40 @@ TEST_F(Panels, DraggingAToggleMovesItsPanelButNeverOffTheScreen) {
   EXPECT_EQ(g_GuiLayout[400].y, toggleRow.y);
   EXPECT_EQ(g_GuiLayout[403].y, before.y - 20);
   EXPECT_EQ(g_HexPanel->dialog.FindControl(403)->GetX(), x403 + 10);
+}
+
+TEST_F(Panels, ThePlayersSelectionAndMessagesReachThePanels) {
+  InstallControllerScreens();
+  cCity& city = game_.AddCity(1, 1, cCity::kRegular, 2.0f, 1, 1, 1);
+  city.name = L"Beta";
+  HandleGameCommand(0, 400, nullptr);
+  cPlayerController& c = game_.game().controller;
+  c.SelectHex(1, 1);
+  EXPECT_EQ(Field(403), L"Beta");
+  EXPECT_EQ(Label(*g_HexPanel, 402), L"hex_panel_name_city");
+  // A selection off the map clears it.
+  c.SelectHex(9, 9);
+  EXPECT_EQ(Field(403), L"-");
+  c.SelectHex(1, 1);
+  c.ClearSelection();
+  EXPECT_EQ(Field(403), L"-");
+
+  c.ShowInfoText(L"Select a unit\nto move");
+  EXPECT_EQ(Label(*g_InfoPanel, 293), L"Select a unit to move");
+  EXPECT_TRUE(ControllerScreens().SetInfoMessage(L"x"));
+  delete g_InfoPanel, g_InfoPanel = nullptr;
+  EXPECT_FALSE(ControllerScreens().SetInfoMessage(L"x"));
+
+  // A change of the acting country refreshes the bar.
+  game_.country(2).name = L"Second";
+  c.SetCurrentCountry(&game_.country(2));
+  g_InfoPanel = new cInfoPanel();
+  c.SetCurrentCountry(&game_.country(2));
+  EXPECT_EQ(Label(*g_InfoPanel, 332), L"Second");
+
+  EXPECT_EQ(ControllerScreens().TopDialogId(), -1);
+  HandleGameCommand(0, 343, nullptr);  // the end-turn confirmation
+  EXPECT_EQ(ControllerScreens().TopDialogId(), 701);
 }
 
 // ---- Hex panel --------------------------------------------------------------
