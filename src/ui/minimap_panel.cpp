@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kSmallFontSlot = 7;
+
 const char* const kMonthKeys[12] = {"january", "february", "march",     "april",   "may",      "june",
                                     "july",    "august",   "september", "october", "november", "december"};
 
@@ -53,7 +55,11 @@ cMinimapPanel::cMinimapPanel() : cPanel() {
   if (back) back->Enable(true);
   CDXUTStatic* date = nullptr;
   d.AddStaticFromLayout(kDateLabel, TextBase().GetText("-"), &date);
-  if (date) date->labelFormat = DT_CENTER | DT_VCENTER;
+  if (date) {
+    date->labelFormat = DT_CENTER | DT_VCENTER;
+    // The long date and the turn count fit the panel's width in the small font.
+    if (sGuiElement* e = date->GetElement(0)) e->fontSlot = kSmallFontSlot;
+  }
   auto icon = [&](int id, int left, const char* hintKey) {
     const sRect at = LayoutOf(id);
     CDXUTIcon* made = nullptr;

@@ -1,5 +1,6 @@
-// A small started game with its panels, drawn by the software renderer with
-// the game's own GUI.png and English texts into <build>/screenshots/game.png.
+// A small made-up game with its panels and no map, drawn by the software
+// renderer with the game's own GUI.png and English texts into
+// <build>/screenshots/game_fixture.png: the panels alone, easy to look over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,7 @@
 
 namespace {
 
-TEST(GameScreenshot, AStartedGameWithItsPanels) {
+TEST(GameScreenshot, AMadeUpGameWithItsPanels) {
   const std::string built = std::string(CORVANEL_BINARY_DIR) + "/game";
   ASSERT_TRUE(std::filesystem::exists(built + "/data/gfx/GUI.png"));
   ASSERT_TRUE(std::filesystem::exists(built + "/lang_ENG.db"));
@@ -71,7 +72,7 @@ TEST(GameScreenshot, AStartedGameWithItsPanels) {
       g.Render(dev, 1.0f);
       dev->EndScene();
     }
-    const std::string shot = std::string(CORVANEL_BINARY_DIR) + "/screenshots/game.png";
+    const std::string shot = std::string(CORVANEL_BINARY_DIR) + "/screenshots/game_fixture.png";
     ASSERT_TRUE(off.SavePng(shot));
 
     // The bar's background is GUI.png's bar picture, not the cleared screen.
