@@ -203,6 +203,42 @@ TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
   }
 }
 
+TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
+  g_Settings.skipEndTurnConfirmation = true;
+  struct Key {
+    UINT key;
+    const wchar_t* warning;  // null: the key ends the turn
+  };
+  const Key keys[] = {{'C', L"convoys dialog"},  {'I', L"hot-keys dialog"},
+                      {'P', L"purchase dialog"}, {'R', L"statistics and reports dialog"},
+                      {'T', L"research dialog"}, {'U', L"units dialog"},
+                      {'Q', nullptr}};
+  for (int state : {3, 4, 9, 10, 12, 7, 8}) {
+    const bool human = state == 7 || state == 8;
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::to_string(state) + " " + static_cast<char>(k.key));
+      // Each key finds the human turn of country 1 as it was.
+      game_.game().gameState = state;
+      game_.game().controller.country = &game_.country(1);
+      game_.country(1).finishedTurn = false;
+      g_InfoPanel->Unlock();
+      testutil::LogCapture log;
+      OnGameKeyboard(k.key, true, false);
+      OnGameKeyboard(k.key, false, false);
+      if (k.warning) {
+        EXPECT_EQ(log.Count(std::wstring(L"WARNING: the ") + k.warning + L" is not available yet"), human ? 1 : 0);
+      } else {
+        EXPECT_EQ(game_.country(1).finishedTurn, human);
+      }
+    }
+    game_.game().gameState = state;
+    OnGameKeyboard(VK_F12, true, false);
+    EXPECT_EQ(TopDialog.load() != nullptr, human) << state;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+  }
+}
+
 TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
   for (int id : {336, 337, 339, 340, 341, 344}) {
     SCOPED_TRACE(id);
