@@ -101,15 +101,19 @@ cPanel* const* TurnPanels(cPanel* (&out)[4]) {
   return out;
 }
 
+// The frame render reads the hidden flags under the game lock; the worker
+// restores them at its hand-back.
 void HidePanelsForComputerTurn() {
   cPanel* panels[4];
   TurnPanels(panels);
+  AcquireGameLock(nullptr, 0);
   for (cPanel* p : panels) {
     if (!p) continue;
     p->rememberedHidden = p->hidden;
     p->hidden = 1;
     p->controlUnderMouse = nullptr;
   }
+  ReleaseGameLock(nullptr, 0);
 }
 
 void ShowPanelsForPlayerTurn() {
@@ -118,11 +122,13 @@ void ShowPanelsForPlayerTurn() {
     p->hidden = p->rememberedHidden;
     if (p->hidden) p->controlUnderMouse = nullptr;
   };
+  AcquireGameLock(nullptr, 0);
   restore(g_HexPanel);
   TurnHooks().RefreshUnitPanel();
   restore(g_UnitPanel);
   restore(g_AttackPanel);
   restore(g_DiplomacyPanel);
+  ReleaseGameLock(nullptr, 0);
 }
 
 // The map fitted the scenario's minimap picture: the panel shows it there.

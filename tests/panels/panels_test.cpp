@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "gui/button_controls.h"
 #include "gui/edit_box.h"
@@ -384,6 +386,52 @@ TEST_F(Panels, ThePlayersSelectionAndMessagesReachThePanels) {
   EXPECT_EQ(ControllerScreens().TopDialogId(), -1);
   HandleGameCommand(0, 343, nullptr);  // the end-turn confirmation
   EXPECT_EQ(ControllerScreens().TopDialogId(), 701);
+}
+
+// The worker's turn hand-over changes the panels while the main thread draws
+// frames; each change takes the game lock (a ThreadSanitizer build checks it).
+TEST_F(Panels, TheWorkersHandOverAndTheFrameRenderShareThePanels) {
+  InstallControllerScreens();
+  cCity& city = game_.AddCity(1, 1, cCity::kRegular, 2.0f, 1, 1, 1);
+  city.name = L"Beta";
+  HandleGameCommand(0, 400, nullptr);  // the hex panel shown, the others hidden
+  cPlayerController& c = game_.game().controller;
+  c.SelectHex(1, 1);
+  game_.game().gameState = 9;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int round = 0; round < 100; ++round) {
+      // Into the computer's phase, as the hand-over does it.
+      TurnHooks().LockInfoPanel();
+      RememberAndHidePanels();
+      c.ShowInfoText(L"The computer\nplays");
+      TurnHooks().RefreshInfoPanel();
+      ControllerScreens().RefreshInfoBar();
+      TurnHooks().UpdateDateLabel();
+      ControllerScreens().UpdateAttackOdds();
+      ControllerScreens().RefreshDiplomacyPanel();
+      // And back to the player, as the worker's hand-back does it.
+      AcquireGameLock(nullptr, 0);
+      c.ClearSelection();
+      TurnHooks().UnlockInfoPanel();
+      RestoreRememberedPanels();
+      ReleaseGameLock(nullptr, 0);
+    }
+    done = true;
+  });
+  int frames = 0;
+  while (!done || frames < 3) {
+    RenderFrame(&device_, frames, 0.02f);
+    ++frames;
+  }
+  worker.join();
+  EXPECT_FALSE(g_HexPanel->hidden);
+  EXPECT_EQ(Field(403), L"-");
+  for (cPanel* p : {static_cast<cPanel*>(g_UnitPanel), static_cast<cPanel*>(g_AttackPanel),
+                    static_cast<cPanel*>(g_DiplomacyPanel)})
+    EXPECT_TRUE(p->hidden);
+  EXPECT_TRUE(g_InfoPanel->dialog.mouseInput);
+  EXPECT_EQ(Label(*g_InfoPanel, 293), L"The computer plays");
 }
 
 // ---- Hex panel --------------------------------------------------------------
