@@ -1,16 +1,19 @@
 #include <algorithm>
 
 #include "gui/button_controls.h"
+#include "gui/gui_resources.h"
 #include "gui/simple_controls.h"
 #include "platform/gfx_types.h"
 #include "platform/text.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
+#include "shell/settings.h"
 #include "shell/text_base.h"
 #include "ui/panels.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/map_draw.h"
 
 namespace {
 
@@ -88,7 +91,26 @@ void cMinimapPanel::PlaceMinimap(const sRect& rect, Texture* picture) {
 void cMinimapPanel::Render(float elapsed) {
   if (hidden) return;
   dialog.Draw(elapsed);
+  DrawOwnershipLayer();
   DrawViewRect();
+}
+
+void cMinimapPanel::DrawOwnershipLayer() {
+  // Mode 0 leaves the layer as it was last painted: it is not shown then.
+  const int mode = g_Settings.minimapOwnershipMode;
+  if (mode != 1 && mode != 2) return;
+  const cMap* map = g_Game ? g_Game->map : nullptr;
+  Texture* layer = MinimapOwnershipLayer();
+  cGuiResourceManager* rm = GetGuiResourceManager();
+  Sprite* sprite = rm ? rm->GetSprite() : nullptr;
+  if (!map || !layer || !sprite || minimapRect.width <= 0) return;
+  const RECT source{0, 0, map->minimapWidth, map->minimapHeight};
+  // The rectangle is in screen terms; the dialog adds its own origin.
+  const RECT at{minimapRect.x - dialog.x, minimapRect.y - dialog.y, minimapRect.x - dialog.x + minimapRect.width,
+                minimapRect.y - dialog.y + minimapRect.height};
+  sprite->Begin(SPRITE_DONOTSAVESTATE | SPRITE_ALPHABLEND);
+  dialog.DrawTextureRect(layer, source, at, 0.0f, 0xFFFFFFFFu);
+  sprite->End();
 }
 
 void cMinimapPanel::DrawViewRect() {

@@ -124,6 +124,8 @@ public:
   sRect minimapRect;
 
 private:
+  // Who controls or owns the land, over the picture, as the settings ask.
+  void DrawOwnershipLayer();
   // The view's outline in red over the minimap.
   void DrawViewRect();
 };

@@ -26,5 +26,6 @@ inline bool IsShipsOnlyOrderMode(int mode) { return mode == 3 || mode == 13 || m
 // (left, top, width, height); the screens install this.
 using MinimapPlacedFn = void (*)(int left, int top, int width, int height);
 void SetMinimapPlacedHook(MinimapPlacedFn fn);
-// The minimap's picture; null before a minimap is loaded.
+// The minimap's picture and its ownership layer; null before a minimap is loaded.
 Texture* MinimapPicture();
+Texture* MinimapOwnershipLayer();

@@ -23,6 +23,7 @@ MinimapPlacedFn g_minimapPlaced = nullptr;
 
 void SetMinimapPlacedHook(MinimapPlacedFn fn) { g_minimapPlaced = fn; }
 Texture* MinimapPicture() { return g_TextureSlots[kPictureSlot].texture(); }
+Texture* MinimapOwnershipLayer() { return g_TextureSlots[kOwnershipSlot].texture(); }
 
 void cMap::LoadMinimap(const std::wstring& pictureFile) {
   cTextureSlot& picture = g_TextureSlots[kPictureSlot];

@@ -71,6 +71,8 @@ TEST(StartedDemoScreenshot, TheDemoGameShowsAndDrivesItsPanels) {
   const sSettings settings = g_Settings;
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
+  // The minimap shows who controls the land.
+  g_Settings.minimapOwnershipMode = 1;
   for (sGuiFont& f : g_GuiFonts) {
     if (!f.face.empty()) f.face = L"DejaVu Sans";
   }
