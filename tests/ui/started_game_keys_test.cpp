@@ -14,12 +14,16 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/app_shell.h"
+#include "shell/console_log.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
 
 namespace {
 
 std::wstring LogText() {
+  // Taking the log's lock orders this read after every line already written,
+  // and with it whatever the main thread did before writing them.
+  (void)ConsoleLog().IsOpen();
   std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
   if (bytes.size() < 2) return {};
   return text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()) + 2, (bytes.size() - 2) / 2);
@@ -79,7 +83,8 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   std::atomic<int> reached{0}, keysHeard{0};
   std::thread player([&] {
     auto until = [&](const wchar_t* banner, auto input, int waitTenths = 100) {
-      while (!done && LogText().find(L"Running Corvanel") == std::wstring::npos) sys::SleepMs(100);
+      // Events may be pushed once the window system is up.
+      while (!done && LogText().find(L"Device create end") == std::wstring::npos) sys::SleepMs(100);
       for (int attempt = 0; attempt < 40 && !done; ++attempt) {
         input();
         for (int i = 0; i < waitTenths; ++i) {
