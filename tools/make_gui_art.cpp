@@ -86,7 +86,7 @@ public:
   }
   void Put(int x, int y, const Col& c) {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+    auto byte = [](float v) { return v <= 0 ? 0u : v >= 255 ? 255u : static_cast<uint32_t>(v + 0.5f); };
     px_[Index(x, y)] = byte(c.a * 255) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
   }
   // Paints c over what is there, covering the given share of the pixel.
@@ -306,26 +306,52 @@ Sdf Star(float cx, float cy, float outer, float inner, int points) {
   return Poly(std::move(v));
 }
 
-// Paints a shape into a square of the atlas with a soft drop shadow below
-// and right of it. The distances are found once per pixel and reused.
-void Stamp(Atlas& a, const Rect& r, const Sdf& shape, const Col& ink, float shadow = 0.55f) {
-  const int w = r.W(), h = r.H();
+// A shape's signed distances, in pixels, for every pixel of a w x h box
+// (the shape's 0..1 square centred in it).
+struct Mask {
+  int w = 0, h = 0;
+  std::vector<float> d;
+  float At(int x, int y) const { return d[static_cast<size_t>(y) * w + x]; }
+};
+
+Mask Measure(const Sdf& shape, int w, int h) {
+  Mask m{w, h, std::vector<float>(static_cast<size_t>(w) * h)};
   const float size = static_cast<float>(std::min(w, h));
   const float ox = (w - size) / 2, oy = (h - size) / 2;
-  std::vector<float> d(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      d[static_cast<size_t>(y) * w + x] = shape((x + 0.5f - ox) / size, (y + 0.5f - oy) / size) * size;
-  const int off = std::max(1, static_cast<int>(size / 40));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int sx = x - off, sy = y - off;
-      if (shadow > 0 && sx >= 0 && sy >= 0) {
-        const float sd = d[static_cast<size_t>(sy) * w + sx];
-        a.Blend(r.l + x, r.t + y, kInk, shadow * std::clamp(0.5f - sd * 0.7f, 0.0f, 1.0f));
-      }
-      a.Blend(r.l + x, r.t + y, ink, std::clamp(0.5f - d[static_cast<size_t>(y) * w + x], 0.0f, 1.0f));
+  auto at = [&](float x, float y) { return shape((x - ox) / size, (y - oy) / size) * size; };
+  // A block whose middle lies well away from the outline is all inside or all
+  // outside: one distance serves it. Only blocks near an edge are measured
+  // pixel by pixel.
+  constexpr int kBlock = 4;
+  for (int by = 0; by < h; by += kBlock)
+    for (int bx = 0; bx < w; bx += kBlock) {
+      const int ex = std::min(w, bx + kBlock), ey = std::min(h, by + kBlock);
+      const float mid = at((bx + ex) * 0.5f, (by + ey) * 0.5f);
+      const bool far = std::fabs(mid) > kBlock * 0.71f + 3.0f;
+      for (int y = by; y < ey; ++y)
+        for (int x = bx; x < ex; ++x) m.d[static_cast<size_t>(y) * w + x] = far ? mid : at(x + 0.5f, y + 0.5f);
     }
+  return m;
+}
+
+// Paints a measured shape at (x, y) with a soft drop shadow below and right
+// of it.
+void Paint(Atlas& a, int left, int top, const Mask& m, const Col& ink, float shadow = 0.55f) {
+  const int off = std::max(1, std::min(m.w, m.h) / 40);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      const int sx = x - off, sy = y - off;
+      const float inside = 0.5f - m.At(x, y);
+      if (shadow > 0 && sx >= 0 && sy >= 0 && inside < 1) {
+        const float cast = 0.5f - m.At(sx, sy) * 0.7f;
+        if (cast > 0) a.Blend(left + x, top + y, kInk, shadow * std::min(cast, 1.0f));
+      }
+      if (inside > 0) a.Blend(left + x, top + y, ink, std::min(inside, 1.0f));
+    }
+}
+
+void Stamp(Atlas& a, const Rect& r, const Sdf& shape, const Col& ink, float shadow = 0.55f) {
+  Paint(a, r.l, r.t, Measure(shape, r.W(), r.H()), ink, shadow);
 }
 
 // The pictograms, each in a 0..1 square with a margin around it.
@@ -366,14 +392,13 @@ Sdf Chart() {
   return Union({Box(0.24f, 0.52f, 0.34f, 0.78f), Box(0.42f, 0.34f, 0.52f, 0.78f), Box(0.6f, 0.44f, 0.7f, 0.78f),
                 Seg(0.18f, 0.22f, 0.18f, 0.82f, 0.02f), Seg(0.18f, 0.82f, 0.82f, 0.82f, 0.02f)});
 }
-Sdf Handshake() {
-  // Two sleeves rising to a clasp; the fingers of the upper hand are cut in.
-  return Cut(Union({Seg(0.06f, 0.7f, 0.36f, 0.52f, 0.08f), Seg(0.94f, 0.7f, 0.64f, 0.52f, 0.08f),
-                    Box(0.08f, 0.64f, 0.16f, 0.84f, 0.02f), Box(0.84f, 0.64f, 0.92f, 0.84f, 0.02f),
-                    Box(0.3f, 0.38f, 0.7f, 0.6f, 0.09f)}),
-             Union({Seg(0.42f, 0.36f, 0.42f, 0.5f, 0.014f), Seg(0.5f, 0.36f, 0.5f, 0.5f, 0.014f),
-                    Seg(0.58f, 0.36f, 0.58f, 0.5f, 0.014f), Seg(0.16f, 0.64f, 0.16f, 0.84f, 0.012f),
-                    Seg(0.84f, 0.64f, 0.84f, 0.84f, 0.012f)}));
+// A signed treaty: a sheet with lines of writing and a seal on ribbons.
+Sdf Treaty() {
+  const Sdf lines = Union({Seg(0.3f, 0.3f, 0.62f, 0.3f, 0.022f), Seg(0.3f, 0.41f, 0.62f, 0.41f, 0.022f),
+                           Seg(0.3f, 0.52f, 0.54f, 0.52f, 0.022f), Seg(0.3f, 0.63f, 0.44f, 0.63f, 0.022f)});
+  const Sdf sheet = Cut(Cut(Box(0.2f, 0.16f, 0.72f, 0.82f, 0.02f), lines), Circle(0.68f, 0.7f, 0.17f));
+  return Union({sheet, Circle(0.68f, 0.7f, 0.12f), Poly({{0.6f, 0.76f}, {0.68f, 0.8f}, {0.62f, 0.94f}, {0.56f, 0.9f}}),
+                Poly({{0.76f, 0.76f}, {0.68f, 0.8f}, {0.74f, 0.94f}, {0.8f, 0.9f}})});
 }
 Sdf Magnifier(int sign) {
   std::vector<Sdf> parts = {Ring(0.43f, 0.43f, 0.19f, 0.045f), Seg(0.57f, 0.57f, 0.8f, 0.8f, 0.065f)};
@@ -748,12 +773,13 @@ Col InkOf(Tone tone) { return tone == Tone::kDisabled ? Hex(0x6c716e) : tone == 
 
 // An icon column: disabled, normal and hovered pictures, one below another.
 void Icon(Atlas& a, const Rect& first, const Sdf& mark) {
+  const int pad = first.W() / 10;
+  const Mask m = Measure(mark, first.W() - 2 * pad, first.H() - 2 * pad);
   for (int k = 0; k < 3; ++k) {
     const Tone tone = static_cast<Tone>(k);
     const Rect r = first.Down(k);
     IconPlate(a, r, tone);
-    const int pad = r.W() / 10;
-    Stamp(a, {r.l + pad, r.t + pad, r.r - pad, r.b - pad}, mark, InkOf(tone), tone == Tone::kDisabled ? 0.25f : 0.6f);
+    Paint(a, r.l + pad, r.t + pad, m, InkOf(tone), tone == Tone::kDisabled ? 0.25f : 0.6f);
   }
 }
 
@@ -769,7 +795,7 @@ void InfoBarIcons(Atlas& a) {
   Icon(a, {950, 100, 1040, 190}, glyph::Crosshair());
   Icon(a, {1040, 100, 1130, 190}, glyph::UnitBox());
   Icon(a, {1130, 100, 1220, 190}, glyph::Hexagon());
-  Icon(a, {950, 460, 1040, 550}, glyph::Handshake());
+  Icon(a, {950, 460, 1040, 550}, glyph::Treaty());
   // The button grid: first line in rows 0 to 2, second line in rows 3 to 5.
   const int x0 = 0, y0 = 0, s = 64;
   const Sdf first[5] = {glyph::NextTurn(), glyph::Flask(), glyph::Factory(), glyph::Diamond(), glyph::Chart()};
@@ -814,23 +840,27 @@ void CombatOutcomes(Atlas& a) {
 // The busy picture: an hourglass on a round plate, its sand above in the
 // first frame and run through in the second.
 void BusyPicture(Atlas& a) {
+  const Mask plate = Measure(Circle(0.5f, 0.5f, 0.44f), 200, 200), rim = Measure(Circle(0.5f, 0.5f, 0.425f), 200, 200),
+             face = Measure(Circle(0.5f, 0.5f, 0.4f), 200, 200);
+  const Mask glass = Measure(Poly({{0.34f, 0.24f}, {0.66f, 0.24f}, {0.66f, 0.3f}, {0.53f, 0.5f}, {0.66f, 0.7f}, {0.66f, 0.76f},
+                                   {0.34f, 0.76f}, {0.34f, 0.7f}, {0.47f, 0.5f}, {0.34f, 0.3f}}),
+                             200, 200);
+  const Mask stand = Measure(Union({Box(0.28f, 0.19f, 0.72f, 0.25f, 0.015f), Box(0.28f, 0.75f, 0.72f, 0.81f, 0.015f),
+                                    Box(0.3f, 0.24f, 0.33f, 0.76f), Box(0.67f, 0.24f, 0.7f, 0.76f)}),
+                             200, 200);
   for (int frame = 0; frame < 2; ++frame) {
     const Rect r{200 * frame, 1390, 200 * frame + 200, 1590};
     a.Clear(r);
-    Stamp(a, r, Circle(0.5f, 0.5f, 0.44f), kInk, 0.5f);
-    Stamp(a, r, Circle(0.5f, 0.5f, 0.425f), kBrass, 0);
-    Stamp(a, r, Circle(0.5f, 0.5f, 0.4f), kSlateDark, 0);
-    const Sdf glass = Poly({{0.34f, 0.24f}, {0.66f, 0.24f}, {0.66f, 0.3f}, {0.53f, 0.5f}, {0.66f, 0.7f}, {0.66f, 0.76f},
-                            {0.34f, 0.76f}, {0.34f, 0.7f}, {0.47f, 0.5f}, {0.34f, 0.3f}});
-    Stamp(a, r, glass, Hex(0x3c474b), 0.3f);
+    Paint(a, r.l, r.t, plate, kInk, 0.5f);
+    Paint(a, r.l, r.t, rim, kBrass, 0);
+    Paint(a, r.l, r.t, face, kSlateDark, 0);
+    Paint(a, r.l, r.t, glass, Hex(0x3c474b), 0.3f);
     const Sdf upper = frame == 0 ? Poly({{0.37f, 0.31f}, {0.63f, 0.31f}, {0.51f, 0.49f}, {0.49f, 0.49f}})
                                  : Poly({{0.45f, 0.43f}, {0.55f, 0.43f}, {0.51f, 0.49f}, {0.49f, 0.49f}});
     const Sdf lower = frame == 0 ? Poly({{0.44f, 0.74f}, {0.56f, 0.74f}, {0.5f, 0.69f}})
                                  : Poly({{0.37f, 0.74f}, {0.63f, 0.74f}, {0.63f, 0.71f}, {0.5f, 0.6f}, {0.37f, 0.71f}});
     Stamp(a, r, Union({upper, lower, Seg(0.5f, 0.5f, 0.5f, frame == 0 ? 0.7f : 0.62f, 0.006f)}), kKhaki, 0);
-    Stamp(a, r, Union({Box(0.28f, 0.19f, 0.72f, 0.25f, 0.015f), Box(0.28f, 0.75f, 0.72f, 0.81f, 0.015f),
-                              Box(0.3f, 0.24f, 0.33f, 0.76f), Box(0.67f, 0.24f, 0.7f, 0.76f)}),
-          kBrassLight, 0.5f);
+    Paint(a, r.l, r.t, stand, kBrassLight, 0.5f);
   }
 }
 
@@ -891,12 +921,14 @@ void OtherPictures(Atlas& a) {
   Picture(a, {1800, 100, 1900, 200}, glyph::Transport(), kKhaki);
   // Emblems: plain roundels, and the scenario menu's compass (icon 6, three
   // looks, which run down over the places of icons 7 and 8).
+  const Mask rim = Measure(Circle(0.5f, 0.5f, 0.45f), 100, 100), face = Measure(Circle(0.5f, 0.5f, 0.4f), 100, 100),
+             mark = Measure(glyph::Diamond(), 100, 100);
   for (int n : {0, 1, 2, 3, 4, 5, 9}) {
-    const Rect r{1600, 200 + 120 * n, 1700, 300 + 120 * n};
-    a.Clear(r);
-    Stamp(a, r, Circle(0.5f, 0.5f, 0.45f), kBrass);
-    Stamp(a, r, Circle(0.5f, 0.5f, 0.4f), kSlateDark, 0);
-    Stamp(a, r, glyph::Diamond(), kKhaki);
+    const int y = 200 + 120 * n;
+    a.Clear({1600, y, 1700, y + 100});
+    Paint(a, 1600, y, rim, kBrass);
+    Paint(a, 1600, y, face, kSlateDark, 0);
+    Paint(a, 1600, y, mark, kKhaki);
   }
   for (int k = 0; k < 3; ++k) {
     const Rect r{1600, 920 + 100 * k, 1700, 1020 + 100 * k};
