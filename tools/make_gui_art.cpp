@@ -239,6 +239,16 @@ void CornerBrackets(Atlas& a, const Rect& r, int thick, int length, int inset) {
   }
 }
 
+// A bar stretched to any width: lit top line, graded body, dark bottom line,
+// and every column alike, so no edge grows when it is stretched.
+void Bar(Atlas& a, const Rect& r, const Col& top, const Col& bottom) {
+  for (int y = r.t; y < r.b; ++y) {
+    const float t = r.H() > 1 ? static_cast<float>(y - r.t) / (r.H() - 1) : 0.0f;
+    const Col c = y == r.t ? Mix(top, kCream, 0.25f) : y == r.b - 1 ? Scale(bottom, 0.6f) : Mix(top, bottom, t);
+    for (int x = r.l; x < r.r; ++x) a.Put(x, y, c);
+  }
+}
+
 // ---- pictograms: shapes by signed distance, in a 0..1 square ------------------
 
 using Sdf = std::function<float(float, float)>;
@@ -589,12 +599,8 @@ void ComboBox(Atlas& a) {
     a.Put(drop.l + 4, y, Hex(0x5a6466));
   }
   Stamp(a, {drop.l + 3, drop.t, drop.r, drop.b}, Poly({{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.64f}}), kKhaki, 0.5f);
-  // Hover bar: one muted blue, the same in every column.
-  Look bar;
-  bar.bands = {{1, kAccentLight, Scale(kAccent, 0.7f)}};
-  bar.top = kAccentLight;
-  bar.bottom = kAccent;
-  Plate(a, {212, 2033, 287, 2045}, bar);
+  // Hover bar: one muted blue.
+  Bar(a, {212, 2033, 287, 2045}, kAccentLight, kAccent);
   // The drop-down list: a dark nine-slice with a brass line.
   Plate(a, {212, 1957, 287, 2032},
         FrameLook(25, {{1, kInk, kInk}, {1, kBrass, kBrassDark}, {1, kSlateLight, kSlateDark}}, kSlateDeep, kSlateDeep));
@@ -679,16 +685,8 @@ void ListBox(Atlas& a) {
   Stamp(a, {descending.l + 1, descending.t + 6, descending.l + 12, descending.t + 17},
         Poly({{0.5f, 0.8f}, {0.9f, 0.25f}, {0.1f, 0.25f}}), kBrassLight, 0);
   // Highlights: the selected or hovered row, the hovered header cell.
-  Look row;
-  row.bands = {{1, kAccentLight, Scale(kAccent, 0.75f)}};
-  row.top = Scale(kAccentLight, 0.9f);
-  row.bottom = kAccent;
-  Plate(a, {350, 2011, 375, 2036}, row);
-  Look head;
-  head.bands = {{1, Hex(0x6a7370), kInk}};
-  head.top = Hex(0x4e585a);
-  head.bottom = Hex(0x363e41);
-  Plate(a, {375, 2011, 400, 2036}, head);
+  Bar(a, {350, 2011, 375, 2036}, Scale(kAccentLight, 0.9f), kAccent);
+  Bar(a, {375, 2011, 400, 2036}, Hex(0x4e585a), Hex(0x363e41));
 }
 
 void Frames(Atlas& a) {
