@@ -37,13 +37,12 @@ Col Scale(const Col& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Col WithAlpha(const Col& c, float a) { return {c.r, c.g, c.b, a}; }
 
 // The palette: slate and field grey for surfaces, brass for trim, khaki and
-// cream for marks, one muted blue for selections.
+// cream for marks, one muted blue for selections, a dull red for losses.
 constexpr Col kInk = Hex(0x0c0e0f);
 constexpr Col kSlateDeep = Hex(0x171b1d);
 constexpr Col kSlateDark = Hex(0x1f2427);
 constexpr Col kSlate = Hex(0x2b3236);
 constexpr Col kSlateLight = Hex(0x414b50);
-constexpr Col kFieldGrey = Hex(0x4d5650);
 constexpr Col kBrass = Hex(0xa88744);
 constexpr Col kBrassLight = Hex(0xe2c47c);
 constexpr Col kBrassDark = Hex(0x5e4a22);
@@ -53,7 +52,7 @@ constexpr Col kAccent = Hex(0x36536b);
 constexpr Col kAccentLight = Hex(0x4a6d88);
 constexpr Col kOlive = Hex(0x6f7d3c);
 constexpr Col kOliveLight = Hex(0x97a656);
-constexpr Col kRust = Hex(0xa5412e);
+constexpr Col kLoss = Hex(0xb85440);
 constexpr Col kSea = Hex(0x23384a);
 constexpr Col kClear = Hex(0x000000, 0.0f);
 
@@ -134,9 +133,10 @@ struct Look {
   bool grainPerPixel = false;
 };
 
-// Draws a plate. Every pixel depends only on its distances to the four
-// edges, so a slice cut from its middle can be stretched along its length
-// without a seam.
+// Draws a plate. A pixel takes its colour from its row (the grade and the
+// brushed grain) and its distances to the four edges, so a slice cut from
+// the middle is alike in every column and stretches sideways without a seam.
+// Grain per pixel is only for plates that are never stretched.
 void Plate(Atlas& a, const Rect& r, const Look& k) {
   const int w = r.W(), h = r.H();
   const int g0 = k.gradeFrom < 0 ? 0 : k.gradeFrom, g1 = k.gradeTo < 0 ? h : k.gradeTo;
@@ -215,8 +215,7 @@ void CornerBrackets(Atlas& a, const Rect& r, int thick, int length, int inset) {
     const bool right = corner & 1, bottom = corner & 2;
     for (int v = 0; v < length; ++v)
       for (int u = 0; u < length; ++u) {
-        const bool arm = (u < thick && v < length) || (v < thick && u < length);
-        if (!arm) continue;
+        if (u >= thick && v >= thick) continue;
         const int x = right ? r.r - 1 - inset - u : r.l + inset + u;
         const int y = bottom ? r.b - 1 - inset - v : r.t + inset + v;
         // Ink along the bracket's outline, brass graded from its lit corner.
@@ -469,7 +468,7 @@ Sdf Pencil() {
   return Union({Seg(0.72f, 0.2f, 0.34f, 0.58f, 0.075f), Poly({{0.26f, 0.56f}, {0.36f, 0.66f}, {0.2f, 0.74f}}),
                 Seg(0.16f, 0.84f, 0.52f, 0.84f, 0.02f)});
 }
-Sdf Star() { return Union({::Star(0.5f, 0.52f, 0.32f, 0.13f, 5)}); }
+Sdf Star() { return ::Star(0.5f, 0.52f, 0.32f, 0.13f, 5); }
 Sdf Plus() { return Union({Seg(0.5f, 0.24f, 0.5f, 0.76f, 0.07f), Seg(0.24f, 0.5f, 0.76f, 0.5f, 0.07f)}); }
 Sdf Crates() {
   return Union({Box(0.18f, 0.54f, 0.48f, 0.8f, 0.01f), Box(0.52f, 0.54f, 0.82f, 0.8f, 0.01f), Box(0.35f, 0.24f, 0.65f, 0.5f, 0.01f)});
@@ -628,9 +627,6 @@ void ProgressBar(Atlas& a) {
 
 void ScrollBar(Atlas& a) {
   const Rect up{290, 1973, 315, 1998}, track{290, 1998, 315, 2023}, down{290, 2023, 315, 2048};
-  Look groove;
-  groove.bands = {{1, kInk, kInk}, {1, Hex(0x121516), Hex(0x121516)}};
-  groove.top = groove.bottom = kSlateDeep;
   // The track's rows are all alike: it stretches to any height.
   for (int x = track.l; x < track.r; ++x) {
     const int d = std::min(x - track.l, track.r - 1 - x);
@@ -827,12 +823,12 @@ void PanelIcons(Atlas& a) {
 }
 
 void CombatOutcomes(Atlas& a) {
-  Picture(a, {380, 150, 440, 210}, glyph::Cross(), Hex(0xd0583e));
+  Picture(a, {380, 150, 440, 210}, glyph::Cross(), kLoss);
   Picture(a, {380, 210, 440, 270}, glyph::Flag(), kCream);
   Picture(a, {380, 270, 440, 330}, glyph::LeftArrow(), kKhaki);
   Picture(a, {380, 330, 440, 390}, glyph::Buildings(), kKhaki);
   Picture(a, {380, 390, 440, 450}, glyph::Anchor(), kKhaki);
-  Picture(a, {380, 450, 440, 510}, Turn(Union({glyph::Ship(0.05f)}), -24), Hex(0xd0583e));
+  Picture(a, {380, 450, 440, 510}, Turn(glyph::Ship(0.05f), -24), kLoss);
 }
 
 // The busy picture: an hourglass on a round plate, its sand above in the
