@@ -90,8 +90,9 @@ cInfoPanel::cInfoPanel() : cPanel() {
 
   image(292, gui, SourceOfRow(3), nullptr);
   label(293, DT_CENTER | DT_VCENTER, nullptr);
-  if (CDXUTImage* flag = image(331, nullptr, RECT{0, 0, 128, 85}, Text("your_country_flag"))) flag->Show(false);
+  // The flag's tray first, so that the flag lies on it and is never covered.
   image(330, gui, SourceOfRow(6), nullptr);
+  if (CDXUTImage* flag = image(331, nullptr, RECT{0, 0, 128, 85}, Text("your_country_flag"))) flag->Show(false);
   label(332, DT_CENTER | DT_VCENTER, nullptr);
   label(294, DT_RIGHT | DT_VCENTER, "infopanel_production_points_hint");
   label(296, DT_RIGHT | DT_VCENTER, "infopanel_diplomacy_points_hint");

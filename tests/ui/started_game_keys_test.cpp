@@ -120,11 +120,9 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
   EXPECT_EQ(keysHeard.load(), 6);
-  // Known and harmless: a first start has no Settings.ini yet, the movies
-  // were taken away above, the demo scenario has no picture for the list,
-  // and its decorations for the map skin fall back to the plain ones.
-  const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie", L"Europe1939\\image.png",
-                                  L"unable to load eyecandies data"};
+  // Known and harmless: a first start has no Settings.ini yet, and the movies
+  // were taken away above.
+  const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};
   for (const std::wstring& line : log.Lines()) {
     bool isKnown = false;
     for (const wchar_t* k : known) isKnown |= line.find(k) != std::wstring::npos;
