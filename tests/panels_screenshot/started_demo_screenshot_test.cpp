@@ -26,6 +26,8 @@
 #include "shell/input_routing.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "shell/texture_slot.h"
+#include "platform/gfx_texture.h"
 #include "ui/command_handler.h"
 #include "ui/game_screens_ui.h"
 #include "ui/panels.h"
@@ -160,6 +162,16 @@ TEST(StartedDemoScreenshot, TheDemoGameShowsAndDrivesItsPanels) {
     for (int x = map.minimapRect[0]; x < map.minimapRect[0] + map.minimapRect[2]; ++x)
       red += (off.Pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
   EXPECT_GT(red, 8);
+  // The player's flag shows on the bar, not hidden under its tray.
+  const cTextureSlot* flagSlot = player->GetFlagTexture();
+  ASSERT_NE(flagSlot, nullptr);
+  ASSERT_NE(flagSlot->texture(), nullptr);
+  const sGuiLayoutEntry& flagRow = g_GuiLayout[331];
+  const uint32_t want = flagSlot->texture()->PixelAt(64, 42);
+  const uint32_t got = off.Pixel(flagRow.x + flagRow.width / 2, flagRow.y + flagRow.height / 2);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 24) << shift;
+  }
 
   TearDownGame();
   EXPECT_EQ(g_InfoPanel, nullptr);
