@@ -1,0 +1,132 @@
+// Plays the real entry and frame loop as a player does: a second thread
+// pushes keys and clicks into the event queue and reads the log to see which
+// screen came of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/sdl_framework.h"
+#include "platform/sys.h"
+#include "platform/text.h"
+#include "shell/app_shell.h"
+#include "shell/console_log.h"
+#include "shell/log_capture.h"
+#include "test_util.h"
+
+namespace screendriver {
+
+inline std::wstring LogText() {
+  // Taking the log's lock orders this read after every line already written,
+  // and with it whatever the main thread did before writing them.
+  (void)ConsoleLog().IsOpen();
+  std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
+  if (bytes.size() < 2) return {};
+  return text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()) + 2, (bytes.size() - 2) / 2);
+}
+
+inline void PushKey(SDL_Keycode key, SDL_Scancode code) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+}
+
+inline void PushClick(int x, int y) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = x;
+  move.motion.y = y;
+  SDL_PushEvent(&move);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The built game folder copied into the capture's scratch folder, without the
+// movies, so the intro goes straight to the logos.
+inline void CopyGameFolder(const testutil::LogCapture& log) {
+  const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
+  ASSERT_TRUE(std::filesystem::is_directory(game)) << "build the game_folder target";
+  std::filesystem::copy(game, log.dir().path(), std::filesystem::copy_options::recursive);
+  for (const char* movie : {"intro.avi", "intro2.avi", "intro3.avi"})
+    std::filesystem::remove(std::filesystem::path(log.dir().path()) / "data" / movie);
+}
+
+class Player {
+public:
+  // Each step gives its input, then waits for the screen it leads to to say
+  // so in the log; the input is given again only when nothing came of it.
+  bool Until(const wchar_t* banner, const std::function<void()>& input, int waitTenths = 100) {
+    // Events may be pushed once the window system is up.
+    while (!done_ && LogText().find(L"Device create end") == std::wstring::npos) sys::SleepMs(100);
+    for (int attempt = 0; attempt < 40 && !done_; ++attempt) {
+      input();
+      for (int i = 0; i < waitTenths; ++i) {
+        if (LogText().find(banner) != std::wstring::npos) return true;
+        sys::SleepMs(100);
+      }
+    }
+    return false;
+  }
+
+  // From the intro through the main menu, the scenario list, the loading
+  // screen and the scenario settings to the started demo game, the first
+  // country of the list played by the player; how many of the five steps came.
+  int StartDemoGame() {
+    int reached = 0;
+    if (Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) reached = 1;
+    // The start button (layout row 71) by mouse.
+    if (reached == 1 && Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) reached = 2;
+    // The demo scenario is selected; its start button (row 200) hands it to the loader.
+    if (reached == 2 && Until(L"----- Loading -----", [] { PushClick(870, 692); })) reached = 3;
+    if (reached == 3 && Until(L"----- Scenario Settings Menu -----", [] {})) reached = 4;
+    // The player takes the country (radio row 225) and starts (row 246).
+    if (reached == 4 && Until(L"============== Enjoy your game :)", [] {
+          PushClick(500, 338);
+          PushClick(880, 684);
+        })) {
+      reached = 5;
+    }
+    return reached;
+  }
+
+  // Runs the game's entry on this thread and `play` on the player's, then
+  // closes the window until the entry returns; the entry's exit code.
+  int Run(const std::function<void(Player&)>& play) {
+    std::thread player([&] {
+      play(*this);
+      while (!done_) {
+        fw::RequestClose();
+        sys::SleepMs(50);
+      }
+    });
+    const int code = WinMain(nullptr, nullptr, nullptr, 0);
+    done_ = true;
+    player.join();
+    return code;
+  }
+
+private:
+  std::atomic<bool> done_{false};
+};
+
+}  // namespace screendriver
