@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -71,6 +72,77 @@ void FreePixels(void* p, size_t bytes) noexcept {
 
 namespace {
 
+// The pictures of our own data: 8-bit RGBA rows, not interlaced, with no
+// gamma that the sRGB output would have to correct. Their bytes only change
+// order on the way out, so libpng reads the rows straight into the pixels.
+bool IsPlainRgba8(const std::string& b) {
+  if (b.size() < 33 || b[24] != 8 || b[25] != 6 || b[28] != 0) return false;
+  bool gamma = false, srgb = false;
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint32_t length = BigEndian32(b, at);
+    const std::string_view type(b.data() + at + 4, 4);
+    if (type == "IDAT") break;
+    if (type == "gAMA") gamma = true;
+    if (type == "sRGB") srgb = true;
+    if (type == "iCCP" || type == "cHRM") return false;
+    at += 12 + static_cast<uint64_t>(length);
+  }
+  return srgb || !gamma;
+}
+
+struct sPngSource {
+  const std::string* bytes;
+  size_t at = 0;
+  char message[128] = {};
+};
+
+void ReadFromSource(png_structp png, png_bytep out, size_t n) {
+  auto* src = static_cast<sPngSource*>(png_get_io_ptr(png));
+  if (n > src->bytes->size() - src->at) png_error(png, "unexpected end of the file");
+  std::memcpy(out, src->bytes->data() + src->at, n);
+  src->at += n;
+}
+
+[[noreturn]] void FailRead(png_structp png, png_const_charp message) {
+  auto* src = static_cast<sPngSource*>(png_get_error_ptr(png));
+  std::snprintf(src->message, sizeof src->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Every C++ object is made before the jump point, so an error that jumps
+// back leaves nothing half built.
+template <typename Buffer>
+bool DecodePlainRgba8(const std::string& bytes, uint32_t width, uint32_t height, Buffer* argb, std::string* error) {
+  sPngSource src{&bytes};
+  argb->clear();
+  argb->resize(static_cast<size_t>(width) * height);
+  std::vector<png_bytep> rows(height);
+  for (uint32_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(argb->data() + size_t{y} * width);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, &FailRead, &IgnoreWarning);
+  if (!png) {
+    if (error) *error = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error) *error = src.message[0] ? src.message : "out of memory";
+    return false;
+  }
+  png_set_read_fn(png, &src, &ReadFromSource);
+  // The chunks' own CRC still guards the data; the second checksum over the
+  // same bytes costs a tenth of the decoding.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 template <typename Buffer>
 bool DecodePngInto(const std::string& bytes, int* w, int* h, Buffer* argb, std::string* error) {
   png_image img;
@@ -94,6 +166,14 @@ bool DecodePngInto(const std::string& bytes, int* w, int* h, Buffer* argb, std::
     return false;
   }
   // BGRA bytes are ARGB words on a little-endian machine.
+  if (IsPlainRgba8(bytes)) {
+    const uint32_t width = img.width, height = img.height;
+    png_image_free(&img);
+    if (!DecodePlainRgba8(bytes, width, height, argb, error)) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+  }
   img.format = PNG_FORMAT_BGRA;
   argb->clear();
   argb->resize(static_cast<size_t>(img.width) * img.height);
