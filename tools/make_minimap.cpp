@@ -1,4 +1,5 @@
-// make_minimap: draws a scenario's minimap.png from its map.hxm.
+// make_minimap: draws a scenario's minimap.png and the scenario list's
+// preview image.png from its map.hxm.
 //
 //   make_minimap <scenario folder> [width in pixels, 320 by default]
 //
@@ -49,29 +50,14 @@ void Centre(int x, int y, float& cx, float& cy) {
   cy = py + kHexRowStep / 2.0f;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: make_minimap <scenario folder> [width]\n");
-    return 2;
-  }
-  const std::string folder = argv[1];
-  const int width = argc == 3 ? std::atoi(argv[2]) : 320;
-  if (width < 16 || width > 4096) {
-    std::fprintf(stderr, "make_minimap: width %s is not between 16 and 4096\n", argv[2]);
-    return 2;
-  }
-  cMap map(text::Utf8ToWide(folder + "/%s"));
+// The map's terrain, coasts and rivers `width` pixels wide; `height` comes
+// from the map's proportions.
+std::vector<uint32_t> DrawTerrain(const cMap& map, int width, int& height) {
   const int w = map.GetWidth(), h = map.GetHeight();
-  if (w <= 0 || h <= 0) {
-    std::fprintf(stderr, "make_minimap: %s/map.hxm holds no hexes\n", folder.c_str());
-    return 1;
-  }
   const float mapWidth = kHexColumnStep * (w - 1) + kHexWidth;
   const float mapHeight = static_cast<float>(kHexRowStep * h + kHexHalfRow);
   const float scale = width / mapWidth;
-  const int height = std::max(1, static_cast<int>(std::lround(mapHeight * scale)));
+  height = std::max(1, static_cast<int>(std::lround(mapHeight * scale)));
 
   // The hex under each pixel: the nearest centre among the columns around it.
   std::vector<int> hexAt(static_cast<size_t>(width) * height, -1);
@@ -126,10 +112,57 @@ int main(int argc, char** argv) {
       if (dx >= 0 && dy >= 0 && dx < width && dy < height) out[dx + static_cast<size_t>(dy) * width] = 0xFF3C78C8;
     }
   }
-  const std::string path = folder + "/minimap.png";
-  if (!gfx::WritePng(path, width, height, out.data(), width * 4)) {
-    std::fprintf(stderr, "make_minimap: cannot write %s\n", path.c_str());
+  return out;
+}
+
+constexpr int kPreviewSize = 512;
+
+// `picture` centred on a square of kPreviewSize with a dark margin.
+std::vector<uint32_t> Letterbox(const std::vector<uint32_t>& picture, int width, int height) {
+  std::vector<uint32_t> square(static_cast<size_t>(kPreviewSize) * kPreviewSize, 0xFF141A20u);
+  const int left = (kPreviewSize - width) / 2, top = (kPreviewSize - height) / 2;
+  for (int y = 0; y < height && top + y < kPreviewSize; ++y)
+    for (int x = 0; x < width && left + x < kPreviewSize; ++x)
+      square[static_cast<size_t>(top + y) * kPreviewSize + left + x] = picture[static_cast<size_t>(y) * width + x];
+  return square;
+}
+
+bool Save(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
+  if (gfx::WritePng(path, width, height, px.data(), width * 4)) return true;
+  std::fprintf(stderr, "make_minimap: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: make_minimap <scenario folder> [width]\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const int width = argc == 3 ? std::atoi(argv[2]) : 320;
+  if (width < 16 || width > 4096) {
+    std::fprintf(stderr, "make_minimap: width %s is not between 16 and 4096\n", argv[2]);
+    return 2;
+  }
+  cMap map(text::Utf8ToWide(folder + "/%s"));
+  const int w = map.GetWidth(), h = map.GetHeight();
+  if (w <= 0 || h <= 0) {
+    std::fprintf(stderr, "make_minimap: %s/map.hxm holds no hexes\n", folder.c_str());
     return 1;
   }
-  return 0;
+  int height = 0;
+  const std::vector<uint32_t> minimap = DrawTerrain(map, width, height);
+  if (!Save(folder + "/minimap.png", width, height, minimap)) return 1;
+
+  // The scenario list's preview: the whole map on a square, dark margins
+  // where the map's proportions leave room.
+  int pictureWidth = kPreviewSize, pictureHeight = 0;
+  std::vector<uint32_t> picture = DrawTerrain(map, pictureWidth, pictureHeight);
+  if (pictureHeight > kPreviewSize) {  // a tall map fits by its height
+    pictureWidth = std::max(16, kPreviewSize * kPreviewSize / pictureHeight);
+    picture = DrawTerrain(map, pictureWidth, pictureHeight);
+  }
+  return Save(folder + "/image.png", kPreviewSize, kPreviewSize, Letterbox(picture, pictureWidth, pictureHeight)) ? 0 : 1;
 }

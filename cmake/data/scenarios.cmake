@@ -1,4 +1,4 @@
-# Each scenario's minimap.png, drawn by make_minimap from the map.hxm that
+# Each scenario's minimap.png and preview image.png, drawn by make_minimap from the map.hxm that
 # maps.cmake writes; and the large benchmark scenario, which goes into a game
 # folder of its own beside the benchmarks and never into the shipped one.
 file(GLOB _scenario_maps ${CMAKE_CURRENT_SOURCE_DIR}/data/scenarios/*/map.txt)
@@ -7,7 +7,7 @@ foreach(txt ${_scenario_maps})
   get_filename_component(_dir ${txt} DIRECTORY)
   get_filename_component(_scenario ${_dir} NAME)
   set(_folder ${CMAKE_BINARY_DIR}/game/data/scenarios/${_scenario})
-  add_custom_command(OUTPUT ${_folder}/minimap.png
+  add_custom_command(OUTPUT ${_folder}/minimap.png ${_folder}/image.png
     COMMAND make_minimap ${_folder}
     DEPENDS make_minimap ${_folder}/map.hxm
     COMMENT "Drawing the minimap of scenario ${_scenario}")

@@ -273,8 +273,7 @@ int LoadGame(const sNewGameParams& request) {
   Progress(80);
   FinishLoading(*game, request.folderFormat);
   Progress(85);
-  // The map's sea-zone borders come with the map drawing.
-  NotYet(L"the map's sea-zone borders");
+  if (game->map) game->map->ComputeSeaZoneBorders();
   if (request.loadMode == 2) {
     RestoreSavedState(*game, request.folderFormat);
   } else {

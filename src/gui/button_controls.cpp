@@ -31,19 +31,10 @@ void CDXUTCheckBox::Toggle() { ApplyChecked(!checked, true, true); }
 void CDXUTCheckBox::ActivateByHotkey() { ApplyChecked(!checked, true, true); }
 
 bool CDXUTCheckBox::HandleKeyMessage(UINT msg, WPARAM key, LPARAM) {
-  if (!enabled || !visible || key != VK_SPACE) return false;
-  if (msg == WM_KEYDOWN) {
-    pressed = true;
-    return true;
-  }
-  if (msg == WM_KEYUP) {
-    if (pressed) {
-      pressed = false;
-      Toggle();
-    }
-    return true;
-  }
-  return false;
+  bool released = false;
+  const bool used = HandleSpacePress(this, pressed, msg, key, released);
+  if (released) Toggle();
+  return used;
 }
 
 bool CDXUTCheckBox::HandleMouseMessage(UINT msg, int px, int py, WPARAM, LPARAM) {
@@ -120,19 +111,10 @@ void CDXUTImage::ActivateByHotkey() {
 }
 
 bool CDXUTImage::HandleKeyMessage(UINT msg, WPARAM key, LPARAM) {
-  if (!enabled || !visible || key != VK_SPACE) return false;
-  if (msg == WM_KEYDOWN) {
-    pressed = true;
-    return true;
-  }
-  if (msg == WM_KEYUP) {
-    if (pressed) {
-      pressed = false;
-      if (dialog) dialog->RaiseEvent(GuiEventButtonClicked, true, this);
-    }
-    return true;
-  }
-  return false;
+  bool released = false;
+  const bool used = HandleSpacePress(this, pressed, msg, key, released);
+  if (released && dialog) dialog->RaiseEvent(GuiEventButtonClicked, true, this);
+  return used;
 }
 
 bool CDXUTImage::HandleMouseMessage(UINT msg, int px, int py, WPARAM, LPARAM) {

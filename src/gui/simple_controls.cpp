@@ -49,6 +49,21 @@ bool HandlePressAndClick(CDXUTControl* c, bool& pressed, UINT msg, int px, int p
   }
 }
 
+bool HandleSpacePress(const CDXUTControl* c, bool& pressed, UINT msg, WPARAM key, bool& released) {
+  released = false;
+  if (!c->enabled || !c->visible || key != VK_SPACE) return false;
+  if (msg == WM_KEYDOWN) {
+    pressed = true;
+    return true;
+  }
+  if (msg == WM_KEYUP) {
+    released = pressed;
+    pressed = false;
+    return true;
+  }
+  return false;
+}
+
 CDXUTStatic::CDXUTStatic(CDXUTDialog* owner, int typeCode) : CDXUTControl(0, typeCode) { dialog = owner; }
 
 void CDXUTStatic::SetLabel(const wchar_t* text) {
@@ -73,19 +88,10 @@ void CDXUTButton::ActivateByHotkey() {
 }
 
 bool CDXUTButton::HandleKeyMessage(UINT msg, WPARAM key, LPARAM) {
-  if (!enabled || !visible || key != VK_SPACE) return false;
-  if (msg == WM_KEYDOWN) {
-    pressed = true;
-    return true;
-  }
-  if (msg == WM_KEYUP) {
-    if (pressed) {
-      pressed = false;
-      if (dialog) dialog->RaiseEvent(GuiEventButtonClicked, true, this);
-    }
-    return true;
-  }
-  return false;
+  bool released = false;
+  const bool used = HandleSpacePress(this, pressed, msg, key, released);
+  if (released && dialog) dialog->RaiseEvent(GuiEventButtonClicked, true, this);
+  return used;
 }
 
 bool CDXUTButton::HandleMouseMessage(UINT msg, int px, int py, WPARAM, LPARAM) {

@@ -53,3 +53,7 @@ public:
 // Press and release of a clickable control: a press inside captures it and
 // asks for the focus, the release inside clicks. True when used.
 bool HandlePressAndClick(CDXUTControl* control, bool& pressed, UINT msg, int px, int py, bool takeFocus = true);
+
+// Space held down presses an enabled, visible control; its release
+// (`released`) activates it. True when the key was used.
+bool HandleSpacePress(const CDXUTControl* control, bool& pressed, UINT msg, WPARAM key, bool& released);

@@ -62,6 +62,17 @@ struct sClick {
     if (prevHex) c.SelectHex(prevX, prevY);
   }
   int SeaNodeAtMainHex() const { return game.seaGraph.FindNodeAtMainHex(column, row); }
+  // After a strike from a carrier picked in a dialog the dialog comes back;
+  // after one from the map the striking unit is selected again.
+  bool EndStrike() {
+    if (shipPick)
+      screens.ReactivateTopDialog();
+    else
+      SelectPrevious();
+    screens.RefreshUnitPanel();
+    End();
+    return true;
+  }
 
   bool ModeOrders();
   bool AssaultPlanning();
@@ -100,24 +111,12 @@ bool sClick::ModeOrders() {
       ClearMarksBut(kMarkSelected | kMarkSeaZone);
       AirBombardment(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
     }
-    if (shipPick)
-      screens.ReactivateTopDialog();
-    else
-      SelectPrevious();
-    screens.RefreshUnitPanel();
-    End();
-    return true;
+    return EndStrike();
   }
   if (mode == ORDER_AIR_FIGHT && marked && prevUnit) {
     ClearMarksBut(kMarkSelected);
     AirFight(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
-    if (shipPick)
-      screens.ReactivateTopDialog();
-    else
-      SelectPrevious();
-    screens.RefreshUnitPanel();
-    End();
-    return true;
+    return EndStrike();
   }
   if (mode == ORDER_NUCLEAR_BOMBARDMENT && marked && prevUnit) {
     LogF(L"Player action: Nuclear bombardment / %s on (%i, %i)", prevUnit->name, column, row);

@@ -462,12 +462,7 @@ void cJednostkaLotnicza::MoveToReservePool() {
   }
   std::unique_ptr<cJednostka> owned(it->release());
   g_Game->airUnits.erase(it);
-  cMap* map = GameMap();
-  if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
-  inReserve = true;
-  x = -1;
-  y = -1;
-  g_Game->reservePool.push_back(std::move(owned));
+  ParkInReservePool(std::move(owned));
 }
 
 void cJednostkaLotnicza::Kill() {

@@ -279,12 +279,7 @@ void cJednostkaLadowa::MoveToReservePool() {
     LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and stays where it is", name, id));
     return;
   }
-  cMap* map = GameMap();
-  if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
-  inReserve = true;
-  x = -1;
-  y = -1;
-  g_Game->reservePool.push_back(std::move(owned));
+  ParkInReservePool(std::move(owned));
 }
 
 void cJednostkaLadowa::Kill() {

@@ -225,6 +225,8 @@ void cJednostkaMorska::Destroy(bool killCarriedUnit) {
     commander = nullptr;
   }
   if (sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(nodeId)) node->ShareBestCommander(country);
+  // An assault plan or a move in progress may still name the ship.
+  g_Game->controller.ForgetUnit(this);
   for (cCountry* c : g_Game->countries) {
     if (c) c->discoveredUnits.remove(this);
   }

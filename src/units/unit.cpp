@@ -275,6 +275,16 @@ void cJednostka::MoveStrategically(int column, int row) {
   }
 }
 
+void cJednostka::ParkInReservePool(std::unique_ptr<cJednostka> self) {
+  cJednostka* u = self.get();
+  cMap* map = GameMap();
+  if (map && map->IsInside(u->x, u->y) && map->GetHex(u->x, u->y)->unit == u) map->GetHex(u->x, u->y)->unit = nullptr;
+  u->inReserve = true;
+  u->x = -1;
+  u->y = -1;
+  g_Game->reservePool.push_back(std::move(self));
+}
+
 void cJednostka::ReleaseReferences() {
   if (!g_Game) return;
   g_Game->controller.ForgetUnit(this);

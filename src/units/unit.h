@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -214,6 +215,9 @@ protected:
   // plan and undo record, every country's discovered list and the
   // commander let go of it.
   void ReleaseReferences();
+  // The last step of a move to the reserve pool, under the caller's game
+  // lock: `self` (this unit, taken from its list) leaves its hex for the pool.
+  static void ParkInReservePool(std::unique_ptr<cJednostka> self);
 
   cJednostka() = default;
   cJednostka(const cJednostka&) = default;

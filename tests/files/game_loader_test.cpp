@@ -126,6 +126,9 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   }
   for (const auto& ship : game.navalUnits) EXPECT_NE(ship->fleet, nullptr);
   EXPECT_GT(game.lastLandUnitId, 1);
+  // Sea zones meet along borders the map can draw.
+  EXPECT_TRUE(std::any_of(game.map->hexes.begin(), game.map->hexes.end(),
+                          [](const sHex& h) { return !h.IsLand() && (h.borders & (64 | 128 | 256)); }));
 }
 
 TEST_F(GameLoaderTest, UnitsOnOneHexEndLoadingBeforeTheAirUnits) {

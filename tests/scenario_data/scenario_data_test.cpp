@@ -452,6 +452,28 @@ TEST(DemoScenario, MinimapHasTheMapsProportions) {
   // Water in the north-west corner, land in the middle of the continent.
   EXPECT_EQ(px[2 + 2 * w], 0xFF2C5A96u);
   EXPECT_NE(px[w / 2 + (h / 2) * w], 0xFF2C5A96u);
+
+  // The scenario list's preview: the whole map on a square, margins above
+  // and below since the map is wider than high.
+  ASSERT_TRUE(gfx::DecodePng(testutil::ReadBytes(built / "image.png"), &w, &h, &px, &error)) << error;
+  EXPECT_EQ(w, 512);
+  EXPECT_EQ(h, 512);
+  EXPECT_EQ(px[256], 0xFF141A20u);
+  EXPECT_EQ(px[2 + 256 * w], 0xFF2C5A96u);
+}
+
+TEST(DemoScenario, EveryCountryHasItsFlagInTheGameFolder) {
+  const fs::path flags = fs::path(CORVANEL_BINARY_DIR) / "game/data/gfx/Flags";
+  ASSERT_TRUE(fs::is_directory(flags)) << "build the game_folder target";
+  for (const auto& c : ReadTable(fs::path(kDemoSource) / "countries.csv")) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::string error;
+    const fs::path flag = flags / (c[2] + L".png");
+    ASSERT_TRUE(gfx::DecodePng(testutil::ReadBytes(flag), &w, &h, &px, &error)) << flag << ": " << error;
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 85);
+  }
 }
 
 TEST(BigScenario, GeneratedScenarioIsLargeAndConsistent) {

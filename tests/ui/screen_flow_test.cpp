@@ -22,6 +22,9 @@
 namespace {
 
 std::wstring LogText() {
+  // Taking the log's lock orders this read after every line already written,
+  // and with it whatever the main thread did before writing them.
+  (void)ConsoleLog().IsOpen();
   std::string bytes = testutil::ReadBytes("ConsoleOut.txt");
   if (bytes.size() < 2) return {};
   return text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()) + 2, (bytes.size() - 2) / 2);
@@ -71,7 +74,8 @@ TEST(ScreenFlow, FromTheIntroThroughTheMenusAndTheLoadingScreenToAStartedGame) {
     // Each step gives its input, then waits for the screen it leads to to say
     // so in the log; the input is given again only when nothing came of it.
     auto until = [&](const wchar_t* banner, auto input, int waitTenths = 100) {
-      while (!done && LogText().find(L"Running Corvanel") == std::wstring::npos) sys::SleepMs(100);
+      // Events may be pushed once the window system is up.
+      while (!done && LogText().find(L"Device create end") == std::wstring::npos) sys::SleepMs(100);
       for (int attempt = 0; attempt < 40 && !done; ++attempt) {
         input();
         for (int i = 0; i < waitTenths; ++i) {

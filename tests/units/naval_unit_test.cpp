@@ -220,3 +220,18 @@ TEST(NavalUnitDestroy, ShipsKilledInThePoolReleaseTheirCommanders) {
   ASSERT_EQ(g.game().navalReservePool.size(), 1u);
   EXPECT_EQ(g.game().navalReservePool.front()->country, 2);
 }
+
+TEST(NavalUnitDestroy, TheControllersAssaultPlanForgetsTheShip) {
+  NavyGame g;
+  cFleet* fleet = g.Fleet(2, 1, {UNIT_CRUISER, UNIT_BATTLESHIP});
+  cJednostkaMorska* target = fleet->ships[0];
+  cJednostkaMorska* other = fleet->ships[1];
+  cPlayerController& c = g.game().controller;
+  cUnit* attackers[6] = {};
+  c.CreateAssaultPlan(other, 0, 0, attackers);
+  ASSERT_NE(c.assaultPlan, nullptr);
+  target->Destroy(true);
+  EXPECT_NE(c.assaultPlan, nullptr);  // another ship's plan stays
+  other->Destroy(true);
+  EXPECT_EQ(c.assaultPlan, nullptr);
+}
