@@ -10,6 +10,7 @@
 #include "rules/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/commander.h"
 #include "units/naval_unit.h"
@@ -21,6 +22,8 @@
 namespace {
 
 cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
+
+using LandList = std::list<std::unique_ptr<cJednostkaLadowa>>;
 
 // Takes the unit's owner out of a list of owners; null when it is not there.
 template <typename List, typename T>
@@ -274,12 +277,40 @@ void cJednostkaLadowa::MoveToReservePool() {
   if (!g_Game) return;
   LogLine(text::Format(L"map --> reserve pool: %s", name));
   cWorldChange lock(__FILE__, __LINE__);
-  std::unique_ptr<cJednostkaLadowa> owned = TakeFrom<decltype(g_Game->landUnits), cJednostkaLadowa>(g_Game->landUnits, this);
+  std::unique_ptr<cJednostkaLadowa> owned = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnits, this);
   if (!owned) {
     LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and stays where it is", name, id));
     return;
   }
   ParkInReservePool(std::move(owned));
+}
+
+void cJednostkaLadowa::LoadIntoStartTransporter() {
+  if (!g_Game) return;
+  cJednostkaMorska* ship = g_Game->FindNavalUnit(transporterId);
+  if (!ship) {
+    LogLine(text::Format(L"ERROR: unit %s (ID=%d) is aboard ship %d, which is not in the game", name, id, transporterId));
+    tables::FatalLoadExit();
+  }
+  LogLine(text::Format(TextBase().GetText("loading_%s_into_%s"), name, ship->name));
+  const bool cargo = ship->type == UNIT_CARGO_SHIP, amphibious = ship->type == UNIT_AMPHIBIOUS_SHIP;
+  // A ship holds one unit: a second one would be lost aboard it.
+  if ((!cargo && !amphibious) || ship->carriedUnit) {
+    LogLine(text::Format(TextBase().GetText("%s_is_supposed_to_be_loaded_into_%s"), name, ship->name));
+    LogLine(TextBase().GetText("but_this_isn't_transport_or_amphib._fleet._data_integrity_error!_game_terminated."));
+    tables::FatalLoadExit();
+  }
+  std::unique_ptr<cJednostkaLadowa> owned = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnits, this);
+  if (!owned) return;
+  cMap* map = GameMap();
+  if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
+  ship->carriedUnit = this;
+  transporter = ship;
+  inReserve = false;
+  x = -1;
+  y = -1;
+  visibility = 0;
+  (cargo ? g_Game->landUnitsOnTransports : g_Game->landUnitsOnAmphibious).push_back(std::move(owned));
 }
 
 void cJednostkaLadowa::Kill() {
@@ -292,7 +323,6 @@ void cJednostkaLadowa::Kill() {
       DetachFromCarrier(transporter, this);
       transporter = nullptr;
     }
-    using LandList = decltype(g_Game->landUnits);
     if (auto u = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnitsOnTransports, this)) {
       owned = std::move(u);
     } else if (auto a = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnitsOnAmphibious, this)) {

@@ -64,6 +64,10 @@ public:
   bool HasRetreatHex() const;
   bool IsFrozen() const { return freezeCounter > 0; }
   bool IsMulberry() const { return type == UNIT_MULBERRY; }
+  // While a game loads: goes aboard the ship its transporter id names, from
+  // the map's list into the ship's list of units aboard. A ship that cannot
+  // carry it ends loading.
+  void LoadIntoStartTransporter();
 
   // Strength points at a level for a land type; 0 (warned once) outside the table.
   float StrengthPointsAt(int level, int landType) const;

@@ -23,7 +23,6 @@ auto FirstOfCountry(List& list, int countryId) {
   return std::find_if(list.begin(), list.end(), [&](const auto& u) { return u->country == countryId; });
 }
 
-void NotYet(const wchar_t* what) { LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet"); }
 
 }  // namespace
 
@@ -142,9 +141,11 @@ void cGame::ClearCityVisitedFlags() {
 }
 
 void cGame::LoadUnitsOntoTransporters() {
-  // Without ships, no unit can be put aboard one; the units stay on the map.
-  if (std::any_of(landUnits.begin(), landUnits.end(), [](const auto& u) { return u->transporterId != -1; }))
-    NotYet(L"putting land units aboard their ships at load");
+  // Each unit leaves the list while it goes aboard: pick them out first.
+  std::vector<cJednostkaLadowa*> aboard;
+  for (const auto& u : landUnits)
+    if (u->transporterId != -1) aboard.push_back(u.get());
+  for (cJednostkaLadowa* u : aboard) u->LoadIntoStartTransporter();
 }
 
 bool cGame::KillFirstLandUnitOfCountry(int countryId) {

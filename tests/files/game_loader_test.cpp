@@ -11,6 +11,7 @@
 #include "files/fatal_catch.h"
 #include "shell/app_shell.h"
 #include "shell/log_capture.h"
+#include "shell/text_base.h"
 #include "test_util.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -126,6 +127,15 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   }
   for (const auto& ship : game.navalUnits) EXPECT_NE(ship->fleet, nullptr);
   EXPECT_GT(game.lastLandUnitId, 1);
+  // The corps that sails with the convoy is aboard it, not on the map.
+  const auto aboard = std::find_if(game.landUnitsOnTransports.begin(), game.landUnitsOnTransports.end(),
+                                   [](const auto& u) { return u->id == 112; });
+  ASSERT_NE(aboard, game.landUnitsOnTransports.end());
+  ASSERT_NE((*aboard)->transporter, nullptr);
+  EXPECT_EQ((*aboard)->transporter->id, 7);
+  EXPECT_EQ((*aboard)->transporter->carriedUnit, aboard->get());
+  EXPECT_EQ((*aboard)->x, -1);
+  EXPECT_TRUE(std::none_of(game.landUnits.begin(), game.landUnits.end(), [](const auto& u) { return u->id == 112; }));
   // Sea zones meet along borders the map can draw.
   EXPECT_TRUE(std::any_of(game.map->hexes.begin(), game.map->hexes.end(),
                           [](const sHex& h) { return !h.IsLand() && (h.borders & (64 | 128 | 256)); }));
@@ -229,6 +239,28 @@ TEST_F(GameLoaderTest, FatalErrorsAtEveryStageTearDownCleanly) {
     ASSERT_NE(g_Game, nullptr);
     DeleteTheGame();
     EXPECT_EQ(g_Game, nullptr);
+  }
+}
+
+TEST_F(GameLoaderTest, TroopsAboardAShipThatCannotCarryThemEndLoading) {
+  // The corps aboard convoy 7 is put aboard ship 1, a battleship, then aboard
+  // a ship that does not exist.
+  const std::string units = Read("land_units.csv");
+  const std::string aboardConvoy = ";-1;-1;3;7;-1;";
+  ASSERT_NE(units.find(aboardConvoy), std::string::npos);
+  const std::pair<const char*, std::wstring> cases[] = {
+      {";-1;-1;3;1;-1;",
+       TextBase().GetText("but_this_isn't_transport_or_amphib._fleet._data_integrity_error!_game_terminated.")},
+      {";-1;-1;3;9999;-1;", L"ERROR: unit 1st Expeditionary Corps (ID=112) is aboard ship 9999, which is not in the game"},
+  };
+  for (const auto& [replacement, line] : cases) {
+    std::string edited = units;
+    edited.replace(edited.find(aboardConvoy), aboardConvoy.size(), replacement);
+    Write("land_units.csv", edited);
+    ConsoleLog().Restart();
+    EXPECT_EQ(Load(), 1) << replacement;
+    EXPECT_EQ(log_.Count(line), 1) << replacement;
+    DeleteTheGame();
   }
 }
 
