@@ -2,6 +2,9 @@
 // and the large benchmark scenario. Goals in a Release build: the demo loads
 // in under 0.1 s and the large one in under 0.5 s, with resident memory under
 // 300 MB. Reading the same folder's bytes with fread is measured beside them.
+// The large scenario's own folder has no skins; BM_LoadBigSkinned loads it
+// with the demo's skins, as a player would, which is where most of a load's
+// time goes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -31,6 +34,21 @@ struct sScenario {
 };
 constexpr sScenario kDemo{"game", L"Europe1939"};
 constexpr sScenario kBig{"bench_game", L"BigBenchmark"};
+// Made by the benchmark: the large scenario beside the demo's pictures.
+constexpr sScenario kBigSkinned{"bench_game_skinned", L"BigBenchmark"};
+
+// The skinned game folder: links to the large scenarios and the demo's pictures.
+bool MakeSkinnedFolder() {
+  const fs::path folder = BuildDir() / kBigSkinned.gameFolder / "data";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const auto link = [&](const fs::path& target, const char* name) {
+    if (!fs::exists(folder / name)) fs::create_directory_symlink(target, folder / name, ec);
+  };
+  link(BuildDir() / "bench_game/data/scenarios", "scenarios");
+  link(BuildDir() / "game/data/gfx", "gfx");
+  return fs::exists(folder / "gfx") && fs::exists(folder / "scenarios");
+}
 
 // Resident memory in kilobytes, from the process's status.
 long ResidentKb() {
@@ -86,11 +104,19 @@ void ReadFolderBytes(benchmark::State& state, const sScenario& s) {
 
 void BM_LoadDemo(benchmark::State& state) { LoadAndTearDown(state, kDemo); }
 void BM_LoadBig(benchmark::State& state) { LoadAndTearDown(state, kBig); }
+void BM_LoadBigSkinned(benchmark::State& state) {
+  if (!MakeSkinnedFolder()) {
+    state.SkipWithError("the skinned folder cannot be made");
+    return;
+  }
+  LoadAndTearDown(state, kBigSkinned);
+}
 void BM_FreadDemo(benchmark::State& state) { ReadFolderBytes(state, kDemo); }
 void BM_FreadBig(benchmark::State& state) { ReadFolderBytes(state, kBig); }
 
 BENCHMARK(BM_LoadDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBigSkinned)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadBig)->Unit(benchmark::kMillisecond);
 

@@ -183,6 +183,7 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   LoadMapSkin(g_Settings.mapSkin);
   Progress(70);
   LoadUnitsSkin(g_Settings.unitsSkin);
+  DropPrefetchedSkinPictures();
   Progress(75);
 }
 
@@ -255,6 +256,13 @@ sNewGameParams MakeLoadRequest(eGameFolder where, std::wstring_view folderName) 
 }
 
 int LoadGame(const sNewGameParams& request) {
+  // Decoding the skins' pictures is most of a load's work: it runs on other
+  // threads while the tables are read. A load that ends early forgets it.
+  PrefetchSkinPictures(g_Settings.mapSkin, g_Settings.unitsSkin);
+  struct sForgetPictures {
+    ~sForgetPictures() { DropPrefetchedSkinPictures(); }
+  } forgetPictures;
+
   // Stage 1: an empty, valid game that a fatal error can always tear down.
   cGame* game = BeginGameLoad();
   game->gameMode = request.loadMode;

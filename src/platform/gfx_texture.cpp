@@ -1,10 +1,18 @@
 #include "platform/gfx_texture.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <map>
+#include <thread>
 
 #include "platform/device.h"
 #include "platform/files.h"
@@ -41,7 +49,102 @@ uint64_t PngRawBytes(const std::string& b) {
 
 }  // namespace
 
-bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error) {
+// From this size on, pixels live in 2 MB pages.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeFrom = size_t{4} << 20;
+
+void* AllocatePixels(size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = ::operator new(rounded, std::align_val_t(kHugePage));
+  // Only advice: without huge pages the memory works the same, more slowly.
+  madvise(p, rounded, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreePixels(void* p, size_t bytes) noexcept {
+  if (bytes < kHugeFrom) {
+    ::operator delete(p);
+  } else {
+    ::operator delete(p, std::align_val_t(kHugePage));
+  }
+}
+
+namespace {
+
+// The pictures of our own data: 8-bit RGBA rows, not interlaced, with no
+// gamma that the sRGB output would have to correct. Their bytes only change
+// order on the way out, so libpng reads the rows straight into the pixels.
+bool IsPlainRgba8(const std::string& b) {
+  if (b.size() < 33 || b[24] != 8 || b[25] != 6 || b[28] != 0) return false;
+  bool gamma = false, srgb = false;
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint32_t length = BigEndian32(b, at);
+    const std::string_view type(b.data() + at + 4, 4);
+    if (type == "IDAT") break;
+    if (type == "gAMA") gamma = true;
+    if (type == "sRGB") srgb = true;
+    if (type == "iCCP" || type == "cHRM") return false;
+    at += 12 + static_cast<uint64_t>(length);
+  }
+  return srgb || !gamma;
+}
+
+struct sPngSource {
+  const std::string* bytes;
+  size_t at = 0;
+  char message[128] = {};
+};
+
+void ReadFromSource(png_structp png, png_bytep out, size_t n) {
+  auto* src = static_cast<sPngSource*>(png_get_io_ptr(png));
+  if (n > src->bytes->size() - src->at) png_error(png, "unexpected end of the file");
+  std::memcpy(out, src->bytes->data() + src->at, n);
+  src->at += n;
+}
+
+[[noreturn]] void FailRead(png_structp png, png_const_charp message) {
+  auto* src = static_cast<sPngSource*>(png_get_error_ptr(png));
+  std::snprintf(src->message, sizeof src->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Every C++ object is made before the jump point, so an error that jumps
+// back leaves nothing half built.
+template <typename Buffer>
+bool DecodePlainRgba8(const std::string& bytes, uint32_t width, uint32_t height, Buffer* argb, std::string* error) {
+  sPngSource src{&bytes};
+  argb->clear();
+  argb->resize(static_cast<size_t>(width) * height);
+  std::vector<png_bytep> rows(height);
+  for (uint32_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(argb->data() + size_t{y} * width);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, &FailRead, &IgnoreWarning);
+  if (!png) {
+    if (error) *error = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error) *error = src.message[0] ? src.message : "out of memory";
+    return false;
+  }
+  png_set_read_fn(png, &src, &ReadFromSource);
+  // The chunks' own CRC still guards the data; the second checksum over the
+  // same bytes costs a tenth of the decoding.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+template <typename Buffer>
+bool DecodePngInto(const std::string& bytes, int* w, int* h, Buffer* argb, std::string* error) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -63,8 +166,17 @@ bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* 
     return false;
   }
   // BGRA bytes are ARGB words on a little-endian machine.
+  if (IsPlainRgba8(bytes)) {
+    const uint32_t width = img.width, height = img.height;
+    png_image_free(&img);
+    if (!DecodePlainRgba8(bytes, width, height, argb, error)) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+  }
   img.format = PNG_FORMAT_BGRA;
-  argb->assign(static_cast<size_t>(img.width) * img.height, 0);
+  argb->clear();
+  argb->resize(static_cast<size_t>(img.width) * img.height);
   if (!png_image_finish_read(&img, nullptr, argb->data(), 0, nullptr)) {
     if (error) *error = img.message;
     png_image_free(&img);
@@ -74,6 +186,106 @@ bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* 
   *h = static_cast<int>(img.height);
   return true;
 }
+
+struct sDecoded {
+  bool ok = false;
+  int width = 0, height = 0;
+  PixelBuffer pixels;
+  std::string error;
+};
+
+sDecoded DecodeFile(const std::string& path) {
+  sDecoded d;
+  std::string bytes;
+  if (!files::ReadAll(path, bytes)) {
+    d.error = "cannot read the file";
+    return d;
+  }
+  d.ok = DecodePngInto(bytes, &d.width, &d.height, &d.pixels, &d.error);
+  return d;
+}
+
+// The pictures decoded ahead, by resolved path, and the threads decoding them.
+class PngPrefetches {
+public:
+  ~PngPrefetches() { Drop(); }
+
+  void Start(const std::vector<std::string>& paths) {
+    auto batch = std::make_shared<sBatch>();
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      for (const std::string& p : paths) {
+        std::string key = files::ResolvePath(p);
+        if (pending_.count(key)) continue;
+        batch->paths.push_back(key);
+        batch->results.emplace_back();
+        pending_[key] = batch->results.back().get_future();
+      }
+    }
+    if (batch->paths.empty()) return;
+    // A few threads: the largest sheets dominate, and the caller keeps one core.
+    const size_t threads = std::min<size_t>(batch->paths.size(), 4);
+    std::lock_guard<std::mutex> g(lock_);
+    for (size_t i = 0; i < threads; ++i) {
+      threads_.emplace_back([batch] {
+        for (size_t k; (k = batch->next.fetch_add(1)) < batch->paths.size();)
+          batch->results[k].set_value(DecodeFile(batch->paths[k]));
+      });
+    }
+  }
+
+  // The decoded picture of `path`, waited for; false when none was started.
+  bool Take(const std::string& path, sDecoded* out) {
+    std::future<sDecoded> f;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      auto it = pending_.find(files::ResolvePath(path));
+      if (it == pending_.end()) return false;
+      f = std::move(it->second);
+      pending_.erase(it);
+    }
+    *out = f.get();
+    return true;
+  }
+
+  void Drop() {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      threads.swap(threads_);
+      pending_.clear();
+    }
+    for (std::thread& t : threads) t.join();
+  }
+
+private:
+  struct sBatch {
+    std::vector<std::string> paths;
+    std::deque<std::promise<sDecoded>> results;
+    std::atomic<size_t> next{0};
+  };
+  std::mutex lock_;
+  std::map<std::string, std::future<sDecoded>> pending_;
+  std::vector<std::thread> threads_;
+};
+
+PngPrefetches& Prefetches() {
+  static PngPrefetches prefetches;
+  return prefetches;
+}
+
+}  // namespace
+
+bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error) {
+  return DecodePngInto(bytes, w, h, argb, error);
+}
+
+bool DecodePng(const std::string& bytes, int* w, int* h, PixelBuffer* argb, std::string* error) {
+  return DecodePngInto(bytes, w, h, argb, error);
+}
+
+void PrefetchPngFiles(const std::vector<std::string>& paths) { Prefetches().Start(paths); }
+void DropPngPrefetches() { Prefetches().Drop(); }
 
 bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int pitchBytes) {
   png_image img;
@@ -109,7 +321,7 @@ void Texture::DropRendererCopy() {
 
 std::unique_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, std::string* error) {
   int w = 0, h = 0;
-  std::vector<uint32_t> px;
+  gfx::PixelBuffer px;
   if (!gfx::DecodePng(bytes, &w, &h, &px, error)) return nullptr;
   std::unique_ptr<Texture> t(new Texture(0, 0));
   t->width_ = w;
@@ -119,6 +331,15 @@ std::unique_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, std::st
 }
 
 std::unique_ptr<Texture> Texture::FromPngFile(std::string_view path, std::string* error) {
+  gfx::sDecoded ahead;
+  // A picture decoded ahead that failed is tried again here, as if it had not been.
+  if (gfx::Prefetches().Take(std::string(path), &ahead) && ahead.ok) {
+    std::unique_ptr<Texture> t(new Texture(0, 0));
+    t->width_ = ahead.width;
+    t->height_ = ahead.height;
+    t->pixels_ = std::move(ahead.pixels);
+    return t;
+  }
   std::string bytes;
   if (!files::ReadAll(path, bytes)) {
     if (error) *error = "cannot read the file";

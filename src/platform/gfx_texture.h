@@ -8,15 +8,49 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Device;
 struct RenderOwner;
+
+namespace gfx {
+
+// Storage of large pictures in 2 MB pages: a map sheet then costs a handful
+// of page faults instead of thousands.
+void* AllocatePixels(size_t bytes);
+void FreePixels(void* p, size_t bytes) noexcept;
+
+// Pixel storage. Growing it leaves the new pixels unset, since a decoder
+// writes every one of them anyway; give a value to have them filled.
+template <typename T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+using PixelBuffer = std::vector<uint32_t, PixelAllocator<uint32_t>>;
+
+}  // namespace gfx
 
 class Texture {
 public:
@@ -55,7 +89,7 @@ private:
 
   int width_, height_;
   mutable std::mutex lock_;
-  std::vector<uint32_t> pixels_;
+  gfx::PixelBuffer pixels_;
   std::atomic<bool> dirty_{true};  // pixels changed since the upload
   uint64_t uploadEpoch_ = 0;  // the ReuploadAll count at the last upload
   bool locked_ = false;
@@ -67,5 +101,15 @@ private:
 namespace gfx {
 // PNG through libpng: ARGB pixels in, ARGB pixels out.
 bool DecodePng(const std::string& bytes, int* w, int* h, std::vector<uint32_t>* argb, std::string* error);
+bool DecodePng(const std::string& bytes, int* w, int* h, PixelBuffer* argb, std::string* error);
+
+// Decoding ahead: the pictures a load is about to ask for are read and
+// decoded on a few threads at once while the caller goes on, and
+// Texture::FromPngFile takes a picture decoded ahead rather than decoding it
+// again. Paths are named as FromPngFile is given them.
+void PrefetchPngFiles(const std::vector<std::string>& paths);
+// Forgets the pictures decoded ahead and not taken, after waiting for those
+// still being decoded.
+void DropPngPrefetches();
 bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int pitchBytes);
 }  // namespace gfx

@@ -89,9 +89,35 @@ void ApplyCountryColours(const std::vector<sCountryColours>& records) {
   ReleaseGameLock(nullptr, 0);
 }
 
+namespace {
+
+std::wstring MapSkinFolder(std::wstring_view name) {
+  return text::Format(L"data\\gfx\\[MapSkin]%s", std::wstring(name));
+}
+std::wstring UnitsSkinFolder(std::wstring_view name) {
+  return text::Format(L"data\\gfx\\[UnitsSkin]%s", std::wstring(name));
+}
+
+}  // namespace
+
+void PrefetchSkinPictures(std::wstring_view mapSkin, std::wstring_view unitsSkin) {
+  std::vector<std::string> pictures;
+  if (files::IsSafeComponent(mapSkin)) {
+    for (const wchar_t* sheet : {L"\\terrain.png", L"\\others.png", L"\\eyecandies.png"})
+      pictures.push_back(text::WideToUtf8(MapSkinFolder(mapSkin) + sheet));
+  }
+  if (files::IsSafeComponent(unitsSkin)) {
+    for (const wchar_t* sheet : {L"\\units.png", L"\\info.png"})
+      pictures.push_back(text::WideToUtf8(UnitsSkinFolder(unitsSkin) + sheet));
+  }
+  gfx::PrefetchPngFiles(pictures);
+}
+
+void DropPrefetchedSkinPictures() { gfx::DropPngPrefetches(); }
+
 void LoadMapSkin(std::wstring_view name) {
   if (!SafeSkinName(name, L"map")) return;
-  const std::wstring folder = text::Format(L"data\\gfx\\[MapSkin]%s", std::wstring(name));
+  const std::wstring folder = MapSkinFolder(name);
   bool found = false;
   const std::string resolved = files::ResolvePath(folder, &found);
   if (found && files::IsDirectory(resolved)) {
@@ -121,7 +147,7 @@ void LoadMapSkin(std::wstring_view name) {
 
 void LoadUnitsSkin(std::wstring_view name) {
   if (!SafeSkinName(name, L"units")) return;
-  const std::wstring folder = text::Format(L"data\\gfx\\[UnitsSkin]%s", std::wstring(name));
+  const std::wstring folder = UnitsSkinFolder(name);
   const std::wstring units = folder + L"\\units.png";
   if (files::Exists(files::ResolvePath(units))) {
     g_TextureSlots[kSheetSlotUnits].Load(units.c_str(), 1, MipLevelsFor(1025));

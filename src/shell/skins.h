@@ -20,6 +20,11 @@ void LoadMapSkin(std::wstring_view name);
 // Loads "data\gfx\[UnitsSkin]<name>": the counter sheets, the three sprite-set
 // tables and, with a game, each country's counter sheet and its colours.
 void LoadUnitsSkin(std::wstring_view name);
+// Starts decoding the pictures the two loads above read for these skins on
+// other threads, so that the loads find them ready; the second call forgets
+// whatever was decoded and not taken.
+void PrefetchSkinPictures(std::wstring_view mapSkin, std::wstring_view unitsSkin);
+void DropPrefetchedSkinPictures();
 
 // The map decorations are the map's own; the map side installs the loader
 // (folder of the scenario, the skin name or none; true when the file was

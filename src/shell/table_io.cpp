@@ -135,25 +135,12 @@ int ParseInt(std::string_view s) { return ParseIntT(s); }
 float ParseFloat(std::wstring_view s) { return ParseFloatT(s); }
 float ParseFloat(std::string_view s) { return ParseFloatT(s); }
 bool ParseWholeInt64(std::wstring_view s, int64_t& out) {
-  size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
-  size_t end = s.size();
-  while (end > i && IsSpace(s[end - 1])) --end;
-  if (i == end) return false;
-  std::string narrow;
-  for (size_t k = i; k < end; ++k) {
-    if (s[k] > 0x7F) return false;
-    narrow += static_cast<char>(s[k]);
-  }
-  const char* first = narrow.data();
-  const char* last = narrow.data() + narrow.size();
-  if (*first == '+') {  // from_chars takes a '-' only
-    ++first;
-    if (first == last || *first == '-') return false;
-  }
+  // The one 64-bit rule, with nothing but blanks allowed after the number.
   int64_t value = 0;
-  auto r = std::from_chars(first, last, value, 10);
-  if (r.ec != std::errc() || r.ptr != last) return false;
+  size_t end = 0;
+  if (!ParseInt64T(s, &value, &end)) return false;
+  while (end < s.size() && IsSpace(s[end])) ++end;
+  if (end != s.size()) return false;
   out = value;
   return true;
 }

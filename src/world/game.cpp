@@ -11,7 +11,9 @@
 #include "shell/draw_objects.h"
 #include "shell/game_lock.h"
 #include "shell/music_manager.h"
+#include "shell/settings.h"
 #include "shell/table_io.h"
+#include "shell/texture_slot.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -28,11 +30,14 @@ cGame* g_Game = nullptr;
 namespace {
 
 std::atomic<GameCommandFn> g_gameCommandHandler{nullptr};
+std::atomic<FontsLostFn> g_fontsLost{nullptr};
 
 // Screen layout entries the game's frame clears.
 constexpr int kLayoutMinimap = 315;
 constexpr int kLayoutInfoBar = 331;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
+// The menus' wallpaper slot that the game fills with the pause wallpaper.
+constexpr int kPauseWallpaperSlot = 10;
 
 void InstallPlayCallbacks() {
   if (auto fn = GameScreenHooks().installPlayCallbacks) fn();
@@ -70,6 +75,7 @@ void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
 }  // namespace
 
 void SetGameCommandHandler(GameCommandFn fn) { g_gameCommandHandler.store(fn); }
+void SetFontsLostHook(FontsLostFn fn) { g_fontsLost.store(fn); }
 
 cGame* BeginGameLoad() {
   DeleteTheGame();
@@ -103,42 +109,78 @@ void cGame::TearDown() {
   gameState.store(kStateTeardown);
   LogF(L"---- Game state = %i", static_cast<int>(kStateTeardown));
   LogLine(L"Closing thread");
+  // Nothing below may run beside the worker.
   StopWorkerThread();
+  // The panels hold hexes and units; they let go before anything they show.
   if (auto release = GameScreenHooks().releasePanels) release();
-  LogLine(L"Destroying events manager");
-  delete eventManager;
-  eventManager = nullptr;
+
+  LogLine(L"Destroying textures");
+  g_TextureSlots[kPauseWallpaperSlot].Release();
+  for (cCountry* country : countries) {
+    if (cTextureSlot* flag = country->GetFlagTexture()) flag->Release();
+    if (cTextureSlot* units = country->GetUnitsTexture()) units->Release();
+  }
+  LogLine(L"Destroying fonts");
+  if (FontsLostFn lose = g_fontsLost.load()) lose();
+  LogLine(L"Saving settings");
+  // The zoom the player leaves the map at is the one the next game opens with.
+  if (map) g_Settings.mapZoom = g_MapScale;
+  SaveZoomSetting();
+  savedGameVersion = -1.0f;
+
+  // Units, cities and countries keep hex coordinates and ids rather than
+  // pointers into one another, and their destructors touch nothing else, so
+  // each kind can go in the logged order, the map first.
+  humanViewCountry = nullptr;
+  controller.country = nullptr;
+  LogLine(L"Destroing map");
+  delete map;
+  map = nullptr;
+  // The graphs and groups point at cities; they go with them.
+  LogLine(L"Destroying cities");
+  cityGraph = cCityGraph();
+  controller.worldGroups = cWorldLandGroups();
+  cities.clear();
+  LogLine(L"Destroying land units");
+  for (cCountry* country : countries) country->discoveredUnits.clear();
+  landUnits.clear();
+  landUnitsOnTransports.clear();
+  landUnitsOnAmphibious.clear();
+  LogLine(L"Destroying air units");
+  airUnits.clear();
+  LogLine(L"Destroying naval units");
+  DestroyAll(navalUnits);
+  LogLine(L"Destroying fleets");
+  DestroyAll(fleets);
+  LogLine(L"Destroying countries");
+  countries.clear();
+  LogLine(L"Destroying AI");
+  countryAIs.clear();
   LogLine(L"Destroying events repository");
   delete autoEventsRepository;
   autoEventsRepository = nullptr;
-  countryAIs.clear();
   LogLine(L"Destroying strategic moves manager");
   delete strategicMovesManager;
   strategicMovesManager = nullptr;
-  // Ships and fleets read from the tables.
-  DestroyAll(navalUnits);
-  DestroyAll(navalReservePool);
-  DestroyAll(fleets);
-  humanViewCountry = nullptr;
-  controller.country = nullptr;
-  // The graphs and groups point at cities; they go first.
-  cityGraph = cCityGraph();
-  controller.worldGroups = cWorldLandGroups();
-  // Units point at their hexes and commanders; hexes point at units and
-  // cities. Units go before the map, the map before the cities' records are
-  // needed no more, and the countries last: everything looks them up by id.
-  reservePool.clear();
-  airUnits.clear();
-  landUnitsOnAmphibious.clear();
-  landUnitsOnTransports.clear();
-  landUnits.clear();
-  commanders.clear();
-  cities.clear();
-  delete map;
-  map = nullptr;
-  for (cCountry* country : countries) country->discoveredUnits.clear();
-  countries.clear();
+  LogLine(L"Destroying events manager");
+  delete eventManager;
+  eventManager = nullptr;
+  // No convoy manager or report manager is ever made yet: there is nothing
+  // of theirs to free.
+  LogLine(L"Destroying convoys manager");
+  LogLine(L"Destroying reports manager");
+  LogLine(L"Destroying unit names");
+  std::vector<uint8_t>().swap(unitNamesText);
   LogLine(L"---- Destroying done");
+
+  // What is left: the reserve pools, the commanders and the plain records.
+  DestroyAll(reservePool);
+  DestroyAll(navalReservePool);
+  commanders.clear();
+  pbemPlayers.clear();
+  seaBattleSummaries.clear();
+  seaGraph = cSeaGraph();
+  relations = cRelations();
 }
 
 void cGame::SetGameState(int state) {

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "files/fatal_catch.h"
@@ -55,6 +56,40 @@ TEST(TableValues, NumbersFollowTheLeadingDigitsRule) {
   EXPECT_EQ(tables::ParseColour(L"1FFFFFFFFF"), 0xFFFFFFFFu);
   EXPECT_EQ(tables::ParseColour(L"xyz"), 0u);
   EXPECT_EQ(tables::ParseName(std::wstring(150, L'n')).size(), 99u);
+}
+
+// The whole-text reading shares the 64-bit rule of the leading-digits one:
+// the same values, and anything beyond 64 bits refused rather than wrapped;
+// only blanks may follow the number.
+TEST(TableValues, WholeTextIntegersAgreeWithTheLeadingDigitsRule) {
+  struct Case {
+    std::wstring text;
+    bool whole;       // ParseWholeInt64 takes it
+    bool leading;     // ParseInt64 takes it
+    int64_t value;    // what both give when they take it
+  };
+  const Case cases[] = {
+      {L" 42 ", true, true, 42},
+      {L"+8", true, true, 8},
+      {L"-9223372036854775808", true, true, INT64_MIN},
+      {L"9223372036854775807", true, true, INT64_MAX},
+      {L"9223372036854775808", false, false, 0},
+      {L"-9223372036854775809", false, false, 0},
+      {L"12abc", false, true, 12},
+      {L"1 2", false, true, 1},
+      {L"+-5", false, false, 0},
+      {L"", false, false, 0},
+      {L"\xFF15", false, false, 0},  // a full-width digit is no digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::WideToUtf8(c.text));
+    int64_t whole = -1;
+    EXPECT_EQ(tables::ParseWholeInt64(c.text, whole), c.whole);
+    EXPECT_EQ(whole, c.whole ? c.value : -1);  // a refused text leaves the value alone
+    int64_t leading = -1;
+    EXPECT_EQ(tables::ParseInt64(c.text, &leading), c.leading);
+    if (c.leading) EXPECT_EQ(leading, c.value);
+  }
 }
 
 TEST(TableValues, WrittenInTheCLocale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include <zlib.h>
@@ -58,6 +59,73 @@ TEST(Texture, PngHeaderPromisingMorePixelsThanTheFileHoldsIsRefused) {
   ASSERT_TRUE(gfx::WritePng(dir / "blank.png", 2048, 2048, blank.data(), 2048 * 4));
   EXPECT_TRUE(gfx::DecodePng(testutil::ReadBytes(dir / "blank.png"), &w, &h, &out, &why)) << why;
   EXPECT_EQ(w, 2048);
+}
+
+// A picture decoded ahead comes out pixel for pixel (the large one from the
+// big-page storage) and is taken once: asked again, the file is read anew.
+// One asked ahead before its file was there still loads when asked for.
+TEST(Texture, PicturesDecodedAheadAreTakenOnce) {
+  testutil::TempDir dir;
+  const int w = 1200, h = 1000;  // over 4 MB of pixels
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  ASSERT_TRUE(gfx::WritePng(dir / "big.png", w, h, px.data(), w * 4));
+  const uint32_t small[4] = {0xFF010203, 0x80FFFFFF, 0, 0xFFFFFFFF};
+  ASSERT_TRUE(gfx::WritePng(dir / "small.png", 2, 2, small, 8));
+  const std::string big = dir / "big.png", late = dir / "late.png";
+
+  gfx::PrefetchPngFiles({big, dir / "small.png", late});
+  gfx::PrefetchPngFiles({big});  // asked twice: decoded once
+  ASSERT_TRUE(gfx::WritePng(dir / "late.png", 2, 2, small, 8));
+
+  auto t = Texture::FromPngFile(big);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->Width(), w);
+  ASSERT_EQ(t->Height(), h);
+  for (size_t i = 0; i < px.size(); i += 997) ASSERT_EQ(t->PixelAt(i % w, i / w), px[i]) << i;
+  EXPECT_EQ(t->PixelAt(w - 1, h - 1), px.back());
+  ASSERT_TRUE(gfx::WritePng(big, 2, 2, small, 8));
+  EXPECT_EQ(Texture::FromPngFile(big)->Width(), 2);
+  auto l = Texture::FromPngFile(late);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->PixelAt(0, 0), small[0]);
+  // The small one was never asked for: dropping it waits for its thread.
+  gfx::DropPngPrefetches();
+  ASSERT_TRUE(gfx::WritePng(dir / "small.png", 2, 2, px.data(), 8));
+  EXPECT_EQ(Texture::FromPngFile(dir / "small.png")->PixelAt(0, 0), px[0]);
+}
+
+// Damaged pictures of the plain 8-bit RGBA kind fail cleanly, with a reason.
+TEST(Texture, DamagedRgbaPicturesFailWithAReason) {
+  testutil::TempDir dir;
+  std::vector<uint32_t> px(64 * 64);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>(i * 2654435761u);
+  ASSERT_TRUE(gfx::WritePng(dir / "a.png", 64, 64, px.data(), 64 * 4));
+  const std::string good = testutil::ReadBytes(dir / "a.png");
+  const size_t idat = good.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string flipped = good;
+  flipped[idat + 40] = static_cast<char>(flipped[idat + 40] ^ 0x55);
+  const Case cases[] = {
+      {"cut inside the rows", good.substr(0, idat + 60)},
+      {"a data byte changed under its checksum", flipped},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> out;
+    std::string why;
+    EXPECT_FALSE(gfx::DecodePng(c.bytes, &w, &h, &out, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+  }
+  int w = 0, h = 0;
+  std::vector<uint32_t> out;
+  std::string why;
+  ASSERT_TRUE(gfx::DecodePng(good, &w, &h, &out, &why)) << why;
+  EXPECT_EQ(out, px);
 }
 
 TEST(Texture, LockedPixelsShowAtTheNextDraw) {

@@ -7,7 +7,10 @@
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
+#include "shell/ini_file.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
 #include "world/game_screens.h"
@@ -218,6 +221,68 @@ TEST(GameStateDeathTest, FatalLoadingErrorTearsTheGameDownOnce) {
       ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
   EXPECT_EQ(log.Count(L"---- Destroying done"), 1);
+}
+
+// The teardown's steps in their order, whatever the game holds; the zoom the
+// map has at that moment reaches Settings.ini.
+TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
+  const std::vector<std::wstring> steps = {
+      L"----- Ending game ----", L"---- Game state = 15", L"Closing thread", L"Destroying textures",
+      L"Destroying fonts", L"Saving settings", L"Destroing map", L"Destroying cities", L"Destroying land units",
+      L"Destroying air units", L"Destroying naval units", L"Destroying fleets", L"Destroying countries",
+      L"Destroying AI", L"Destroying events repository", L"Destroying strategic moves manager",
+      L"Destroying events manager", L"Destroying convoys manager", L"Destroying reports manager",
+      L"Destroying unit names", L"---- Destroying done"};
+  struct Case {
+    const char* what;
+    bool filled;
+    float scale;
+    int savedZoom;  // what Settings.ini holds afterwards
+  } cases[] = {
+      {"a full game", true, 0.7f, 70},
+      // A game without a map (a load that failed early) keeps the stored zoom.
+      {"an empty game", false, 0.4f, 100},
+  };
+  static int fontsLost = 0;
+  SetFontsLostHook([] { ++fontsLost; });
+  const float oldScale = g_MapScale;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::LogCapture log;
+    RecordedScreens screens;
+    SettingsStore().Create(L"Settings.ini");
+    g_Settings.mapZoom = 1.0f;
+    fontsLost = 0;
+    g_TextureSlots[10].CreateBlank(4, 4);
+    cGame game;
+    if (c.filled) {
+      FillGame(game);
+      // One country with both textures, one with none.
+      game.countries[1]->flagTexture = std::make_unique<cTextureSlot>();
+      game.countries[1]->flagTexture->CreateBlank(4, 4);
+      game.countries[1]->unitsTexture = std::make_unique<cTextureSlot>();
+      game.countries[1]->unitsTexture->CreateBlank(4, 4);
+    }
+    g_MapScale = c.scale;
+    game.TearDown();
+
+    std::vector<std::wstring> logged;
+    for (const std::wstring& l : log.Lines())
+      if (std::find(steps.begin(), steps.end(), l) != steps.end()) logged.push_back(l);
+    EXPECT_EQ(logged, steps);
+    EXPECT_EQ(fontsLost, 1);
+    EXPECT_EQ(g_TextureSlots[10].mode(), 0);
+    EXPECT_EQ(game.savedGameVersion, -1.0f);
+    EXPECT_EQ(game.GetGameState(), 15);
+    cIniFile saved;
+    ASSERT_TRUE(saved.Load(L"Settings.ini"));
+    EXPECT_EQ(saved.GetInt("MapDisplay/Zoom", -1), c.savedZoom);
+    // The panels went before the map they show.
+    EXPECT_EQ(g_asked, std::vector<std::string>{"release panels"});
+  }
+  SetFontsLostHook(nullptr);
+  g_MapScale = oldScale;
+  g_Settings.mapZoom = 1.0f;
 }
 
 TEST(GameState, FrameClearsBehindTheMinimapAndTheInformationBarBeforeThePanels) {
