@@ -125,6 +125,11 @@ const cTextBase::sText* cTextBase::FindText(std::string_view key) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
+void cTextBase::Clear() {
+  std::unique_lock lock(mutex_);
+  entries_.clear();
+}
+
 void cTextBase::SetLanguageCode(std::wstring_view code) {
   std::unique_lock lock(mutex_);
   languageCode_ = text::NarrowBytes(code);

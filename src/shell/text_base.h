@@ -31,6 +31,9 @@ public:
   const wchar_t* GetText(std::string_view key);
   // The entry of the key, or null; adds nothing.
   const sText* FindText(std::string_view key) const;
+  // Forgets every text, so lookups give their keys again; earlier pointers
+  // from GetText die with it. Tests start from here.
+  void Clear();
   void SetLanguageCode(std::wstring_view code);
   std::string GetLanguageCode() const;
 

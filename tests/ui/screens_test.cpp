@@ -23,6 +23,7 @@
 #include "shell/app_shell.h"
 #include "shell/dialog_stack.h"
 #include "shell/input_routing.h"
+#include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/generic_dialogs.h"
 #include "ui/loading_menu.h"
@@ -48,6 +49,8 @@ protected:
     const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
     ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
     g_LastChosenScenarioName = L"xyz";
+    // The screens show bare keys; another test may have loaded the texts.
+    TextBase().Clear();
   }
   void TearDown() override {
     if (cMenu* m = g_CurrentMenu.exchange(nullptr)) delete m;
