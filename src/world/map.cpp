@@ -8,6 +8,7 @@
 #include "platform/sys.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
+#include "shell/skin_tables.h"
 #include "shell/text_base.h"
 #include "units/unit.h"
 #include "world/country.h"
@@ -332,6 +333,9 @@ bool cMap::AnimateView(float e, const sMapDrag* drag) {
     if (scrollMinX > scrollMaxX) scrollMinX = scrollMaxX = (scrollMinX + scrollMaxX) / 2;
     if (scrollMinY > scrollMaxY) scrollMinY = scrollMaxY = (scrollMinY + scrollMaxY) / 2;
     viewTransform = sMatrix4::Scaling(s, s, 1.0f);
+    // Counters and cities show what suits the new size.
+    SelectUnitSpriteSets();
+    SelectCitySpriteSet();
   }
   return click;
 }

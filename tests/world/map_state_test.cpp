@@ -2,6 +2,7 @@
 
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/skin_tables.h"
 #include "units/land_unit.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -305,6 +306,34 @@ TEST_F(MapView, ZoomedOutSmallMapIsPinnedToTheMiddle) {
   EXPECT_EQ(map.scrollMinY, map.scrollMaxY);
   map.JumpTo(0, 0);
   EXPECT_EQ(map.viewX, map.scrollMinX);
+}
+
+TEST_F(MapView, ZoomingChoosesTheCityAndCounterLooksForTheNewSize) {
+  // The skin's tables are the process's: put them back afterwards.
+  int cityWas[kCityLevels], landWas[kUnitLevels];
+  for (int i = 0; i < kCityLevels; ++i) cityWas[i] = g_CitySpriteSets[i].zoomThreshold;
+  for (int i = 0; i < kUnitLevels; ++i) landWas[i] = g_LandSpriteSets[i].zoomThreshold;
+  sCitySpriteSet* const cityPicked = g_SelectedCitySet;
+  sUnitSpriteSet* const landPicked = g_SelectedLandSet;
+
+  const int thresholds[] = {1000, 90, 50, 25};
+  for (int i = 0; i < kCityLevels; ++i) g_CitySpriteSets[i].zoomThreshold = thresholds[i];
+  for (int i = 0; i < kUnitLevels; ++i) g_LandSpriteSets[i].zoomThreshold = i == 0 ? 1000 : 0;
+  g_SelectedCitySet = &g_CitySpriteSets[3];
+  g_SelectedLandSet = &g_LandSpriteSets[1];
+  g_MapScale = 0.2f;
+  g_MapTargetScale = 1.0f;
+  for (int frame = 0; frame < 100 && g_MapScale != g_MapTargetScale; ++frame) map.AnimateView(0.01f);
+  EXPECT_EQ(g_SelectedCitySet, &g_CitySpriteSets[0]);
+  EXPECT_EQ(g_SelectedLandSet, &g_LandSpriteSets[0]);
+  g_MapTargetScale = 0.4f;
+  for (int frame = 0; frame < 100 && g_MapScale != g_MapTargetScale; ++frame) map.AnimateView(0.01f);
+  EXPECT_EQ(g_SelectedCitySet, &g_CitySpriteSets[2]);
+
+  for (int i = 0; i < kCityLevels; ++i) g_CitySpriteSets[i].zoomThreshold = cityWas[i];
+  for (int i = 0; i < kUnitLevels; ++i) g_LandSpriteSets[i].zoomThreshold = landWas[i];
+  g_SelectedCitySet = cityPicked;
+  g_SelectedLandSet = landPicked;
 }
 
 TEST_F(MapView, ShortDragReleaseCountsAsAClickOnlyInPlay) {
