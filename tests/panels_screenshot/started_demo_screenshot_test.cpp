@@ -25,6 +25,7 @@
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/settings.h"
+#include "shell/skins.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "platform/gfx_texture.h"
@@ -90,6 +91,8 @@ TEST(StartedDemoScreenshot, TheDemoGameShowsAndDrivesItsPanels) {
   // Loaded as the loading screen loads it, then set up and started in the
   // scenario settings menu: the player takes the country whose turn it is.
   LoadGame(MakeLoadRequest(eGameFolder::Scenario, L"Europe1939"));
+  // The skins load their fonts on the window's device; this one is offscreen.
+  CreateSkinFonts(dev);
   cGame* game = g_Game;
   ASSERT_NE(game, nullptr);
   ASSERT_NE(game->map, nullptr);
