@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/fatal_catch.h"
+#include "platform/text.h"
 #include "shell/app_shell.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
@@ -136,6 +137,13 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   EXPECT_EQ((*aboard)->transporter->carriedUnit, aboard->get());
   EXPECT_EQ((*aboard)->x, -1);
   EXPECT_TRUE(std::none_of(game.landUnits.begin(), game.landUnits.end(), [](const auto& u) { return u->id == 112; }));
+  // The demo's land units walk on land only.
+  for (const auto& unit : game.landUnits) {
+    if (!unit->IsOnMap() || unit->IsMulberry()) continue;
+    unit->ComputeMovementRange(true);
+    for (const sReachableHex& r : unit->movementRange)
+      EXPECT_TRUE(game.map->GetHex(r.x, r.y)->IsLand()) << text::WideToUtf8(unit->name) << " reaches water";
+  }
   // Sea zones meet along borders the map can draw.
   EXPECT_TRUE(std::any_of(game.map->hexes.begin(), game.map->hexes.end(),
                           [](const sHex& h) { return !h.IsLand() && (h.borders & (64 | 128 | 256)); }));
