@@ -20,6 +20,10 @@ public:
 
 class cAutoEventsRepository {
 public:
+  // Reads auto_events.csv of a saved game's folder; it comes with the events,
+  // and until then the table stays empty.
+  void Load(const std::wstring& /*folderFormat*/) {}
+
   // Event id and the id of the option chosen for it.
   std::vector<std::pair<int, int>> entries;
 };

@@ -9,10 +9,12 @@
 
 #include "ai/country_ai.h"
 #include "events/event_manager.h"
+#include "files/game_saver.h"
 #include "files/info_ini.h"
 #include "files/scenario_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -21,6 +23,7 @@
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/convoy_manager.h"
 #include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
@@ -38,9 +41,6 @@ std::atomic<LoadingFinishedFn> g_finished{nullptr};
 void Progress(int percent) {
   if (LoadingProgressFn fn = g_progress.load()) fn(percent);
 }
-
-// A step of a subsystem that is not in the game yet.
-void NotYet(const wchar_t* step) { LogF(L"WARNING: %s is not available yet; loading goes on without it", step); }
 
 // A folder name inside a folder format: a '%' of the name stays a '%'.
 std::wstring EscapePercent(std::wstring_view name) {
@@ -174,8 +174,10 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   Progress(50);
 
   if (!game.strategicMovesManager) game.strategicMovesManager = new cStrategicMovesManager();
-  NotYet(L"the convoy manager");
-  NotYet(L"the game saver");
+  delete game.convoyManager;
+  game.convoyManager = new cConvoyManager();
+  delete game.gameSaver;
+  game.gameSaver = new cGameSaver();
   Progress(55);
   Progress(60);
   game.CreatePanels();
@@ -195,7 +197,7 @@ void FinishLoading(cGame& game, const std::wstring& folder) {
   tables::LinkShipsToFleets(game);
   game.LoadUnitsOntoTransporters();
   game.MoveReservedLandAndAirUnitsToPool();
-  NotYet(L"the supply calculator");
+  game.controller.CreateSupplyCalculator();
   game.strategicMovesManager->Init();
   game.controller.ComputeWorldLandGroups();
   game.controller.AssignHexesToNearestCities();
@@ -206,7 +208,7 @@ void FinishLoading(cGame& game, const std::wstring& folder) {
   }
   game.seaGraph.LoadSeaNodes(folder);
   game.seaGraph.LoadSeaEdges(game.scenarioName);
-  NotYet(L"convoys.csv");
+  game.convoyManager->LoadConvoysCsv(folder);
   tables::ComputeIdCounters(game);
   const std::string narrowName = text::WideToCp1250(game.scenarioName).substr(0, 100);
   game.eventManager->LoadEventFiles(narrowName);
@@ -220,7 +222,7 @@ void StartNewScenario(cGame& game) {
   // A scenario states the impulse before its start; this moves to the first.
   game.EndImpulse(false);
   Progress(90);
-  NotYet(L"the automatic-events table");
+  game.FillAutoEventsRepository();
   Progress(95);
   // Every airborne unit may drop in its first turn.
   for (const auto& unit : game.landUnits) unit->turnsSinceParadrop = unit->Rules().Int(134);
@@ -239,8 +241,8 @@ void RestoreSavedState(cGame& game, const std::wstring& folder) {
   tables::LoadTopography(game, folder);
   for (const auto& unit : game.landUnits) unit->RecalculateEffectiveness();
   Progress(95);
-  NotYet(L"reports.dat");
-  NotYet(L"auto_events.csv");
+  game.reportManager->Load(folder);
+  game.autoEventsRepository->Load(folder);
 }
 
 }  // namespace

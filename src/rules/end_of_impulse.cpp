@@ -7,7 +7,6 @@
 
 int cGame::EndImpulse(bool /*full*/) {
   LogLine(L"Zaczynam wykonywanie konca impulsu");
-  LogLine(L"WARNING: the end-of-impulse rules are not available yet; only the turn counters and the date advance");
   AcquireGameLock(nullptr, 0);
   --turnsLeft;
   ++turnCounter;

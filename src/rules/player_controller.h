@@ -87,6 +87,9 @@ public:
   void ForgetUnit(const cUnit* unit);
   // Run once by loading, over the game's cities and map.
   void ComputeWorldLandGroups();
+  // The supply calculator sized to the map; supply comes with its own rules,
+  // and until then cities keep the supply their files give them.
+  void CreateSupplyCalculator() {}
   void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country

@@ -4,8 +4,10 @@
 
 #include "ai/country_ai.h"
 #include "events/event_manager.h"
+#include "files/game_saver.h"
 #include "platform/device.h"
 #include "platform/text.h"
+#include "rules/report_manager.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
@@ -16,6 +18,7 @@
 #include "shell/texture_slot.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -98,6 +101,7 @@ cGame::cGame() : flags(kFlagCount, 0) {
   rules.SetDefaults();
   eventManager = new cEventManager();
   autoEventsRepository = new cAutoEventsRepository();
+  reportManager = new cReportManager();
 }
 
 cGame::~cGame() { TearDown(); }
@@ -165,15 +169,21 @@ void cGame::TearDown() {
   LogLine(L"Destroying events manager");
   delete eventManager;
   eventManager = nullptr;
-  // No convoy manager or report manager is ever made yet: there is nothing
-  // of theirs to free.
   LogLine(L"Destroying convoys manager");
+  if (convoyManager) convoyManager->Clear();
+  delete convoyManager;
+  convoyManager = nullptr;
   LogLine(L"Destroying reports manager");
+  delete reportManager;
+  reportManager = nullptr;
   LogLine(L"Destroying unit names");
   std::vector<uint8_t>().swap(unitNamesText);
   LogLine(L"---- Destroying done");
 
-  // What is left: the reserve pools, the commanders and the plain records.
+  // What is left: the saver, the reserve pools, the commanders and the plain
+  // records.
+  delete gameSaver;
+  gameSaver = nullptr;
   DestroyAll(reservePool);
   DestroyAll(navalReservePool);
   commanders.clear();

@@ -111,6 +111,9 @@ public:
   // Closes an impulse once every country has acted; always 0. The caller's
   // thread; it takes the game lock only for its own changes.
   int EndImpulse(bool full);
+  // The computer's choice for every scripted event; the events manager holds
+  // no events yet, so the table stays empty.
+  void FillAutoEventsRepository() {}
   // The scripted-events pass of an impulse, on the worker thread.
   void CheckEvents();
 

@@ -117,6 +117,13 @@ TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   EXPECT_EQ(game.fleets.size(), CountRecords("fleets.csv", 11));
   EXPECT_EQ(game.navalUnits.size() + game.navalReservePool.size(), CountRecords("naval_units.csv", 14));
   EXPECT_EQ(game.countryAIs.size(), game.countries.size());
+  EXPECT_NE(game.convoyManager, nullptr);
+  EXPECT_NE(game.gameSaver, nullptr);
+  EXPECT_NE(game.reportManager, nullptr);
+  // What is still to come is passed over quietly: a player's log holds no
+  // warning about it at every start.
+  for (const std::wstring& line : lines)
+    EXPECT_EQ(line.find(L"not available yet"), std::wstring::npos) << text::WideToUtf8(line);
   // Cities and units on the map stand on their hexes.
   for (const auto& city : game.cities) EXPECT_EQ(game.map->GetHex(city->x, city->y)->city, city.get());
   for (const auto& unit : game.landUnits) {
