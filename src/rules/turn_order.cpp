@@ -87,9 +87,9 @@ void cTurnHooks::ClearUndoRecord() {
   if (g_Game) g_Game->controller.ClearUndoRecord();
 }
 
-void cTurnHooks::ShowNewTurnDialog(int countryId) {
-  LogF(L"WARNING: the new-turn dialog is not available yet (country %d)", countryId);
-}
+// The new-turn dialog comes with the game's dialogs; until then a turn
+// simply begins.
+void cTurnHooks::ShowNewTurnDialog(int /*countryId*/) {}
 
 void cTurnHooks::ShowTextDialog(const std::wstring& body, const std::wstring& title) {
   LogF(L"WARNING: message dialogs are not available yet: %s: %s", title, body);
