@@ -105,22 +105,7 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   game.gameOver = false;
   game.lastMulberryAgeingMonth = -666;
 
-  const sInfoIniData info = ReadInfoIni(folder);
-  game.date.impulse = info.impulse;
-  game.date.month = info.month;
-  game.date.year = info.year;
-  game.scenarioName = info.scenarioName;
-  game.turnCounter = info.turnCounter;
-  game.turnsLeft = info.turnsLeft;
-  game.isPbemGame = info.isPbemGame;
-  game.pbemGameName = info.pbemGameName;
-  game.pbemEventsByAI = info.pbemEventsByAI;
-  game.savedGameVersion = info.savedGameVersion;
-  game.displayedDay = info.displayedDay;
-  game.displayedMonth = info.displayedMonth;
-  game.displayedYear = info.displayedYear;
-  game.smallUnitsSize = info.smallUnitsSize;
-  game.largeUnitsSize = info.largeUnitsSize;
+  ApplyInfoIni(ReadInfoIni(folder), game);
   // The scenario's name becomes a folder name: one path component only.
   if (!files::IsSafeComponent(game.scenarioName)) {
     LogF(L"ERROR: Info.ini names the scenario \"%s\", which is not a folder name", game.scenarioName);

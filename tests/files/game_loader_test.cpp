@@ -279,6 +279,22 @@ TEST_F(GameLoaderTest, TroopsAboardAShipThatCannotCarryThemEndLoading) {
   }
 }
 
+TEST_F(GameLoaderTest, APlayByEmailGameKeepsItsPlayers) {
+  std::string info = Read("Info.ini");
+  const size_t save = info.find("[Save]");
+  ASSERT_NE(save, std::string::npos);
+  info.insert(info.find('\n', save) + 1,
+              "PBEMGameName = Duel\nPBEMPlayer1Name = Anna\nPBEMPlayer1Email = anna@example.org\n"
+              "PBEMPlayer2Name = Ben\nPBEMPlayer2Email = ben@example.org\n");
+  Write("Info.ini", info);
+  ASSERT_EQ(Load(), -1);
+  EXPECT_TRUE(g_Game->isPbemGame);
+  EXPECT_EQ(g_Game->pbemGameName, L"Duel");
+  ASSERT_EQ(g_Game->pbemPlayers.size(), 2u);
+  EXPECT_EQ(g_Game->pbemPlayers[1].name, L"Ben");
+  EXPECT_EQ(g_Game->pbemPlayers[1].email, L"ben@example.org");
+}
+
 TEST_F(GameLoaderTest, AGameLoadsAgainAfterATeardown) {
   ASSERT_EQ(Load(), -1);
   const size_t countries = g_Game->countries.size();
