@@ -5,10 +5,9 @@
 
 #include "shell/console_log.h"
 
-void cCountryAI::PlayTurn() {
-  static std::atomic<bool> warned{false};
-  if (!warned.exchange(true)) LogLine(L"WARNING: the computer opponent is not available yet; computer turns end at once");
-}
+// The computer opponent comes with its own rules; until then its turns end
+// at once.
+void cCountryAI::PlayTurn() {}
 
 // Asked once per rebase candidate: one line in the log says it all.
 int cCountryAI::GetDistanceToNearestEnemyLandUnit(int, int) const {
