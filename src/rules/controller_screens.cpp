@@ -20,6 +20,10 @@ void cControllerScreens::OpenFleetsDialog(int seaNodeId) {
   LogF(L"WARNING: the fleets dialog (sea node %i) is not available yet", seaNodeId);
 }
 
+void cControllerScreens::ShowCombatResult(const sCombatResult& /*result*/, float /*delay*/) {
+  LogLine(L"WARNING: the combat-result dialog is not available yet; the battle's result is not shown");
+}
+
 void cControllerScreens::ShowTextDialog(const std::wstring& title, const std::wstring& body, int /*style*/) {
   LogF(L"WARNING: the text dialog is not available yet: %s / %s", title, body);
 }

@@ -9,6 +9,7 @@
 class cJednostka;
 class cJednostkaMorska;
 class cFleet;
+struct sCombatResult;
 
 class cControllerScreens {
 public:
@@ -35,6 +36,9 @@ public:
   virtual cJednostka* UnitToDeploy() { return nullptr; }
   // The top dialog shows itself again after a pick on the map.
   virtual void ReactivateTopDialog() {}
+  // The combat-result dialog of a battle the player fought, closing itself
+  // after `delay` as the settings give it.
+  virtual void ShowCombatResult(const sCombatResult& result, float delay);
   // A text dialog with layout 684.
   virtual void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style);
 
