@@ -59,9 +59,9 @@ void ChangeStripe(cMap& map, int x, int y, int count, int countryId, bool origin
   const bool valid = x >= 0 && x < map.GetWidth() && y >= 0 && y < map.GetHeight() && count > 0 &&
                      y + count - 1 < map.GetHeight() && g_Game->GetCountry(countryId);
   if (!valid) {
-    LogLine(text::Format(
-        TextBase().GetText("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
-        x, y, count, countryId));
+    static constexpr const char* kKey =
+        "error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this...";
+    LogLine(text::Format(TextBase().GetText(kKey), x, y, count, countryId));
     return;
   }
   for (int row = y; row < y + count; ++row) {

@@ -134,8 +134,10 @@ TEST_F(DemoCapture, PolandSurrendersToGermanyAndItsLandTurnsGerman) {
   Texture* layer = MinimapOwnershipLayer();
   ASSERT_NE(layer, nullptr);
   auto minimapPixel = [&](int x, int y) {
-    const int px = static_cast<int>((x + 0.5f) * static_cast<float>(map.minimapWidth) / static_cast<float>(map.width));
-    const int py = static_cast<int>((y + 0.5f) * static_cast<float>(map.minimapHeight) / static_cast<float>(map.height));
+    const float fx = static_cast<float>(map.minimapWidth) / static_cast<float>(map.width);
+    const float fy = static_cast<float>(map.minimapHeight) / static_cast<float>(map.height);
+    const int px = static_cast<int>((static_cast<float>(x) + 0.5f) * fx);
+    const int py = static_cast<int>((static_cast<float>(y) + 0.5f) * fy);
     return layer->PixelAt(px, py);
   };
   const uint32_t polishColour = 0x80000000u | (game_->GetCountry(kPoland)->colors[0] & 0xFFFFFFu);
