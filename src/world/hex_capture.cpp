@@ -10,14 +10,13 @@
 namespace {
 
 // Hexes held by no country (id 0) are at war with nobody.
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 // A unit of a country at war with `countryId` on (x, y) or next to it.
 bool EnemyUnitInOrNextTo(cMap& map, int countryId, int x, int y) {
   auto enemyOn = [&](int hx, int hy) {
     if (!map.IsInside(hx, hy)) return false;
     const cJednostka* u = map.GetHex(hx, hy)->unit;
-    return u && AtWar(countryId, u->country);
+    return u && IsAtWar(countryId, u->country);
   };
   if (enemyOn(x, y)) return true;
   for (int d = 0; d < 6; ++d) {
@@ -46,13 +45,13 @@ void TakeHex(sHex& hex, int countryId) {
 void cMap::CaptureHex(int countryId, int x, int y) {
   if (!g_Game || !IsInside(x, y)) return;
   sHex& entered = *GetHex(x, y);
-  if (AtWar(countryId, entered.controller)) TakeHex(entered, countryId);
+  if (IsAtWar(countryId, entered.controller)) TakeHex(entered, countryId);
   for (int d : {0, 3, 1, 2, 4, 5}) {
     int nx = -1, ny = -1;
     GetNeighbourCoordsOut(x, y, d, nx, ny);
     if (!IsInside(nx, ny)) continue;
     sHex& n = *GetHex(nx, ny);
-    if (n.controller == 0 || n.city || !AtWar(countryId, n.controller)) continue;
+    if (n.controller == 0 || n.city || !IsAtWar(countryId, n.controller)) continue;
     if (EnemyUnitInOrNextTo(*this, countryId, nx, ny)) continue;
     TakeHex(n, countryId);
   }
