@@ -11,11 +11,11 @@
 #include "rules/report_manager.h"
 #include "rules/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -36,8 +36,6 @@ float StrengthPoints(cUnit* u) {
   cJednostka* j = AsUnit(u);
   return j ? j->GetStrengthPoints() : 0.0f;
 }
-
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 const wchar_t* CountryName(int id) {
   const cCountry* c = g_Game->GetCountry(id);
@@ -182,7 +180,7 @@ void sBattle::LandDefenderLoses(float a) {
     LogLine(L"attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!");
   } else {
     g_Game->relations.ChangeLosses(attackingCountry, defenderCountry, t);
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     // A harbour's strength setters restore it; the battle takes its loss directly.
     if (unit.IsMulberry())
       unit.strength -= lossSteps;
@@ -255,7 +253,7 @@ void sBattle::Retreat(cJednostkaLadowa& unit) {
     const sHex* n = map.HasNeighbour(unit.x, unit.y, i) ? map.GetNeighbourHex(unit.x, unit.y, i) : nullptr;
     if (!n || n->unit || n->controller == 0) continue;
     if (n->controller != unit.country && !(own && own->IsAlliedWith(n->controller)) &&
-        !AtWar(unit.country, n->controller))
+        !IsAtWar(unit.country, n->controller))
       continue;
     // Away from the attackers scores highest.
     int score = 0;
@@ -274,12 +272,12 @@ void sBattle::Retreat(cJednostkaLadowa& unit) {
 
   sHex* from = map.GetHex(unit.x, unit.y);
   sHex* to = map.GetNeighbourHex(unit.x, unit.y, direction);
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   from->unit = nullptr;
   to->unit = &unit;
   unit.x = to->x;
   unit.y = to->y;
-  if (AtWar(unit.country, to->controller)) {
+  if (IsAtWar(unit.country, to->controller)) {
     if (to->owner != to->controller && to->owner != unit.country && own && own->IsAlliedWith(to->owner))
       to->SetController(to->owner);
     else
@@ -310,7 +308,7 @@ void sBattle::AttackersLose(float b) {
     LogLine(line);
     AppendToReports(line + L"\n");
     {
-      cWorldChange lock(__FILE__, __LINE__);
+      cGameLockGuard lock(__FILE__, __LINE__);
       unit->AddStrength(-steps);
     }
     if (unit->GetStrengthPoints() < 0.1f) {
@@ -329,7 +327,7 @@ void sBattle::AttackersLose(float b) {
 
 void sBattle::End() {
   if (n > 1) {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     if (cJednostka* d = AsUnit(plan.defender)) d->wasAttacked = true;
     for (cUnit* a : plan.attackers) {
       if (cJednostka* j = AsUnit(a)) j->attacked = true;
@@ -367,7 +365,7 @@ bool sAssaultPlan::ResolveBattle(sCombatResult* resultOut) {
     armoured = armoured || a->type == UNIT_ARMOURED_DIVISION || a->type == UNIT_ARMOURED_CORPS;
     battle.attackersStrengthSum += StrengthPoints(a);
     if (cJednostka* j = AsUnit(a)) {
-      cWorldChange lock(__FILE__, __LINE__);
+      cGameLockGuard lock(__FILE__, __LINE__);
       j->AddActionPoints(-AttackCost(*j));
       if (j->actionPoints < 0) j->SetActionPoints(0);
     }
