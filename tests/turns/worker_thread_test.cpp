@@ -14,17 +14,9 @@ namespace {
 
 using turntest::LiveGameLock;
 using turntest::RecordingHooks;
+using turntest::Spec;
 using turntest::TurnGame;
 using worldtest::sCountrySpec;
-
-sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
-  sCountrySpec s;
-  s.alliance = alliance;
-  s.politicalStrength = strength;
-  s.human = human;
-  s.specialFlags = flags;
-  return s;
-}
 
 // A one-shot signal between the test and the worker.
 class Signal {
