@@ -144,6 +144,12 @@ void DrawMark(const sHex& h, float x, float y) {
 
 }  // namespace
 
+bool IsUnitShown(const cJednostka* unit) { return unit && unit->visibility != 0; }
+
+uint64_t UnitPlace(const cJednostka* unit) {
+  return unit ? static_cast<uint64_t>(static_cast<uint32_t>(unit->x)) << 32 | static_cast<uint32_t>(unit->y) : 0;
+}
+
 void SetMapOrdersSource(MapOrdersFn fn) { g_ordersSource = fn; }
 
 sMapOrders CurrentMapOrders() {

@@ -12,7 +12,6 @@
 #include "shell/settings.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
-#include "units/unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -205,10 +204,10 @@ uint64_t cMap::CacheSignature(const sMapWalk& w) const {
   h.Add(orders.assaultDefender);
   for (const cUnit* a : orders.assaultAttackers) h.Add(a);
   h.Add(orders.movingUnit);
-  if (orders.movingUnit)
-    h.Add((static_cast<uint64_t>(static_cast<uint32_t>(orders.movingUnit->x)) << 32 |
-           static_cast<uint32_t>(orders.movingUnit->y)) ^
-          static_cast<uint64_t>(orders.movingUnit->visibility != 0) << 63);
+  if (orders.movingUnit) {
+    h.Add(UnitPlace(orders.movingUnit));
+    h.Add(static_cast<uint64_t>(IsUnitShown(orders.movingUnit)));
+  }
   for (int r = w.r0; r < w.r1; ++r) {
     for (int c = w.c0; c < w.c1; ++c) {
       const sHex& x = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
@@ -225,7 +224,7 @@ uint64_t cMap::CacheSignature(const sMapWalk& w) const {
       }
       if (x.unit) {
         h.Add(x.unit);
-        h.Add(static_cast<uint64_t>(x.unit->visibility != 0));
+        h.Add(static_cast<uint64_t>(IsUnitShown(x.unit)));
       }
       if (x.markerSeaNode != 0 && g_Game) {
         if (const sWezelGrafuMorz* n = g_Game->seaGraph.GetNode(x.markerSeaNode)) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class cJednostka;
 struct SpriteQuad;
 
 // One frame's walk over the map.
@@ -18,6 +19,11 @@ struct sMapWalk {
   int phase = 0;
   int c0 = 0, c1 = 0, r0 = 0, r1 = 0;  // columns and rows visited, ends excluded
 };
+
+// What the picture's signature needs of a unit: whether it is shown, and
+// its hex (column in the high half); in map_draw.cpp.
+bool IsUnitShown(const cJednostka* unit);
+uint64_t UnitPlace(const cJednostka* unit);
 
 // Some pixel of the quad lies on the screen.
 bool QuadOnScreen(const SpriteQuad& q, const sMapWalk& w);
