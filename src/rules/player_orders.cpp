@@ -156,4 +156,5 @@ void ControllerFrameMove(float elapsed) {
   if (state == kStateHumanTurn || state == kStateHumanMove) ShowOrderModeHint();
   if (g_Game->map) g_Game->map->AnimateView(elapsed);
   AnimateUnitMove();
+  GameScreens().TickTopDialog(elapsed);
 }
