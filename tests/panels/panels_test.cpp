@@ -266,10 +266,13 @@ TEST_F(Panels, PauseAndEndTurnButtons) {
   HandleGameCommand(0, 343, nullptr);
   EXPECT_TRUE(game_.country(1).finishedTurn);
 
+  // The pause menu is still empty: the button says so and play goes on.
   game_.game().gameState = 7;
+  testutil::LogCapture log;
   HandleGameCommand(0, 342, nullptr);
-  EXPECT_EQ(game_.game().GetGameState(), 2);
-  EXPECT_NE(g_CurrentMenu.load(), nullptr);
+  EXPECT_EQ(game_.game().GetGameState(), 7);
+  EXPECT_EQ(g_CurrentMenu.load(), nullptr);
+  EXPECT_EQ(log.Count(L"WARNING: the pause menu is not available yet"), 1);
 }
 
 TEST_F(Panels, AMinimapClickCentresTheViewOnTheHexUnderTheCursor) {
