@@ -81,8 +81,6 @@ void ResumeTurnAfterFailedSave(cCountry* acting) {
 
 }  // namespace
 
-void cTurnHooks::PaintMinimapOwnership() {}
-
 void cTurnHooks::ClearUndoRecord() {
   if (g_Game) g_Game->controller.ClearUndoRecord();
 }
@@ -196,7 +194,7 @@ void EndPlayerTurn() {
   cCountry* acting = game->controller.country;
   DebugCheckHexOccupants();
   game->SetGameState(kStateTurnEnded);
-  TurnHooks().PaintMinimapOwnership();
+  if (game->map) game->map->PaintMinimapOwnership();
   if (acting && game->map) acting->SaveMapView(game->map->viewX, game->map->viewY, g_MapTargetScale);
   if (acting) game->humanViewCountry = acting;
   ConsoleLog().Restart();

@@ -21,8 +21,6 @@ public:
   virtual void UnlockInfoPanel() {}
   virtual void UpdateDateLabel() {}
   virtual void RefreshUnitPanel() {}
-  // The map's minimap ownership layer.
-  virtual void PaintMinimapOwnership();
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);

@@ -59,7 +59,6 @@ public:
     Add("date");
     if (onDateLabel) onDateLabel();
   }
-  void PaintMinimapOwnership() override { Add("minimap"); }
   void ShowNewTurnDialog(int countryId) override {
     EXPECT_TRUE(GameLockHeldByCaller() || !TheGameLock().active.load());
     Add("newturn:" + std::to_string(countryId));

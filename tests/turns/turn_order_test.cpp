@@ -3,7 +3,10 @@
 
 #include "files/pbem_registry.h"
 #include "rules/player_controller.h"
+#include "platform/gfx_texture.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
 #include "turns/turn_fixture.h"
 #include "world/map.h"
 
@@ -132,7 +135,7 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
 
   EndPlayerTurn();
 
-  EXPECT_EQ(hooks.Events(), (std::vector<std::string>{"minimap@3", "save:autosave:quiet@3", "undo-cleared@3",
+  EXPECT_EQ(hooks.Events(), (std::vector<std::string>{"save:autosave:quiet@3", "undo-cleared@3",
                                                       "refresh@3", "date@3", "lock@3"}));
   EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
   EXPECT_TRUE(g.country(1).finishedTurn);
@@ -158,6 +161,41 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
       << "the installed saver was used";
   EXPECT_EQ(log.Count(L"Alianci. Aktualne panstwo = C3"), 0);
   EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = C2"), 1);
+}
+
+// The minimap's ownership layer shows the hexes taken during the turn once
+// the turn ends.
+TEST(EndPlayerTurn, RepaintsTheMinimapOwnershipLayerWithTheHexesTakenInTheTurn) {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  TurnGame g(HotSeat());
+  const sSettings settings = g_Settings;
+  g_Settings.minimapOwnershipMode = 1;
+  g.country(1).colors[0] = 0x00102030u;
+  g.country(3).colors[0] = 0x00405060u;
+  g.game().relations.SetWar(1, 3, true);
+  g.game().relations.SetWar(3, 1, true);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) g.hex(x, y).controller = 3;
+  cMap& map = *g.game().map;
+  map.minimapWidth = 4;
+  map.minimapHeight = 2;
+  ASSERT_EQ(g_TextureSlots[4].CreateBlank(4, 2), S_OK);
+  const Texture* layer = g_TextureSlots[4].texture();
+  map.PaintMinimapOwnership();  // as play starts
+  ASSERT_EQ(layer->PixelAt(3, 1), 0x80405060u);
+
+  g.Act(1);
+  map.CaptureHex(1, 3, 1);
+  ASSERT_EQ(g.hex(3, 1).controller, 1);
+  EndPlayerTurn();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(layer->PixelAt(x, y), g.hex(x, y).controller == 1 ? 0x80102030u : 0x80405060u) << x << "," << y;
+    }
+  }
+  g_TextureSlots[4].Release();
+  g_Settings = settings;
 }
 
 TEST(EndPlayerTurn, GivesTheNextHumanItsTurnAndItsView) {
