@@ -14,6 +14,7 @@
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
 #include "ui/controller_screens_ui.h"
+#include "ui/game_frame.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "rules/assault_plan.h"
@@ -80,6 +81,7 @@ void InstallMenuCallbacks() {
 void InstallPlayCallbacks() {
   SetMouseCallback(&OnGameMouse, true);
   SetKeyboardCallback(&OnGameKeyboard);
+  ResetGameFrameClock();
   SetFrameMoveCallback(&OnGameFrameMove);
 }
 

@@ -405,12 +405,6 @@ int cMap::SetPlayerDefinedPlace(int index, int x, int y) {
   return slot;
 }
 
-void cMap::CancelOrder() {
-  // The controller's pending order, selection and assault plan come with the
-  // player's orders.
-  LogLine(L"WARNING: cancelling the pending order is not available yet");
-}
-
 // --- A hex's own changes -----------------------------------------------------
 
 void cMap::SetHexController(sHex& hex, int id) {

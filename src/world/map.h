@@ -88,7 +88,6 @@ public:
   void FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidth, int panelHeight);
   void LoadMinimap(const std::wstring& pictureFile);
   void RecomputeMinimapOutline();
-  void CancelOrder();
   // The ten places the player keeps with the number keys; -1 marks an empty
   // one. Get reads slot 0..9, an index outside taken to the nearest end. Set
   // stores into slot 9 for an index above 9 and into slot 0 for a negative
