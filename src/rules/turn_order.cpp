@@ -144,7 +144,7 @@ cCountry* DetermineCurrentCountry(const std::vector<cCountry*>& countries) {
       bestValue[side] = c->politicalStrength;
     }
   }
-  static const wchar_t* const kLines[4] = {L"O\u010f\u017c\u02dd. Aktualne panstwo = %s",
+  static const wchar_t* const kLines[4] = {L"O\u015b. Aktualne panstwo = %s",
                                            L"Alianci. Aktualne panstwo = %s", L"Komintern. Aktualne panstwo = %s",
                                            L"Neutralni. Aktualne panstwo = %s"};
   for (int side = 0; side < 4; ++side) {

@@ -77,7 +77,7 @@ TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilT
   EXPECT_EQ(log.Count(L"Zmieniam date"), impulses);
   EXPECT_EQ(log.Count(L"Updatuje minimape po koncu impulsu"), impulses);
   // Every impulse: Germany first, the dummy (which plays no turn) last.
-  EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = Germany"), impulses + 1);
+  EXPECT_EQ(log.Count(L"O\u015b. Aktualne panstwo = Germany"), impulses + 1);
   EXPECT_EQ(log.Count(L"dummy_country,_ending_sequence"), impulses);
   for (int id = 1; id <= 23; ++id) EXPECT_GE(g.ai(id).turns.load(), impulses) << id;
   EXPECT_EQ(g.ai(24).turns.load(), 0) << "the dummy takes no computer turn";
