@@ -15,7 +15,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/sea_graph.h"
-#include "world/world_fixture.h"
+#include "world/game_fixture.h"
 
 namespace {
 
