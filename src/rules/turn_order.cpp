@@ -4,6 +4,7 @@
 
 #include "files/pbem_registry.h"
 #include "platform/text.h"
+#include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
@@ -192,6 +193,8 @@ void EndPlayerTurn() {
   cGame* game = g_Game;
   if (!game) return;
   cCountry* acting = game->controller.country;
+  // A unit still walking is off the map: it arrives before the turn ends.
+  FinishHumanMove();
   DebugCheckHexOccupants();
   game->SetGameState(kStateTurnEnded);
   if (game->map) game->map->PaintMinimapOwnership();
@@ -263,7 +266,7 @@ void ServeTurnRequests() {
   cGame* game = g_Game;
   if (!game) return;
   const int state = game->GetGameState();
-  if (state == kStateComputerPhase || state == kStateComputerMove) return;
+  if (state == kStateComputerPhase || state == kStateComputerMove || !WorkerIdle()) return;
   if (g_EndDummyTurnRequested.exchange(false)) {
     EndPlayerTurn();
     return;

@@ -239,6 +239,41 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
+// The worker holds state 3 while it closes an impulse; a request it leaves
+// for the main thread on the way waits until it is idle again.
+TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  g.country(2).finishedTurn = true;
+  Signal inside, release;
+  hooks.onDateLabel = [&] {
+    if (g.game().GetGameState() != kStateTurnEnded) return;  // the hand-over's own refresh
+    g_EndDummyTurnRequested.store(true);
+    inside.Set();
+    release.Wait();
+  };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(inside.Wait());
+  ASSERT_EQ(g.game().GetGameState(), kStateTurnEnded);
+  ServeTurnRequests();
+  EXPECT_TRUE(g_EndDummyTurnRequested.load()) << "not served while the worker works";
+  const auto during = hooks.Events();
+  EXPECT_EQ(std::count(during.begin(), during.end(), "minimap@3"), 0) << "no turn ended beside the worker";
+
+  hooks.onDateLabel = nullptr;
+  release.Set();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  while (!WorkerIdle()) std::this_thread::yield();
+  ServeTurnRequests();
+  EXPECT_FALSE(g_EndDummyTurnRequested.load());
+  const auto after = hooks.Events();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "minimap@3"), 1) << "served once the worker is idle";
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
 TEST(WorkerThread, AComputerTurnThatIgnoresTheStopIsWaitedForNeverKilled) {
   testutil::LogCapture log;
   LiveGameLock lock;
