@@ -409,6 +409,7 @@ int cMap::SetPlayerDefinedPlace(int index, int x, int y) {
 
 void cMap::SetHexController(sHex& hex, int id) {
   hex.controller = static_cast<uint8_t>(id);
+  ownershipChanged_.store(true);
   UpdateHexBorders(hex);
   for (int d : {0, 4, 5}) {
     if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
@@ -417,6 +418,7 @@ void cMap::SetHexController(sHex& hex, int id) {
 
 void cMap::SetHexOwner(sHex& hex, int id) {
   hex.owner = static_cast<uint8_t>(id);
+  ownershipChanged_.store(true);
   UpdateHexBorders(hex);
   for (int d : {0, 4, 5}) {
     if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
@@ -479,8 +481,9 @@ void cMap::MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones
     for (int x = 0; x < width; ++x) {
       sHex& hex = hexes[x + y * width];
       if (hex.IsLand()) continue;
-      if (hex.seaNode == seaNodeId) SetHexMark(hex, mask, -1);
-      if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
+      if (hex.seaNode == seaNodeId) {
+        SetHexMark(hex, mask, -1);
+      } else if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
         SetHexMark(hex, kMarkReachableSeaZones, -1);
     }
   }

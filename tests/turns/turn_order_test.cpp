@@ -135,8 +135,9 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
 
   EndPlayerTurn();
 
-  EXPECT_EQ(hooks.Events(), (std::vector<std::string>{"save:autosave:quiet@3", "undo-cleared@3",
-                                                      "refresh@3", "date@3", "lock@3"}));
+  // The bar refreshes for the new acting country, then for the computer's phase.
+  EXPECT_EQ(hooks.Events(),
+            (std::vector<std::string>{"save:autosave:quiet@3", "refresh@3", "refresh@3", "date@3", "lock@3"}));
   EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
   EXPECT_TRUE(g.country(1).finishedTurn);
   EXPECT_EQ(g.game().controller.country, &g.country(2));

@@ -261,7 +261,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_TRUE(g_EndDummyTurnRequested.load()) << "not served while the worker works";
   const auto during = hooks.Events();
-  EXPECT_EQ(std::count(during.begin(), during.end(), "minimap@3"), 0) << "no turn ended beside the worker";
+  EXPECT_EQ(std::count(during.begin(), during.end(), "save:autosave:quiet@3"), 0) << "no turn ended beside the worker";
 
   hooks.onDateLabel = nullptr;
   release.Set();
@@ -270,7 +270,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_FALSE(g_EndDummyTurnRequested.load());
   const auto after = hooks.Events();
-  EXPECT_EQ(std::count(after.begin(), after.end(), "minimap@3"), 1) << "served once the worker is idle";
+  EXPECT_EQ(std::count(after.begin(), after.end(), "save:autosave:quiet@3"), 1) << "served once the worker is idle";
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
