@@ -22,6 +22,7 @@ std::atomic<fw::FrameMoveFn> g_gameFrameMove{nullptr};
 std::atomic<float> g_viewX{0}, g_viewY{0};
 std::atomic<int> g_state{-1};
 std::atomic<int> g_trackChanges{0};
+std::atomic<int> g_frames{0};
 int g_lastTrack = -2;  // main thread only
 
 void SpyFrameMove(Device* device, double time, float elapsed) {
@@ -36,6 +37,13 @@ void SpyFrameMove(Device* device, double time, float elapsed) {
     if (g_lastTrack != -2 && track != g_lastTrack) ++g_trackChanges;
     g_lastTrack = track;
   }
+  ++g_frames;
+}
+
+// Waits for `n` more frames: a loaded machine may draw few a second.
+void WaitFrames(int n) {
+  const int until = g_frames + n;
+  for (int i = 0; i < 600 && g_frames < until; ++i) sys::SleepMs(50);
 }
 
 void PushKeyEvent(SDL_Keycode key, SDL_Scancode code, bool down) {
@@ -86,7 +94,7 @@ void ShortPlaylists(const testutil::LogCapture& log) {
 bool WaitUntilSettled() {
   for (int i = 0; i < 200; ++i) {
     const float x = g_viewX, y = g_viewY;
-    sys::SleepMs(150);
+    WaitFrames(3);
     if (g_state == 7 && g_viewX == x && g_viewY == y) return true;
   }
   return false;
@@ -112,15 +120,16 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
 
     // The mouse rests over the map, away from the panels and the edge.
     PushMotion(400, 300, 0);
-    // Held for half a second, each arrow moves the view its way.
+    WaitFrames(2);
+    // Held for a dozen frames, each arrow moves the view its way.
     for (const bool left : {true, false}) {
       const float before = g_viewX;
       const SDL_Keycode key = left ? SDLK_LEFT : SDLK_RIGHT;
       const SDL_Scancode code = left ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
       PushKeyEvent(key, code, true);
-      sys::SleepMs(500);
+      WaitFrames(12);
       PushKeyEvent(key, code, false);
-      sys::SleepMs(200);
+      WaitFrames(4);
       (left ? leftMove : rightMove) = g_viewX - before;
     }
 
@@ -131,11 +140,11 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
     PushRightButton(600, 400, true);
     PushMotion(525, 370, SDL_BUTTON_RMASK);
     PushMotion(450, 340, SDL_BUTTON_RMASK);
-    sys::SleepMs(400);
+    WaitFrames(4);
     dragX = g_viewX - x0;
     dragY = g_viewY - y0;
     PushRightButton(450, 340, false);
-    sys::SleepMs(400);
+    WaitFrames(4);
     afterRelease = g_viewX - x0;
 
     // The tracks last 0.3 s: the playlist goes on to the other one.
