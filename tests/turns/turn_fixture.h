@@ -28,6 +28,16 @@
 
 namespace turntest {
 
+// A country of the given side and political strength.
+inline worldtest::sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
+  worldtest::sCountrySpec s;
+  s.alliance = alliance;
+  s.politicalStrength = strength;
+  s.human = human;
+  s.specialFlags = flags;
+  return s;
+}
+
 using worldtest::sCountrySpec;
 
 // Loads texts into the game's text base through a language file written

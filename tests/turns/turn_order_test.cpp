@@ -13,19 +13,11 @@
 namespace {
 
 using turntest::RecordingHooks;
+using turntest::Spec;
 using turntest::TurnGame;
 using worldtest::sCountrySpec;
 
 constexpr int kAxis = 2, kAxisLead = 5, kAllies = 1, kAlliesLead = 4, kComintern = 3, kNeutral = 0;
-
-sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
-  sCountrySpec s;
-  s.alliance = alliance;
-  s.politicalStrength = strength;
-  s.human = human;
-  s.specialFlags = flags;
-  return s;
-}
 
 struct OrderCase {
   const char* name;
