@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+constexpr int kCacheW = 640, kCacheH = 480;
 
 class CachedMap : public ::testing::Test {
 protected:
@@ -32,8 +32,8 @@ protected:
     ASSERT_TRUE(off_.Ok());
     settings_ = g_Settings;
     scale_ = g_MapScale;
-    g_Settings.resolutionX = kW;
-    g_Settings.resolutionY = kH;
+    g_Settings.resolutionX = kCacheW;
+    g_Settings.resolutionY = kCacheH;
     g_Settings.mapDisplayMode = 0;
     g_Settings.borderMode = 2;
     g_Settings.ownershipMode = 3;
@@ -72,8 +72,8 @@ protected:
     map().viewY = y * kHexRowStep;
     map().viewColumn = static_cast<int>(x);
     map().viewRow = static_cast<int>(y);
-    map().visibleColumns = static_cast<int>(kW / (kHexColumnStep * scale)) + 2;
-    map().visibleRows = static_cast<int>(kH / (kHexRowStep * scale)) + 2;
+    map().visibleColumns = static_cast<int>(kCacheW / (kHexColumnStep * scale)) + 2;
+    map().visibleRows = static_cast<int>(kCacheH / (kHexRowStep * scale)) + 2;
     SelectUnitSpriteSetsAt(scale);
     SelectCitySpriteSetAt(scale);
   }
@@ -88,9 +88,9 @@ protected:
     map().DrawAtPhase(phase);
     sprite->End();
     std::vector<uint32_t> px;
-    px.reserve(static_cast<size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) px.push_back(off_.Pixel(x, y) & 0xFFFFFFu);
+    px.reserve(static_cast<size_t>(kCacheW) * kCacheH);
+    for (int y = 0; y < kCacheH; ++y)
+      for (int x = 0; x < kCacheW; ++x) px.push_back(off_.Pixel(x, y) & 0xFFFFFFu);
     return px;
   }
 
@@ -116,7 +116,7 @@ protected:
 
   testutil::LogCapture log_;
   testutil::ScopedCwd cwd_{std::string(CORVANEL_BINARY_DIR) + "/game"};
-  OffscreenDevice off_{kW, kH};
+  OffscreenDevice off_{kCacheW, kCacheH};
   std::unique_ptr<mapdrawtest::DemoGame> demo_;
   sSettings settings_;
   float scale_ = 1.0f;
