@@ -31,7 +31,8 @@ public:
   // The message box of the hex occupant check; the line is logged already.
   virtual void ShowDebugWarning(const std::wstring& /*text*/) {}
   // The game saver: a normal save (quiet: no confirmation) and the
-  // play-by-e-mail folder. False when not every file was written.
+  // play-by-e-mail folder. False when not every file was written; the
+  // hand-over itself tells the player of a failed play-by-e-mail save.
   virtual bool SaveGame(const std::wstring& name, bool quiet);
   virtual bool SavePbemGame(const std::wstring& name);
   // Forgets the last move's undo record: a new turn may not undo it.

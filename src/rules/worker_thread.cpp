@@ -133,7 +133,8 @@ void HandBack(cGame& game) {
       cQuietLock lock;
       float x = 0, y = 0, zoom = 0;
       acting->GetSavedMapView(x, y, zoom);
-      // The view glides from here; the state is this thread's last write.
+      // Requests that the main thread's frame move carries out: the view
+      // is that thread's alone.
       if (zoom < 0) {
         game.controller.CenterOnCurrentCountry(false);
       } else if (game.map) {
@@ -214,17 +215,17 @@ int WorkerThreadMain() {
       WaitForWake(kIdleLook);
       continue;
     }
-    // Busy before a request is taken, so that the main thread never sees
-    // the request gone and the worker idle at once.
-    g_busy.store(true);
     if (game->GetGameState() == kStateComputerPhase) {
+      g_busy.store(true);
       RunComputerPhase(*game);
       g_busy.store(false);
-    } else if (g_EventsCheckRequested.exchange(false)) {
-      game->CheckEvents();
+    } else if (g_EventsCheckRequested.load()) {
+      // Busy before the request is taken, so that the main thread never
+      // sees the request gone and the worker idle at once.
+      g_busy.store(true);
+      if (g_EventsCheckRequested.exchange(false)) game->CheckEvents();
       g_busy.store(false);
     } else {
-      g_busy.store(false);
       // Nothing to do: doze until the main thread wakes us or a moment passes.
       WaitForWake(kIdleLook);
     }
