@@ -16,6 +16,7 @@
 #include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 
 namespace tables {
 
@@ -24,7 +25,6 @@ namespace {
 constexpr size_t kLandFields = 33;
 constexpr size_t kAirFields = 19;
 
-std::atomic<LoadNoticeFn> g_notice{nullptr};
 
 void AttachCommander(cGame& game, cUnit& unit, int commanderId) {
   unit.commander = game.FindCommander(commanderId);
@@ -175,7 +175,6 @@ void WriteAirRow(cTableWriter& w, cJednostkaLotnicza& u) {
 
 }  // namespace
 
-void SetLoadNotice(LoadNoticeFn fn) { g_notice.store(fn); }
 
 // ---------------------------------------------------------------------------
 // land_units.csv
@@ -270,12 +269,10 @@ void LoadAirUnits(cGame& game, std::wstring_view folderFormat) {
   if (invalid.empty()) return;
   LogLine(L"Invalid entries from air_units.csv:");
   for (const std::wstring& entry : invalid) LogLine(entry);
-  if (LoadNoticeFn notice = g_notice.load()) {
-    notice(
-        L"There where invalid entries in air_units.csv, see ConsoleOut for details. This does not break the game, "
-        L"click OK to continue",
-        L"air_units.csv");
-  }
+  GameScreens().Notice(
+      L"There where invalid entries in air_units.csv, see ConsoleOut for details. This does not break the game, "
+      L"click OK to continue",
+      L"air_units.csv");
 }
 
 bool WriteAirUnits(const cGame& game, std::wstring_view folder) {

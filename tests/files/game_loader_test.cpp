@@ -2,6 +2,7 @@
 // the game it builds, the placement checks, and fatal errors that tear the
 // partly built game down without a leak.
 #include "files/game_loader.h"
+#include "world/game_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,11 @@ protected:
     fs::create_directories(Scenario());
     fs::copy(kBuiltDemo, Scenario(), fs::copy_options::recursive);
     g_progress = &progress_;
-    SetLoadingProgress([](int p) { g_progress->push_back(p); });
+    SetGameScreens(&screens_);
   }
   void TearDown() override {
     DeleteTheGame();
-    SetLoadingProgress(nullptr);
+    SetGameScreens(nullptr);
     g_progress = nullptr;
   }
 
@@ -134,6 +135,10 @@ protected:
 
   testutil::LogCapture log_;
   std::vector<int> progress_;
+  // The loading screen's side: the progress it is told.
+  struct ProgressScreens : cGameScreens {
+    void LoadingProgress(int percent) override { g_progress->push_back(percent); }
+  } screens_;
 };
 
 TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {

@@ -5,6 +5,7 @@
 #include "files/tables_fixture.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "screens_scope.h"
 
 namespace {
 
@@ -108,13 +109,14 @@ TEST(LandUnitsTable, UnitsAboardAndInReserveAreWrittenInTheirPlaces) {
 TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
   testutil::LogCapture log;
   TablesGame t;
-  int notices = 0;
-  static int* counter = nullptr;
-  counter = &notices;
-  tables::SetLoadNotice([](const wchar_t*, const wchar_t* caption) {
-    EXPECT_STREQ(caption, L"air_units.csv");
-    ++*counter;
-  });
+  struct NoticeScreens : cGameScreens {
+    void Notice(const wchar_t*, const wchar_t* caption) override {
+      EXPECT_STREQ(caption, L"air_units.csv");
+      ++notices;
+    }
+    int notices = 0;
+  } screens;
+  cScreensScope scope(&screens);
   const std::string file =
       "#Air units\r\n#On map\r\n"
       "1;Ok;1;3;2;20;2;10;-1;0;0;1;1;6;6;0;10;2;0;\r\n"
@@ -124,8 +126,7 @@ TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
       "4;Half;2;-1;5;21;2;10;-1;0;0;1;1;6;6;0;10;0;0;\r\n"     // one coordinate -1 is accepted
       "5;Short;1;1;1;";
   tables::LoadAirUnits(t.game(), PutFile(log.dir(), "air_units.csv", file));
-  tables::SetLoadNotice(nullptr);
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(screens.notices, 1);
   EXPECT_EQ(log.Count(L"Blad: Numer ID=1 jednostki lotniczej sie powtarza."), 1);
   EXPECT_EQ(log.Count(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)"), 2);
   const std::vector<std::wstring> lines = log.Lines();

@@ -15,17 +15,9 @@ namespace {
 
 using turntest::LiveGameLock;
 using turntest::RecordingHooks;
+using turntest::Spec;
 using turntest::TurnGame;
 using worldtest::sCountrySpec;
-
-sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
-  sCountrySpec s;
-  s.alliance = alliance;
-  s.politicalStrength = strength;
-  s.human = human;
-  s.specialFlags = flags;
-  return s;
-}
 
 // A one-shot signal between the test and the worker.
 class Signal {
@@ -263,10 +255,11 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   TurnGame g({Spec(5, 100), Spec(4, 50, true)});
   g.country(2).finishedTurn = true;
   Signal inside, release;
-  std::atomic<bool> fired{false};
+  // Once only: the hook stays in place while the worker may still be inside it.
+  std::atomic<bool> armed{true};
   hooks.onDateLabel = [&] {
-    // Once, at the impulse's end (the hand-over refreshes the label too).
-    if (g.game().GetGameState() != kStateTurnEnded || fired.exchange(true)) return;
+    if (g.game().GetGameState() != kStateTurnEnded) return;  // the hand-over's own refresh
+    if (!armed.exchange(false)) return;
     g_EndDummyTurnRequested.store(true);
     inside.Set();
     release.Wait();
@@ -279,7 +272,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_TRUE(g_EndDummyTurnRequested.load()) << "not served while the worker works";
   const auto during = hooks.Events();
-  EXPECT_EQ(std::count(during.begin(), during.end(), "minimap@3"), 0) << "no turn ended beside the worker";
+  EXPECT_EQ(std::count(during.begin(), during.end(), "save:autosave:quiet@3"), 0) << "no turn ended beside the worker";
 
   release.Set();
   ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
@@ -287,7 +280,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_FALSE(g_EndDummyTurnRequested.load());
   const auto after = hooks.Events();
-  EXPECT_EQ(std::count(after.begin(), after.end(), "minimap@3"), 1) << "served once the worker is idle";
+  EXPECT_EQ(std::count(after.begin(), after.end(), "save:autosave:quiet@3"), 1) << "served once the worker is idle";
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
