@@ -207,13 +207,14 @@ int WorkerThreadMain() {
       WaitForWake(kIdleLook);
       continue;
     }
+    // Busy before a request is taken, so that the main thread never sees
+    // the request gone and the worker idle at once. An idle look marks
+    // nothing: a request the main thread serves must not miss its frame.
     if (game->GetGameState() == kStateComputerPhase) {
       g_busy.store(true);
       RunComputerPhase(*game);
       g_busy.store(false);
     } else if (g_EventsCheckRequested.load()) {
-      // Busy before the request is taken, so that the main thread never
-      // sees the request gone and the worker idle at once.
       g_busy.store(true);
       if (g_EventsCheckRequested.exchange(false)) game->CheckEvents();
       g_busy.store(false);
