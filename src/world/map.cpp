@@ -212,7 +212,30 @@ void cMap::JumpTo(float x, float y) {
   RecomputeMinimapOutline();
 }
 
+bool cMap::QueueViewRequest(const sViewRequest& request) {
+  if (sys::IsMainThread()) return false;
+  std::lock_guard lk(viewRequestsMutex_);
+  viewRequests_.push_back(request);
+  return true;
+}
+
+void cMap::ServeViewRequests() {
+  std::vector<sViewRequest> pending;
+  {
+    std::lock_guard lk(viewRequestsMutex_);
+    pending.swap(viewRequests_);
+  }
+  for (const sViewRequest& r : pending) {
+    switch (r.kind) {
+      case sViewRequest::kScrollBy: ScrollBy(r.a, r.b, r.factor); break;
+      case sViewRequest::kScrollToPoint: ScrollToPoint(r.a, r.b, false); break;
+      case sViewRequest::kCenterAtHex: GlideToHex(static_cast<int>(r.a), static_cast<int>(r.b)); break;
+    }
+  }
+}
+
 void cMap::ScrollBy(float dx, float dy, float factor) {
+  if (QueueViewRequest({sViewRequest::kScrollBy, dx, dy, factor})) return;
   glideX_ = glideY_ = false;
   targetX = ClampTo(targetX + dx, static_cast<float>(scrollMinX), static_cast<float>(scrollMaxX));
   targetY = ClampTo(targetY + dy, static_cast<float>(scrollMinY), static_cast<float>(scrollMaxY));
@@ -225,8 +248,10 @@ void cMap::ScrollBy(float dx, float dy, float factor) {
 }
 
 void cMap::ScrollToPoint(float x, float y, bool setState) {
-  ScrollBy(x - viewX, y - viewY, 1.0f);
-  glideX_ = glideY_ = true;
+  if (!QueueViewRequest({sViewRequest::kScrollToPoint, x, y, 1.0f})) {
+    ScrollBy(x - viewX, y - viewY, 1.0f);
+    glideX_ = glideY_ = true;
+  }
   if (setState && g_Game) g_Game->SetGameState(12);
 }
 
@@ -236,6 +261,11 @@ void cMap::CenterAtHex(int x, int y) {
     return;
   }
   LogLine(L"CenterAtHex");
+  if (QueueViewRequest({sViewRequest::kCenterAtHex, static_cast<float>(x), static_cast<float>(y), 1.0f})) return;
+  GlideToHex(x, y);
+}
+
+void cMap::GlideToHex(int x, int y) {
   ScrollBy(static_cast<float>(kHexColumnStep * x) - targetX, static_cast<float>(kHexRowStep * y) - targetY, 1.0f);
   glideX_ = glideY_ = true;
 }
@@ -264,6 +294,7 @@ void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {
 }
 
 bool cMap::AnimateView(float e, const sMapDrag* drag) {
+  ServeViewRequests();
   bool changed = false, zoomChanged = false, click = false;
   if (g_MapScale != g_MapTargetScale) {
     const float step = 50.0f * e;

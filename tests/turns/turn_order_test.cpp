@@ -231,7 +231,9 @@ struct PbemGame {
     turntest::LoadTexts(log.dir() / "lang_ENG.db",
                         {{"pbem_turn_end_title", L"Turn over"},
                          {"pbem_turn_end_message",
-                          L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."}});
+                          L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."},
+                         {"pbem_save_failed_title", L"Not saved"},
+                         {"pbem_save_failed_turn_goes_on", L"%s not saved; %s goes on"}});
     g.game().isPbemGame = true;
     g.game().pbemGameName = L"Autumn";
     g.game().pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
@@ -265,8 +267,12 @@ TEST(EndPlayerTurn, PlayByEmailToTheSamePlayerSimplyPassesTheTurn) {
   EXPECT_FALSE(std::filesystem::exists(p.log.dir() / "data/pbem/repo.dat"));
 }
 
-TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurn) {
+// The player is told, his turn goes on as it was, and ending it again (here
+// with a save that works) counts the turn once.
+TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurnAndCountsItOnce) {
   PbemGame p;
+  cJednostkaLadowa* rested = p.g.Land(1, 0, 0, 3, 3);
+  rested->turnsSinceParadrop = 2;
   p.hooks.pbemSaveWorks = false;
   p.g.country(2).finishedTurn = true;
   p.g.Act(1);
@@ -274,7 +280,15 @@ TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurn) {
   EXPECT_EQ(p.g.game().GetGameState(), kStateHumanTurn);
   EXPECT_FALSE(p.g.country(1).finishedTurn);
   EXPECT_EQ(p.g.game().controller.country, &p.g.country(1));
-  for (const std::string& e : p.hooks.Events()) EXPECT_NE(e.rfind("message", 0), 0u) << "no 'turn is over' message";
+  EXPECT_EQ(rested->turnsSinceParadrop, 2);
+  EXPECT_EQ(p.hooks.messageTitle, L"Not saved");
+  EXPECT_EQ(p.hooks.messageBody, L"Autumn not saved; C1 goes on");
+
+  p.hooks.pbemSaveWorks = true;
+  EndPlayerTurn();
+  EXPECT_EQ(rested->turnsSinceParadrop, 3);
+  EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
+  EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
 }
 
 TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {
