@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "files/demo_load_fixture.h"
 #include "files/fatal_catch.h"
 #include "platform/text.h"
 #include "shell/app_shell.h"
@@ -24,70 +25,8 @@
 
 namespace {
 
+using demoload::GameLoaderTest;
 namespace fs = std::filesystem;
-
-const fs::path kBuiltDemo = fs::path(CORVANEL_BINARY_DIR) / "game/data/scenarios/Europe1939";
-
-std::vector<int>* g_progress = nullptr;
-
-// A copy of the built demo scenario in the scratch folder, the working folder
-// of the load, with its files open to change.
-class GameLoaderTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kBuiltDemo / "map.hxm")) << "the game folder is built with the tests";
-    fs::create_directories(Scenario());
-    fs::copy(kBuiltDemo, Scenario(), fs::copy_options::recursive);
-    g_progress = &progress_;
-    SetLoadingProgress([](int p) { g_progress->push_back(p); });
-  }
-  void TearDown() override {
-    DeleteTheGame();
-    SetLoadingProgress(nullptr);
-    g_progress = nullptr;
-  }
-
-  fs::path Scenario() const { return log_.dir().path() / "data/scenarios/Europe1939"; }
-  std::string Read(const std::string& file) const { return testutil::ReadBytes((Scenario() / file).string()); }
-  void Write(const std::string& file, const std::string& bytes) const {
-    testutil::WriteBytes((Scenario() / file).string(), bytes);
-  }
-
-  // Loads the copy; the exit code of a fatal exit, or -1.
-  int Load() {
-    testutil::CatchFatalExit catcher;
-    try {
-      LoadGame(MakeLoadRequest(eGameFolder::Scenario, L"Europe1939"));
-    } catch (const testutil::FatalExitCalled& e) {
-      return e.code;
-    }
-    return -1;
-  }
-
-  // Records of a table with at least `minFields` values.
-  size_t CountRecords(const std::string& file, size_t minFields) const {
-    size_t n = 0;
-    std::string all = Read(file);
-    size_t start = 0;
-    while (start < all.size()) {
-      size_t end = all.find_first_of("\r\n", start);
-      if (end == std::string::npos) end = all.size();
-      const std::string line = all.substr(start, end - start);
-      start = end + 1;
-      if (line.empty() || line[0] == '#') continue;
-      size_t fields = 0, from = 0;
-      for (size_t at; (at = line.find(';', from)) != std::string::npos || from < line.size(); from = at + 1) {
-        if (at == std::string::npos) at = line.size();
-        if (at > from) ++fields;
-      }
-      if (fields >= minFields) ++n;
-    }
-    return n;
-  }
-
-  testutil::LogCapture log_;
-  std::vector<int> progress_;
-};
 
 TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   ASSERT_EQ(Load(), -1);
