@@ -190,7 +190,9 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
 // Stage 3: what the tables do not store.
 void FinishLoading(cGame& game, const std::wstring& folder) {
   game.ValidateHexCountryIds();
-  game.controller.country = DetermineCurrentCountry(game.countries);
+  // Through the controller, so that the first computer turn is shown or not
+  // as the player chose.
+  game.controller.SetCurrentCountry(DetermineCurrentCountry(game.countries));
   game.MoveReservedNavalUnitsToPool();
   tables::LinkShipsToFleets(game);
   game.LoadUnitsOntoTransporters();

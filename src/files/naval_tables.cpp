@@ -196,9 +196,9 @@ void ComputeIdCounters(cGame& game) {
   game.navalUnits.sort(byId);
 
   game.lastFleetId = game.fleets.empty() ? 1 : NextId(game.fleets.back()->id);
-  // The last ship's id + 1, raised to the pool's highest, then one more: a
-  // gap of one after the ships at sea is how the counter has always run. No
-  // ship anywhere gives 1.
+  // The last ship's id + 1, raised to the pool's highest, then one more,
+  // which leaves a gap of one after the ships at sea. No ship anywhere
+  // gives 1.
   game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(game.navalUnits.back()->id);
   game.lastNavalUnitId = NextId(HighestId(game.navalReservePool, game.lastNavalUnitId));
 

@@ -185,20 +185,16 @@ bool sMovePath::StepMove() {
 
 // --- Animation -----------------------------------------------------------------
 
-void AnimateUnitMove() {
-  if (!g_Game) return;
-  const int state = g_Game->GetGameState();
-  if (state != kStateHumanMove && state != kStateComputerMove) return;
+namespace {
+
+// One step of the move in progress and, after the last, the end of the move:
+// the final hex selected in a human move and the state handed back. True
+// while steps remain.
+bool AdvanceUnitMove(int state) {
   cPlayerController& c = g_Game->controller;
   cJednostkaLadowa* mover = c.movePath.unit;
-  const uint32_t now = Now();
-  const cCountry* moverCountry = mover ? mover->GetCountry() : nullptr;
-  const float delay = g_DelayValues[moverCountry && moverCountry->humanControlled ? DELAY_HUMAN_MOVE_BETWEEN
-                                                                                  : DELAY_AI_MOVE_BETWEEN];
-  if (static_cast<float>(now - g_MoveAnimation.lastStepTime) <= delay) return;
-  if (c.movePath.StepMove()) {
-    g_MoveAnimation.lastStepTime = now;
-  } else {
+  const bool more = c.movePath.StepMove();
+  if (!more) {
     c.movePath.unit = nullptr;
     if (state == kStateHumanMove) {
       c.SelectHex(g_MoveAnimation.finalX, g_MoveAnimation.finalY);
@@ -211,10 +207,34 @@ void AnimateUnitMove() {
     }
     g_Game->SetGameState(state - 1);
   }
-  if (!mover) return;
-  const cCountry* viewer = g_Game->humanViewCountry;
-  if (viewer && (mover->country == viewer->id || viewer->IsAlliedWith(mover->country))) mover->RevealUnitsAround(true);
-  if (viewer && AtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
+  if (mover) {
+    const cCountry* viewer = g_Game->humanViewCountry;
+    if (viewer && (mover->country == viewer->id || viewer->IsAlliedWith(mover->country)))
+      mover->RevealUnitsAround(true);
+    if (viewer && AtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
+  }
+  return more;
+}
+
+}  // namespace
+
+void AnimateUnitMove() {
+  if (!g_Game) return;
+  const int state = g_Game->GetGameState();
+  if (state != kStateHumanMove && state != kStateComputerMove) return;
+  const uint32_t now = Now();
+  const cJednostkaLadowa* mover = g_Game->controller.movePath.unit;
+  const cCountry* moverCountry = mover ? mover->GetCountry() : nullptr;
+  const float delay = g_DelayValues[moverCountry && moverCountry->humanControlled ? DELAY_HUMAN_MOVE_BETWEEN
+                                                                                  : DELAY_AI_MOVE_BETWEEN];
+  if (static_cast<float>(now - g_MoveAnimation.lastStepTime) <= delay) return;
+  if (AdvanceUnitMove(state)) g_MoveAnimation.lastStepTime = now;
+}
+
+void FinishHumanMove() {
+  if (!g_Game || g_Game->GetGameState() != kStateHumanMove) return;
+  while (AdvanceUnitMove(kStateHumanMove)) {
+  }
 }
 
 // --- Undo ------------------------------------------------------------------------

@@ -57,6 +57,9 @@ struct sMoveUndoRecord {
 
 // The per-frame driver of unit moves, in game states 8 and 10.
 void AnimateUnitMove();
+// A human move in progress (state 8) carried to its end at once: every
+// step, the final hex and state 7. Nothing in any other state.
+void FinishHumanMove();
 
 // The millisecond clock the animation reads; null restores the tick count.
 using MoveClock = uint32_t (*)();

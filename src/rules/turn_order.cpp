@@ -4,6 +4,7 @@
 
 #include "files/pbem_registry.h"
 #include "platform/text.h"
+#include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
@@ -146,7 +147,7 @@ cCountry* DetermineCurrentCountry(const std::vector<cCountry*>& countries) {
       bestValue[side] = c->politicalStrength;
     }
   }
-  static const wchar_t* const kLines[4] = {L"O\u010f\u017c\u02dd. Aktualne panstwo = %s",
+  static const wchar_t* const kLines[4] = {L"O\u015b. Aktualne panstwo = %s",
                                            L"Alianci. Aktualne panstwo = %s", L"Komintern. Aktualne panstwo = %s",
                                            L"Neutralni. Aktualne panstwo = %s"};
   for (int side = 0; side < 4; ++side) {
@@ -194,6 +195,8 @@ void EndPlayerTurn() {
   cGame* game = g_Game;
   if (!game) return;
   cCountry* acting = game->controller.country;
+  // A unit still walking is off the map: it arrives before the turn ends.
+  FinishHumanMove();
   DebugCheckHexOccupants();
   game->SetGameState(kStateTurnEnded);
   TurnHooks().PaintMinimapOwnership();
@@ -265,7 +268,7 @@ void ServeTurnRequests() {
   cGame* game = g_Game;
   if (!game) return;
   const int state = game->GetGameState();
-  if (state == kStateComputerPhase || state == kStateComputerMove) return;
+  if (state == kStateComputerPhase || state == kStateComputerMove || !WorkerIdle()) return;
   if (g_EndDummyTurnRequested.exchange(false)) {
     EndPlayerTurn();
     return;

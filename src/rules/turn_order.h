@@ -76,5 +76,5 @@ extern std::atomic<bool> g_PbemHandOverRequested;
 // of a play-by-e-mail game closed the impulse; gives the player who ended it.
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy);
 // The main thread's share of the frame move: serves the two requests above.
-// Acts only in the states where the worker has handed over.
+// Acts only once the worker has handed over and waits idle.
 void ServeTurnRequests();

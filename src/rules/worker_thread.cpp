@@ -27,6 +27,8 @@ constexpr auto kStopAllowance = std::chrono::milliseconds(5200);
 constexpr auto kIdleLook = std::chrono::milliseconds(5);
 
 std::atomic<bool> g_run{false};
+// Set while the worker serves the computer phase or a request.
+std::atomic<bool> g_busy{false};
 std::thread g_thread;
 std::mutex g_mutex;  // guards the wake-up and finished signals
 std::condition_variable g_wake;
@@ -179,6 +181,12 @@ void MarkFinished() {
 
 bool WorkerRunFlag() { return g_run.load(); }
 
+bool WorkerIdle() {
+  // The request first: once the worker has taken it, it is busy already.
+  if (g_EventsCheckRequested.load()) return !g_run.load();
+  return !g_busy.load();
+}
+
 void WakeWorkerThread() {
   std::lock_guard lk(g_mutex);
   g_wakeUp = true;
@@ -206,11 +214,17 @@ int WorkerThreadMain() {
       WaitForWake(kIdleLook);
       continue;
     }
+    // Busy before a request is taken, so that the main thread never sees
+    // the request gone and the worker idle at once.
+    g_busy.store(true);
     if (game->GetGameState() == kStateComputerPhase) {
       RunComputerPhase(*game);
+      g_busy.store(false);
     } else if (g_EventsCheckRequested.exchange(false)) {
       game->CheckEvents();
+      g_busy.store(false);
     } else {
+      g_busy.store(false);
       // Nothing to do: doze until the main thread wakes us or a moment passes.
       WaitForWake(kIdleLook);
     }

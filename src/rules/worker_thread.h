@@ -19,6 +19,11 @@ int WorkerThreadMain();
 bool WorkerRunFlag();
 // Tells an idle worker to look at the game state and requests now.
 void WakeWorkerThread();
+// True while no worker runs, or it waits for work and holds no request of
+// the main thread's: what the worker leaves for the main thread (the end of
+// the dummy's turn, a play-by-e-mail hand-over) is served only then, never
+// while the worker still changes the game.
+bool WorkerIdle();
 
 // Waits on the worker while the main thread animates a computer unit's move
 // (state 10), polling every 50 ms without the game lock; false when the

@@ -83,7 +83,7 @@ void StartIntro() {
   SetKeyboardCallback(&IntroKeyboard);
   SetMouseCallback(&IntroMouse, false);
   LogLine(L"");
-  // The shown names keep the path as the log always printed it, without its separator.
+  // The shown name is the path with its separator left out, as the log prints it.
   PlayMovie(L"data\\intro.avi", L"dataintro.avi", 28);
   PlayMovie(L"data\\intro2.avi", L"dataintro2.avi", 43);
   PlayMovie(L"data\\intro3.avi", L"dataintro3.avi", 58);

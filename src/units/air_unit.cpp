@@ -462,15 +462,18 @@ void cJednostkaLotnicza::MoveToReservePool() {
   }
   std::unique_ptr<cJednostka> owned(it->release());
   g_Game->airUnits.erase(it);
+  // No order, plan or undo record may act on a unit in the pool.
+  g_Game->controller.ForgetUnit(this);
   ParkInReservePool(std::move(owned));
 }
 
 void cJednostkaLotnicza::Kill() {
   if (!g_Game) return;
-  ReleaseReferences();
   std::unique_ptr<cJednostka> owned;
   {
+    // The frame render reads the selection and the commanders too.
     cWorldChange lock(__FILE__, __LINE__);
+    ReleaseReferences();
     auto& list = g_Game->airUnits;
     if (auto it = std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == this; });
         it != list.end()) {

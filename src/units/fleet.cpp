@@ -186,7 +186,8 @@ int cFleet::ComputeReachableNodes() {
   cSeaGraph& graph = g_Game->seaGraph;
   sWezelGrafuMorz* start = graph.GetNode(seaNode);
   if (!start) return 0;
-  // The acting country decides as in the original rules; with none, the owner.
+  // Passages are open or closed for the acting country; with none acting,
+  // for the fleet's owner.
   const int c = g_Game->controller.country ? g_Game->controller.country->id : country;
   const int limit = g_Game->rules.Int(71);
   int needed = 0;

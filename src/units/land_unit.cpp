@@ -289,6 +289,8 @@ void cJednostkaLadowa::MoveToReservePool() {
     LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and stays where it is", name, id));
     return;
   }
+  // No order, plan or undo record may act on a unit in the pool.
+  g_Game->controller.ForgetUnit(this);
   ParkInReservePool(std::move(owned));
 }
 
@@ -322,10 +324,11 @@ void cJednostkaLadowa::LoadIntoStartTransporter() {
 
 void cJednostkaLadowa::Kill() {
   if (!g_Game) return;
-  ReleaseReferences();
   std::unique_ptr<cJednostka> owned;
   {
+    // The frame render reads the selection and the commanders too.
     cWorldChange lock(__FILE__, __LINE__);
+    ReleaseReferences();
     if (transporter) {
       DetachFromCarrier(transporter, this);
       transporter = nullptr;

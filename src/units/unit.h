@@ -211,9 +211,9 @@ public:
   int32_t freezeCounter = 0;
 
 protected:
-  // The first step of a land or air unit's Kill: the controller's selection,
-  // plan and undo record, every country's discovered list and the
-  // commander let go of it.
+  // The first step of a land or air unit's Kill, under its game lock: the
+  // controller's selection, plan, move and undo record, every country's
+  // discovered list and the commander let go of it.
   void ReleaseReferences();
   // The last step of a move to the reserve pool, under the caller's game
   // lock: `self` (this unit, taken from its list) leaves its hex for the pool.

@@ -73,8 +73,8 @@ void cCityGraph::LoadCitiesDiagramFrom(std::wstring_view path) {
     tables::FatalLoadExit();
   }
   LogLine(tables::kOpenOkLine);
-  // A last line that the file ends inside is dropped, as it always was; it
-  // is said in the log so an author sees why.
+  // A last line that the file ends inside is dropped; the log says so, so
+  // an author sees why.
   const bool lastLineOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::wstring& line = lines[i];

@@ -1,5 +1,6 @@
 #include "world/game.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "ai/country_ai.h"
@@ -273,9 +274,31 @@ void cGame::StartGame() {
   ReleaseGameLock(__FILE__, __LINE__);
   LogLine(L"============== Enjoy your game :)");
 
+  // The computer phase starts with the human's view: the first human country.
+  auto startComputerPhase = [&] {
+    if (!humanViewCountry) {
+      for (cCountry* c : countries) {
+        if (c->humanControlled) {
+          humanViewCountry = c;
+          break;
+        }
+      }
+    }
+    if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
+    SwitchToComputerTurn();
+  };
   cCountry* acting = controller.country;
   if (!acting) {
-    LogLine(L"ERROR: no country to act; the game cannot start");
+    // A game saved when every country had acted: the computer phase closes
+    // the impulse, and the new one starts as any other.
+    const bool impulseDone = std::any_of(countries.begin(), countries.end(),
+                                         [](const cCountry* c) { return c->isActive && c->finishedTurn; });
+    if (!impulseDone) {
+      LogLine(L"ERROR: no country to act; the game cannot start");
+      return;
+    }
+    LogLine(L"Every country has acted in this impulse; it ends before play");
+    startComputerPhase();
     return;
   }
   auto dummyCheck = [&](bool centre) {
@@ -287,16 +310,7 @@ void cGame::StartGame() {
   };
   dummyCheck(true);
   if (!acting->humanControlled) {
-    if (!humanViewCountry) {
-      for (cCountry* c : countries) {
-        if (c->humanControlled) {
-          humanViewCountry = c;
-          break;
-        }
-      }
-    }
-    if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
-    SwitchToComputerTurn();
+    startComputerPhase();
   } else {
     humanViewCountry = acting;
     SwitchToPlayerTurn();

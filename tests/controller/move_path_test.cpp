@@ -1,6 +1,7 @@
 // Move paths from the movement range, the steps with the change of hex
 // control on the way, the animation's pace and the undo of the last move.
 #include "controller_fixture.h"
+#include "rules/turn_order.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
 
@@ -220,6 +221,29 @@ TEST_F(MovePathTest, TheAnimationStepsOnlyAfterTheDelayAndHandsTheStateBack) {
   AnimateUnitMove();
   EXPECT_EQ(ai->y, 2);
   EXPECT_EQ(game_.game().GetGameState(), kStateComputerPhase);
+}
+
+TEST_F(MovePathTest, EndingTheTurnDuringAWalkPutsTheUnitOnItsTargetHex) {
+  cJednostkaLadowa* u = Land(1, 0, 3, 5);
+  Land(1, 2, 5, 0);  // a bystander, on its own hex throughout
+  game_.country(1).humanControlled = true;
+  Move(u, 3, 1);
+  const auto steps = Steps();
+  ASSERT_GE(steps.size(), 3u);
+  int total = 0;
+  for (auto [x, y, cost] : steps) total += cost;
+  game_.game().SetGameState(kStateHumanMove);
+  g_now = 1001;
+  AnimateUnitMove();
+  ASSERT_EQ(std::make_pair(u->x, u->y), std::make_pair(std::get<0>(steps[0]), std::get<1>(steps[0])));
+  ASSERT_EQ(game_.game().GetGameState(), kStateHumanMove) << "still walking";
+
+  EndPlayerTurn();
+  EXPECT_EQ(std::make_pair(u->x, u->y), std::make_pair(3, 1));
+  EXPECT_EQ(u->actionPoints, 5 - total);
+  EXPECT_EQ(c().movePath.unit, nullptr);
+  EXPECT_NE(game_.game().GetGameState(), kStateHumanMove);
+  for (const auto& unit : game_.game().landUnits) EXPECT_EQ(game_.hex(unit->x, unit->y).unit, unit.get());
 }
 
 TEST_F(MovePathTest, UndoPutsTheUnitPointsAndControllersBackAndSelectsItAgain) {

@@ -44,15 +44,57 @@ public:
     testutil::WriteBytes((Scenario() / file).string(), bytes);
   }
 
-  // Loads the copy; the exit code of a fatal exit, or -1.
-  int Load() {
+  // Loads the copy (or the save made by MakeSave); the exit code of a fatal
+  // exit, or -1.
+  int Load(eGameFolder where = eGameFolder::Scenario, const std::wstring& name = L"Europe1939") {
     testutil::CatchFatalExit catcher;
     try {
-      LoadGame(MakeLoadRequest(eGameFolder::Scenario, L"Europe1939"));
+      LoadGame(MakeLoadRequest(where, name));
     } catch (const testutil::FatalExitCalled& e) {
       return e.code;
     }
     return -1;
+  }
+
+  // The scenario copy as a saved game "Kept": the five files only a save
+  // holds are added, empty.
+  void MakeSave() const {
+    const fs::path save = log_.dir().path() / "data/save/Kept";
+    fs::remove_all(save);
+    fs::create_directories(save.parent_path());
+    fs::copy(Scenario(), save, fs::copy_options::recursive);
+    for (const char* file : {"cities_supply_info.csv", "cities_convoy_info.csv", "topography.csv", "reports.dat",
+                             "auto_events.csv"})
+      testutil::WriteBytes((save / file).string(), "");
+  }
+
+  // Info.ini's impulse of the scenario copy.
+  void SetImpulse(int impulse) const {
+    std::string info = Read("Info.ini");
+    const size_t at = info.find("Impulse = ");
+    info.replace(at, info.find_first_of("\r\n", at) - at, "Impulse = " + std::to_string(impulse));
+    Write("Info.ini", info);
+  }
+
+  // Sets one column of every country record of the copy; `only` limits it to
+  // one country id.
+  void SetCountryField(int field, const std::string& value, int only = 0) const {
+    const std::string all = Read("countries.csv");
+    std::string out;
+    size_t start = 0;
+    while (start < all.size()) {
+      size_t end = all.find('\n', start);
+      end = end == std::string::npos ? all.size() : end + 1;
+      std::string line = all.substr(start, end - start);
+      start = end;
+      if (!line.empty() && line[0] != '#' && (only == 0 || std::stoi(line) == only)) {
+        size_t a = 0;
+        for (int i = 0; i < field; ++i) a = line.find(';', a) + 1;
+        line.replace(a, line.find(';', a) - a, value);
+      }
+      out += line;
+    }
+    Write("countries.csv", out);
   }
 
   // Records of a table with at least `minFields` values.

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "files/demo_load_fixture.h"
 #include "files/fatal_catch.h"
 #include "platform/text.h"
+#include "rules/worker_thread.h"
 #include "shell/app_shell.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "shell/text_base.h"
 #include "test_util.h"
 #include "units/fleet.h"
@@ -27,6 +31,7 @@ namespace {
 
 using demoload::GameLoaderTest;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 TEST_F(GameLoaderTest, TheDemoScenarioLoadsAsANewGame) {
   ASSERT_EQ(Load(), -1);
@@ -232,6 +237,76 @@ TEST_F(GameLoaderTest, APlayByEmailGameKeepsItsPlayers) {
   ASSERT_EQ(g_Game->pbemPlayers.size(), 2u);
   EXPECT_EQ(g_Game->pbemPlayers[1].name, L"Ben");
   EXPECT_EQ(g_Game->pbemPlayers[1].email, L"ben@example.org");
+}
+
+TEST_F(GameLoaderTest, OnlyANewScenarioMayStartAtImpulseZero) {
+  struct Case {
+    const char* what;
+    eGameFolder where;
+    int impulse;
+    int exitCode;  // -1: loads
+  };
+  const Case cases[] = {
+      {"scenario at impulse 0", eGameFolder::Scenario, 0, -1},
+      {"saved game at impulse 0", eGameFolder::Save, 0, 1},
+      {"saved game at impulse 1", eGameFolder::Save, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetImpulse(c.impulse);
+    MakeSave();
+    ConsoleLog().Restart();
+    ASSERT_EQ(Load(c.where, c.where == eGameFolder::Save ? L"Kept" : L"Europe1939"), c.exitCode);
+    if (c.exitCode == -1) {
+      // A new scenario's first end of impulse moves it to the first impulse;
+      // a saved game stays where it was saved.
+      EXPECT_EQ(g_Game->date.impulse, 1);
+    } else {
+      EXPECT_EQ(log_.Count(L"ERROR: Info.ini holds impulse 0 of month 9 of 1939, which is not on the calendar"), 1);
+    }
+    DeleteTheGame();
+  }
+}
+
+TEST_F(GameLoaderTest, TheFirstActingCountryFollowsTheShowAlliesActionsChoice) {
+  const bool saved = g_Settings.showAlliesActions;
+  for (bool show : {false, true}) {
+    SCOPED_TRACE(show);
+    g_Settings.showAlliesActions = show;
+    ASSERT_EQ(Load(), -1);
+    const cCountry* acting = g_Game->controller.country;
+    ASSERT_NE(acting, nullptr);
+    ASSERT_TRUE(acting->AllianceHasMembers());
+    EXPECT_EQ(g_Game->controller.showActions, show);
+    DeleteTheGame();
+  }
+  g_Settings.showAlliesActions = saved;
+}
+
+// A game saved when every country had acted: the impulse ends before anyone
+// plays, and the first country of the next one acts.
+TEST_F(GameLoaderTest, ASavedGameWhoseImpulseIsOverStartsInAComputerPhaseThatClosesIt) {
+  SetImpulse(1);
+  SetCountryField(12, "1");     // finished its turn
+  SetCountryField(13, "1", 1);  // Germany, first to act, is the human's
+  MakeSave();
+  ASSERT_EQ(Load(eGameFolder::Save, L"Kept"), -1);
+  cGame& game = *g_Game;
+  ASSERT_EQ(game.controller.country, nullptr);
+  const int turn = game.turnCounter;
+  game.StartGame();
+  ASSERT_EQ(game.GetGameState(), kStateComputerPhase);
+  EXPECT_EQ(log_.Count(L"ERROR: no country to act; the game cannot start"), 0);
+
+  StartWorkerThread();
+  for (int i = 0; i < 60000 && game.GetGameState() != kStateHumanTurn; ++i) std::this_thread::sleep_for(1ms);
+  StopWorkerThread();
+  ASSERT_EQ(game.GetGameState(), kStateHumanTurn);
+  EXPECT_EQ(game.date.impulse, 2);
+  EXPECT_EQ(game.turnCounter, turn + 1);
+  ASSERT_NE(game.controller.country, nullptr);
+  EXPECT_EQ(game.controller.country->id, 1);
+  for (const cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << text::WideToUtf8(c->name);
 }
 
 TEST_F(GameLoaderTest, AGameLoadsAgainAfterATeardown) {

@@ -48,6 +48,7 @@ TEST_F(GameLoaderTest, HostileValuesLoadOrEndLoadingAndThenPlayCleanly) {
     int exitCode;                  // -1: the game loads
     std::wstring line;             // logged once
     std::function<void(const cGame&)> check = nullptr;
+    bool asSave = false;  // loaded as a saved game, which recomputes effectiveness itself
   };
   const Case cases[] = {
       {"a unit in reserve that stands on a hex",
@@ -74,7 +75,8 @@ TEST_F(GameLoaderTest, HostileValuesLoadOrEndLoadingAndThenPlayCleanly) {
          EXPECT_EQ(LandUnit(g, 7)->effectiveness, 1) << "cut off for ever";
          EXPECT_EQ(LandUnit(g, 7)->actionPoints, 1) << "infantry keeps one action point";
          EXPECT_EQ(LandUnit(g, 5)->actionPoints, 0) << "armour cut off for ever stands still";
-       }},
+       },
+       true},
       {"a harbour's life and strength beyond the int range",
        [](const Self& t) {
          t.Replace("consts.csv", "\n50;3;10;6", "\n50;3;1e30;1e30");
@@ -103,8 +105,12 @@ TEST_F(GameLoaderTest, HostileValuesLoadOrEndLoadingAndThenPlayCleanly) {
     fs::remove_all(Scenario());
     fs::copy(pristine, Scenario(), fs::copy_options::recursive);
     c.edit(*this);
+    if (c.asSave) {
+      SetImpulse(1);
+      MakeSave();
+    }
     ConsoleLog().Restart();
-    ASSERT_EQ(Load(), c.exitCode);
+    ASSERT_EQ(c.asSave ? Load(eGameFolder::Save, L"Kept") : Load(), c.exitCode);
     if (!c.line.empty()) EXPECT_EQ(log_.Count(c.line), 1);
     if (c.exitCode != -1) {
       DeleteTheGame();

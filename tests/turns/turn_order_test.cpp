@@ -34,7 +34,7 @@ struct OrderCase {
 };
 
 TEST(ImpulseOrder, DetermineCurrentCountryTakesSidesInOrderAndStrongestFirst) {
-  const std::wstring axisLine = L"O\u010f\u017c\u02dd. Aktualne panstwo = ";
+  const std::wstring axisLine = L"O\u015b. Aktualne panstwo = ";
   const std::vector<OrderCase> cases = {
       {"equal Axis strengths: earlier in the vector", {Spec(kAllies, 90), Spec(kAxis, 50), Spec(kAxisLead, 50)}, {}, {},
        2, axisLine + L"C2"},
@@ -157,7 +157,7 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
   EXPECT_EQ(log.Count(L"WARNING: saving is not available yet; save \"autosave\" skipped"), 0)
       << "the installed saver was used";
   EXPECT_EQ(log.Count(L"Alianci. Aktualne panstwo = C3"), 0);
-  EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = C2"), 1);
+  EXPECT_EQ(log.Count(L"O\u015b. Aktualne panstwo = C2"), 1);
 }
 
 TEST(EndPlayerTurn, GivesTheNextHumanItsTurnAndItsView) {

@@ -77,7 +77,7 @@ TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilT
   EXPECT_EQ(log.Count(L"Zmieniam date"), impulses);
   EXPECT_EQ(log.Count(L"Updatuje minimape po koncu impulsu"), impulses);
   // Every impulse: Germany first, the dummy (which plays no turn) last.
-  EXPECT_EQ(log.Count(L"O\u010f\u017c\u02dd. Aktualne panstwo = Germany"), impulses + 1);
+  EXPECT_EQ(log.Count(L"O\u015b. Aktualne panstwo = Germany"), impulses + 1);
   EXPECT_EQ(log.Count(L"dummy_country,_ending_sequence"), impulses);
   for (int id = 1; id <= 23; ++id) EXPECT_GE(g.ai(id).turns.load(), impulses) << id;
   EXPECT_EQ(g.ai(24).turns.load(), 0) << "the dummy takes no computer turn";
@@ -236,6 +236,41 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
   EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
   EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
   EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// The worker holds state 3 while it closes an impulse; a request it leaves
+// for the main thread on the way waits until it is idle again.
+TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  g.country(2).finishedTurn = true;
+  Signal inside, release;
+  hooks.onDateLabel = [&] {
+    if (g.game().GetGameState() != kStateTurnEnded) return;  // the hand-over's own refresh
+    g_EndDummyTurnRequested.store(true);
+    inside.Set();
+    release.Wait();
+  };
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  ASSERT_TRUE(inside.Wait());
+  ASSERT_EQ(g.game().GetGameState(), kStateTurnEnded);
+  ServeTurnRequests();
+  EXPECT_TRUE(g_EndDummyTurnRequested.load()) << "not served while the worker works";
+  const auto during = hooks.Events();
+  EXPECT_EQ(std::count(during.begin(), during.end(), "minimap@3"), 0) << "no turn ended beside the worker";
+
+  hooks.onDateLabel = nullptr;
+  release.Set();
+  ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
+  while (!WorkerIdle()) std::this_thread::yield();
+  ServeTurnRequests();
+  EXPECT_FALSE(g_EndDummyTurnRequested.load());
+  const auto after = hooks.Events();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "minimap@3"), 1) << "served once the worker is idle";
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 

@@ -2,6 +2,10 @@
 // the game's unit queries: lookups, victory points, effects, upkeep and sight.
 #include <gtest/gtest.h>
 
+#include "navy_fixture.h"
+#include "rules/controller_screens.h"
+#include "rules/player_controller.h"
+#include "shell/game_lock.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "unit_fixture.h"
@@ -82,6 +86,57 @@ TEST(UnitKill, SurrenderLoopsKillEveryUnitOfTheCountryAndKeepTheOthersInOrder) {
   EXPECT_EQ(g.hex(2, 0).unit, nullptr);
   ExpectReleased(g, 9);
   EXPECT_FALSE(g.game().KillFirstLandUnitOfCountry(1));
+}
+
+// Whether each unit panel refresh (the one the undo record makes when it
+// forgets its unit) ran under the game lock.
+class LockRecordingScreens : public cControllerScreens {
+public:
+  LockRecordingScreens() { SetControllerScreens(this); }
+  ~LockRecordingScreens() override { SetControllerScreens(nullptr); }
+  void RefreshUnitPanel() override { underLock.push_back(GameLockHeldByCaller()); }
+  std::vector<bool> underLock;
+};
+
+TEST(UnitKill, LetsGoOfTheControllerUnderTheGameLock) {
+  struct LiveLock {
+    LiveLock() { CreateGameLock(); }
+    ~LiveLock() { DeleteGameLock(); }
+  } live;
+  navytest::NavyGame g;
+  cJednostkaLadowa* land = g.Land(1, 0, 0, 2);
+  cJednostkaLotnicza* air = g.Air(1, UNIT_FIGHTER, 1, 2);
+  for (cJednostka* u : {static_cast<cJednostka*>(land), static_cast<cJednostka*>(air)}) {
+    SCOPED_TRACE(u->category == UNIT_CATEGORY_AIR ? "air" : "land");
+    LockRecordingScreens screens;
+    g.game().controller.undo.Record(u, 0, u->x, u->y);
+    u->Kill();
+    EXPECT_EQ(screens.underLock, std::vector<bool>{true});
+    EXPECT_EQ(g.game().controller.undo.unit, nullptr);
+  }
+}
+
+TEST(UnitReserve, AUnitSentToThePoolLeavesNoSelectionPlanOrUndoRecordBehind) {
+  navytest::NavyGame g;
+  cJednostkaLadowa* defender = g.Land(2, 0, 6, 2);
+  cJednostkaLadowa* land = g.Land(1, 0, 0, 2);
+  cJednostkaLotnicza* air = g.Air(1, UNIT_FIGHTER, 1, 2);
+  cJednostkaLadowa* partner = g.Land(1, 0, 7, 2);
+  cPlayerController& c = g.game().controller;
+  for (cJednostka* u : {static_cast<cJednostka*>(land), static_cast<cJednostka*>(air)}) {
+    SCOPED_TRACE(u->category == UNIT_CATEGORY_AIR ? "air" : "land");
+    cUnit* const attackers[6] = {u, partner, nullptr, nullptr, nullptr, nullptr};
+    c.CreateAssaultPlan(defender, 6, 2, attackers);
+    c.undo.Record(u, 3, u->x, u->y);
+    c.selectedUnit = u;
+    u->MoveToReservePool();
+    ASSERT_TRUE(u->inReserve);
+    EXPECT_EQ(c.undo.unit, nullptr);
+    EXPECT_EQ(c.selectedUnit, nullptr);
+    ASSERT_NE(c.assaultPlan, nullptr);
+    EXPECT_FALSE(c.assaultPlan->IsAttacker(u));
+    EXPECT_TRUE(c.assaultPlan->IsAttacker(partner));
+  }
 }
 
 TEST(UnitReserve, MoveToReservePoolAndBackInOrder) {
