@@ -218,6 +218,8 @@ void cGame::EnterPlayState() {
 }
 
 void cGame::Render(Device* device, float elapsed) {
+  // Hexes that changed hands since the last frame show on the minimap now.
+  if (map && map->TakeOwnershipChange()) map->PaintMinimapOwnership();
   if (Sprite* sprite = draw::SharedSprite()) {
     sprite->Begin(SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK);
     if (map) map->Draw();

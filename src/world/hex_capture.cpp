@@ -1,8 +1,13 @@
 // The capture of hexes by a land unit's move: the entered hex and the
 // undefended enemy hexes around it change controller, never owner, and the
-// move's undo record remembers who held them.
+// move's undo record remembers who held them. Fleets leave a port that
+// changes hands.
+#include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/text_base.h"
+#include "units/fleet.h"
 #include "units/unit.h"
+#include "units/world_lock.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -12,48 +17,42 @@ namespace {
 // Hexes held by no country (id 0) are at war with nobody.
 bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
-// A unit of a country at war with `countryId` on (x, y) or next to it.
-bool EnemyUnitInOrNextTo(cMap& map, int countryId, int x, int y) {
-  auto enemyOn = [&](int hx, int hy) {
-    if (!map.IsInside(hx, hy)) return false;
-    const cJednostka* u = map.GetHex(hx, hy)->unit;
-    return u && AtWar(countryId, u->country);
-  };
-  if (enemyOn(x, y)) return true;
-  for (int d = 0; d < 6; ++d) {
-    int nx = -1, ny = -1;
-    cMap::GetNeighbourCoordsOut(x, y, d, nx, ny);
-    if (enemyOn(nx, ny)) return true;
-  }
-  return false;
-}
-
-// Fleets in a port that changes hands must leave it; fleets come with the
-// naval units, and with none in the game there is nothing to do.
-void RetreatFleetsFromPort(const sHex& hex) {
-  if (!hex.city || (hex.city->type != 2 && hex.city->type != 3) || g_Game->fleets.empty()) return;
-  LogF(L"WARNING: fleets leaving the captured port (%i,%i) is not available yet", hex.x, hex.y);
-}
-
-void TakeHex(sHex& hex, int countryId) {
-  RetreatFleetsFromPort(hex);
-  g_Game->controller.undo.AddChange(hex.x, hex.y, hex.controller);
-  hex.SetController(countryId);
-}
-
 }  // namespace
+
+void cMap::RetreatFleetsFromCapturedPort(int x, int y) {
+  if (!g_Game || !IsInside(x, y)) return;
+  const cCity* city = GetHex(x, y)->city;
+  if (!city || !city->IsPort()) return;
+  const int node = g_Game->seaGraph.FindNodeAtMainHex(x, y);
+  if (node < 0) {
+    // Bad scenario data, found in play: the port changes hands and its
+    // fleets stay where they are.
+    LogLine(text::Format(TextBase().GetText("critical_error!_port_%s_(%i,%i)_not_found_in_sea_graph!"), city->name, x,
+                         y));
+    return;
+  }
+  for (const auto& fleet : g_Game->fleets) {
+    if (fleet->seaNode != node) continue;
+    // A fleet with no sea zone beside its port stays in it.
+    if (!fleet->LeaveEnemyPort())
+      LogLine(text::Format(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet->name));
+  }
+}
 
 void cMap::CaptureHex(int countryId, int x, int y) {
   if (!g_Game || !IsInside(x, y)) return;
+  auto take = [&](sHex& hex) {
+    RetreatFleetsFromCapturedPort(hex.x, hex.y);
+    cWorldChange lock(__FILE__, __LINE__);
+    g_Game->controller.undo.AddChange(hex.x, hex.y, hex.controller);
+    hex.SetController(countryId);
+  };
   sHex& entered = *GetHex(x, y);
-  if (AtWar(countryId, entered.controller)) TakeHex(entered, countryId);
+  if (AtWar(countryId, entered.controller)) take(entered);
   for (int d : {0, 3, 1, 2, 4, 5}) {
-    int nx = -1, ny = -1;
-    GetNeighbourCoordsOut(x, y, d, nx, ny);
-    if (!IsInside(nx, ny)) continue;
-    sHex& n = *GetHex(nx, ny);
-    if (n.controller == 0 || n.city || !AtWar(countryId, n.controller)) continue;
-    if (EnemyUnitInOrNextTo(*this, countryId, nx, ny)) continue;
-    TakeHex(n, countryId);
+    sHex* n = GetNeighbourHex(x, y, d);
+    if (!n || n->controller == 0 || n->city || !AtWar(countryId, n->controller)) continue;
+    if (IsEnemyUnitInOrNextTo(countryId, n->x, n->y)) continue;
+    take(*n);
   }
 }

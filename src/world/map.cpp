@@ -416,6 +416,7 @@ void cMap::CancelOrder() {
 
 void cMap::SetHexController(sHex& hex, int id) {
   hex.controller = static_cast<uint8_t>(id);
+  ownershipChanged_.store(true);
   UpdateHexBorders(hex);
   for (int d : {0, 4, 5}) {
     if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);
@@ -424,6 +425,7 @@ void cMap::SetHexController(sHex& hex, int id) {
 
 void cMap::SetHexOwner(sHex& hex, int id) {
   hex.owner = static_cast<uint8_t>(id);
+  ownershipChanged_.store(true);
   UpdateHexBorders(hex);
   for (int d : {0, 4, 5}) {
     if (sHex* n = GetNeighbourHex(hex.x, hex.y, d)) UpdateHexBorders(*n);

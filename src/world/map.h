@@ -2,6 +2,7 @@
 // the marked hexes and the scratch grids of the computer opponent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -156,13 +157,38 @@ public:
   // --- Whole-map upkeep --------------------------------------------------------
   void ComputeSeaZoneBorders();
   void BuildCoastalHexLists();
-  void ReturnHexesToOwners(int countryId);
+  void RollWeather(int month);
+
+  // --- Changes of control ------------------------------------------------------
+  // Each change goes through the hex's setters under the game lock, held for
+  // that change only, so either thread may call these.
+  //
   // A land unit's move step: the country takes the hex and the undefended
   // enemy hexes around it; each change goes into the move's undo record.
   void CaptureHex(int countryId, int x, int y);
-  // The surrendered country's hexes go to the victor.
+  // The fleets in the port on (x, y) leave it for a neighbouring sea zone; a
+  // fleet that cannot, or a port the sea graph lacks, is logged and stays.
+  void RetreatFleetsFromCapturedPort(int x, int y);
+  // End of impulse: land that no friendly city reaches passes to the first
+  // enemy neighbour that one does, unless a unit stands on it or a friendly
+  // Mulberry harbour is near.
+  void AbsorbHexesWithoutSupply();
+  // At peace: every hex the country holds of another's, or another holds of
+  // its own, goes back to its owner. Units are not touched.
+  void ReturnHexesToOwners(int countryId);
+  // The surrendered country's own land goes to the victor, what it occupied
+  // back to the owners, and what others hold of its land to them.
   void AnnexCountryHexes(int loserId, int victorId);
-  void RollWeather(int month);
+  // Scripted events: all land one country holds passes whole to another, or
+  // a stripe of `count` hexes down from (x, y) to one country. Units of
+  // neither the receiver nor its allies go to the reserve pool.
+  void HandOverHexes(int fromId, int toId);
+  void ChangeStripeControllerAndOwner(int x, int y, int count, int countryId);
+  void ChangeStripeControllerOwnerAndOriginalOwner(int x, int y, int count, int countryId);
+
+  // True once after any hex changed controller or owner: the frame repaints
+  // the minimap's ownership layer then.
+  bool TakeOwnershipChange() { return ownershipChanged_.exchange(false); }
 
   // --- The map file ------------------------------------------------------------
   // Writes "<folder>\map.hxm", or the pattern filled with "output_map.hxm"
@@ -209,4 +235,5 @@ private:
   void ClampView();
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;
+  std::atomic<bool> ownershipChanged_{false};
 };

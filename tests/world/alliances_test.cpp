@@ -165,22 +165,31 @@ TEST(Alliances, AllianceHasMembersOnlyWhenTheGameHoldsOne) {
   EXPECT_TRUE(outsider.AllianceHasMembers());
 }
 
-TEST(Alliances, PeaceAndSurrenderSayTheHexesStayUntilCaptureExists) {
+TEST(Alliances, PeaceGivesOccupiedHexesBackAndSurrenderHandsTheLandToTheVictor) {
   testutil::LogCapture log;
   TestGame tg({{1}, {2}});
   cRelations& r = tg.game().relations;
   r.SetWar(1, 2, true);
   r.SetWar(2, 1, true);
-  tg.hex(0, 0).controller = tg.hex(0, 0).owner = 1;
-  tg.hex(0, 0).originalOwner = 2;
+  auto set = [&](int x, int controller, int owner) {
+    tg.hex(x, 0).controller = static_cast<uint8_t>(controller);
+    tg.hex(x, 0).owner = static_cast<uint8_t>(owner);
+  };
+  set(0, 1, 2);
+  set(1, 2, 1);
+  set(2, 2, 2);
   tg.country(1).MakePeace(true);
-  EXPECT_EQ(tg.hex(0, 0).controller, 1);
-  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: returning the hexes held by country 1"));
+  EXPECT_EQ(tg.hex(0, 0).controller, 2);
+  EXPECT_EQ(tg.hex(1, 0).controller, 1);
   r.SetWar(1, 2, true);
   r.SetWar(2, 1, true);
   sReportText report;
   ASSERT_TRUE(tg.country(2).SurrenderTo(report));
-  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: handing the hexes of country 2 to country 1"));
+  for (int x : {0, 2}) {
+    EXPECT_EQ(tg.hex(x, 0).controller, 1) << x;
+    EXPECT_EQ(tg.hex(x, 0).owner, 1) << x;
+  }
+  for (const std::wstring& line : log.Lines()) EXPECT_EQ(line.find(L"WARNING"), std::wstring::npos) << line;
 }
 
 TEST(Surrender, SharesByLossesHighestFirstAndEqualSplitWithoutLosses) {
