@@ -28,6 +28,7 @@
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/game_date.h"
 #include "world/hex.h"
 #include "world/map.h"
@@ -35,12 +36,7 @@
 
 namespace {
 
-std::atomic<LoadingProgressFn> g_progress{nullptr};
-std::atomic<LoadingFinishedFn> g_finished{nullptr};
-
-void Progress(int percent) {
-  if (LoadingProgressFn fn = g_progress.load()) fn(percent);
-}
+void Progress(int percent) { GameScreens().LoadingProgress(percent); }
 
 // A folder name inside a folder format: a '%' of the name stays a '%'.
 std::wstring EscapePercent(std::wstring_view name) {
@@ -247,8 +243,6 @@ void RestoreSavedState(cGame& game, const std::wstring& folder) {
 
 }  // namespace
 
-void SetLoadingProgress(LoadingProgressFn fn) { g_progress.store(fn); }
-void SetLoadingFinished(LoadingFinishedFn fn) { g_finished.store(fn); }
 
 sNewGameParams MakeLoadRequest(eGameFolder where, std::wstring_view folderName) {
   const wchar_t* base = where == eGameFolder::Scenario ? L"data\\scenarios\\"
@@ -286,7 +280,7 @@ int LoadGame(const sNewGameParams& request) {
   game->SetGameState(kStateLoaded);
 
   AcquireGameLock("gra", 89);
-  if (LoadingFinishedFn finished = g_finished.load()) finished();
+  GameScreens().LoadingFinished();
   ReleaseGameLock("gra", 92);
   return 0;
 }

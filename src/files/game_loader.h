@@ -29,11 +29,7 @@ sNewGameParams MakeLoadRequest(eGameFolder where, std::wstring_view folderName);
 // fatal loading error. Runs on the main thread while no worker thread exists.
 int LoadGame(const sNewGameParams& request);
 
-// The loading screen: each step's progress (5 ... 100, never 30), drawn at
-// once since the frame loop does not run while loading.
-using LoadingProgressFn = void (*)(int percent);
-void SetLoadingProgress(LoadingProgressFn fn);
-// The loading screen's end (it starts the worker thread and shows the
-// scenario settings); called under the game lock.
-using LoadingFinishedFn = void (*)();
-void SetLoadingFinished(LoadingFinishedFn fn);
+// The loading screen hears each step's progress (5 ... 100, never 30), drawn
+// at once since the frame loop does not run while loading, and the end (it
+// starts the worker thread and shows the scenario settings, under the game
+// lock), through the game's screens.

@@ -12,12 +12,6 @@ class cGame;
 
 namespace tables {
 
-// How a reader shows the player a message that does not stop loading (the
-// air units' invalid entries). The screen side installs it; without one the
-// message is only in the log.
-using LoadNoticeFn = void (*)(const wchar_t* text, const wchar_t* caption);
-void SetLoadNotice(LoadNoticeFn fn);
-
 // --- countries.csv -------------------------------------------------------------
 // Ids must run 1, 2, 3... in file order: every lookup finds country n at
 // index n - 1. Each country reads its own rules from the scenario's

@@ -16,6 +16,7 @@
 #include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 
 namespace tables {
 
@@ -24,14 +25,12 @@ namespace {
 constexpr size_t kLandFields = 33;
 constexpr size_t kAirFields = 19;
 
-std::atomic<LoadNoticeFn> g_notice{nullptr};
-
 // The records a table left out, listed in the log and told once to the player.
 void ReportInvalidEntries(const wchar_t* file, const std::vector<std::wstring>& invalid, const wchar_t* notice) {
   if (invalid.empty()) return;
   LogLine(text::Format(L"Invalid entries from %s:", file));
   for (const std::wstring& entry : invalid) LogLine(entry);
-  if (LoadNoticeFn fn = g_notice.load()) fn(notice, file);
+  GameScreens().Notice(notice, file);
 }
 
 void AttachCommander(cGame& game, cUnit& unit, int commanderId) {
@@ -183,7 +182,6 @@ void WriteAirRow(cTableWriter& w, cJednostkaLotnicza& u) {
 
 }  // namespace
 
-void SetLoadNotice(LoadNoticeFn fn) { g_notice.store(fn); }
 
 // ---------------------------------------------------------------------------
 // land_units.csv

@@ -1,7 +1,7 @@
 // The game's mouse handler on the map: zoom, the hex under the cursor, and in
 // the human turn the left click's order by the controller's order mode. An
 // order acts only on a hex that the game marked for it.
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
@@ -33,7 +33,6 @@ void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasio
 void ShoreBombardment(cJednostkaMorska*, int, int) { NotAvailableYet(L"shore bombardment"); }
 
 // Hexes held by no country (id 0) are at war with nobody.
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 // An own land unit that may still attack.
 bool IsFreeAttacker(const cJednostka* u, int acting) {
@@ -43,7 +42,7 @@ bool IsFreeAttacker(const cJednostka* u, int acting) {
 struct sClick {
   cGame& game;
   cPlayerController& c;
-  cControllerScreens& screens;
+  cGameScreens& screens;
   int column, row;
   sHex& hex;
   bool marked;
@@ -206,7 +205,7 @@ bool sClick::NewAssaultPlan() {
   cUnit* slots[6] = {};
   cUnit* defender = nullptr;
   int tx = 0, ty = 0;
-  if (AtWar(acting, prevUnit->country) && !prevUnit->wasAttacked && IsFreeAttacker(hex.unit, acting)) {
+  if (IsAtWar(acting, prevUnit->country) && !prevUnit->wasAttacked && IsFreeAttacker(hex.unit, acting)) {
     if (const int d = cMap::GetDirectionCode(prevX, prevY, column, row)) {
       defender = prevUnit;
       tx = prevX;
@@ -214,7 +213,7 @@ bool sClick::NewAssaultPlan() {
       slots[d - 1] = hex.unit;
     }
   }
-  if (!defender && IsFreeAttacker(prevUnit, acting) && hex.unit && AtWar(prevUnit->country, hex.unit->country)) {
+  if (!defender && IsFreeAttacker(prevUnit, acting) && hex.unit && IsAtWar(prevUnit->country, hex.unit->country)) {
     if (const int d = cMap::GetDirectionCode(column, row, prevX, prevY)) {
       defender = hex.unit;
       tx = column;
@@ -316,7 +315,7 @@ void sClick::OtherOrders() {
 int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*side1*/, bool /*side2*/,
                                int wheelDelta, int x, int y) {
   if (!map) return 0;
-  cControllerScreens& screens = ControllerScreens();
+  cGameScreens& screens = GameScreens();
   const bool overControl = screens.ControlUnderCursor();
   const int halfW = g_Settings.resolutionX / 2, halfH = g_Settings.resolutionY / 2;
   if (wheelDelta != 0 && !overControl)

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/sys.h"
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -27,7 +27,6 @@ MoveClock g_moveClock = nullptr;
 uint32_t Now() { return g_moveClock ? g_moveClock() : sys::TickCount(); }
 
 // Hexes held by no country (id 0) are at war with nobody.
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 int ModeForUnit(const cUnit& unit) { return unit.category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE; }
 
@@ -128,7 +127,7 @@ bool sMovePath::StepMove() {
     receivingCountry = map->GetHex(unit->x, unit->y)->controller;
     const sPathStep step = steps.front();
     const sHex* next = map->IsInside(step.x, step.y) ? map->GetHex(step.x, step.y) : nullptr;
-    if (!next || (next->unit && next->unit != unit && AtWar(unit->country, next->unit->country))) {
+    if (!next || (next->unit && next->unit != unit && IsAtWar(unit->country, next->unit->country))) {
       // An enemy met on the way (or a step off the map) ends the move here.
       steps.clear();
       stepCount = 0;
@@ -138,7 +137,7 @@ bool sMovePath::StepMove() {
       unit->y = step.y;
       unit->AddActionPoints(-step.cost);
       const int entered = next->controller;
-      if (!AtWar(unit->country, entered)) receivingCountry = entered;
+      if (!IsAtWar(unit->country, entered)) receivingCountry = entered;
       const cCountry* own = unit->GetCountry();
       const cCountry* old = g_Game->GetCountry(oldController);
       if (own && old && own->politicalStrength >= old->politicalStrength + g_Game->rules.Int(152))
@@ -157,7 +156,7 @@ bool sMovePath::StepMove() {
   }
   if (!steps.empty()) return true;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     // The start hex forgets the unit in case the mover's caller left it there.
     if (!trail.empty() && map->IsInside(trail.front().x, trail.front().y) &&
         map->GetHex(trail.front().x, trail.front().y)->unit == unit)
@@ -211,7 +210,7 @@ bool AdvanceUnitMove(int state) {
     const cCountry* viewer = g_Game->humanViewCountry;
     if (viewer && (mover->country == viewer->id || viewer->IsAlliedWith(mover->country)))
       mover->RevealUnitsAround(true);
-    if (viewer && AtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
+    if (viewer && IsAtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
   }
   return more;
 }
@@ -257,7 +256,7 @@ void sMoveUndoRecord::Clear() {
   unit = nullptr;
   changes.clear();
   changeCount = 0;
-  ControllerScreens().RefreshUnitPanel();
+  GameScreens().RefreshUnitPanel();
 }
 
 void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
@@ -281,7 +280,7 @@ void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
     return;
   }
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     if (map->IsInside(unit->x, unit->y) && map->GetHex(unit->x, unit->y)->unit == unit)
       map->GetHex(unit->x, unit->y)->unit = nullptr;
     start->unit = unit;

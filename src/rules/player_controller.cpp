@@ -51,30 +51,30 @@ void cPlayerController::CenterOnCurrentCountry(bool scroll) {
 }
 
 void RememberAndHidePanels() {
-  if (auto hide = GameScreenHooks().hidePanelsForComputerTurn) hide();
+  GameScreens().HidePanelsForComputerTurn();
 }
 
 void RestoreRememberedPanels() {
-  if (auto show = GameScreenHooks().showPanelsForPlayerTurn) show();
+  GameScreens().ShowPanelsForPlayerTurn();
 }
 
 void SwitchToComputerTurn() {
-  cTurnHooks& hooks = TurnHooks();
-  hooks.RefreshInfoPanel();
-  hooks.UpdateDateLabel();
-  hooks.LockInfoPanel();
+  cGameScreens& screens = GameScreens();
+  screens.RefreshInfoPanel();
+  screens.UpdateDateLabel();
+  screens.LockInfoPanel();
   RememberAndHidePanels();
-  if (auto close = GameScreenHooks().closeAllDialogs) close();
+  screens.CloseAllDialogs();
   // Last: state 9 is what starts the worker's computer phase.
   if (g_Game) g_Game->SetGameState(9);
   WakeWorkerThread();
 }
 
 void SwitchToPlayerTurn() {
-  cTurnHooks& hooks = TurnHooks();
-  hooks.RefreshInfoPanel();
-  hooks.UpdateDateLabel();
-  hooks.UnlockInfoPanel();
+  cGameScreens& screens = GameScreens();
+  screens.RefreshInfoPanel();
+  screens.UpdateDateLabel();
+  screens.UnlockInfoPanel();
   RestoreRememberedPanels();
   if (g_Game) g_Game->SetGameState(7);
 }

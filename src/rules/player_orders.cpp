@@ -2,10 +2,9 @@
 // hints, and the controller's share of each game frame.
 #include <algorithm>
 
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
-#include "shell/cursor.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
@@ -37,26 +36,6 @@ constexpr const char* kHintKeys[ORDER_MODE_COUNT] = {
     "statusbar_hint_recon_from_sea_hex",
 };
 
-// The water hexes of a sea node get `mask`; with the flag, the water hexes
-// of every node with an edge to it that the acting country may use also get
-// the linked-zones mark. Row by row.
-void MarkSeaZone(cGame& game, int seaNodeId, int32_t mask, bool withLinkedZones) {
-  cMap& map = *game.map;
-  const int acting = game.controller.country ? game.controller.country->id : 0;
-  for (int y = 0; y < map.GetHeight(); ++y) {
-    for (int x = 0; x < map.GetWidth(); ++x) {
-      sHex* hex = map.GetHex(x, y);
-      if (hex->IsLand()) continue;
-      if (hex->seaNode == seaNodeId) {
-        hex->SetMark(mask, -1);
-      } else if (withLinkedZones && hex->seaNode != 0 &&
-                 game.seaGraph.HasUsableEdge(hex->seaNode, seaNodeId, acting)) {
-        hex->SetMark(kMarkReachableSeaZones, -1);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 const char* OrderModeHintKey(int mode) {
@@ -72,7 +51,7 @@ void ShowOrderModeHint() {
 void cPlayerController::ShowInfoText(const std::wstring& text) {
   std::wstring shown = text;
   std::replace(shown.begin(), shown.end(), L'\n', L' ');
-  ControllerScreens().SetInfoMessage(shown);
+  GameScreens().SetInfoMessage(shown);
 }
 
 void cPlayerController::SetCurrentCountry(cCountry* acting) {
@@ -82,7 +61,7 @@ void cPlayerController::SetCurrentCountry(cCountry* acting) {
   country = acting;
   showActions = true;
   if (acting && acting->AllianceHasMembers() && !g_Settings.showAlliesActions) showActions = false;
-  ControllerScreens().RefreshInfoBar();
+  GameScreens().RefreshInfoPanel();
 }
 
 void cPlayerController::SetHoveredHex(sHex* hex) {
@@ -94,7 +73,7 @@ void cPlayerController::SetHoveredHex(sHex* hex) {
     if (id <= 0) id = hex->markerSeaNode;
     node = g_Game->seaGraph.GetNode(id);
   }
-  g_Cursor.SetTooltipFromSeaNode(node);
+  GameScreens().ShowSeaNodeTooltip(node);
 }
 
 void cPlayerController::SelectHex(int column, int row) {
@@ -103,7 +82,7 @@ void cPlayerController::SelectHex(int column, int row) {
     ClearSelection();
     return;
   }
-  cControllerScreens& screens = ControllerScreens();
+  cGameScreens& screens = GameScreens();
   sHex* hex = map->GetHex(column, row);
   selectedHex = hex;
   screens.RefreshHexPanel();
@@ -111,7 +90,7 @@ void cPlayerController::SelectHex(int column, int row) {
   selectedUnit = nullptr;
   map->ClearMarks(-1, true);
   if (!hex->IsLand() && g_Game->seaGraph.GetNode(hex->seaNode)) {
-    MarkSeaZone(*g_Game, hex->seaNode, kMarkSeaZone, true);
+    g_Game->map->MarkSeaZoneHexes(hex->seaNode, kMarkSeaZone, true);
   } else {
     hex->SetMark(kMarkSelected, -1);
     selectedUnit = hex->unit;
@@ -124,7 +103,7 @@ void cPlayerController::SelectHex(int column, int row) {
 }
 
 void cPlayerController::ClearSelection() {
-  cControllerScreens& screens = ControllerScreens();
+  cGameScreens& screens = GameScreens();
   selectedHex = nullptr;
   screens.RefreshHexPanel();
   selectedUnit = nullptr;

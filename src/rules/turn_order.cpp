@@ -10,18 +10,17 @@
 #include "shell/console_log.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_saving.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 
 std::atomic<bool> g_EndDummyTurnRequested{false};
 std::atomic<bool> g_PbemHandOverRequested{false};
 
 namespace {
-
-cTurnHooks g_defaultHooks;
-std::atomic<cTurnHooks*> g_hooks{nullptr};
 
 // The play-by-e-mail hand-over that waits for the end of the impulse: the
 // player who ended the last turn, as the hand-over compares them.
@@ -48,7 +47,7 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
   } else if (game.map) {
     game.map->ScrollToPoint(x, y, true);
   }
-  TurnHooks().ShowNewTurnDialog(next.id);
+  GameScreens().ShowNewTurnDialog(next.id);
 }
 
 // The next human belongs to another e-mail player: the game is saved for
@@ -59,7 +58,7 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
   if (!game.isPbemGame || !nextHuman || nextHuman->pbemPlayerId == actingPlayerId || nextHuman->IsDummy())
     return ePbemHandOver::kNotDue;
   if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
-  if (!TurnHooks().SavePbemGame(game.pbemGameName)) {
+  if (!GameSaving().SavePbemGame(game.pbemGameName)) {
     LogLine(L"ERROR: the play-by-e-mail game could not be saved; the turn stays here");
     return ePbemHandOver::kSaveFailed;
   }
@@ -69,7 +68,7 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
   const std::wstring body = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName,
                                          player ? player->name : noName, player ? player->email : noName,
                                          nextHuman->name);
-  TurnHooks().ShowTextDialog(body, TextBase().GetText("pbem_turn_end_title"));
+  GameScreens().ShowTextDialog(TextBase().GetText("pbem_turn_end_title"), body, 0);
   return ePbemHandOver::kDone;
 }
 
@@ -81,38 +80,6 @@ void ResumeTurnAfterFailedSave(cCountry* acting) {
 }
 
 }  // namespace
-
-void cTurnHooks::PaintMinimapOwnership() {}
-
-void cTurnHooks::ClearUndoRecord() {
-  if (g_Game) g_Game->controller.ClearUndoRecord();
-}
-
-// The new-turn dialog comes with the game's dialogs; until then a turn
-// simply begins.
-void cTurnHooks::ShowNewTurnDialog(int /*countryId*/) {}
-
-void cTurnHooks::ShowTextDialog(const std::wstring& body, const std::wstring& title) {
-  LogF(L"WARNING: message dialogs are not available yet: %s: %s", title, body);
-}
-
-bool cTurnHooks::SaveGame(const std::wstring& name, bool /*quiet*/) {
-  LogF(L"WARNING: saving is not available yet; save \"%s\" skipped", name);
-  return false;
-}
-
-bool cTurnHooks::SavePbemGame(const std::wstring& name) {
-  LogF(L"WARNING: saving is not available yet; play-by-e-mail game \"%s\" not saved", name);
-  return false;
-}
-
-cTurnHooks& TurnHooks() {
-  cTurnHooks* h = g_hooks.load();
-  return h ? *h : g_defaultHooks;
-}
-
-void SetTurnHooks(cTurnHooks* hooks) { g_hooks.store(hooks); }
-bool TurnHooksInstalled() { return g_hooks.load() != nullptr; }
 
 int ImpulseSideOf(int allianceValue) {
   switch (allianceValue) {
@@ -164,7 +131,7 @@ void SetActingCountry(cCountry* country) {
   if (g_Game) g_Game->controller.SetCurrentCountry(country);
 }
 
-bool AutosaveGame() { return TurnHooks().SaveGame(TextBase().GetText("autosave"), true); }
+bool AutosaveGame() { return GameSaving().SaveGame(TextBase().GetText("autosave"), true); }
 
 void DebugCheckHexOccupants() {
   if (!g_Game || !g_Game->map) return;
@@ -186,7 +153,7 @@ void DebugCheckHexOccupants() {
         continue;
       }
       LogLine(line);
-      TurnHooks().ShowDebugWarning(line);
+      GameScreens().ShowDebugWarning(line);
     }
   }
 }
@@ -199,7 +166,7 @@ void EndPlayerTurn() {
   FinishHumanMove();
   DebugCheckHexOccupants();
   game->SetGameState(kStateTurnEnded);
-  TurnHooks().PaintMinimapOwnership();
+  if (game->map) game->map->PaintMinimapOwnership();
   if (acting && game->map) acting->SaveMapView(game->map->viewX, game->map->viewY, g_MapTargetScale);
   if (acting) game->humanViewCountry = acting;
   ConsoleLog().Restart();
@@ -214,7 +181,7 @@ void EndPlayerTurn() {
   game->controller.ClearSelection();
   if (game->map) game->map->ClearMarks(~0, true);
   // The last move may not be undone in another turn.
-  TurnHooks().ClearUndoRecord();
+  game->controller.ClearUndoRecord();
   if (acting) acting->finishedTurn = true;
 
   cCountry* next = DetermineCurrentCountry(game->countries);

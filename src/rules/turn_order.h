@@ -9,42 +9,6 @@
 
 class cCountry;
 
-// What the turn hand-over shows and saves through. The screens and the game
-// saver install their own; until then the dialogs and saves only log.
-class cTurnHooks {
-public:
-  virtual ~cTurnHooks() = default;
-
-  // The information bar, the minimap's date label and the unit panel.
-  virtual void RefreshInfoPanel() {}
-  virtual void LockInfoPanel() {}
-  virtual void UnlockInfoPanel() {}
-  virtual void UpdateDateLabel() {}
-  virtual void RefreshUnitPanel() {}
-  // The map's minimap ownership layer.
-  virtual void PaintMinimapOwnership();
-  // Pushes the new-turn banner of the country. The worker calls it holding
-  // the game lock.
-  virtual void ShowNewTurnDialog(int countryId);
-  // Pushes an information message with an OK button.
-  virtual void ShowTextDialog(const std::wstring& body, const std::wstring& title);
-  // The message box of the hex occupant check; the line is logged already.
-  virtual void ShowDebugWarning(const std::wstring& /*text*/) {}
-  // The game saver: a normal save (quiet: no confirmation) and the
-  // play-by-e-mail folder. False when not every file was written.
-  virtual bool SaveGame(const std::wstring& name, bool quiet);
-  virtual bool SavePbemGame(const std::wstring& name);
-  // Forgets the last move's undo record: a new turn may not undo it.
-  virtual void ClearUndoRecord();
-};
-
-// The hooks in force; never null.
-cTurnHooks& TurnHooks();
-// Installs `hooks` (null: the logging defaults again). The caller keeps it alive.
-void SetTurnHooks(cTurnHooks* hooks);
-// True while hooks other than the logging defaults are in force.
-bool TurnHooksInstalled();
-
 // Which of the four sides a country's alliance value puts it on, in the
 // order sides act: 0 Axis, 1 Allies, 2 Comintern, 3 neutrals; -1 for a value
 // that is no side.

@@ -13,6 +13,7 @@
 #include "shell/console_log.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
+#include "world/game_screens.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
 #include "world/country.h"
@@ -35,15 +36,6 @@ std::condition_variable g_wake;
 std::condition_variable g_finishedCv;
 bool g_wakeUp = false;
 bool g_finished = true;
-
-// The game lock for one change, without trace lines: the worker makes many.
-class cQuietLock {
-public:
-  cQuietLock() { AcquireGameLock(nullptr, 0); }
-  ~cQuietLock() { ReleaseGameLock(nullptr, 0); }
-  cQuietLock(const cQuietLock&) = delete;
-  cQuietLock& operator=(const cQuietLock&) = delete;
-};
 
 // Waits up to `d` or until woken; false once the run flag is cleared.
 bool WaitForWake(std::chrono::milliseconds d) {
@@ -78,20 +70,20 @@ bool RunComputerCountries(cGame& game) {
         LogLine(TextBase().GetText("dummy_country,_ending_sequence"));
       }
       if (!WaitWhileComputerMoveAnimates()) return false;
-      cQuietLock lock;
+      cGameLockGuard lock;
       acting->finishedTurn = true;
     }
     if (!g_run.load()) return false;
 
     cCountry* next = nullptr;
     {
-      cQuietLock lock;
+      cGameLockGuard lock;
       next = DetermineCurrentCountry(game.countries);
       if (next) SetActingCountry(next);
     }
     if (!next) {
       {
-        cQuietLock lock;
+        cGameLockGuard lock;
         for (cCountry* c : game.countries) {
           if (c) c->finishedTurn = false;
         }
@@ -100,7 +92,7 @@ bool RunComputerCountries(cGame& game) {
       game.SetGameState(kStateTurnEnded);
       game.EndImpulse(true);
       LogLine(L"Updatuje minimape po koncu impulsu");
-      TurnHooks().UpdateDateLabel();
+      GameScreens().UpdateDateLabel();
       game.SetGameState(kStateComputerPhase);
     }
     if (!g_run.load()) return false;
@@ -117,7 +109,7 @@ void HandBack(cGame& game) {
   LogLine(L"rekalkuluje fog of war");
   cCountry* acting = game.controller.country;
   {
-    cQuietLock lock;
+    cGameLockGuard lock;
     if (acting) acting->RecalculateUnitsVisibility();
     game.humanViewCountry = acting;
   }
@@ -130,7 +122,7 @@ void HandBack(cGame& game) {
     game.CheckEvents();
   } else if (acting) {
     {
-      cQuietLock lock;
+      cGameLockGuard lock;
       float x = 0, y = 0, zoom = 0;
       acting->GetSavedMapView(x, y, zoom);
       // The view glides from here; the state is this thread's last write.
@@ -142,7 +134,7 @@ void HandBack(cGame& game) {
     }
     if (acting->humanControlled && !pbemHandOver) {
       AcquireGameLock(__FILE__, __LINE__);
-      TurnHooks().ShowNewTurnDialog(acting->id);
+      GameScreens().ShowNewTurnDialog(acting->id);
       ReleaseGameLock(__FILE__, __LINE__);
     }
   }
@@ -154,9 +146,9 @@ void HandBack(cGame& game) {
   }
   {
     // The panels belong to the frame render, which holds the lock.
-    cQuietLock lock;
+    cGameLockGuard lock;
     game.controller.ClearSelection();
-    TurnHooks().UnlockInfoPanel();
+    GameScreens().UnlockInfoPanel();
     RestoreRememberedPanels();
   }
   game.SetGameState(kStateHumanTurn);

@@ -111,8 +111,7 @@ int EndStartUp(const wchar_t* why) {
 
 int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*/, int /*showCommand*/) {
   CreateGameLock();
-  InstallGameScreenHooks();
-  SetFontsLostHook(&LoseDeviceFonts);
+  InstallGameScreens();
   LogF(L"Running %s v%.2f", kProductTitle, kProductVersion);
   // No Unicode layer to look for here: the platform's text is wide already.
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));

@@ -28,3 +28,19 @@ void AcquireGameLock(const char* file, int line);
 void ReleaseGameLock(const char* file, int line);
 
 bool GameLockHeldByCaller();
+
+// The game lock held for one scope: one change of the world, the panels or
+// the dialog stack. The lock is recursive, so a change may nest inside another.
+// Without a file the lock writes no trace line (the worker makes many).
+class cGameLockGuard {
+public:
+  cGameLockGuard() : cGameLockGuard(nullptr, 0) {}
+  cGameLockGuard(const char* file, int line) : file_(file), line_(line) { AcquireGameLock(file_, line_); }
+  ~cGameLockGuard() { ReleaseGameLock(file_, line_); }
+  cGameLockGuard(const cGameLockGuard&) = delete;
+  cGameLockGuard& operator=(const cGameLockGuard&) = delete;
+
+private:
+  const char* file_;
+  int line_;
+};

@@ -4,155 +4,43 @@
 
 #include <new>
 
+#include "platform/sys.h"
 #include "platform/text.h"
+#include "platform/win32_codes.h"
+#include "rules/assault_plan.h"
+#include "rules/move_path.h"
 #include "rules/player_controller.h"
-#include "rules/turn_order.h"
 #include "shell/app_shell.h"
+#include "shell/cursor.h"
+#include "shell/device_resources.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
-#include "ui/controller_screens_ui.h"
+#include "ui/command_handler.h"
+#include "ui/game_dialog.h"
+#include "ui/generic_dialogs.h"
+#include "ui/loading_menu.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
-#include "rules/assault_plan.h"
-#include "rules/move_path.h"
 #include "units/land_unit.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map_draw.h"
+#include "world/sea_graph.h"
 
 namespace {
 
 constexpr int kScenarioSettingsWallpaperSlot = 9;
 constexpr int kPauseWallpaperSlot = 10;
+constexpr int kTextBoxLayout = 684;
 
 template <typename T>
 void Release(T*& panel) {
   delete panel;
   panel = nullptr;
 }
-
-void ReleasePanels() {
-  Release(g_InfoPanel);
-  Release(g_UnitPanel);
-  Release(g_AttackPanel);
-  Release(g_DiplomacyPanel);
-  Release(g_HexPanel);
-  Release(g_MinimapPanel);
-}
-
-void CreatePanels() {
-  // A previous game's panels are never used again.
-  ReleasePanels();
-  g_InfoPanel = new (std::nothrow) cInfoPanel();
-  g_UnitPanel = new (std::nothrow) cUnitPanel();
-  g_AttackPanel = new (std::nothrow) cAttackPanel();
-  g_DiplomacyPanel = new (std::nothrow) cDiplomacyPanel();
-  g_HexPanel = new (std::nothrow) cHexPanel();
-  g_MinimapPanel = new (std::nothrow) cMinimapPanel();
-}
-
-void RenderPanels(float elapsed) {
-  cPanel* const panels[] = {g_MinimapPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_DiplomacyPanel, g_InfoPanel};
-  for (cPanel* p : panels) {
-    if (p) p->Render(elapsed);
-  }
-}
-
-bool LayoutRect(int entry, int& x, int& y, int& width, int& height) {
-  if (entry < 0 || entry >= kGuiLayoutCount) return false;
-  const sGuiLayoutEntry& e = g_GuiLayout[entry];
-  x = e.x;
-  y = e.y;
-  width = e.width;
-  height = e.height;
-  return true;
-}
-
-void InstallMenuCallbacks() {
-  SetMouseCallback(&RouteMouseToMenu, true);
-  SetKeyboardCallback(&RouteKeyboardToMenu);
-  SetFrameMoveCallback(nullptr);
-}
-
-void InstallPlayCallbacks() {
-  SetMouseCallback(&OnGameMouse, true);
-  SetKeyboardCallback(&OnGameKeyboard);
-  SetFrameMoveCallback(&OnGameFrameMove);
-}
-
-void CloseMenuForPlay() {
-  delete g_CurrentMenu.exchange(nullptr);
-  g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
-}
-
-void LoadPauseWallpaper() {
-  g_TextureSlots[kPauseWallpaperSlot].Release();
-  g_TextureSlots[kPauseWallpaperSlot].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
-}
-
-cPanel* const* TurnPanels(cPanel* (&out)[4]) {
-  out[0] = g_HexPanel;
-  out[1] = g_UnitPanel;
-  out[2] = g_AttackPanel;
-  out[3] = g_DiplomacyPanel;
-  return out;
-}
-
-// The frame render reads the hidden flags under the game lock; the worker
-// restores them at its hand-back.
-void HidePanelsForComputerTurn() {
-  cPanel* panels[4];
-  TurnPanels(panels);
-  AcquireGameLock(nullptr, 0);
-  for (cPanel* p : panels) {
-    if (!p) continue;
-    p->rememberedHidden = p->hidden;
-    p->hidden = 1;
-    p->controlUnderMouse = nullptr;
-  }
-  ReleaseGameLock(nullptr, 0);
-}
-
-void ShowPanelsForPlayerTurn() {
-  auto restore = [](cPanel* p) {
-    if (!p) return;
-    p->hidden = p->rememberedHidden;
-    if (p->hidden) p->controlUnderMouse = nullptr;
-  };
-  AcquireGameLock(nullptr, 0);
-  restore(g_HexPanel);
-  TurnHooks().RefreshUnitPanel();
-  restore(g_UnitPanel);
-  restore(g_AttackPanel);
-  restore(g_DiplomacyPanel);
-  ReleaseGameLock(nullptr, 0);
-}
-
-// The map fitted the scenario's minimap picture: the panel shows it there.
-void PlaceMinimapOnPanel(int left, int top, int width, int height) {
-  AcquireGameLock(nullptr, 0);
-  if (g_MinimapPanel) g_MinimapPanel->PlaceMinimap({left, top, width, height}, MinimapPicture());
-  ReleaseGameLock(nullptr, 0);
-}
-
-void CloseAllDialogs() {
-  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
-}
-
-void Notice(const wchar_t* message, const wchar_t* caption) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),
-                           text::WideToUtf8(message).c_str(), nullptr);
-}
-
-// Wherever the screens are linked in, the game reaches them from the start.
-const bool g_installed = (InstallGameScreenHooks(), true);
-
-}  // namespace
-
-namespace {
 
 // What the map draws of the player's orders: the unit on the move, the order
 // mode and the assault plan's units.
@@ -168,24 +56,184 @@ void ControllerMapOrders(sMapOrders& out) {
   }
 }
 
+// The worker calls the refreshes at the hand-back while the frame render
+// draws the same controls, so each change takes the game lock for itself.
+class cUiGameScreens : public cGameScreens {
+public:
+  void CreatePanels() override {
+    // A previous game's panels are never used again.
+    ReleasePanels();
+    g_InfoPanel = new (std::nothrow) cInfoPanel();
+    g_UnitPanel = new (std::nothrow) cUnitPanel();
+    g_AttackPanel = new (std::nothrow) cAttackPanel();
+    g_DiplomacyPanel = new (std::nothrow) cDiplomacyPanel();
+    g_HexPanel = new (std::nothrow) cHexPanel();
+    g_MinimapPanel = new (std::nothrow) cMinimapPanel();
+  }
+  void ReleasePanels() override {
+    Release(g_InfoPanel);
+    Release(g_UnitPanel);
+    Release(g_AttackPanel);
+    Release(g_DiplomacyPanel);
+    Release(g_HexPanel);
+    Release(g_MinimapPanel);
+  }
+  void RenderPanels(float elapsed) override {
+    cPanel* const panels[] = {g_MinimapPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_DiplomacyPanel, g_InfoPanel};
+    for (cPanel* p : panels) {
+      if (p) p->Render(elapsed);
+    }
+  }
+  bool LayoutRect(int entry, int& x, int& y, int& width, int& height) override {
+    if (entry < 0 || entry >= kGuiLayoutCount) return false;
+    const sGuiLayoutEntry& e = g_GuiLayout[entry];
+    x = e.x;
+    y = e.y;
+    width = e.width;
+    height = e.height;
+    return true;
+  }
+  void InstallMenuCallbacks() override {
+    SetMouseCallback(&RouteMouseToMenu, true);
+    SetKeyboardCallback(&RouteKeyboardToMenu);
+    SetFrameMoveCallback(nullptr);
+  }
+  void InstallPlayCallbacks() override {
+    SetMouseCallback(&OnGameMouse, true);
+    SetKeyboardCallback(&OnGameKeyboard);
+    SetFrameMoveCallback(&OnGameFrameMove);
+  }
+  void CloseMenuForPlay() override {
+    delete g_CurrentMenu.exchange(nullptr);
+    g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
+  }
+  void LoadPauseWallpaper() override {
+    g_TextureSlots[kPauseWallpaperSlot].Release();
+    g_TextureSlots[kPauseWallpaperSlot].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
+  }
+  void OnGameCommand(unsigned event, int controlId, CDXUTControl* control) override {
+    // The bar's commands exist only while its panel does.
+    if (g_InfoPanel) HandleGameCommand(event, controlId, control);
+  }
+  void FontsLost() override { LoseDeviceFonts(); }
+
+  // The frame render reads the hidden flags under the game lock; the worker
+  // restores them at its hand-back.
+  void HidePanelsForComputerTurn() override {
+    cPanel* const panels[] = {g_HexPanel, g_UnitPanel, g_AttackPanel, g_DiplomacyPanel};
+    cGameLockGuard lock;
+    for (cPanel* p : panels) {
+      if (!p) continue;
+      p->rememberedHidden = p->hidden;
+      p->hidden = 1;
+      p->controlUnderMouse = nullptr;
+    }
+  }
+  void ShowPanelsForPlayerTurn() override {
+    auto restore = [](cPanel* p) {
+      if (!p) return;
+      p->hidden = p->rememberedHidden;
+      if (p->hidden) p->controlUnderMouse = nullptr;
+    };
+    cGameLockGuard lock;
+    restore(g_HexPanel);
+    RefreshUnitPanel();
+    restore(g_UnitPanel);
+    restore(g_AttackPanel);
+    restore(g_DiplomacyPanel);
+  }
+  void RefreshInfoPanel() override {
+    cGameLockGuard lock;
+    if (g_InfoPanel) g_InfoPanel->Refresh();
+  }
+  void LockInfoPanel() override {
+    cGameLockGuard lock;
+    if (g_InfoPanel) g_InfoPanel->Lock();
+  }
+  void UnlockInfoPanel() override {
+    cGameLockGuard lock;
+    if (g_InfoPanel) g_InfoPanel->Unlock();
+  }
+  // The panel takes the lock around its own change.
+  void UpdateDateLabel() override {
+    if (g_MinimapPanel) g_MinimapPanel->UpdateDateLabel();
+  }
+  void RefreshUnitPanel() override {
+    cGameLockGuard lock;
+    if (g_UnitPanel) g_UnitPanel->Refresh();
+  }
+  // The panel takes the lock around its own change.
+  void RefreshHexPanel() override {
+    if (cHexPanel* panel = g_HexPanel) panel->Refresh();
+  }
+  void RefreshDiplomacyPanel() override {
+    cGameLockGuard lock;
+    if (g_DiplomacyPanel) g_DiplomacyPanel->Refresh();
+  }
+  void UpdateAttackOdds() override {
+    cGameLockGuard lock;
+    if (g_AttackPanel) g_AttackPanel->UpdateOdds();
+  }
+  bool SetInfoMessage(const std::wstring& text) override {
+    cInfoPanel* bar = g_InfoPanel;
+    if (!bar) return false;
+    bar->SetMessage(text);
+    return true;
+  }
+  // The map fitted the scenario's minimap picture: the panel shows it there.
+  void MinimapPlaced(int left, int top, int width, int height) override {
+    cGameLockGuard lock;
+    if (g_MinimapPanel) g_MinimapPanel->PlaceMinimap({left, top, width, height}, MinimapPicture());
+  }
+
+  void CloseAllDialogs() override {
+    if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
+  }
+  bool IsDialogOpen() override { return !ModalDialogStack.empty(); }
+  int TopDialogId() override {
+    const cDialog* top = TopDialog.load();
+    return top ? top->id : -1;
+  }
+  void ReactivateTopDialog() override {
+    if (cDialog* top = TopDialog.load()) top->OnReactivated();
+  }
+  void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style) override {
+    cGameLockGuard lock;
+    if (auto* box = new (std::nothrow) cDialogTekstowy(body.c_str(), title.c_str(), kTextBoxLayout, 0, 0, 0, 0, style))
+      PushDialog(box, 0);
+  }
+  // The new-turn banner comes with the game's dialogs.
+  void ShowNewTurnDialog(int) override {}
+  void Notice(const wchar_t* message, const wchar_t* caption) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),
+                             text::WideToUtf8(message).c_str(), nullptr);
+  }
+  // No dialog of the screens lists fleets yet.
+  void FleetDestroyed(cFleet*) override {}
+
+  bool ShiftHeld() override { return sys::IsKeyDown(VK_SHIFT); }
+  bool ControlUnderCursor() override { return g_Cursor.control != nullptr; }
+  void EndOrderInput() override {
+    g_Cursor.SetTooltipFromControl(nullptr, false);
+    g_Cursor.ClearLeftButton();
+    // A click that ends an order must not leave a control dragging behind it.
+    ResetLayoutDrag();
+  }
+  void ShowSeaNodeTooltip(cHoverable* node) override { g_Cursor.SetTooltipFromSeaNode(node); }
+
+  void LoadingProgress(int percent) override { ReportLoadingProgress(percent); }
+  void LoadingFinished() override { ReportLoadingFinished(); }
+};
+
+// Wherever the screens are linked in, the game reaches them from the start.
+const bool g_installed = (InstallGameScreens(), true);
+
 }  // namespace
 
-void InstallGameScreenHooks() {
+void InstallGameScreens() {
   SetMapOrdersSource(&ControllerMapOrders);
-  SetMinimapPlacedHook(&PlaceMinimapOnPanel);
-  sGameScreenHooks hooks;
-  hooks.createPanels = &CreatePanels;
-  hooks.releasePanels = &ReleasePanels;
-  hooks.renderPanels = &RenderPanels;
-  hooks.layoutRect = &LayoutRect;
-  hooks.installMenuCallbacks = &InstallMenuCallbacks;
-  hooks.installPlayCallbacks = &InstallPlayCallbacks;
-  hooks.closeMenuForPlay = &CloseMenuForPlay;
-  hooks.loadPauseWallpaper = &LoadPauseWallpaper;
-  hooks.hidePanelsForComputerTurn = &HidePanelsForComputerTurn;
-  hooks.showPanelsForPlayerTurn = &ShowPanelsForPlayerTurn;
-  hooks.closeAllDialogs = &CloseAllDialogs;
-  hooks.notice = &Notice;
-  SetGameScreenHooks(hooks);
-  InstallControllerScreens();
+  // Never destroyed: the worker may still reach the screens while the
+  // program exits.
+  static cUiGameScreens* const screens = new cUiGameScreens();
+  SetGameScreens(screens);
 }

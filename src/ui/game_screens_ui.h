@@ -1,6 +1,6 @@
-// The screens' side of the game's hooks: panels, input callbacks, wallpapers
-// and the player's notices, installed for the game to reach.
+// The screens' side of the game: panels, input callbacks, dialogs, the
+// cursor and the loading screen, installed for the rules to reach.
 #pragma once
 
-// Installs every screen hook (also done once when the program starts).
-void InstallGameScreenHooks();
+// Installs the one screens object (also done once when the program starts).
+void InstallGameScreens();

@@ -13,7 +13,6 @@
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/command_handler.h"
-#include "ui/panel_hooks.h"
 #include "ui/panels.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -121,8 +120,6 @@ cInfoPanel::cInfoPanel() : cPanel() {
   // Keys reach the bar's buttons only as the game's hot keys.
   d.keyboardInput = false;
   d.SetCallback(&RouteGuiEventToGame);
-  SetGameCommandHandler(&HandleGameCommand);
-  InstallPanelTurnHooks();
 }
 
 void cInfoPanel::Render(float elapsed) {

@@ -14,9 +14,6 @@
 namespace {
 
 void LoadWithTheGameLoader(const std::wstring& pathFormat, int mode) {
-  // The loading screen is current: the loader reports to it as it goes.
-  SetLoadingProgress(&ReportLoadingProgress);
-  SetLoadingFinished(&ReportLoadingFinished);
   sNewGameParams request;
   request.folderFormat = pathFormat;
   request.loadMode = mode;

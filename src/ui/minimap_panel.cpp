@@ -24,12 +24,6 @@ const char* const kMonthKeys[12] = {"january", "february", "march",     "april",
 
 // The worker calls UpdateDateLabel after each end of impulse while the frame
 // render may be drawing the label.
-struct sLockScope {
-  sLockScope() { AcquireGameLock(nullptr, 0); }
-  ~sLockScope() { ReleaseGameLock(nullptr, 0); }
-  sLockScope(const sLockScope&) = delete;
-  sLockScope& operator=(const sLockScope&) = delete;
-};
 
 }  // namespace
 
@@ -134,7 +128,7 @@ void cMinimapPanel::DrawViewRect() {
 void cMinimapPanel::UpdateDateLabel() {
   cGame* game = g_Game;
   if (!game) return;
-  sLockScope lock;
+  cGameLockGuard lock;
   const std::wstring label = MinimapDateText(game->turnCounter, game->turnsLeft, game->displayedDay,
                                              game->displayedMonth, game->displayedYear, game->date.FormatText());
   if (auto* s = static_cast<CDXUTStatic*>(dialog.FindControlOfType(kDateLabel, kControlStatic))) {

@@ -15,7 +15,7 @@
 #include "shell/sound_effects.h"
 #include "units/commander.h"
 #include "units/sea_marks.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -31,9 +31,6 @@ constexpr int32_t kMarkRangeLast = 0x10;
 
 cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
 
-bool AtWar(int a, int b) {
-  return g_Game && a != 0 && b != 0 && a != b && g_Game->relations.IsAtWar(a, b);
-}
 
 bool Allied(int countryId, int other) {
   const cCountry* c = g_Game ? g_Game->GetCountry(countryId) : nullptr;
@@ -79,7 +76,7 @@ bool IsAirOperationTargetFor(const sHex& hex, int countryId) {
   if (hex.unit && hex.unit->visibility != 0) return false;
   if (!hex.IsLand() || hex.terrain == TERRAIN_MOUNTAIN) return false;
   if (hex.controller == 0 || hex.controller == countryId) return true;
-  return Allied(countryId, hex.controller) || AtWar(countryId, hex.controller);
+  return Allied(countryId, hex.controller) || IsAtWar(countryId, hex.controller);
 }
 
 void NotYet(const wchar_t* what) { LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet"); }
@@ -229,7 +226,7 @@ int cJednostkaLotnicza::MarkReconTargets(bool mark) {
   int count = 0;
   ForHexesWithin(*map, x, y, GetOperationalRange(), [&](sHex& hex) {
     if (hex.IsLand()) {
-      if (AtWar(hex.controller, country)) {
+      if (IsAtWar(hex.controller, country)) {
         ++count;
         if (mark) hex.SetMark(kMarkRecon, -1);
       }
@@ -248,7 +245,7 @@ int cJednostkaLotnicza::MarkAirfightTargets(bool mark) {
   ForHexesWithin(*map, x, y, GetOperationalRange(), [&](sHex& hex) {
     const cJednostka* u = hex.unit;
     if (!hex.IsLand() || !u || u->category != UNIT_CATEGORY_AIR) return;
-    if (u->visibility < 3 || u->visibility > 6 || !AtWar(country, u->country)) return;
+    if (u->visibility < 3 || u->visibility > 6 || !IsAtWar(country, u->country)) return;
     ++count;
     if (mark) hex.SetMark(kMarkAirfight, -1);
   });
@@ -265,8 +262,8 @@ int cJednostkaLotnicza::MarkBombardmentTargets(bool mark) {
     if (!hex.IsLand()) return;
     const cJednostka* u = hex.unit;
     const bool unitTarget = u && u->category == UNIT_CATEGORY_LAND && u->visibility >= 3 && u->visibility <= 6 &&
-                            AtWar(u->country, country);
-    if (unitTarget || (hex.city && AtWar(hex.controller, country))) {
+                            IsAtWar(u->country, country);
+    if (unitTarget || (hex.city && IsAtWar(hex.controller, country))) {
       ++count;
       if (mark) hex.SetMark(kMarkBombard, -1);
     }
@@ -288,7 +285,7 @@ int cJednostkaLotnicza::MarkNuclearTargets(bool mark) {
   if (actionPoints <= 0 || !IsOnMap()) return 0;
   int count = 0;
   ForHexesWithin(*map, x, y, GetOperationalRange(), [&](sHex& hex) {
-    if (!hex.IsLand() || !AtWar(hex.controller, country)) return;
+    if (!hex.IsLand() || !IsAtWar(hex.controller, country)) return;
     ++count;
     if (mark) hex.SetMark(kMarkNuclear, -1);
   });
@@ -330,7 +327,7 @@ cJednostkaLotnicza* cJednostkaLotnicza::FindWeakestEnemyAirUnit(int wantedType) 
   cJednostkaLotnicza* best = nullptr;
   int bestScore = 0;
   for (const auto& u : g_Game->airUnits) {
-    if (u->type != wantedType || !AtWar(country, u->country)) continue;
+    if (u->type != wantedType || !IsAtWar(country, u->country)) continue;
     if (HexDistance(x, y, u->x, u->y) > r) continue;
     const int score =
         g_Game->rules.SupplyBand(sRulesConstants::eSupplyTable::C, u->supply) + u->strength + u->level;
@@ -405,7 +402,7 @@ sHex* cJednostkaLotnicza::MoveToHex(int column, int row) {
   }
   PlayActionSound(SFX_PLANE_FLYING);
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     if (map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
     target->unit = this;
     x = column;
@@ -426,7 +423,7 @@ void cJednostkaLotnicza::RebaseTo(int column, int row) {
   const bool shown = IsVisible() && g_Game->controller.showActions;
   auto sleep = [](int delay) { TracedSleep(static_cast<unsigned>(g_DelayValues[delay]), __FILE__, __LINE__); };
   auto leave = [&] {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     if (map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
   };
   if (shown) {
@@ -441,7 +438,7 @@ void cJednostkaLotnicza::RebaseTo(int column, int row) {
     leave();
   }
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     target->unit = this;
     x = column;
     y = row;
@@ -453,7 +450,7 @@ void cJednostkaLotnicza::RebaseTo(int column, int row) {
 void cJednostkaLotnicza::MoveToReservePool() {
   if (!g_Game) return;
   LogLine(text::Format(L"map --> reserve pool: %s", name));
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   auto it = std::find_if(g_Game->airUnits.begin(), g_Game->airUnits.end(),
                          [&](const auto& u) { return u.get() == this; });
   if (it == g_Game->airUnits.end()) {
@@ -472,7 +469,7 @@ void cJednostkaLotnicza::Kill() {
   std::unique_ptr<cJednostka> owned;
   {
     // The frame render reads the selection and the commanders too.
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     ReleaseReferences();
     auto& list = g_Game->airUnits;
     if (auto it = std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == this; });

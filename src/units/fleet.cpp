@@ -17,10 +17,11 @@
 #include "units/sea_marks.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -28,21 +29,18 @@ namespace {
 
 constexpr int kAircraftTech = 3;
 
-std::atomic<FleetDestroyedHook> g_destroyedHook{nullptr};
 
 cMap* GameMap() { return g_Game ? g_Game->map : nullptr; }
 
-bool AtWar(int a, int b) { return g_Game && a > 0 && b > 0 && a != b && g_Game->relations.IsAtWar(a, b); }
 
 }  // namespace
 
-void SetFleetDestroyedHook(FleetDestroyedHook hook) { g_destroyedHook.store(hook); }
 
 // --- Construction and destruction ------------------------------------------------
 
 cFleet* cFleet::CreateNew(int countryId, int seaNodeId, int formationValue, bool hasMoved) {
   if (!g_Game) return nullptr;
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   auto f = std::make_unique<cFleet>();
   f->id = ++g_Game->lastFleetId;
   f->country = countryId;
@@ -62,7 +60,7 @@ cFleet* cFleet::CreateSplit(cFleet& source) {
   f->aiOrder = source.aiOrder;
   f->invasionHexX = source.invasionHexX;
   f->invasionHexY = source.invasionHexY;
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   for (cJednostkaMorska* ship : source.ships) {
     if (!ship->marked) continue;
     f->ships.push_back(ship);
@@ -73,8 +71,8 @@ cFleet* cFleet::CreateSplit(cFleet& source) {
 
 void cFleet::Destroy(cFleet* fleet) {
   if (!g_Game || !fleet) return;
-  if (FleetDestroyedHook hook = g_destroyedHook.load()) hook(fleet);
-  cWorldChange lock(__FILE__, __LINE__);
+  GameScreens().FleetDestroyed(fleet);
+  cGameLockGuard lock(__FILE__, __LINE__);
   // A ship still listed keeps no pointer to the fleet that goes.
   for (cJednostkaMorska* ship : fleet->ships) {
     if (ship->fleet == fleet) ship->fleet = nullptr;
@@ -163,13 +161,13 @@ void cFleet::MarkShipsAssignedTo(int seaNodeId) {
 }
 
 void cFleet::RemoveMarkedShips() {
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   std::erase_if(ships, [](const cJednostkaMorska* s) { return s->marked; });
 }
 
 void cFleet::TransferMarkedShipsTo(cFleet& other) {
   if (&other == this) return;
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   for (cJednostkaMorska* ship : ships) {
     if (!ship->marked) continue;
     other.ships.push_back(ship);
@@ -246,7 +244,7 @@ void cFleet::MarkReachableNodes() {
 void cFleet::MoveToNode(int target) {
   const int from = seaNode;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     seaNode = target;
     moved = true;
   }
@@ -291,7 +289,7 @@ bool cFleet::LeaveEnemyPort() {
   const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(m);
   if (!node) return false;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     seaNode = m;
   }
   LogLine(text::Format(L"%s left port which became enemy controlled and moved to %s", name, node->name));
@@ -340,8 +338,8 @@ int cFleet::MarkAirStrikeTargets(bool mark) {
   int count = 0;
   ForCoastalReach(ScaledRange(157), kMarkFleetLandTarget, [&](sHex& h) {
     const cJednostka* u = h.unit;
-    const bool unitTarget = u && u->visibility >= 3 && u->visibility <= 6 && AtWar(country, u->country);
-    if (unitTarget || (h.city && AtWar(h.controller, country))) {
+    const bool unitTarget = u && u->visibility >= 3 && u->visibility <= 6 && IsAtWar(country, u->country);
+    if (unitTarget || (h.city && IsAtWar(h.controller, country))) {
       ++count;
       if (mark) h.SetMark(kMarkFleetLandTarget, -1);
     }

@@ -22,11 +22,6 @@ constexpr int32_t kMarkReachableNode = 0x8000;
 
 class cFleet;
 
-// Told before a fleet is deleted, so that an open fleets dialog drops it.
-// The screen side installs it; null (the default) does nothing.
-using FleetDestroyedHook = void (*)(cFleet* fleet);
-void SetFleetDestroyedHook(FleetDestroyedHook hook);
-
 class cFleet {
 public:
   static constexpr size_t kNameLength = 99;

@@ -15,7 +15,7 @@
 #include "shell/text_base.h"
 #include "units/commander.h"
 #include "units/naval_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -254,7 +254,7 @@ void cJednostkaLadowa::SwapWith(cJednostkaLadowa* other) {
   cMap* map = GameMap();
   if (!other || !map || !map->IsInside(x, y) || !map->IsInside(other->x, other->y)) return;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     std::swap(map->GetHex(x, y)->unit, map->GetHex(other->x, other->y)->unit);
     std::swap(x, other->x);
     std::swap(y, other->y);
@@ -283,7 +283,7 @@ bool cJednostkaLadowa::HasRetreatHex() const {
 void cJednostkaLadowa::MoveToReservePool() {
   if (!g_Game) return;
   LogLine(text::Format(L"map --> reserve pool: %s", name));
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   std::unique_ptr<cJednostkaLadowa> owned = TakeFrom<LandList, cJednostkaLadowa>(g_Game->landUnits, this);
   if (!owned) {
     LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and stays where it is", name, id));
@@ -327,7 +327,7 @@ void cJednostkaLadowa::Kill() {
   std::unique_ptr<cJednostka> owned;
   {
     // The frame render reads the selection and the commanders too.
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     ReleaseReferences();
     if (transporter) {
       DetachFromCarrier(transporter, this);

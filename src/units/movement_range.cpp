@@ -8,7 +8,7 @@
 #include "shell/console_log.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -252,7 +252,7 @@ bool cJednostka::DeployAt(int column, int row) {
   }
   std::unique_ptr<cJednostka> owned;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     for (auto it = g_Game->reservePool.begin(); it != g_Game->reservePool.end(); ++it) {
       if (it->get() == this) {
         owned = std::move(*it);

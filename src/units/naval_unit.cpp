@@ -15,9 +15,10 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -26,11 +27,9 @@ namespace {
 constexpr int kSubmarineTech = 4;
 constexpr int kNavalTech = 5;
 
-std::atomic<SeaBattleCellHook> g_cellHook{nullptr};
 
 }  // namespace
 
-void SetSeaBattleCellHook(SeaBattleCellHook hook) { g_cellHook.store(hook); }
 
 int cJednostkaMorska::ShipColumn() const {
   if (type >= UNIT_AIRCRAFT_CARRIER && type <= UNIT_AMPHIBIOUS_SHIP) return type - UNIT_AIRCRAFT_CARRIER;
@@ -134,7 +133,7 @@ void cJednostkaMorska::PlaceIntoFleet(int seaNodeId, bool unmovedOnly) {
     LogLine(text::Format(L"WARNING: ship %s (ID = %i) is not in the naval reserve pool and cannot be placed", name, id));
     return;
   }
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   cFleet* chosen = nullptr;
   for (const auto& f : g_Game->fleets) {
     if (f->country == country && f->seaNode == seaNodeId && !(unmovedOnly && f->moved)) chosen = f.get();
@@ -170,11 +169,11 @@ void cJednostkaMorska::AssignToSeaNode(int seaNodeId) {
 
 void cJednostkaMorska::Destroy(bool killCarriedUnit) {
   if (!g_Game) return;
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   LogLine(text::Format(TextBase().GetText("killing_%s_naval_unit"), name));
 
   if (g_Game->GetGameState() == kStateSeaBattleScreen && x >= 0 && y >= 0) {
-    if (SeaBattleCellHook hook = g_cellHook.load()) hook(x, y);
+    GameScreens().SeaBattleCell(x, y);
   }
 
   struct sShown {

@@ -10,11 +10,6 @@
 class cFleet;
 class cJednostkaLadowa;
 
-// How a destroyed ship leaves the sea-battle screen's grid: the screen side
-// installs it; null (the default) does nothing.
-using SeaBattleCellHook = void (*)(int column, int row);
-void SetSeaBattleCellHook(SeaBattleCellHook hook);
-
 // Map mark of the ports where a ship may be deployed.
 constexpr int32_t kMarkShipDeploy = 0x40;
 

@@ -18,7 +18,7 @@
 #include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -183,7 +183,7 @@ void cUnit::Teleport(int column, int row) {
     LogLine(text::Format(L"WARNING: unit %s (ID=%d) is not on the map and cannot be teleported", name, id));
     return;
   }
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   from->unit = nullptr;
   x = column;
   y = row;
@@ -255,7 +255,7 @@ void cJednostka::MoveStrategically(int column, int row) {
   }
   if (IsVisible()) PlayActionSound(SFX_STRATEGIC_DEPLOY_LAND);
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     if (sHex* from = HexOf(*this); from && from->unit == this) from->unit = nullptr;
     x = column;
     y = row;

@@ -6,15 +6,13 @@
 #include "rules/rules_constants.h"
 #include "shell/console_log.h"
 #include "units/land_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
 namespace {
-
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 bool Allied(int countryId, int otherId) {
   const cCountry* c = g_Game->GetCountry(countryId);
@@ -65,7 +63,7 @@ void cMap::AbsorbHexesWithoutSupply() {
       if (!hex.IsLand() || reached[index(x, y)] != 0 || hex.controller == 0) continue;
       for (int d = 0; d < 6; ++d) {
         const sHex* n = GetNeighbourHex(x, y, d);
-        if (!n || reached[index(n->x, n->y)] == 0 || !AtWar(n->controller, hex.controller)) continue;
+        if (!n || reached[index(n->x, n->y)] == 0 || !IsAtWar(n->controller, hex.controller)) continue;
         candidates.push_back({&hex, n->controller});
         break;
       }
@@ -93,7 +91,7 @@ void cMap::AbsorbHexesWithoutSupply() {
   };
   for (const sCandidate& c : candidates) {
     if (c.hex->unit || protectedHex(*c.hex)) continue;
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     c.hex->SetController(c.taker);
   }
 }

@@ -6,14 +6,12 @@
 #include "shell/console_log.h"
 #include "shell/text_base.h"
 #include "units/unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
 namespace {
-
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
 
 // The country's bloc takes the other in; an id that is no country is no ally.
 bool Allied(int countryId, int otherId) {
@@ -29,7 +27,7 @@ void SendForeignUnitToPool(sHex& hex, int countryId) {
 }
 
 void SetHex(sHex& hex, int controller, int owner) {
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   if (hex.controller != controller) hex.SetController(controller);
   if (hex.owner != owner) hex.SetOwner(owner);
 }
@@ -44,7 +42,7 @@ void CheckUnitOnAnnexedHex(sHex& hex, int annexedId) {
     u->MoveToReservePool();
     return;
   }
-  if (AtWar(u->country, annexedId)) return;
+  if (IsAtWar(u->country, annexedId)) return;
   const cCountry* c = g_Game->GetCountry(u->country);
   LogLine(text::Format(TextBase().GetText("critical_error!_while_annexing,_unit_%s_was_found"), u->GetName()));
   LogLine(text::Format(TextBase().GetText("it_belongs_to_%s,_but_this_country_isn't_ally_or_enemy_of_annexed_nation"),
@@ -70,7 +68,7 @@ void ChangeStripe(cMap& map, int x, int y, int count, int countryId, bool origin
     if (!hex.IsLand()) continue;
     SetHex(hex, countryId, countryId);
     if (originalOwnerToo) {
-      cWorldChange lock(__FILE__, __LINE__);
+      cGameLockGuard lock(__FILE__, __LINE__);
       hex.originalOwner = static_cast<uint8_t>(countryId);
     }
     SendForeignUnitToPool(hex, countryId);
@@ -83,7 +81,7 @@ void cMap::ReturnHexesToOwners(int countryId) {
   if (!g_Game || countryId <= 0) return;
   for (sHex& hex : hexes) {
     if (hex.controller == hex.owner || (hex.controller != countryId && hex.owner != countryId)) continue;
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     hex.SetController(hex.owner);
   }
 }
@@ -127,7 +125,7 @@ void cMap::HandOverHexes(int fromId, int toId) {
       if (hex.controller != fromId) continue;
       SetHex(hex, toId, toId);
       {
-        cWorldChange lock(__FILE__, __LINE__);
+        cGameLockGuard lock(__FILE__, __LINE__);
         hex.originalOwner = static_cast<uint8_t>(toId);
       }
       SendForeignUnitToPool(hex, toId);

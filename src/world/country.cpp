@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "rules/turn_order.h"
+#include "world/game_screens.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
@@ -74,7 +75,7 @@ cCountry::~cCountry() {
   if (flagTexture) flagTexture->Release();
 }
 
-void cCountry::RefreshInfoBar() { TurnHooks().RefreshInfoPanel(); }
+void cCountry::RefreshInfoBar() { GameScreens().RefreshInfoPanel(); }
 
 void cCountry::ChangeProductionPoints(double amount) {
   productionPoints += amount;

@@ -33,8 +33,6 @@ cGame* g_Game = nullptr;
 
 namespace {
 
-std::atomic<GameCommandFn> g_gameCommandHandler{nullptr};
-std::atomic<FontsLostFn> g_fontsLost{nullptr};
 
 // Screen layout entries the game's frame clears.
 constexpr int kLayoutMinimap = 315;
@@ -43,9 +41,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 // The menus' wallpaper slot that the game fills with the pause wallpaper.
 constexpr int kPauseWallpaperSlot = 10;
 
-void InstallPlayCallbacks() {
-  if (auto fn = GameScreenHooks().installPlayCallbacks) fn();
-}
+void InstallPlayCallbacks() { GameScreens().InstallPlayCallbacks(); }
 
 bool IsPlayState(int state) {
   switch (state) {
@@ -65,9 +61,8 @@ bool IsPlayState(int state) {
 // Clears a layout entry's rectangle, grown by `grow` on the left and top and
 // by `growFar` on the right and bottom.
 void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
-  auto layout = GameScreenHooks().layoutRect;
   int x = 0, y = 0, w = 0, h = 0;
-  if (!device || !layout || !layout(entry, x, y, w, h)) return;
+  if (!device || !GameScreens().LayoutRect(entry, x, y, w, h)) return;
   RECT r;
   r.left = x - grow;
   r.top = y - grow;
@@ -78,8 +73,6 @@ void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
 
 }  // namespace
 
-void SetGameCommandHandler(GameCommandFn fn) { g_gameCommandHandler.store(fn); }
-void SetFontsLostHook(FontsLostFn fn) { g_fontsLost.store(fn); }
 
 cGame* BeginGameLoad() {
   DeleteTheGame();
@@ -117,7 +110,7 @@ void cGame::TearDown() {
   // Nothing below may run beside the worker.
   StopWorkerThread();
   // The panels hold hexes and units; they let go before anything they show.
-  if (auto release = GameScreenHooks().releasePanels) release();
+  GameScreens().ReleasePanels();
 
   LogLine(L"Destroying textures");
   g_TextureSlots[kPauseWallpaperSlot].Release();
@@ -126,7 +119,7 @@ void cGame::TearDown() {
     if (cTextureSlot* units = country->GetUnitsTexture()) units->Release();
   }
   LogLine(L"Destroying fonts");
-  if (FontsLostFn lose = g_fontsLost.load()) lose();
+  GameScreens().FontsLost();
   LogLine(L"Saving settings");
   // The zoom the player leaves the map at is the one the next game opens with.
   if (map) g_Settings.mapZoom = g_MapScale;
@@ -203,7 +196,7 @@ void cGame::EnterMenuState() {
   const int before = gameState.load();
   if (before != kStatePauseMenu) stateBeforeMenu.store(before);
   SetGameState(kStatePauseMenu);
-  if (auto fn = GameScreenHooks().installMenuCallbacks) fn();
+  GameScreens().InstallMenuCallbacks();
 }
 
 void cGame::EnterPlayState() {
@@ -231,11 +224,11 @@ void cGame::Render(Device* device, float elapsed) {
   ClearLayoutRect(device, kLayoutInfoBar, 0, 0);
   // The panels lie over the map.
   if (device) device->ClearDepth();
-  if (auto render = GameScreenHooks().renderPanels) render(elapsed);
+  GameScreens().RenderPanels(elapsed);
 }
 
 void cGame::CreatePanels() {
-  if (auto create = GameScreenHooks().createPanels) create();
+  GameScreens().CreatePanels();
 }
 
 bool cGame::HasActiveHumanCountry() const {
@@ -256,7 +249,7 @@ void cGame::SelectMusic() {
 }
 
 void cGame::StartGame() {
-  if (auto load = GameScreenHooks().loadPauseWallpaper) load();
+  GameScreens().LoadPauseWallpaper();
 
   LogLine(L"============== Starting game ==============");
   if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
@@ -270,7 +263,7 @@ void cGame::StartGame() {
 
   LogLine(L"Closing menu");
   AcquireGameLock(__FILE__, __LINE__);
-  if (auto close = GameScreenHooks().closeMenuForPlay) close();
+  GameScreens().CloseMenuForPlay();
   LogLine(L"Setting callbacks");
   InstallPlayCallbacks();
   ReleaseGameLock(__FILE__, __LINE__);
@@ -345,14 +338,13 @@ bool cGame::ValidateHexCountryIds() {
     }
   }
   if (any) {
-    if (auto notice = GameScreenHooks().notice)
-      notice(L"Logged invalid controllers/owners/orig owners of hexes", L"Invalid ctr ids on hexes");
+    GameScreens().Notice(L"Logged invalid controllers/owners/orig owners of hexes", L"Invalid ctr ids on hexes");
   }
   return any;
 }
 
 void cGame::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
-  if (GameCommandFn handler = g_gameCommandHandler.load()) handler(event, controlId, control);
+  GameScreens().OnGameCommand(event, controlId, control);
 }
 
 cCountry* cGame::GetCountry(int id) const {

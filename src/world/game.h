@@ -218,17 +218,6 @@ private:
 extern cGame* g_Game;
 
 
-// The screens' command handler that cGame::OnGuiEvent hands the bar's and
-// the minimap's events to; null: the events do nothing.
-using GameCommandFn = void (*)(UINT event, int controlId, CDXUTControl* control);
-void SetGameCommandHandler(GameCommandFn fn);
-
-// The device-lost call of every process-wide font, which the teardown makes
-// (the fonts themselves stay). The shell installs it, since the font tables
-// live with the screens; null: the teardown has no fonts to tell.
-using FontsLostFn = void (*)();
-void SetFontsLostHook(FontsLostFn fn);
-
 // Loading builds an empty, valid game first and fills it in a separate step;
 // this makes the empty game the one game (after tearing down any other) and
 // installs DeleteTheGame as the teardown of the loaders' fatal exit.

@@ -1,11 +1,93 @@
 #include "world/game_screens.h"
 
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/text.h"
+#include "shell/console_log.h"
+
 namespace {
 
-sGameScreenHooks g_hooks;
+cGameScreens g_defaultScreens;
+std::atomic<cGameScreens*> g_screens{nullptr};
+
+// One line per call for the whole run: a rules test that never installs the
+// screens is told once what nothing showed, not at every turn.
+void NothingShows(const char* call) {
+  static std::mutex mutex;
+  static std::set<std::string> told;
+  {
+    std::lock_guard lock(mutex);
+    if (!told.insert(call).second) return;
+  }
+  LogF(L"WARNING: no screen is installed; %s shows nothing", text::Utf8ToWide(call));
+}
 
 }  // namespace
 
-const sGameScreenHooks& GameScreenHooks() { return g_hooks; }
+cGameScreens& GameScreens() {
+  cGameScreens* s = g_screens.load();
+  return s ? *s : g_defaultScreens;
+}
+void SetGameScreens(cGameScreens* screens) { g_screens.store(screens); }
+bool GameScreensInstalled() { return g_screens.load() != nullptr; }
 
-void SetGameScreenHooks(const sGameScreenHooks& hooks) { g_hooks = hooks; }
+void cGameScreens::CreatePanels() { NothingShows("CreatePanels"); }
+// Nothing was created, so nothing is lost.
+void cGameScreens::ReleasePanels() {}
+void cGameScreens::RenderPanels(float) { NothingShows("RenderPanels"); }
+bool cGameScreens::LayoutRect(int, int&, int&, int&, int&) { return false; }
+void cGameScreens::InstallMenuCallbacks() { NothingShows("InstallMenuCallbacks"); }
+void cGameScreens::InstallPlayCallbacks() { NothingShows("InstallPlayCallbacks"); }
+void cGameScreens::CloseMenuForPlay() { NothingShows("CloseMenuForPlay"); }
+void cGameScreens::LoadPauseWallpaper() { NothingShows("LoadPauseWallpaper"); }
+void cGameScreens::OnGameCommand(unsigned, int, CDXUTControl*) { NothingShows("OnGameCommand"); }
+// Without screens no font was made.
+void cGameScreens::FontsLost() {}
+
+void cGameScreens::HidePanelsForComputerTurn() { NothingShows("HidePanelsForComputerTurn"); }
+void cGameScreens::ShowPanelsForPlayerTurn() { NothingShows("ShowPanelsForPlayerTurn"); }
+void cGameScreens::RefreshInfoPanel() { NothingShows("RefreshInfoPanel"); }
+void cGameScreens::LockInfoPanel() { NothingShows("LockInfoPanel"); }
+void cGameScreens::UnlockInfoPanel() { NothingShows("UnlockInfoPanel"); }
+void cGameScreens::UpdateDateLabel() { NothingShows("UpdateDateLabel"); }
+void cGameScreens::RefreshUnitPanel() { NothingShows("RefreshUnitPanel"); }
+void cGameScreens::RefreshHexPanel() { NothingShows("RefreshHexPanel"); }
+void cGameScreens::RefreshDiplomacyPanel() { NothingShows("RefreshDiplomacyPanel"); }
+void cGameScreens::UpdateAttackOdds() { NothingShows("UpdateAttackOdds"); }
+bool cGameScreens::SetInfoMessage(const std::wstring&) {
+  NothingShows("SetInfoMessage");
+  return false;
+}
+void cGameScreens::MinimapPlaced(int, int, int, int) { NothingShows("MinimapPlaced"); }
+
+// No screens, no dialogs: nothing is open to close.
+void cGameScreens::CloseAllDialogs() {}
+bool cGameScreens::IsDialogOpen() { return false; }
+int cGameScreens::TopDialogId() { return -1; }
+void cGameScreens::ReactivateTopDialog() {}
+// Each message is logged in full: the player would have read it.
+void cGameScreens::ShowTextDialog(const std::wstring& title, const std::wstring& body, int) {
+  LogF(L"WARNING: the text dialog was not shown: %s / %s", title, body);
+}
+void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
+void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
+void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
+void cGameScreens::OpenFleetsDialog(int seaNodeId) {
+  LogF(L"WARNING: the fleets dialog (sea node %i) was not opened", seaNodeId);
+}
+cJednostkaMorska* cGameScreens::SingleShipPick() { return nullptr; }
+cJednostka* cGameScreens::UnitToDeploy() { return nullptr; }
+// No dialog lists the fleet.
+void cGameScreens::FleetDestroyed(cFleet*) {}
+void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
+
+bool cGameScreens::ShiftHeld() { return false; }
+bool cGameScreens::ControlUnderCursor() { return false; }
+void cGameScreens::EndOrderInput() {}
+void cGameScreens::ShowSeaNodeTooltip(cHoverable*) {}
+
+void cGameScreens::LoadingProgress(int) { NothingShows("LoadingProgress"); }
+void cGameScreens::LoadingFinished() { NothingShows("LoadingFinished"); }

@@ -1,38 +1,117 @@
-// How the game reaches its screens without knowing them: the user interface
-// installs these at start-up; until it does (and in the rules' own tests)
-// each one does nothing, so the world builds and runs without a window.
+// Every call the rules make to the screens: panels, dialogs, message boxes,
+// notices, the sea-battle screen, fonts and loading progress. The user
+// interface installs its own at start-up; a test installs a recorder. The
+// defaults show nothing: a call that would lose something the player should
+// see logs one WARNING naming it (once per call for the whole run), and the
+// questions answer "nothing there".
 #pragma once
 
-class Device;
+#include <string>
 
-struct sGameScreenHooks {
+class CDXUTControl;
+class cFleet;
+class cJednostka;
+class cJednostkaMorska;
+class cHoverable;
+
+class cGameScreens {
+public:
+  virtual ~cGameScreens() = default;
+
+  // --- The game's frame and callbacks -----------------------------------------
   // The six in-game panels of a new game; a previous game's are released.
-  void (*createPanels)() = nullptr;
+  virtual void CreatePanels();
   // The panels of the game being torn down are released.
-  void (*releasePanels)() = nullptr;
+  virtual void ReleasePanels();
   // Each existing panel draws itself: minimap, hex, unit, attack, diplomacy,
   // information bar.
-  void (*renderPanels)(float elapsed) = nullptr;
+  virtual void RenderPanels(float elapsed);
   // The rectangle of a screen layout entry; false when the table has none.
-  bool (*layoutRect)(int entry, int& x, int& y, int& width, int& height) = nullptr;
+  virtual bool LayoutRect(int entry, int& x, int& y, int& width, int& height);
   // The input callbacks of the pause menu, and those of play.
-  void (*installMenuCallbacks)() = nullptr;
-  void (*installPlayCallbacks)() = nullptr;
+  virtual void InstallMenuCallbacks();
+  virtual void InstallPlayCallbacks();
   // Starting play, under the game lock: the current menu goes, with the
   // scenario settings wallpaper.
-  void (*closeMenuForPlay)() = nullptr;
+  virtual void CloseMenuForPlay();
   // The pause wallpaper is loaded afresh for the game.
-  void (*loadPauseWallpaper)() = nullptr;
+  virtual void LoadPauseWallpaper();
+  // The information bar's and the minimap's commands.
+  virtual void OnGameCommand(unsigned event, int controlId, CDXUTControl* control);
+  // The device-lost call of every process-wide font, which the teardown makes
+  // (the fonts themselves stay).
+  virtual void FontsLost();
+
+  // --- Panels -------------------------------------------------------------------
   // The panels a computer turn hides, and their state given back to the
   // human (the unit panel refreshed before it shows again).
-  void (*hidePanelsForComputerTurn)() = nullptr;
-  void (*showPanelsForPlayerTurn)() = nullptr;
+  virtual void HidePanelsForComputerTurn();
+  virtual void ShowPanelsForPlayerTurn();
+  // The refreshes take the game lock themselves: the worker calls them too.
+  virtual void RefreshInfoPanel();
+  virtual void LockInfoPanel();
+  virtual void UnlockInfoPanel();
+  virtual void UpdateDateLabel();
+  virtual void RefreshUnitPanel();
+  virtual void RefreshHexPanel();
+  virtual void RefreshDiplomacyPanel();
+  // cAttackPanel::UpdateOdds.
+  virtual void UpdateAttackOdds();
+  // The information bar's message line; false when there is no bar.
+  virtual bool SetInfoMessage(const std::wstring& text);
+  // The map fitted the scenario's minimap picture at this rectangle.
+  virtual void MinimapPlaced(int left, int top, int width, int height);
+
+  // --- Dialogs and messages -------------------------------------------------------
   // Every open dialog closes: the computer's turn begins.
-  void (*closeAllDialogs)() = nullptr;
+  virtual void CloseAllDialogs();
+  // Any dialog on the stack.
+  virtual bool IsDialogOpen();
+  // Id of the top dialog; -1 when none is open.
+  virtual int TopDialogId();
+  // The top dialog shows itself again after a pick on the map.
+  virtual void ReactivateTopDialog();
+  // A text dialog with layout 684 and an OK button.
+  virtual void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style);
+  // Pushes the new-turn banner of the country. The worker calls it holding
+  // the game lock.
+  virtual void ShowNewTurnDialog(int countryId);
+  // The message box of the hex occupant check; the line is logged already.
+  virtual void ShowDebugWarning(const std::wstring& text);
   // A message for the player without an owner window.
-  void (*notice)(const wchar_t* text, const wchar_t* caption) = nullptr;
+  virtual void Notice(const wchar_t* text, const wchar_t* caption);
+  // The fleets dialog of a port node, pushed on the dialog stack.
+  virtual void OpenFleetsDialog(int seaNodeId);
+  // The one ship picked in the fleets dialog on top, or null.
+  virtual cJednostkaMorska* SingleShipPick();
+  // The unit chosen for deployment in the units dialog, or null.
+  virtual cJednostka* UnitToDeploy();
+  // A fleet is being destroyed: a dialog that lists it lets go first.
+  virtual void FleetDestroyed(cFleet* fleet);
+  // The sea-battle screen's cell that a shot hits.
+  virtual void SeaBattleCell(int column, int row);
+
+  // --- Cursor and keyboard ---------------------------------------------------------
+  // The keyboard's Shift state at the click.
+  virtual bool ShiftHeld();
+  // A control of a dialog or panel lies under the cursor.
+  virtual bool ControlUnderCursor();
+  // The end of an order: the cursor's hover and press flags are cleared and
+  // the layout editor's drag is reset.
+  virtual void EndOrderInput();
+  // The tooltip follows the sea node under the cursor (null: none).
+  virtual void ShowSeaNodeTooltip(cHoverable* node);
+
+  // --- Loading ---------------------------------------------------------------------
+  // The loading screen's bar, 0..100.
+  virtual void LoadingProgress(int percent);
+  // The game is loaded: the loading screen gives way.
+  virtual void LoadingFinished();
 };
 
-const sGameScreenHooks& GameScreenHooks();
-// Replaces every hook; entries left null do nothing.
-void SetGameScreenHooks(const sGameScreenHooks& hooks);
+// The screens in force; never null.
+cGameScreens& GameScreens();
+// Installs `screens` (null: the defaults again). The caller keeps it alive.
+void SetGameScreens(cGameScreens* screens);
+// True while screens other than the defaults are in force.
+bool GameScreensInstalled();

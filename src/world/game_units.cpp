@@ -12,7 +12,7 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -228,7 +228,7 @@ void cGame::ChangeEffectivityOfAllUnitsInArea(int x1, int y1, int x2, int y2, in
 }
 
 void cGame::MoveReservedLandAndAirUnitsToPool() {
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   // Units already in the pool stay there: emptying it would lose them.
   for (auto it = landUnits.begin(); it != landUnits.end();) {
     if ((*it)->inReserve) {
@@ -249,7 +249,7 @@ void cGame::MoveReservedLandAndAirUnitsToPool() {
 }
 
 void cGame::MoveReservedNavalUnitsToPool() {
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   for (auto it = navalUnits.begin(); it != navalUnits.end();) {
     if ((*it)->inReserve) {
       navalReservePool.push_back(std::move(*it));
@@ -263,7 +263,7 @@ void cGame::MoveReservedNavalUnitsToPool() {
 void cGame::KillAllLandAndAirUnitsInReserve(int countryId) {
   std::vector<std::unique_ptr<cJednostka>> dying;
   {
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     auto keep = std::stable_partition(reservePool.begin(), reservePool.end(),
                                       [&](const std::unique_ptr<cJednostka>& u) { return u->country != countryId; });
     std::move(keep, reservePool.end(), std::back_inserter(dying));
@@ -282,7 +282,7 @@ void cGame::KillAllLandAndAirUnitsInReserve(int countryId) {
 }
 
 void cGame::KillAllNavalUnitsInReserve(int countryId) {
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   auto keep = std::stable_partition(navalReservePool.begin(), navalReservePool.end(),
                                     [&](const auto& s) { return s->country != countryId; });
   // Nothing else may keep pointing at a ship that goes.

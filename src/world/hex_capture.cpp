@@ -7,17 +7,10 @@
 #include "shell/text_base.h"
 #include "units/fleet.h"
 #include "units/unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/map.h"
-
-namespace {
-
-// Hexes held by no country (id 0) are at war with nobody.
-bool AtWar(int a, int b) { return a > 0 && b > 0 && g_Game->relations.IsAtWar(a, b); }
-
-}  // namespace
 
 void cMap::RetreatFleetsFromCapturedPort(int x, int y) {
   if (!g_Game || !IsInside(x, y)) return;
@@ -43,15 +36,15 @@ void cMap::CaptureHex(int countryId, int x, int y) {
   if (!g_Game || !IsInside(x, y)) return;
   auto take = [&](sHex& hex) {
     RetreatFleetsFromCapturedPort(hex.x, hex.y);
-    cWorldChange lock(__FILE__, __LINE__);
+    cGameLockGuard lock(__FILE__, __LINE__);
     g_Game->controller.undo.AddChange(hex.x, hex.y, hex.controller);
     hex.SetController(countryId);
   };
   sHex& entered = *GetHex(x, y);
-  if (AtWar(countryId, entered.controller)) take(entered);
+  if (IsAtWar(countryId, entered.controller)) take(entered);
   for (int d : {0, 3, 1, 2, 4, 5}) {
     sHex* n = GetNeighbourHex(x, y, d);
-    if (!n || n->controller == 0 || n->city || !AtWar(countryId, n->controller)) continue;
+    if (!n || n->controller == 0 || n->city || !IsAtWar(countryId, n->controller)) continue;
     if (IsEnemyUnitInOrNextTo(countryId, n->x, n->y)) continue;
     take(*n);
   }

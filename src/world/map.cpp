@@ -488,8 +488,9 @@ void cMap::MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones
     for (int x = 0; x < width; ++x) {
       sHex& hex = hexes[x + y * width];
       if (hex.IsLand()) continue;
-      if (hex.seaNode == seaNodeId) SetHexMark(hex, mask, -1);
-      if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
+      if (hex.seaNode == seaNodeId) {
+        SetHexMark(hex, mask, -1);
+      } else if (withReachableZones && graph && hex.seaNode != 0 && graph->HasUsableEdge(hex.seaNode, seaNodeId, acting))
         SetHexMark(hex, kMarkReachableSeaZones, -1);
     }
   }

@@ -134,6 +134,9 @@ public:
   // Clears `mask` on the listed hexes and unlists those left unmarked; the
   // whole-map flag also takes the global mark off every hex.
   void ClearMarks(int32_t mask, bool wholeMap);
+  // The water hexes of a sea node get `mask`; with the flag, the water hexes
+  // of every node with an edge to it that the acting country may use get the
+  // reachable-zones mark. Row by row.
   void MarkSeaZoneHexes(int seaNodeId, int32_t mask, bool withReachableZones);
   const std::vector<sHex*>& GetMarkedHexes() const { return markedHexes; }
 

@@ -22,10 +22,6 @@ sMapOrders CurrentMapOrders();
 // Order modes in which the sea-node markers show ships only.
 inline bool IsShipsOnlyOrderMode(int mode) { return mode == 3 || mode == 13 || mode == 14 || mode == 15; }
 
-// The minimap panel shows the minimap picture where the map fitted it
-// (left, top, width, height); the screens install this.
-using MinimapPlacedFn = void (*)(int left, int top, int width, int height);
-void SetMinimapPlacedHook(MinimapPlacedFn fn);
 // The minimap's picture and its ownership layer; null before a minimap is loaded.
 Texture* MinimapPicture();
 Texture* MinimapOwnershipLayer();

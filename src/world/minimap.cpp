@@ -12,16 +12,15 @@
 #include "world/game.h"
 #include "world/map.h"
 #include "world/map_draw.h"
+#include "world/game_screens.h"
 
 namespace {
 constexpr int kPictureSlot = 3;
 constexpr int kOwnershipSlot = 4;
 constexpr int kMinimapLayoutId = 315;
 constexpr uint32_t kOutlineColour = 0xFFFF0000u;
-MinimapPlacedFn g_minimapPlaced = nullptr;
 }  // namespace
 
-void SetMinimapPlacedHook(MinimapPlacedFn fn) { g_minimapPlaced = fn; }
 Texture* MinimapPicture() { return g_TextureSlots[kPictureSlot].texture(); }
 Texture* MinimapOwnershipLayer() { return g_TextureSlots[kOwnershipSlot].texture(); }
 
@@ -34,7 +33,7 @@ void cMap::LoadMinimap(const std::wstring& pictureFile) {
   g_TextureSlots[kOwnershipSlot].CreateBlank(t->Width(), t->Height());
   const sGuiLayoutEntry& panel = g_GuiLayout[kMinimapLayoutId];
   FitMinimap(t->Width(), t->Height(), panel.x, panel.y, panel.width, panel.height);
-  if (g_minimapPlaced) g_minimapPlaced(minimapRect[0], minimapRect[1], minimapRect[2], minimapRect[3]);
+  GameScreens().MinimapPlaced(minimapRect[0], minimapRect[1], minimapRect[2], minimapRect[3]);
 }
 
 void cMap::PaintMinimapOwnership() {

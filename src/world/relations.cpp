@@ -5,6 +5,7 @@
 #include "shell/console_log.h"
 #include "shell/text_base.h"
 #include "world/country.h"
+#include "world/game.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ void cRelations::LoadMatrix(std::wstring_view folderFormat, bool losses) {
       }
     }
   }
+}
+
+bool IsAtWar(int a, int b) {
+  return g_Game && a > 0 && b > 0 && a != b && g_Game->relations.IsAtWar(a, b);
 }
 
 bool cRelations::IsAtWar(int a, int b) const {

@@ -10,6 +10,11 @@
 
 class cCountry;
 
+// Whether countries a and b of the running game are at war. 0 is no country
+// (a hex nobody controls), so it is at war with nobody and is not logged; a
+// country is never at war with itself; false when no game runs.
+bool IsAtWar(int a, int b);
+
 class cRelations {
 public:
   // Sizes and clears both matrices for N countries, then reads relations.csv

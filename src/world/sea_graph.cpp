@@ -15,7 +15,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_unit.h"
-#include "units/world_lock.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -197,7 +197,7 @@ cJednostkaMorska* PickShown(std::vector<cJednostkaMorska*>& ships) {
 void sWezelGrafuMorz::CalculateNavalVisibility(bool spotMode) {
   if (!g_Game) return;
   // The frame draws the counts and the shown ships; no wait happens inside.
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   const int viewer = g_Game->seaGraph.viewingCountry;
   LogF(L"Calculating naval units visibility for zone %s (ID=%i)", name, id);
   ResetShipCounters(spotMode);
@@ -265,7 +265,7 @@ void sWezelGrafuMorz::CalculateNavalVisibilityFor(int countryId, bool spotMode) 
 
 void sWezelGrafuMorz::ChooseMarkerShips(bool pickOwn, bool pickEnemy) {
   if (!g_Game) return;
-  cWorldChange lock(__FILE__, __LINE__);
+  cGameLockGuard lock(__FILE__, __LINE__);
   std::vector<cJednostkaMorska*> friendly, enemy;
   ClassifyShips(*this, g_Game->seaGraph.viewingCountry, friendly, enemy);
   if (pickEnemy) shownEnemyShip = isSeaZone ? PickShown(enemy) : nullptr;
@@ -296,7 +296,7 @@ cUnit* sWezelGrafuMorz::FindInterceptor(int attackerCountryId) {
       best = u;
     }
   };
-  auto atWar = [&](int c) { return c > 0 && attackerCountryId > 0 && g_Game->relations.IsAtWar(c, attackerCountryId); };
+  auto atWar = [&](int c) { return IsAtWar(c, attackerCountryId); };
   for (const auto& ship : g_Game->navalUnits) {
     if (ship->type != UNIT_AIRCRAFT_CARRIER || !ship->fleet || ship->fleet->seaNode != id) continue;
     if (ship->hitPoints < ship->Rules().Int(156) || !atWar(ship->country)) continue;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/settings.h"
 #include "../units/unit_fixture.h"
@@ -16,7 +16,7 @@
 
 namespace ctltest {
 
-class RecordingScreens : public cControllerScreens {
+class RecordingScreens : public cGameScreens {
 public:
   void RefreshUnitPanel() override { ++unitPanelRefreshes; }
   void UpdateAttackOdds() override { ++oddsUpdates; }
@@ -50,7 +50,7 @@ protected:
   // 8 x 6, water in the top-left corner (two sea zones), forest at (5,2).
   ControllerTest()
       : game_(3, {"~~......", "~~......", ".....f..", "........", "........", "........"}, ControllerRules()) {
-    SetControllerScreens(&screens_);
+    SetGameScreens(&screens_);
     for (int id : {1, 3}) game_.country(id).alliance = 1;
     game_.country(2).alliance = 2;
     game_.War(1, 2);
@@ -69,7 +69,7 @@ protected:
     c().SetCurrentCountry(&game_.country(1));
     game_.game().SetGameState(kStateHumanTurn);
   }
-  ~ControllerTest() override { SetControllerScreens(nullptr); }
+  ~ControllerTest() override { SetGameScreens(nullptr); }
 
   cMap& map() { return *game_.game().map; }
   cPlayerController& c() { return game_.game().controller; }

@@ -9,14 +9,14 @@ using ctltest::ControllerTest;
 
 namespace {
 
-uint32_t g_now = 0;
-uint32_t FakeNow() { return g_now; }
+uint32_t g_pathNow = 0;
+uint32_t PathClock() { return g_pathNow; }
 
 class MovePathTest : public ControllerTest {
 protected:
   MovePathTest() {
-    SetMoveClock(&FakeNow);
-    g_now = 0;
+    SetMoveClock(&PathClock);
+    g_pathNow = 0;
     g_MoveAnimation = {};
     g_DelayValues[DELAY_HUMAN_MOVE_BETWEEN] = 1000;
     g_DelayValues[DELAY_AI_MOVE_BETWEEN] = 300;
@@ -193,16 +193,16 @@ TEST_F(MovePathTest, TheAnimationStepsOnlyAfterTheDelayAndHandsTheStateBack) {
   Move(u, 3, 4);
   ASSERT_EQ(Steps().size(), 2u);
   game_.game().SetGameState(kStateHumanMove);
-  g_now = 1000;
+  g_pathNow = 1000;
   AnimateUnitMove();  // exactly the delay since the last step: not yet
   EXPECT_EQ(u->x, 1);
-  g_now = 1001;
+  g_pathNow = 1001;
   AnimateUnitMove();
   EXPECT_EQ(u->x, 2);
-  g_now = 1500;
+  g_pathNow = 1500;
   AnimateUnitMove();
   EXPECT_EQ(u->x, 2);
-  g_now = 2002;
+  g_pathNow = 2002;
   AnimateUnitMove();  // the last step ends the move at once
   EXPECT_EQ(u->x, 3);
   EXPECT_EQ(game_.game().GetGameState(), kStateHumanTurn);
@@ -214,10 +214,10 @@ TEST_F(MovePathTest, TheAnimationStepsOnlyAfterTheDelayAndHandsTheStateBack) {
   Move(ai, 6, 2);
   game_.game().SetGameState(kStateComputerMove);
   g_MoveAnimation.lastStepTime = 5000;
-  g_now = 5000 + 300;
+  g_pathNow = 5000 + 300;
   AnimateUnitMove();
   EXPECT_EQ(ai->y, 1);
-  g_now = 5000 + 301;
+  g_pathNow = 5000 + 301;
   AnimateUnitMove();
   EXPECT_EQ(ai->y, 2);
   EXPECT_EQ(game_.game().GetGameState(), kStateComputerPhase);
@@ -233,7 +233,7 @@ TEST_F(MovePathTest, EndingTheTurnDuringAWalkPutsTheUnitOnItsTargetHex) {
   int total = 0;
   for (auto [x, y, cost] : steps) total += cost;
   game_.game().SetGameState(kStateHumanMove);
-  g_now = 1001;
+  g_pathNow = 1001;
   AnimateUnitMove();
   ASSERT_EQ(std::make_pair(u->x, u->y), std::make_pair(std::get<0>(steps[0]), std::get<1>(steps[0])));
   ASSERT_EQ(game_.game().GetGameState(), kStateHumanMove) << "still walking";

@@ -14,6 +14,7 @@
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 
 namespace demoload {
 
@@ -30,11 +31,11 @@ public:
     fs::create_directories(Scenario());
     fs::copy(kBuiltDemo, Scenario(), fs::copy_options::recursive);
     progressOf_ = &progress_;
-    SetLoadingProgress([](int p) { progressOf_->push_back(p); });
+    SetGameScreens(&screens_);
   }
   void TearDown() override {
     DeleteTheGame();
-    SetLoadingProgress(nullptr);
+    SetGameScreens(nullptr);
     progressOf_ = nullptr;
   }
 
@@ -147,6 +148,10 @@ public:
   testutil::LogCapture log_;
   std::vector<int> progress_;
   static inline std::vector<int>* progressOf_ = nullptr;
+  // The loading screen's side: the progress it is told.
+  struct ProgressScreens : cGameScreens {
+    void LoadingProgress(int percent) override { progressOf_->push_back(percent); }
+  } screens_;
 };
 
 }  // namespace demoload

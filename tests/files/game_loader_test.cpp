@@ -2,6 +2,7 @@
 // the game it builds, the placement checks, and fatal errors that tear the
 // partly built game down without a leak.
 #include "files/game_loader.h"
+#include "world/game_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "files/tables_fixture.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "screens_scope.h"
 
 namespace {
 
@@ -109,13 +110,14 @@ TEST(LandUnitsTable, AUnitInReserveStandsOnNoHex) {
   testutil::LogCapture log;
   TablesGame t;
   t.AddCountries(1);
-  int notices = 0;
-  static int* counter = nullptr;
-  counter = &notices;
-  tables::SetLoadNotice([](const wchar_t*, const wchar_t* caption) {
-    EXPECT_STREQ(caption, L"land_units.csv");
-    ++*counter;
-  });
+  struct NoticeScreens : cGameScreens {
+    void Notice(const wchar_t*, const wchar_t* caption) override {
+      EXPECT_STREQ(caption, L"land_units.csv");
+      ++notices;
+    }
+    int notices = 0;
+  } screens;
+  cScreensScope scope(&screens);
   // Column 16 set: the unit is in reserve.
   auto reserved = [](int id, int type, int x, int y) {
     std::string r = LandRow(id, type, -1, 5, x, y);
@@ -126,12 +128,11 @@ TEST(LandUnitsTable, AUnitInReserveStandsOnNoHex) {
   tables::LoadLandUnits(t.game(), PutFile(log.dir(), "land_units.csv",
                                           Lines({reserved(1, 0, 4, 7), reserved(2, 0, -1, -1), reserved(3, 2, 5, -1),
                                                  reserved(4, 60, 4, 7)})));
-  tables::SetLoadNotice(nullptr);
   std::vector<int> ids;
   for (const auto& u : t.game().landUnits) ids.push_back(u->id);
   // A harbour is never in reserve, so its hex stands.
   EXPECT_EQ(ids, (std::vector<int>{2, 4}));
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(screens.notices, 1);
   EXPECT_EQ(log.Count(L"Invalid entry in land_units.csv: a unit can be in reserve only if its hex is (-1, -1)"), 2);
   const std::vector<std::wstring> lines = log.Lines();
   const auto block = std::find(lines.begin(), lines.end(), L"Invalid entries from land_units.csv:");
@@ -144,13 +145,14 @@ TEST(LandUnitsTable, AUnitInReserveStandsOnNoHex) {
 TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
   testutil::LogCapture log;
   TablesGame t;
-  int notices = 0;
-  static int* counter = nullptr;
-  counter = &notices;
-  tables::SetLoadNotice([](const wchar_t*, const wchar_t* caption) {
-    EXPECT_STREQ(caption, L"air_units.csv");
-    ++*counter;
-  });
+  struct NoticeScreens : cGameScreens {
+    void Notice(const wchar_t*, const wchar_t* caption) override {
+      EXPECT_STREQ(caption, L"air_units.csv");
+      ++notices;
+    }
+    int notices = 0;
+  } screens;
+  cScreensScope scope(&screens);
   const std::string file =
       "#Air units\r\n#On map\r\n"
       "1;Ok;1;3;2;20;2;10;-1;0;0;1;1;6;6;0;10;2;0;\r\n"
@@ -160,8 +162,7 @@ TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
       "4;Half;2;-1;5;21;2;10;-1;0;0;1;1;6;6;0;10;0;0;\r\n"     // one coordinate -1 is accepted
       "5;Short;1;1;1;";
   tables::LoadAirUnits(t.game(), PutFile(log.dir(), "air_units.csv", file));
-  tables::SetLoadNotice(nullptr);
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(screens.notices, 1);
   EXPECT_EQ(log.Count(L"Blad: Numer ID=1 jednostki lotniczej sie powtarza."), 1);
   EXPECT_EQ(log.Count(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)"), 2);
   const std::vector<std::wstring> lines = log.Lines();

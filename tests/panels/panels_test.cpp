@@ -8,7 +8,7 @@
 #include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
 #include "gui/simple_controls.h"
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "shell/app_shell.h"
@@ -21,7 +21,7 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "ui/command_handler.h"
-#include "ui/controller_screens_ui.h"
+#include "ui/game_screens_ui.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "units/land_unit.h"
@@ -55,9 +55,7 @@ protected:
     delete g_DiplomacyPanel, g_DiplomacyPanel = nullptr;
     delete g_HexPanel, g_HexPanel = nullptr;
     delete g_MinimapPanel, g_MinimapPanel = nullptr;
-    SetTurnHooks(nullptr);
-    SetControllerScreens(nullptr);
-    SetGameCommandHandler(nullptr);
+    InstallGameScreens();
     SetPanelClock(nullptr);
     g_Settings = sSettings{};
     DeleteGameLock();
@@ -355,7 +353,7 @@ TEST_F(Panels, DraggingAToggleMovesItsPanelButNeverOffTheScreen) {
 }
 
 TEST_F(Panels, ThePlayersSelectionAndMessagesReachThePanels) {
-  InstallControllerScreens();
+  InstallGameScreens();
   cCity& city = game_.AddCity(1, 1, cCity::kRegular, 2.0f, 1, 1, 1);
   city.name = L"Beta";
   HandleGameCommand(0, 400, nullptr);
@@ -372,9 +370,9 @@ TEST_F(Panels, ThePlayersSelectionAndMessagesReachThePanels) {
 
   c.ShowInfoText(L"Select a unit\nto move");
   EXPECT_EQ(Label(*g_InfoPanel, 293), L"Select a unit to move");
-  EXPECT_TRUE(ControllerScreens().SetInfoMessage(L"x"));
+  EXPECT_TRUE(GameScreens().SetInfoMessage(L"x"));
   delete g_InfoPanel, g_InfoPanel = nullptr;
-  EXPECT_FALSE(ControllerScreens().SetInfoMessage(L"x"));
+  EXPECT_FALSE(GameScreens().SetInfoMessage(L"x"));
 
   // A change of the acting country refreshes the bar.
   game_.country(2).name = L"Second";
@@ -383,15 +381,15 @@ TEST_F(Panels, ThePlayersSelectionAndMessagesReachThePanels) {
   c.SetCurrentCountry(&game_.country(2));
   EXPECT_EQ(Label(*g_InfoPanel, 332), L"Second");
 
-  EXPECT_EQ(ControllerScreens().TopDialogId(), -1);
+  EXPECT_EQ(GameScreens().TopDialogId(), -1);
   HandleGameCommand(0, 343, nullptr);  // the end-turn confirmation
-  EXPECT_EQ(ControllerScreens().TopDialogId(), 701);
+  EXPECT_EQ(GameScreens().TopDialogId(), 701);
 }
 
 // The worker's turn hand-over changes the panels while the main thread draws
 // frames; each change takes the game lock (a ThreadSanitizer build checks it).
 TEST_F(Panels, TheWorkersHandOverAndTheFrameRenderShareThePanels) {
-  InstallControllerScreens();
+  InstallGameScreens();
   cCity& city = game_.AddCity(1, 1, cCity::kRegular, 2.0f, 1, 1, 1);
   city.name = L"Beta";
   HandleGameCommand(0, 400, nullptr);  // the hex panel shown, the others hidden
@@ -402,18 +400,17 @@ TEST_F(Panels, TheWorkersHandOverAndTheFrameRenderShareThePanels) {
   std::thread worker([&] {
     for (int round = 0; round < 100; ++round) {
       // Into the computer's phase, as the hand-over does it.
-      TurnHooks().LockInfoPanel();
+      GameScreens().LockInfoPanel();
       RememberAndHidePanels();
       c.ShowInfoText(L"The computer\nplays");
-      TurnHooks().RefreshInfoPanel();
-      ControllerScreens().RefreshInfoBar();
-      TurnHooks().UpdateDateLabel();
-      ControllerScreens().UpdateAttackOdds();
-      ControllerScreens().RefreshDiplomacyPanel();
+      GameScreens().RefreshInfoPanel();
+            GameScreens().UpdateDateLabel();
+      GameScreens().UpdateAttackOdds();
+      GameScreens().RefreshDiplomacyPanel();
       // And back to the player, as the worker's hand-back does it.
       AcquireGameLock(nullptr, 0);
       c.ClearSelection();
-      TurnHooks().UnlockInfoPanel();
+      GameScreens().UnlockInfoPanel();
       RestoreRememberedPanels();
       ReleaseGameLock(nullptr, 0);
     }

@@ -11,6 +11,7 @@
 #include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
+#include "ui/game_screens_ui.h"
 #include "ui/panels.h"
 #include "world/game_fixture.h"
 
@@ -84,8 +85,7 @@ TEST(GameScreenshot, AMadeUpGameWithItsPanels) {
       delete *p;
       *p = nullptr;
     }
-    SetTurnHooks(nullptr);
-    SetGameCommandHandler(nullptr);
+    InstallGameScreens();
   }
   DestroyGuiResourceManager();
   DeleteGameLock();

@@ -14,7 +14,6 @@
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
 #include "platform/sdl_framework.h"
-#include "rules/controller_screens.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "shell/app_shell.h"
@@ -80,7 +79,7 @@ TEST(StartedDemoScreenshot, TheDemoGameShowsAndDrivesItsPanels) {
     if (!f.face.empty()) f.face = L"DejaVu Sans";
   }
   CreateGameLock();
-  InstallGameScreenHooks();
+  InstallGameScreens();
 
   OffscreenDevice off(1024, 768);
   ASSERT_TRUE(off.Ok());
@@ -182,9 +181,7 @@ TEST(StartedDemoScreenshot, TheDemoGameShowsAndDrivesItsPanels) {
   OnDeviceLost();
   OnDeviceDestroyed();
   DestroyGuiResourceManager();
-  SetControllerScreens(nullptr);
-  SetTurnHooks(nullptr);
-  SetGameCommandHandler(nullptr);
+  InstallGameScreens();
   DeleteGameLock();
   g_Settings = settings;
 }

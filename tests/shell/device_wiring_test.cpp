@@ -24,8 +24,8 @@
 
 namespace {
 
-uint32_t g_now = 0;
-uint32_t FakeClock() { return g_now; }
+uint32_t g_wiringNow = 0;
+uint32_t WiringClock() { return g_wiringNow; }
 
 class DeviceWiring : public ::testing::Test {
 protected:
@@ -93,7 +93,7 @@ TEST_F(DeviceWiring, RenderTargetResetKeepsTheSlotsAndDrawsThemAgain) {
 }
 
 TEST_F(DeviceWiring, TooltipShowsWithTheLayoutsFirstFontAfterTheHintDelay) {
-  g_Cursor.SetClock(&FakeClock);
+  g_Cursor.SetClock(&WiringClock);
   g_Cursor.Init(20, 20, 16, 40, 500, nullptr);
   g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
   g_Cursor.TrackMouse(false, false, 300, 200);
@@ -102,7 +102,7 @@ TEST_F(DeviceWiring, TooltipShowsWithTheLayoutsFirstFontAfterTheHintDelay) {
   device->SetRecorder(&rec);
   auto frame = [&](uint32_t ms) {
     rec.Clear();
-    g_now += ms;
+    g_wiringNow += ms;
     RenderFrame(device, 0.0, ms / 1000.0f);
     return rec.OfKind(DrawRecord::kText);
   };
@@ -127,7 +127,7 @@ TEST_F(DeviceWiring, TooltipShowsWithTheLayoutsFirstFontAfterTheHintDelay) {
 // gives the cursor the hint, and the frame draws it once the hint delay has
 // passed, with the layout's first font as the device callbacks made it.
 TEST_F(DeviceWiring, HoveringAHintedControlShowsItsTooltipAfterTheHintDelay) {
-  g_Cursor.SetClock(&FakeClock);
+  g_Cursor.SetClock(&WiringClock);
   g_Cursor.Init(20, 20, 16, 40, 500, nullptr);  // as the intro sets it up
   g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
   g_GuiLayout[1400] = {100, 100, 80, 30};
@@ -141,7 +141,7 @@ TEST_F(DeviceWiring, HoveringAHintedControlShowsItsTooltipAfterTheHintDelay) {
     device->SetRecorder(&rec);
     auto frame = [&](uint32_t ms) {
       rec.Clear();
-      g_now += ms;
+      g_wiringNow += ms;
       RenderFrame(device, 0.0, ms / 1000.0f);
       return rec.OfKind(DrawRecord::kText);
     };

@@ -17,6 +17,8 @@
 #include "ai/country_ai.h"
 #include "platform/text.h"
 #include "rules/turn_order.h"
+#include "world/game_saving.h"
+#include "world/game_screens.h"
 #include "rules/worker_thread.h"
 #include "shell/csv_reader.h"
 #include "shell/game_lock.h"
@@ -25,6 +27,16 @@
 #include "world/game_fixture.h"
 
 namespace turntest {
+
+// A country of the given side and political strength.
+inline worldtest::sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
+  worldtest::sCountrySpec s;
+  s.alliance = alliance;
+  s.politicalStrength = strength;
+  s.human = human;
+  s.specialFlags = flags;
+  return s;
+}
 
 using worldtest::sCountrySpec;
 
@@ -47,10 +59,16 @@ inline void LoadTexts(const std::string& path, const std::vector<std::pair<std::
 }
 
 // Every hand-over effect as "name@state", in the order they happened.
-class RecordingHooks : public cTurnHooks {
+class RecordingHooks : public cGameScreens, public cGameSaving {
 public:
-  RecordingHooks() { SetTurnHooks(this); }
-  ~RecordingHooks() override { SetTurnHooks(nullptr); }
+  RecordingHooks() {
+    SetGameScreens(this);
+    SetGameSaving(this);
+  }
+  ~RecordingHooks() override {
+    SetGameScreens(nullptr);
+    SetGameSaving(nullptr);
+  }
 
   void RefreshInfoPanel() override { Add("refresh"); }
   void LockInfoPanel() override { Add("lock"); }
@@ -59,12 +77,11 @@ public:
     Add("date");
     if (onDateLabel) onDateLabel();
   }
-  void PaintMinimapOwnership() override { Add("minimap"); }
   void ShowNewTurnDialog(int countryId) override {
     EXPECT_TRUE(GameLockHeldByCaller() || !TheGameLock().active.load());
     Add("newturn:" + std::to_string(countryId));
   }
-  void ShowTextDialog(const std::wstring& body, const std::wstring& title) override {
+  void ShowTextDialog(const std::wstring& title, const std::wstring& body, int /*style*/) override {
     Add("message");
     std::lock_guard lk(m_);
     messageBody = body;
@@ -78,7 +95,6 @@ public:
     Add("pbemsave:" + text::WideToUtf8(name));
     return pbemSaveWorks;
   }
-  void ClearUndoRecord() override { Add("undo-cleared"); }
 
   std::vector<std::string> Events() {
     std::lock_guard lk(m_);

@@ -10,19 +10,11 @@
 namespace {
 
 using turntest::RecordingHooks;
+using turntest::Spec;
 using turntest::TurnGame;
 using worldtest::sCountrySpec;
 
 constexpr int kAxis = 2, kAxisLead = 5, kAllies = 1, kAlliesLead = 4, kComintern = 3, kNeutral = 0;
-
-sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
-  sCountrySpec s;
-  s.alliance = alliance;
-  s.politicalStrength = strength;
-  s.human = human;
-  s.specialFlags = flags;
-  return s;
-}
 
 struct OrderCase {
   const char* name;
@@ -132,8 +124,9 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
 
   EndPlayerTurn();
 
-  EXPECT_EQ(hooks.Events(), (std::vector<std::string>{"minimap@3", "save:autosave:quiet@3", "undo-cleared@3",
-                                                      "refresh@3", "date@3", "lock@3"}));
+  // The bar refreshes for the new acting country, then for the computer's phase.
+  EXPECT_EQ(hooks.Events(),
+            (std::vector<std::string>{"save:autosave:quiet@3", "refresh@3", "refresh@3", "date@3", "lock@3"}));
   EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
   EXPECT_TRUE(g.country(1).finishedTurn);
   EXPECT_EQ(g.game().controller.country, &g.country(2));

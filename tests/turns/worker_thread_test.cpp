@@ -14,17 +14,9 @@ namespace {
 
 using turntest::LiveGameLock;
 using turntest::RecordingHooks;
+using turntest::Spec;
 using turntest::TurnGame;
 using worldtest::sCountrySpec;
-
-sCountrySpec Spec(int alliance, int strength, bool human = false, int flags = 0) {
-  sCountrySpec s;
-  s.alliance = alliance;
-  s.politicalStrength = strength;
-  s.human = human;
-  s.specialFlags = flags;
-  return s;
-}
 
 // A one-shot signal between the test and the worker.
 class Signal {
@@ -261,7 +253,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_TRUE(g_EndDummyTurnRequested.load()) << "not served while the worker works";
   const auto during = hooks.Events();
-  EXPECT_EQ(std::count(during.begin(), during.end(), "minimap@3"), 0) << "no turn ended beside the worker";
+  EXPECT_EQ(std::count(during.begin(), during.end(), "save:autosave:quiet@3"), 0) << "no turn ended beside the worker";
 
   hooks.onDateLabel = nullptr;
   release.Set();
@@ -270,7 +262,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   ServeTurnRequests();
   EXPECT_FALSE(g_EndDummyTurnRequested.load());
   const auto after = hooks.Events();
-  EXPECT_EQ(std::count(after.begin(), after.end(), "minimap@3"), 1) << "served once the worker is idle";
+  EXPECT_EQ(std::count(after.begin(), after.end(), "save:autosave:quiet@3"), 1) << "served once the worker is idle";
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 

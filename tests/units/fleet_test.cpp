@@ -7,6 +7,7 @@
 #include "navy_fixture.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
+#include "screens_scope.h"
 
 using navytest::NavyGame;
 
@@ -150,18 +151,23 @@ TEST(FleetShips, SeaZoneAssignmentsAgreeOrNameTheFirstDissenter) {
 }
 
 namespace {
-cFleet* g_told = nullptr;
-void RememberFleet(cFleet* f) { g_told = f; }
+class FleetScreens : public cGameScreens {
+public:
+  void FleetDestroyed(cFleet* f) override { told = f; }
+  cFleet* told = nullptr;
+};
 }  // namespace
 
 TEST(FleetShips, DestroyingAFleetTellsTheScreenAndFreesItsShips) {
   NavyGame g;
   cFleet* f = g.Fleet(1, 1, {UNIT_CRUISER});
   cJednostkaMorska* s = f->ships[0];
-  SetFleetDestroyedHook(&RememberFleet);
-  cFleet::Destroy(f);
-  SetFleetDestroyedHook(nullptr);
-  EXPECT_EQ(g_told, f);
+  FleetScreens screens;
+  {
+    cScreensScope scope(&screens);
+    cFleet::Destroy(f);
+  }
+  EXPECT_EQ(screens.told, f);
   EXPECT_TRUE(g.game().fleets.empty());
   EXPECT_EQ(s->fleet, nullptr);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "navy_fixture.h"
-#include "rules/controller_screens.h"
+#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
@@ -90,10 +90,10 @@ TEST(UnitKill, SurrenderLoopsKillEveryUnitOfTheCountryAndKeepTheOthersInOrder) {
 
 // Whether each unit panel refresh (the one the undo record makes when it
 // forgets its unit) ran under the game lock.
-class LockRecordingScreens : public cControllerScreens {
+class LockRecordingScreens : public cGameScreens {
 public:
-  LockRecordingScreens() { SetControllerScreens(this); }
-  ~LockRecordingScreens() override { SetControllerScreens(nullptr); }
+  LockRecordingScreens() { SetGameScreens(this); }
+  ~LockRecordingScreens() override { SetGameScreens(nullptr); }
   void RefreshUnitPanel() override { underLock.push_back(GameLockHeldByCaller()); }
   std::vector<bool> underLock;
 };

@@ -13,6 +13,7 @@
 #include "shell/texture_slot.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
+#include "screens_scope.h"
 #include "world/game_screens.h"
 
 namespace {
@@ -22,34 +23,31 @@ using worldtest::TestGame;
 // The screens' hooks, recorded: what the game asked of the screens, in order.
 std::vector<std::string> g_asked;
 
-class RecordedScreens {
+class RecordedScreens : public cGameScreens {
 public:
-  RecordedScreens() {
-    g_asked.clear();
-    old_ = GameScreenHooks();
-    sGameScreenHooks h;
-    h.createPanels = [] { g_asked.push_back("create panels"); };
-    h.releasePanels = [] { g_asked.push_back("release panels"); };
-    h.renderPanels = [](float) { g_asked.push_back("render panels"); };
-    h.layoutRect = [](int entry, int& x, int& y, int& w, int& hgt) {
-      if (entry == 315) x = 100, y = 50, w = 200, hgt = 150;
-      else if (entry == 331) x = 0, y = 700, w = 1024, hgt = 68;
-      else return false;
-      return true;
-    };
-    h.installMenuCallbacks = [] { g_asked.push_back("menu callbacks"); };
-    h.installPlayCallbacks = [] { g_asked.push_back("play callbacks"); };
-    h.closeMenuForPlay = [] { g_asked.push_back("close menu"); };
-    h.loadPauseWallpaper = [] { g_asked.push_back("pause wallpaper"); };
-    h.hidePanelsForComputerTurn = [] { g_asked.push_back("hide panels"); };
-    h.showPanelsForPlayerTurn = [] { g_asked.push_back("show panels"); };
-    h.notice = [](const wchar_t*, const wchar_t*) { g_asked.push_back("notice"); };
-    SetGameScreenHooks(h);
+  RecordedScreens() { g_asked.clear(); }
+  void CreatePanels() override { g_asked.push_back("create panels"); }
+  void ReleasePanels() override { g_asked.push_back("release panels"); }
+  void RenderPanels(float) override { g_asked.push_back("render panels"); }
+  bool LayoutRect(int entry, int& x, int& y, int& w, int& hgt) override {
+    if (entry == 315) x = 100, y = 50, w = 200, hgt = 150;
+    else if (entry == 331) x = 0, y = 700, w = 1024, hgt = 68;
+    else return false;
+    return true;
   }
-  ~RecordedScreens() { SetGameScreenHooks(old_); }
+  void InstallMenuCallbacks() override { g_asked.push_back("menu callbacks"); }
+  void InstallPlayCallbacks() override { g_asked.push_back("play callbacks"); }
+  void CloseMenuForPlay() override { g_asked.push_back("close menu"); }
+  void LoadPauseWallpaper() override { g_asked.push_back("pause wallpaper"); }
+  void HidePanelsForComputerTurn() override { g_asked.push_back("hide panels"); }
+  void ShowPanelsForPlayerTurn() override { g_asked.push_back("show panels"); }
+  void Notice(const wchar_t*, const wchar_t*) override { g_asked.push_back("notice"); }
+  void FontsLost() override { ++fontsLost; }
+
+  int fontsLost = 0;
 
 private:
-  sGameScreenHooks old_;
+  cScreensScope scope_{this};
 };
 
 std::vector<int> LoggedStates(const std::vector<std::wstring>& lines) {
@@ -243,8 +241,6 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
       // A game without a map (a load that failed early) keeps the stored zoom.
       {"an empty game", false, 0.4f, 100},
   };
-  static int fontsLost = 0;
-  SetFontsLostHook([] { ++fontsLost; });
   const float oldScale = g_MapScale;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,7 +248,6 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     RecordedScreens screens;
     SettingsStore().Create(L"Settings.ini");
     g_Settings.mapZoom = 1.0f;
-    fontsLost = 0;
     g_TextureSlots[10].CreateBlank(4, 4);
     cGame game;
     if (c.filled) {
@@ -270,7 +265,7 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     for (const std::wstring& l : log.Lines())
       if (std::find(steps.begin(), steps.end(), l) != steps.end()) logged.push_back(l);
     EXPECT_EQ(logged, steps);
-    EXPECT_EQ(fontsLost, 1);
+    EXPECT_EQ(screens.fontsLost, 1);
     EXPECT_EQ(g_TextureSlots[10].mode(), 0);
     EXPECT_EQ(game.savedGameVersion, -1.0f);
     EXPECT_EQ(game.GetGameState(), 15);
@@ -280,7 +275,6 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     // The panels went before the map they show.
     EXPECT_EQ(g_asked, std::vector<std::string>{"release panels"});
   }
-  SetFontsLostHook(nullptr);
   g_MapScale = oldScale;
   g_Settings.mapZoom = 1.0f;
 }

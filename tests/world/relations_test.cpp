@@ -3,6 +3,7 @@
 #include "files/fatal_catch.h"
 #include "game_fixture.h"
 #include "shell/log_capture.h"
+#include "platform/text.h"
 #include "world/relations.h"
 
 namespace {
@@ -170,3 +171,19 @@ TEST_F(RelationsFiles, BadCountryIdOrMissingFileEndsLoading) {
 }
 
 }  // namespace
+
+// The game's one "at war" rule: 0 is a hex nobody holds, at war with nobody
+// and never logged as a bad id; ids outside the countries are refused.
+TEST(Relations, AtWarInTheRunningGameTreatsZeroAsNoCountry) {
+  testutil::LogCapture log;
+  EXPECT_FALSE(IsAtWar(1, 2)) << "no game runs";
+  worldtest::TestGame g(std::vector<worldtest::sCountrySpec>(3));
+  g.game().relations.SetWar(1, 2, true);
+  g.game().relations.SetWar(1, 1, true);
+  const struct {
+    int a, b;
+    bool war;
+  } cases[] = {{1, 2, true}, {2, 1, false}, {1, 3, false}, {1, 1, false}, {0, 2, false}, {1, 0, false}, {0, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsAtWar(c.a, c.b), c.war) << c.a << " vs " << c.b;
+  for (const std::wstring& line : log.Lines()) EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << text::WideToUtf8(line);
+}

@@ -1,4 +1,4 @@
-#include "ui/dialog_ustawien.h"
+#include "ui/settings_dialog.h"
 
 #include "shell/input_routing.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialog_cheatow.h"
+#include "ui/developer_dialog.h"
 
 #include "shell/input_routing.h"
 

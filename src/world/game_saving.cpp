@@ -1,0 +1,29 @@
+#include "world/game_saving.h"
+
+#include <atomic>
+
+#include "shell/console_log.h"
+
+namespace {
+
+cGameSaving g_defaultSaving;
+std::atomic<cGameSaving*> g_saving{nullptr};
+
+}  // namespace
+
+cGameSaving& GameSaving() {
+  cGameSaving* s = g_saving.load();
+  return s ? *s : g_defaultSaving;
+}
+
+void SetGameSaving(cGameSaving* saving) { g_saving.store(saving); }
+
+bool cGameSaving::SaveGame(const std::wstring& name, bool /*quiet*/) {
+  LogF(L"WARNING: saving is not available yet; save \"%s\" skipped", name);
+  return false;
+}
+
+bool cGameSaving::SavePbemGame(const std::wstring& name) {
+  LogF(L"WARNING: saving is not available yet; play-by-e-mail game \"%s\" not saved", name);
+  return false;
+}
