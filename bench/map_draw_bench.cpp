@@ -1,8 +1,10 @@
-// The map part of a frame on the large benchmark scenario at 1920 x 1080,
-// zoomed fully out (the whole map width on the screen) and zoomed in (scale
-// 1). Goals: building the frame's draw list (the hexes' sprites into the
-// depth-sorted batch, and its sort) under 2 ms; the whole frame through the
-// software renderer under 8 ms.
+// The map part of a frame on the large benchmark scenario and on the demo at
+// 1920 x 1080, zoomed fully out (the whole map width on the screen) and
+// zoomed in (scale 1). Goals: building the frame's draw list (the hexes'
+// sprites into the depth-sorted batch, and its sort) under 2 ms; the whole
+// frame through the software renderer under 8 ms zoomed in and under 16 ms
+// zoomed out. Arguments: zoomed out (1) or in (0); the large scenario (1) or
+// the demo (0); for the frames, through the cached picture (1) or in full (0).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "shell/settings.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
+#include "world/map_draw_cache.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ std::filesystem::path ExeFolder() {
 
 // The skins from the game folder, the scenario from the benchmark folder.
 struct World {
-  World() {
+  explicit World(bool large) {
     const std::filesystem::path exe = ExeFolder();
     // The log stays beside the program, out of the game folder.
     std::filesystem::current_path(exe);
@@ -47,8 +50,12 @@ struct World {
     g_Settings.resolutionY = kH;
     g_Settings.borderMode = 2;
     g_Settings.showUnitName = true;
-    const std::filesystem::path big = exe / "bench_game" / "data" / "scenarios" / "BigBenchmark";
-    demo = std::make_unique<mapdrawtest::DemoGame>(L"BigBenchmark", big.wstring() + L"/");
+    if (large) {
+      const std::filesystem::path big = exe / "bench_game" / "data" / "scenarios" / "BigBenchmark";
+      demo = std::make_unique<mapdrawtest::DemoGame>(L"BigBenchmark", big.wstring() + L"/");
+    } else {
+      demo = std::make_unique<mapdrawtest::DemoGame>(L"Europe1939", L"data/scenarios/Europe1939/");
+    }
   }
   void Skins(Device* dev) {
     draw::CreateFonts(dev);
@@ -59,6 +66,8 @@ struct World {
     g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
   }
   ~World() {
+    SetMapDrawCache(true);
+    ReleaseMapDrawCache();
     ReleaseSkinFonts();
     draw::ReleaseAll();
     ReleaseAllTextureSlots();
@@ -83,10 +92,17 @@ struct World {
 
 constexpr uint32_t kBatch = SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK;
 
+std::string Label(const benchmark::State& state, bool cacheArgument = true) {
+  std::string l = state.range(1) ? "large, " : "demo, ";
+  l += state.range(0) ? "zoomed out" : "zoomed in";
+  if (cacheArgument) l += state.range(2) ? ", cached" : ", in full";
+  return l;
+}
+
 // A device with neither renderer nor recorder paints nothing: what is left
 // is the map's walk, the batch's list and its sort.
 void BM_DrawList(benchmark::State& state) {
-  World world;
+  World world(state.range(1) != 0);
   Device dev(nullptr, nullptr, kW, kH);
   world.Skins(&dev);
   if (!world.demo->ok()) {
@@ -111,12 +127,14 @@ void BM_DrawList(benchmark::State& state) {
     world.demo->map().DrawAtPhase(0);
     sprite->End();
   }
-  state.SetLabel(state.range(0) ? "zoomed out" : "zoomed in");
+  state.SetLabel(Label(state, false));
 }
-BENCHMARK(BM_DrawList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawList)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-void BM_WholeFrameSoftware(benchmark::State& state) {
-  World world;
+// `change`: one hex's weather changes before each frame, so the cached
+// picture is painted again each time.
+void WholeFrame(benchmark::State& state, bool change) {
+  World world(state.range(1) != 0);
   OffscreenDevice off(kW, kH);
   if (!off.Ok()) {
     state.SkipWithError("no software renderer");
@@ -128,19 +146,34 @@ void BM_WholeFrameSoftware(benchmark::State& state) {
     return;
   }
   world.View(state.range(0) != 0);
+  SetMapDrawCache(state.range(2) != 0);
   Device* dev = off.GetDevice();
   Sprite* sprite = draw::SharedSprite();
-  for (auto _ : state) {
+  cMap& map = world.demo->map();
+  sHex* hex = map.GetHex(map.viewColumn, map.viewRow);
+  auto frame = [&] {
     dev->BeginScene();
     dev->Clear(0xFF000000u);
     sprite->Begin(kBatch);
-    world.demo->map().DrawAtPhase(0);
+    map.DrawAtPhase(0);
     sprite->End();
     dev->EndScene();
+  };
+  frame();  // the picture is painted before the timing
+  const uint64_t repaints = MapDrawCacheRepaints();
+  for (auto _ : state) {
+    if (change) hex->weather = hex->weather == 0 ? 1 : 0;
+    frame();
   }
-  state.SetLabel(state.range(0) ? "zoomed out" : "zoomed in");
+  state.counters["repaints"] = static_cast<double>(MapDrawCacheRepaints() - repaints);
+  state.SetLabel(Label(state));
 }
-BENCHMARK(BM_WholeFrameSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_WholeFrameSoftware(benchmark::State& state) { WholeFrame(state, false); }
+BENCHMARK(BM_WholeFrameSoftware)->ArgsProduct({{1, 0}, {1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterOneHexChange(benchmark::State& state) { WholeFrame(state, true); }
+BENCHMARK(BM_FrameAfterOneHexChange)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,6 +25,8 @@ Device::Device(SDL_Window* window, SDL_Renderer* renderer, int width, int height
       owner_(std::make_shared<RenderOwner>()) {
   owner_->renderer = renderer;
   owner_->mainThread = std::this_thread::get_id();
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Device::~Device() {
@@ -161,6 +163,67 @@ void Device::RenderQuad(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
   SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_RenderCopyF(renderer_, t, &src, &dst);
+}
+
+void Device::RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend) {
+  if (!renderer_) return;
+  if (software_) {
+    for (uint32_t i : order) {
+      const SpriteQuad& q = quads[i];
+      SDL_Rect src = q.src;
+      SDL_FRect dst = q.dst;
+      // An unscaled copy at whole pixels skips its transparent margin: those
+      // pixels would leave the target as it is.
+      if (!q.glyph && dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h) &&
+          dst.x == static_cast<float>(static_cast<int>(dst.x)) && dst.y == static_cast<float>(static_cast<int>(dst.y)) &&
+          dst.x >= 0 && dst.y >= 0) {
+        const SDL_Rect inner = q.texture ? q.texture->ContentBounds(src) : src;
+        if (inner.w <= 0 || inner.h <= 0) continue;
+        dst = SDL_FRect{dst.x + static_cast<float>(inner.x - src.x), dst.y + static_cast<float>(inner.y - src.y),
+                        static_cast<float>(inner.w), static_cast<float>(inner.h)};
+        src = inner;
+      }
+      RenderQuad(q.texture, src, dst, q.color, blend || q.glyph, true);
+    }
+    return;
+  }
+  // Runs of quads of one texture and one blend go as triangles in one call.
+  size_t k = 0;
+  while (k < order.size()) {
+    const SpriteQuad& first = quads[order[k]];
+    const bool runBlend = blend || first.glyph;
+    size_t end = k + 1;
+    while (end < order.size() && quads[order[end]].texture == first.texture &&
+           (blend || quads[order[end]].glyph) == runBlend)
+      ++end;
+    SDL_Texture* t = first.texture ? first.texture->Bind(*this) : nullptr;
+    if (t) {
+      vertices_.clear();
+      indices_.clear();
+      const float tw = static_cast<float>(first.texture->Width()), th = static_cast<float>(first.texture->Height());
+      for (size_t j = k; j < end; ++j) {
+        const SpriteQuad& q = quads[order[j]];
+        const SDL_Color c{static_cast<Uint8>((q.color >> 16) & 0xFF), static_cast<Uint8>((q.color >> 8) & 0xFF),
+                          static_cast<Uint8>(q.color & 0xFF), static_cast<Uint8>((q.color >> 24) & 0xFF)};
+        const float u0 = static_cast<float>(q.src.x) / tw, v0 = static_cast<float>(q.src.y) / th;
+        const float u1 = static_cast<float>(q.src.x + q.src.w) / tw, v1 = static_cast<float>(q.src.y + q.src.h) / th;
+        const float x0 = q.dst.x, y0 = q.dst.y, x1 = q.dst.x + q.dst.w, y1 = q.dst.y + q.dst.h;
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}});
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}});
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
+        for (int v : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + v);
+      }
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      SDL_SetTextureBlendMode(t, runBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      SDL_RenderGeometry(renderer_, t, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                         static_cast<int>(indices_.size()));
+    }
+    k = end;
+  }
 }
 
 void Device::RegisterBatch(Sprite* s) {

@@ -18,6 +18,7 @@
 class DrawRecorder;
 class Sprite;
 class Texture;
+struct SpriteQuad;
 
 // What a texture needs to find its renderer again, and where it leaves its
 // renderer copy when it dies on a thread that may not call SDL.
@@ -74,6 +75,13 @@ public:
   // blending, `linear` the filter.
   void RenderQuad(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t argb, bool blend,
                   bool linear);
+  // Paints quads in the given order (no recording), linear filtering; glyphs
+  // always blend. Runs of one texture go to the renderer in one call where
+  // it draws geometry itself; the software renderer gets one copy per quad,
+  // each cut to the texture's visible pixels when it is not scaled.
+  void RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend);
+  // True for SDL's software renderer.
+  bool IsSoftware() const { return software_; }
   void RegisterBatch(Sprite* s);
   void UnregisterBatch(Sprite* s);
   // Destroys the renderer copies of textures that died on other threads.
@@ -92,4 +100,7 @@ private:
   std::vector<Sprite*> openBatches_;
   RECT scissor_;
   bool scissorOn_ = false;
+  bool software_ = false;
+  std::vector<SDL_Vertex> vertices_;  // reused
+  std::vector<int> indices_;          // reused
 };

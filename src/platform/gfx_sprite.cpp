@@ -57,11 +57,31 @@ void Sprite::Add(Texture* t, const SDL_Rect& src, float x0, float y0, float x1, 
   Vec2 b = transform_.Apply(x1, y1);
   if (a.x > b.x) std::swap(a.x, b.x);
   if (a.y > b.y) std::swap(a.y, b.y);
-  items_.push_back(Item{t, src, SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y}, depth, color, glyph});
+  const Item item{t, src, SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y}, depth, color, glyph, glyph ? kGlyphTag : tag_};
+  if (capture_) {
+    capture_->push_back(item);
+  } else {
+    items_.push_back(item);
+  }
+}
+
+void Sprite::Submit(const SpriteQuad& q) {
+  if (inBatch_) items_.push_back(q);
+}
+
+void Sprite::PaintingOrder(const std::vector<SpriteQuad>& quads, std::vector<uint32_t>& order,
+                           std::vector<uint64_t>& keys) {
+  // One 64-bit key per quad (the depth made to sort descending above the
+  // index), so the sort moves 8 bytes and never reaches into the quads.
+  keys.resize(quads.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<uint64_t>(FarthestFirst(quads[i].depth)) << 32 | i;
+  std::sort(keys.begin(), keys.end());
+  order.resize(quads.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) order[i] = static_cast<uint32_t>(keys[i]);
 }
 
 HRESULT Sprite::Draw(Texture* texture, const RECT* src, const Vec3* center, const Vec3* position, uint32_t color) {
-  if (!inBatch_ || !texture) return E_FAIL;
+  if ((!inBatch_ && !capture_) || !texture) return E_FAIL;
   Vec3 pos = position ? *position : Vec3{};
   if (!(pos.z >= 0.0f && pos.z <= 1.0f)) return S_OK;  // outside the depth range
   SDL_Rect s{0, 0, texture->Width(), texture->Height()};
@@ -74,31 +94,26 @@ HRESULT Sprite::Draw(Texture* texture, const RECT* src, const Vec3* center, cons
 }
 
 void Sprite::AddGlyph(Texture* atlas, const SDL_Rect& src, const SDL_FRect& local, float depth, uint32_t color) {
-  if (!inBatch_) return;
+  if (!inBatch_ && !capture_) return;
   Add(atlas, src, local.x, local.y, local.x + local.w, local.y + local.h, depth, color, true);
 }
 
 HRESULT Sprite::Flush() {
   if (!inBatch_) return E_FAIL;
   if (items_.empty()) return S_OK;
-  order_.resize(items_.size());
-  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   constexpr uint32_t kSort = SPRITE_SORT_DEPTH_BACKTOFRONT | SPRITE_SORT_DEPTH_FRONTTOBACK | SPRITE_SORT_TEXTURE;
   if (flags_ & kSort) {
-    // Farthest first, equal depths in submission order: one 64-bit key per
-    // item (the depth made to sort descending above the index), so the sort
-    // moves 8 bytes and never reaches into the items.
-    keys_.resize(items_.size());
-    for (uint32_t i = 0; i < keys_.size(); ++i)
-      keys_[i] = static_cast<uint64_t>(FarthestFirst(items_[i].depth)) << 32 | i;
-    std::sort(keys_.begin(), keys_.end());
-    for (uint32_t i = 0; i < keys_.size(); ++i) order_[i] = static_cast<uint32_t>(keys_[i]);
+    // Farthest first, equal depths in submission order.
+    PaintingOrder(items_, order_, keys_);
+  } else {
+    order_.resize(items_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   }
   const bool blend = (flags_ & SPRITE_ALPHABLEND) != 0;
-  DrawRecorder* rec = device_->Recorder();
-  for (uint32_t i : order_) {
-    const Item& it = items_[i];
-    if (rec && !it.glyph) {
+  if (DrawRecorder* rec = device_->Recorder()) {
+    for (uint32_t i : order_) {
+      const Item& it = items_[i];
+      if (it.glyph) continue;
       DrawRecord r;
       r.kind = DrawRecord::kSprite;
       r.texture = it.texture;
@@ -114,9 +129,8 @@ HRESULT Sprite::Flush() {
       r.flags = flags_;
       rec->Add(std::move(r));
     }
-    // Glyphs always blend: their shape is in the alpha.
-    device_->RenderQuad(it.texture, it.src, it.dst, it.color, blend || it.glyph, true);
   }
+  device_->RenderQuads(items_, order_, blend);
   items_.clear();
   return S_OK;
 }

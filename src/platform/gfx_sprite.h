@@ -17,6 +17,17 @@
 class Device;
 class Texture;
 
+// One textured rectangle of a batch, in screen space after the transform.
+struct SpriteQuad {
+  Texture* texture;
+  SDL_Rect src;
+  SDL_FRect dst;
+  float depth;
+  uint32_t color;
+  bool glyph;
+  uint8_t tag;  // the caller's mark, set with SetTag; 0 unless asked
+};
+
 class Sprite {
 public:
   explicit Sprite(Device* device);
@@ -41,19 +52,26 @@ public:
   // Text glyphs come in through here: already clipped, in untransformed space.
   void AddGlyph(Texture* atlas, const SDL_Rect& src, const SDL_FRect& local, float depth, uint32_t color);
 
+  // While a capture list is set, draws go to it instead of the batch (even
+  // outside Begin..End), each with the current tag; glyphs always carry
+  // kGlyphTag. Null ends the capture.
+  static constexpr uint8_t kGlyphTag = 0xFF;
+  void SetCapture(std::vector<SpriteQuad>* out) { capture_ = out; }
+  std::vector<SpriteQuad>* Capture() const { return capture_; }
+  void SetTag(uint8_t tag) { tag_ = tag; }
+  uint8_t Tag() const { return tag_; }
+  // Puts quads made earlier (by a capture) into the open batch as they are.
+  void Submit(const SpriteQuad& q);
+  // The painting order of quads: farthest first, equal depths in the order given.
+  static void PaintingOrder(const std::vector<SpriteQuad>& quads, std::vector<uint32_t>& order,
+                            std::vector<uint64_t>& keys);
+
   void OnLostDevice();
   void OnResetDevice() {}
   Device* GetDevice() const { return device_; }
 
 private:
-  struct Item {
-    Texture* texture;
-    SDL_Rect src;
-    SDL_FRect dst;
-    float depth;
-    uint32_t color;
-    bool glyph;
-  };
+  using Item = SpriteQuad;
   void Add(Texture* t, const SDL_Rect& src, float x0, float y0, float x1, float y1, float depth, uint32_t color,
            bool glyph);
 
@@ -64,4 +82,6 @@ private:
   std::vector<Item> items_;      // reused from frame to frame
   std::vector<uint32_t> order_;  // painting order, reused
   std::vector<uint64_t> keys_;   // depth-sort keys, reused
+  std::vector<SpriteQuad>* capture_ = nullptr;
+  uint8_t tag_ = 0;
 };

@@ -299,7 +299,38 @@ bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int p
 
 }  // namespace gfx
 
-Texture::Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0) {}
+namespace {
+std::atomic<uint64_t> g_textureSerial{0};
+}  // namespace
+
+Texture::Texture(int w, int h)
+    : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {}
+
+SDL_Rect Texture::ContentBounds(const SDL_Rect& src) {
+  std::lock_guard<std::mutex> g(lock_);
+  SDL_Rect r{std::max(src.x, 0), std::max(src.y, 0), 0, 0};
+  const int x1 = std::min(src.x + src.w, width_), y1 = std::min(src.y + src.h, height_);
+  if (x1 <= r.x || y1 <= r.y) return SDL_Rect{src.x, src.y, 0, 0};
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint16_t>(src.x)) |
+                       static_cast<uint64_t>(static_cast<uint16_t>(src.y)) << 16 |
+                       static_cast<uint64_t>(static_cast<uint16_t>(src.w)) << 32 |
+                       static_cast<uint64_t>(static_cast<uint16_t>(src.h)) << 48;
+  if (auto it = bounds_.find(key); it != bounds_.end()) return it->second;
+  int left = x1, top = y1, right = -1, bottom = -1;
+  for (int y = r.y; y < y1; ++y) {
+    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    for (int x = r.x; x < x1; ++x)
+      if (row[x] >> 24) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  const SDL_Rect out = right < 0 ? SDL_Rect{src.x, src.y, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+  bounds_[key] = out;
+  return out;
+}
 
 Texture::~Texture() { DropRendererCopy(); }
 
@@ -370,6 +401,7 @@ void Texture::Unlock() {
   std::lock_guard<std::mutex> g(lock_);
   if (!locked_) return;
   locked_ = false;
+  bounds_.clear();
   dirty_ = true;
 }
 
@@ -384,6 +416,7 @@ std::atomic<uint64_t> g_uploadEpoch{0};
 }  // namespace
 
 void Texture::ReuploadAll() { ++g_uploadEpoch; }
+uint64_t Texture::UploadEpoch() { return g_uploadEpoch.load(); }
 
 SDL_Texture* Texture::Bind(Device& device) {
   SDL_Renderer* r = device.Renderer();

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,11 @@ public:
   void Unlock();
   // A copy of one pixel, for tests.
   uint32_t PixelAt(int x, int y) const;
+  // The smallest part of `src` that holds every pixel with some alpha (empty
+  // when there is none), remembered per rectangle until the pixels change.
+  SDL_Rect ContentBounds(const SDL_Rect& src);
+  // Never repeats in a run: tells a texture from one made later at the same address.
+  uint64_t Serial() const { return serial_; }
 
   // Makes the renderer copy when missing or stale; main thread only.
   SDL_Texture* Bind(Device& device);
@@ -82,6 +88,8 @@ public:
   // The renderer lost what was uploaded (a render-target reset): every
   // texture uploads its pixels again at its next draw.
   static void ReuploadAll();
+  // How many times that happened: what the renderer held before a change is gone.
+  static uint64_t UploadEpoch();
 
 private:
   Texture(int w, int h);
@@ -96,6 +104,8 @@ private:
   SDL_Texture* sdl_ = nullptr;
   std::weak_ptr<RenderOwner> owner_;
   uint64_t ownerSerial_ = 0;  // the serial of owner_, read without locking it
+  const uint64_t serial_;
+  std::unordered_map<uint64_t, SDL_Rect> bounds_;  // ContentBounds by rectangle; under lock_
 };
 
 namespace gfx {

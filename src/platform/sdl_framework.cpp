@@ -50,6 +50,8 @@ struct State {
   int renderPauseCount = 0;
   bool minimised = false;
 
+  double refreshPeriod = 1.0 / 60;  // of the display, in seconds
+  double lastPresent = 0;           // absolute time of the last present
   double time = 0.0;        // framework clock, stopped while paused
   double lastAbsolute = 0;  // absolute time at the last frame
   float elapsed = 0.0f;
@@ -105,6 +107,17 @@ void AdvanceTime() {
     s.time += delta;
     s.elapsed = static_cast<float>(delta);
   }
+}
+
+// Presenting waits for the display where the driver can; where it cannot (a
+// virtual display, the software renderer) the loop waits the rest of the
+// display's period instead, so no frame is made that would never be shown.
+void WaitForDisplay() {
+  State& s = S();
+  const double now = sys::Seconds();
+  const double left = s.refreshPeriod - (now - s.lastPresent);
+  if (left > 0.001) sys::SleepMs(static_cast<uint32_t>(left * 1000));
+  s.lastPresent = sys::Seconds();
 }
 
 void RenderAndPresent() {
@@ -209,10 +222,14 @@ HRESULT CreateDevice(bool windowed, int width, int height) {
   SDL_ShowWindow(s.window);
   ApplyCursorClip();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) return E_FAIL;
   SDL_RenderSetLogicalSize(s.renderer, width, height);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0)
+    s.refreshPeriod = 1.0 / mode.refresh_rate;
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   SDL_StartTextInput();
   s.device = std::make_unique<Device>(s.window, s.renderer, width, height);
@@ -335,6 +352,7 @@ int MainLoop() {
     if (s.loopDone) break;
     RenderAndPresent();
     if (s.messageDone) s.messageDone();
+    WaitForDisplay();
   }
   Shutdown(s.exitCode);
   return s.exitCode;

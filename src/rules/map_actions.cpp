@@ -1,6 +1,9 @@
 // The game's mouse handler on the map: zoom, the hex under the cursor, and in
 // the human turn the left click's order by the controller's order mode. An
 // order acts only on a hex that the game marked for it.
+#include <memory>
+
+#include "rules/combat_result.h"
 #include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
@@ -154,14 +157,16 @@ bool sClick::AssaultPlanning() {
   sAssaultPlan& plan = *c.assaultPlan;
   if (hex.unit && hex.unit == plan.defender) {
     LogLine(L"Player action: Executing assault ");
-    if (!plan.ResolveBattle(nullptr)) {
+    // The battle may destroy the defender, which drops the controller's
+    // plan: it is taken out of the controller for the battle.
+    std::unique_ptr<sAssaultPlan> fought = std::move(c.assaultPlan);
+    sCombatResult result;
+    if (!fought->ResolveBattle(&result)) {
       // The plan was built click by click from live units; a plan without
-      // them means the controller's state is broken.
+      // them means the controller's state is broken. Play goes on.
       LogLine(L"ERROR: while executing assault! no pointer to att. or_def.?");
-      c.DeleteAssaultPlan();
-      screens.UpdateAttackOdds();
-      End();
-      return true;
+    } else if (g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0) {
+      screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
     }
     c.DeleteAssaultPlan();
     screens.UpdateAttackOdds();

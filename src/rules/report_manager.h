@@ -1,11 +1,38 @@
-// The reports of the game's events for the players. They come with the
-// reports themselves; until then a game's report list stays empty.
+// The game's turn reports: every rule that has news for a country files one
+// here, stamped with the date and turn, and the reports dialog reads them back
+// by country and type.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+struct sReport {
+  int32_t type = 0;
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t turn = 0;
+  int32_t country = 0;
+  int32_t flag = 1;
+  std::wstring text;
+};
 
 class cReportManager {
 public:
-  // Reads reports.dat of a saved game's folder; nothing is read yet.
+  // Stamps the report with the game's date and turn and appends a copy;
+  // returns its position in filing order.
+  int AddReport(const sReport& report);
+  // Empties `out`, then copies every report of that country and type into
+  // it, in filing order.
+  void GetReports(std::vector<sReport>& out, int countryId, int type) const;
+  int GetCount() const { return static_cast<int>(reports_.size()); }
+  const std::vector<sReport>& Reports() const { return reports_; }
+
+  // Reads reports.dat of a saved game's folder; the file comes with saving
+  // and loading reports, and until then a loaded game starts with none.
   void Load(const std::wstring& /*folderFormat*/) {}
+
+private:
+  std::vector<sReport> reports_;
 };

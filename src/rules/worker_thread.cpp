@@ -207,16 +207,17 @@ int WorkerThreadMain() {
       continue;
     }
     // Busy before a request is taken, so that the main thread never sees
-    // the request gone and the worker idle at once.
-    g_busy.store(true);
+    // the request gone and the worker idle at once. An idle look marks
+    // nothing: a request the main thread serves must not miss its frame.
     if (game->GetGameState() == kStateComputerPhase) {
+      g_busy.store(true);
       RunComputerPhase(*game);
       g_busy.store(false);
-    } else if (g_EventsCheckRequested.exchange(false)) {
-      game->CheckEvents();
+    } else if (g_EventsCheckRequested.load()) {
+      g_busy.store(true);
+      if (g_EventsCheckRequested.exchange(false)) game->CheckEvents();
       g_busy.store(false);
     } else {
-      g_busy.store(false);
       // Nothing to do: doze until the main thread wakes us or a moment passes.
       WaitForWake(kIdleLook);
     }

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 
 #include "gui/button_controls.h"
@@ -7,6 +6,7 @@
 #include "gui/simple_controls.h"
 #include "platform/text.h"
 #include "shell/game_lock.h"
+#include "shell/helpers.h"
 #include "shell/text_base.h"
 #include "ui/panels.h"
 #include "units/land_unit.h"
@@ -197,7 +197,7 @@ void cHexPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contro
   prototype.x = hex->x;
   prototype.y = hex->y;
   prototype.level = 1;
-  prototype.name = text::Format(acting->GetUnitName(kMulberryType), std::rand() % 90 + 10).substr(0, cUnit::kNameLength);
+  prototype.name = text::Format(acting->GetUnitName(kMulberryType), RandomInt(10, 99)).substr(0, cUnit::kNameLength);
   prototype.strength = holder->rules.Int(kMulberryRow, kMulberryStrengthField);
   prototype.monthsLeft = holder->rules.Int(kMulberryRow, kMulberryLifeField);
   prototype.visibility = 6;

@@ -121,6 +121,11 @@ bool cCountry::IsAlliedWith(int countryId) const {
   return mine != 0 && mine == alliance::BlocOf(other->alliance);
 }
 
+bool cCountry::IsComputerControlled() const {
+  if (humanControlled) return false;
+  return !(g_Game && g_Game->isPbemGame) || pbemPlayerId <= 0;
+}
+
 bool cCountry::AllianceHasMembers() const {
   const int mine = alliance::BlocOf(alliance);
   if (mine == 0) return false;

@@ -72,6 +72,9 @@ public:
   void TurnInOrientation(const cCountry& other);
   int GetTechLevel(int index) const;
   bool IsDummy() const { return specialFlags == 1; }
+  // The one test of a computer player: not human-controlled, and either the
+  // game is not played by e-mail or no e-mail player stands behind the country.
+  bool IsComputerControlled() const;
   // The surrender test: at war and holding none of its own victory cities.
   bool HasLostAllVictoryCities() const;
 

@@ -13,6 +13,7 @@ class cFleet;
 class cJednostka;
 class cJednostkaMorska;
 class cHoverable;
+struct sCombatResult;
 
 class cGameScreens {
 public:
@@ -80,6 +81,9 @@ public:
   virtual void ShowDebugWarning(const std::wstring& text);
   // A message for the player without an owner window.
   virtual void Notice(const wchar_t* text, const wchar_t* caption);
+  // The combat-result dialog of a battle the player fought, closing itself
+  // after `delay` as the settings give it.
+  virtual void ShowCombatResult(const sCombatResult& result, float delay);
   // The fleets dialog of a port node, pushed on the dialog stack.
   virtual void OpenFleetsDialog(int seaNodeId);
   // The one ship picked in the fleets dialog on top, or null.

@@ -32,6 +32,8 @@ struct sMapDrag {
 
 using HexCoord = std::pair<int32_t, int32_t>;
 
+struct sMapWalk;
+
 // The widest and highest map: hexes keep their column and row in 16 signed bits.
 inline constexpr int kMaxMapSide = 32767;
 
@@ -104,6 +106,9 @@ public:
   // The map part of a frame at a given animation phase (0..5); Draw takes
   // the phase from the clock.
   void DrawAtPhase(int phase);
+  // The hexes a frame visits: those around the view whose cells reach the
+  // screen, and one more all round.
+  sMapWalk PlanWalk(int phase) const;
 
   // --- Decorations ------------------------------------------------------------
   // Every hex undecorated; a map without hexes is logged and left alone.
@@ -234,6 +239,14 @@ public:
   int32_t minimapWidth = 0, minimapHeight = 0;
 
 private:
+  static void HexPosition(const sMapWalk& w, int c, int r, float& x, float& y);
+  static bool CellOnScreen(const sMapWalk& w, int c, int r);
+  void DrawWalkHex(const sMapWalk& w, int c, int r);
+  void DrawWalkMovingUnit(const sMapWalk& w);
+  // The frame through the cached picture of the world's still layers (in
+  // map_draw_cache.cpp); false when it cannot be used, and nothing is drawn.
+  bool DrawThroughCache(const sMapWalk& w);
+  uint64_t CacheSignature(const sMapWalk& w) const;
   void RecomputeGridPosition();
   void ClampView();
   // Centring requests glide to their target over as many frames as it takes.

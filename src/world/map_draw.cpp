@@ -2,7 +2,9 @@
 // the full, simple and political display modes.
 #include "world/map_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx_sprite.h"
 #include "platform/sys.h"
@@ -15,6 +17,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/map_draw_cache.h"
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
 
@@ -141,6 +144,12 @@ void DrawMark(const sHex& h, float x, float y) {
 
 }  // namespace
 
+bool IsUnitShown(const cJednostka* unit) { return unit && unit->visibility != 0; }
+
+uint64_t UnitPlace(const cJednostka* unit) {
+  return unit ? static_cast<uint64_t>(static_cast<uint32_t>(unit->x)) << 32 | static_cast<uint32_t>(unit->y) : 0;
+}
+
 void SetMapOrdersSource(MapOrdersFn fn) { g_ordersSource = fn; }
 
 sMapOrders CurrentMapOrders() {
@@ -151,44 +160,95 @@ sMapOrders CurrentMapOrders() {
 
 void cMap::Draw() { DrawAtPhase(static_cast<int>((sys::TickCount() / 100) % 6)); }
 
+sMapWalk cMap::PlanWalk(int phase) const {
+  sMapWalk w;
+  w.scale = g_MapScale > 0 ? g_MapScale : 1.0f;
+  w.screenW = g_Settings.resolutionX;
+  w.screenH = g_Settings.resolutionY;
+  w.ox = std::trunc(static_cast<float>(w.screenW) / (2 * w.scale) - viewX);
+  w.oy = std::trunc(static_cast<float>(w.screenH) / (2 * w.scale) - viewY);
+  w.mode = std::clamp(g_Settings.mapDisplayMode, 0, 2);
+  w.phase = phase;
+  // The rows and columns around the view, cut to those whose cells reach
+  // the screen, plus one more all round for labels wider than their hex.
+  const float left = -w.ox, top = -w.oy;
+  const float right = static_cast<float>(w.screenW) / w.scale - w.ox;
+  const float bottom = static_cast<float>(w.screenH) / w.scale - w.oy;
+  const int cFirst = static_cast<int>(std::floor((left - kHexSpriteSize) / kHexColumnStep)) + 1;
+  const int cEnd = static_cast<int>(std::ceil(right / kHexColumnStep));
+  const int rFirst = static_cast<int>(std::floor((top - kHexSpriteSize - kHexHalfRow) / kHexRowStep)) + 1;
+  const int rEnd = static_cast<int>(std::ceil(bottom / kHexRowStep));
+  w.r0 = std::max({viewRow - visibleRows / 2 - 1, rFirst - 1, 0});
+  w.r1 = std::min({viewRow + visibleRows / 2 + 2, rEnd + 1, height});
+  w.c0 = std::max({viewColumn - visibleColumns / 2, cFirst - 1, 0});
+  w.c1 = std::min({viewColumn + visibleColumns / 2 + 2, cEnd + 1, width});
+  return w;
+}
+
+void cMap::HexPosition(const sMapWalk& w, int c, int r, float& x, float& y) {
+  x = static_cast<float>(kHexColumnStep * c) + w.ox;
+  y = static_cast<float>(kHexRowStep * r) + w.oy + (c % 2 == 0 ? kHexHalfRow : 0);
+}
+
+bool cMap::CellOnScreen(const sMapWalk& w, int c, int r) {
+  float x, y;
+  HexPosition(w, c, r, x, y);
+  const float right = static_cast<float>(w.screenW) / w.scale, bottom = static_cast<float>(w.screenH) / w.scale;
+  return x + kHexSpriteSize > 0 && y + kHexSpriteSize > 0 && x < right && y < bottom;
+}
+
+void cMap::DrawWalkHex(const sMapWalk& w, int c, int r) {
+  sHex& h = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
+  float x, y;
+  HexPosition(w, c, r, x, y);
+  const sMapDecoration* d = GetDecoration(c, r);
+  if (w.mode == 0)
+    h.Draw(x, y, 0.0f, d, w.phase);
+  else if (w.mode == 1)
+    h.DrawSimple(x, y, 0.0f, d, w.phase);
+  else
+    h.DrawPolitical(x, y, 0.0f);
+}
+
+void cMap::DrawWalkMovingUnit(const sMapWalk& w) {
+  if (w.mode != 0) return;
+  const sMapOrders orders = CurrentMapOrders();
+  cJednostka* moving = orders.movingUnit;
+  if (moving && moving->visibility != 0 && IsInside(moving->x, moving->y)) {
+    const DynamicQuads dynamic;
+    float px, py;
+    GetHexSpriteCorner(moving->x, moving->y, px, py);
+    moving->DrawCounter(px + w.ox, py + w.oy, Depth(kRowMovingUnit), w.phase);
+  }
+}
+
 void cMap::DrawAtPhase(int phase) {
   Sprite* sprite = MapSprite();
   if (!sprite || hexes.empty()) return;
-  const float s = g_MapScale > 0 ? g_MapScale : 1.0f;
+  const sMapWalk w = PlanWalk(phase);
   const Matrix saved = sprite->GetTransform();
-  sprite->SetTransform(Matrix::Scaling(s, s));
-
-  const float ox = std::trunc(static_cast<float>(g_Settings.resolutionX) / (2 * s) - viewX);
-  const float oy = std::trunc(static_cast<float>(g_Settings.resolutionY) / (2 * s) - viewY);
-  int mode = g_Settings.mapDisplayMode;
-  if (mode < 0) mode = 0;
-  if (mode > 2) mode = 2;
-
-  const int r0 = viewRow - visibleRows / 2 - 1, r1 = viewRow + visibleRows / 2 + 2;
-  const int c0 = viewColumn - visibleColumns / 2, c1 = viewColumn + visibleColumns / 2 + 2;
-  for (int r = std::max(r0, 0); r < std::min(r1, height); ++r) {
-    for (int c = std::max(c0, 0); c < std::min(c1, width); ++c) {
-      sHex& h = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
-      const float x = static_cast<float>(kHexColumnStep * c) + ox;
-      const float y = static_cast<float>(kHexRowStep * r) + oy + (c % 2 == 0 ? kHexHalfRow : 0);
-      const sMapDecoration* d = GetDecoration(c, r);
-      if (mode == 0)
-        h.Draw(x, y, 0.0f, d, phase);
-      else if (mode == 1)
-        h.DrawSimple(x, y, 0.0f, d, phase);
-      else
-        h.DrawPolitical(x, y, 0.0f);
+  sprite->SetTransform(Matrix::Scaling(w.scale, w.scale));
+  if (!DrawThroughCache(w)) {
+    std::vector<SpriteQuad>& edge = EdgeScratch();
+    for (int r = w.r0; r < w.r1; ++r) {
+      for (int c = w.c0; c < w.c1; ++c) {
+        if (CellOnScreen(w, c, r)) {
+          DrawWalkHex(w, c, r);
+          continue;
+        }
+        // A hex beside the screen adds only what reaches it (a long label).
+        std::vector<SpriteQuad>* outer = sprite->Capture();
+        edge.clear();
+        sprite->SetCapture(&edge);
+        DrawWalkHex(w, c, r);
+        sprite->SetCapture(outer);
+        for (const SpriteQuad& q : edge)
+          if (QuadOnScreen(q, w)) {
+            if (outer) outer->push_back(q); else sprite->Submit(q);
+          }
+      }
     }
-  }
-
-  if (mode == 0) {
-    const sMapOrders orders = CurrentMapOrders();
-    cJednostka* moving = orders.movingUnit;
-    if (moving && moving->visibility != 0 && IsInside(moving->x, moving->y)) {
-      float px, py;
-      GetHexSpriteCorner(moving->x, moving->y, px, py);
-      moving->DrawCounter(px + ox, py + oy, Depth(kRowMovingUnit), phase);
-    }
+    DrawWalkMovingUnit(w);
   }
   sprite->SetTransform(saved);
 }
@@ -207,6 +267,7 @@ void sHex::Draw(float x, float y, float /*z*/, const sMapDecoration* d, int phas
   }
 
   if (markBits != 0) {
+    const DynamicQuads dynamic;
     DrawMark(*this, x, y);
     if (g_Settings.showAPLeft && markValue >= 0)
       ShadowedText(sprite, g_APLabel.font, std::to_wstring(markValue), g_APLabel.rect, x, y);
@@ -237,6 +298,7 @@ void sHex::Draw(float x, float y, float /*z*/, const sMapDecoration* d, int phas
   }
 
   if (unit && unit->visibility != 0 && g_Settings.showUnit) {
+    const DynamicQuads dynamic;
     unit->DrawCounter(x, y, Depth(kRowUnits), phase & 1);
     if (orders.assaultDefender == unit) {
       for (int k = 0; k < 6; ++k)

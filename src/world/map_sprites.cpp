@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx_sprite.h"
+#include "shell/draw_objects.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
 
@@ -15,6 +16,16 @@ constexpr int kSlotTerrain = 14;
 constexpr int kSlotOthers = 15;
 constexpr int kSlotDecorations = 16;
 }  // namespace
+
+DynamicQuads::DynamicQuads() : sprite_(draw::SharedSprite()) {
+  if (!sprite_) return;
+  saved_ = sprite_->Tag();
+  sprite_->SetTag(kTagDynamic);
+}
+
+DynamicQuads::~DynamicQuads() {
+  if (sprite_) sprite_->SetTag(saved_);
+}
 
 float Depth(int row) { return row >= 0 && row < kSpriteDepthRows ? g_SpriteDepths[row].depth : 0.0f; }
 int Key(int row) { return row >= 0 && row < kSpriteDepthRows ? g_SpriteDepths[row].key : -1; }

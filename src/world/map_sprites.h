@@ -19,6 +19,25 @@ constexpr int kCell = 166;
 constexpr int kPitch = 167;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
+// Quads of the map that change from frame to frame (units, marks, ships,
+// arrows) carry this tag; the rest of a hex changes only with the world.
+// Labels are glyphs, which are always redrawn.
+constexpr uint8_t kTagStatic = 0;
+constexpr uint8_t kTagDynamic = 1;
+
+// Marks the shared sprite's draws as dynamic while it lives.
+class DynamicQuads {
+public:
+  DynamicQuads();
+  ~DynamicQuads();
+  DynamicQuads(const DynamicQuads&) = delete;
+  DynamicQuads& operator=(const DynamicQuads&) = delete;
+
+private:
+  Sprite* sprite_;
+  uint8_t saved_ = kTagStatic;
+};
+
 // Depth and key of a row of the skin's depth table (0..17).
 float Depth(int row);
 int Key(int row);

@@ -27,6 +27,7 @@ constexpr int kRowUnits = 14;
 constexpr int kTooltipLayoutId = 15;
 
 void DrawShip(cJednostkaMorska* ship, float x, float y) {
+  const DynamicQuads dynamic;
   if (ship && g_Settings.showUnit) ship->DrawCounter(x, y, Depth(kRowUnits), false, 0);
 }
 

@@ -136,3 +136,43 @@ TEST_F(AssaultPlanTest, ADestroyedUnitLeavesThePlanAndTheSelection) {
   enemy_->Kill();
   EXPECT_FALSE(c().assaultPlan) << "no plan outlives its defender";
 }
+
+TEST_F(AssaultPlanTest, TheDefenderClickFightsTheBattleAndShowsItsResult) {
+  testutil::LogCapture log;
+  const float oldDelay = g_DelayValues[DELAY_HUMAN_COMBAT_RESULT];
+  for (float delay : {2.0f, 0.0f}) {
+    g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = delay;
+    screens_.combatResults.clear();
+    cJednostkaLadowa* defender = delay != 0.0f ? enemy_ : Land(2, 4, 2, 0);
+    defender->strength = 1;  // overrun: the battle destroys it, and with it the plan it stood in
+    Click(4, 2);
+    Click(3, 2);
+    Click(4, 2);
+    EXPECT_EQ(map().GetHex(4, 2)->unit, nullptr);
+    EXPECT_FALSE(c().assaultPlan);
+    EXPECT_EQ(c().orderMode, ORDER_NONE);
+    if (delay != 0.0f) {
+      ASSERT_EQ(screens_.combatResults.size(), 1u);
+      EXPECT_TRUE(screens_.combatResults[0].first);
+      EXPECT_FLOAT_EQ(screens_.combatResults[0].second, delay);
+    } else {
+      EXPECT_TRUE(screens_.combatResults.empty()) << "a delay of 0 shows no result";
+    }
+  }
+  g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = oldDelay;
+  EXPECT_EQ(log.Count(L"===BATTLE END==="), 2);
+}
+
+TEST_F(AssaultPlanTest, ARefusedBattleIsLoggedAndDropsThePlanWhilePlayGoesOn) {
+  testutil::LogCapture log;
+  Click(4, 2);
+  Click(3, 2);
+  ASSERT_TRUE(c().assaultPlan);
+  c().assaultPlan->ClearAttacker(5);
+  Click(4, 2);
+  EXPECT_EQ(log.Count(L"ERROR: while executing assault! no pointer to att. or_def.?"), 1);
+  EXPECT_EQ(log.Count(L"===BATTLE END==="), 0);
+  EXPECT_FALSE(c().assaultPlan);
+  EXPECT_EQ(c().orderMode, ORDER_NONE);
+  EXPECT_EQ(map().GetHex(4, 2)->unit, enemy_);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/combat_result.h"
 #include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/settings.h"
@@ -31,6 +32,9 @@ public:
   bool ShiftHeld() override { return shift; }
   bool ControlUnderCursor() override { return overControl; }
   void EndOrderInput() override { ++ordersEnded; }
+  void ShowCombatResult(const sCombatResult& result, float delay) override {
+    combatResults.push_back({result.defenderKilled, delay});
+  }
 
   int unitPanelRefreshes = 0, oddsUpdates = 0, ordersEnded = 0;
   std::wstring message;
@@ -38,6 +42,8 @@ public:
   int topDialogId = -1;
   std::vector<int> fleetsDialogs;
   cJednostka* toDeploy = nullptr;
+  // Each combat-result dialog: whether its defender was killed, and its delay.
+  std::vector<std::pair<bool, float>> combatResults;
 };
 
 // "Move cost": plain 1, forest 2 (the fixture's terrain table, row 15).

@@ -6,7 +6,9 @@
 
 #include <sstream>
 
+#include "../rules/battle_fixture.h"
 #include "platform/win32_codes.h"
+#include "rules/report_manager.h"
 #include "rules/player_controller.h"
 #include "shell/input_routing.h"
 #include "shell/log_capture.h"
@@ -175,4 +177,53 @@ TEST_F(DemoPlay, AUnitIsSelectedMovedAlongItsPathWithTheAnimationAndTheMoveIsUnd
   for (const sHex& h : game_->map->hexes) controllersAfter.push_back(h.controller);
   EXPECT_EQ(controllersAfter, controllersBefore);
   EXPECT_EQ(c.orderMode, ORDER_MOVE);
+}
+
+TEST_F(DemoPlay, AGermanUnitAttacksAnAdjacentPolishOneAndTheSeedDecidesTheLoss) {
+  testutil::LogCapture log;
+  cPlayerController& c = game_->controller;
+  // The scenario's Polish 3rd Infantry Division, beside the 1st Panzer Division.
+  cJednostkaLadowa* panzer = std::next(game_->landUnits.begin(), 3)->get();
+  ASSERT_EQ(std::make_pair(panzer->x, panzer->y), std::make_pair(45, 24));
+  auto owned = std::make_unique<cJednostkaLadowa>();
+  cJednostkaLadowa* pole = owned.get();
+  pole->SetName(L"3rd Infantry Division");
+  pole->country = 5;
+  pole->SetType(0);
+  pole->x = 46;
+  pole->y = 23;
+  pole->visibility = 6;
+  game_->map->GetHex(46, 23)->unit = pole;
+  game_->landUnits.push_back(std::move(owned));
+  game_->map->CenterAtHex(46, 23);
+  game_->map->viewX = game_->map->targetX;
+  game_->map->viewY = game_->map->targetY;
+
+  // The odds the battle will be fought at, and the row of table A that die A picks.
+  sAssaultPlan preview;
+  preview.defender = pole;
+  preview.targetX = 46;
+  preview.targetY = 23;
+  preview.SetAttacker(4, panzer);
+  const sBattleOdds odds = preview.GetBattleOdds();
+  ASSERT_FALSE(odds.overrun);
+  const uint32_t seed = battletest::SeedFor({battletest::Die(2), battletest::Any(), battletest::Fraction(false)});
+  const float a = game_->rules.Float(18 + 2, odds.column + 1);
+  SeedRandom(seed);
+
+  Click(45, 24);
+  ASSERT_EQ(c.selectedUnit, panzer);
+  Click(46, 23);
+  ASSERT_TRUE(c.assaultPlan);
+  EXPECT_EQ(c.assaultPlan->attackers[4], panzer);
+  Click(46, 23);
+
+  EXPECT_FALSE(c.assaultPlan);
+  const int lost = odds.weak ? 0 : static_cast<int>(100.0f * a / 100.0f);
+  EXPECT_GT(lost, 0);
+  EXPECT_EQ(pole->strength, 100 - lost) << "column " << odds.column;
+  EXPECT_EQ(game_->reportManager->GetCount(), 2);
+  for (const wchar_t* line : {L"Player action: Executing assault ", L"===BATTLE END===", L"===UNDO WYCZYSZCZONE===",
+                              L"===REPORTS ADDED==="})
+    EXPECT_EQ(log.Count(line), 1) << text::WideToUtf8(line);
 }

@@ -239,8 +239,11 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   TurnGame g({Spec(5, 100), Spec(4, 50, true)});
   g.country(2).finishedTurn = true;
   Signal inside, release;
+  // Once only: the hook stays in place while the worker may still be inside it.
+  std::atomic<bool> armed{true};
   hooks.onDateLabel = [&] {
     if (g.game().GetGameState() != kStateTurnEnded) return;  // the hand-over's own refresh
+    if (!armed.exchange(false)) return;
     g_EndDummyTurnRequested.store(true);
     inside.Set();
     release.Wait();
@@ -255,7 +258,6 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   const auto during = hooks.Events();
   EXPECT_EQ(std::count(during.begin(), during.end(), "save:autosave:quiet@3"), 0) << "no turn ended beside the worker";
 
-  hooks.onDateLabel = nullptr;
   release.Set();
   ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
   while (!WorkerIdle()) std::this_thread::yield();

@@ -1,0 +1,42 @@
+// A picture the renderer keeps between frames: quads painted once into a
+// render target and copied to the screen each frame until they change. The
+// renderer forgets it at a reset, which Holds reports.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Device;
+struct RenderOwner;
+struct SpriteQuad;
+
+class CachedLayer {
+public:
+  CachedLayer() = default;
+  ~CachedLayer();
+  CachedLayer(const CachedLayer&) = delete;
+  CachedLayer& operator=(const CachedLayer&) = delete;
+
+  // Clears the layer (w x h) to `argb` and paints the quads in `order`;
+  // false when the renderer cannot keep a picture.
+  bool Paint(Device& device, int w, int h, uint32_t argb, const std::vector<SpriteQuad>& quads,
+             const std::vector<uint32_t>& order, bool blend);
+  // What was painted is still there: same renderer, no reset since.
+  bool Holds(const Device& device) const;
+  // Copies the layer, unblended, over the current target at (0, 0).
+  void Show(Device& device);
+  void Release();
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+
+private:
+  SDL_Texture* target_ = nullptr;
+  std::weak_ptr<RenderOwner> owner_;
+  uint64_t ownerSerial_ = 0;
+  uint64_t epoch_ = 0;
+  int w_ = 0, h_ = 0;
+  bool painted_ = false;
+};

@@ -1,0 +1,385 @@
+#include "world/map_draw_cache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/device.h"
+#include "platform/gfx_layer.h"
+#include "platform/gfx_sprite.h"
+#include "platform/gfx_texture.h"
+#include "shell/draw_objects.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/texture_slot.h"
+#include "world/city.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+#include "world/map_draw.h"
+#include "world/map_sprites.h"
+#include "world/sea_graph.h"
+
+using namespace mapsprite;
+
+namespace {
+
+// The quads of the frame that are not in the picture, by the hex that makes
+// them: every hex with a unit, a mark, a ship or a label, and every hex with
+// a still quad that lies over one of those.
+struct sLiveHex {
+  int c = 0, r = 0;          // -1, -1 for the moving unit
+  std::vector<uint32_t> held;  // still quads kept out of the picture, by their number in the hex
+  SDL_FRect reach{};           // where its changing quads may fall
+  float farthest = -1.0f;      // depth of its farthest changing quad
+  bool hasLive = false;
+};
+
+struct sCache {
+  CachedLayer layer;
+  uint64_t signature = 0;
+  bool valid = false;
+  std::vector<sLiveHex> live;
+  std::vector<SpriteQuad> quads, frame;
+  std::vector<int32_t> owner;  // quad -> index in live, or -1
+  std::vector<uint32_t> order, paint;
+  std::vector<uint64_t> keys;
+  std::vector<uint8_t> kept;
+};
+
+bool g_cacheOn = true;
+uint64_t g_repaints = 0;
+
+sCache& Cache() {
+  static sCache* c = new sCache();  // left to the end of the run: the renderer goes first
+  return *c;
+}
+
+struct Hash {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  void Add(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    Add(static_cast<uint64_t>(b));
+  }
+  void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+};
+
+uint64_t SerialOf(const Texture* t) { return t ? t->Serial() : 0; }
+
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// With room for the rounding of the union's width and height.
+bool Inside(const SDL_FRect& in, const SDL_FRect& out) {
+  constexpr float kSlack = 0.01f;
+  return in.x >= out.x - kSlack && in.y >= out.y - kSlack && in.x + in.w <= out.x + out.w + kSlack &&
+         in.y + in.h <= out.y + out.h + kSlack;
+}
+
+// The screen pixels a quad may change: its texture's visible part, with a
+// pixel of filtering around it.
+SDL_FRect Footprint(const SpriteQuad& q) {
+  SDL_FRect f = q.dst;
+  if (!q.glyph && q.texture && q.src.w > 0 && q.src.h > 0) {
+    const SDL_Rect in = q.texture->ContentBounds(q.src);
+    if (in.w <= 0 || in.h <= 0) return SDL_FRect{q.dst.x, q.dst.y, 0, 0};
+    const float sx = q.dst.w / static_cast<float>(q.src.w), sy = q.dst.h / static_cast<float>(q.src.h);
+    f = SDL_FRect{q.dst.x + static_cast<float>(in.x - q.src.x) * sx, q.dst.y + static_cast<float>(in.y - q.src.y) * sy,
+                  static_cast<float>(in.w) * sx, static_cast<float>(in.h) * sy};
+  }
+  return SDL_FRect{f.x - 2, f.y - 2, f.w + 4, f.h + 4};
+}
+
+// Rectangles by 64-pixel screen cell, to find what a quad lies over.
+class RectGrid {
+public:
+  void Reset(int w, int h) {
+    cols_ = std::max(1, (w + 63) / 64 + 2);
+    rows_ = std::max(1, (h + 63) / 64 + 2);
+    cells_.assign(static_cast<size_t>(cols_) * rows_, {});
+    rects_.clear();
+  }
+  void Add(const SDL_FRect& r) {
+    const uint32_t id = static_cast<uint32_t>(rects_.size());
+    rects_.push_back(r);
+    Visit(r, [&](std::vector<uint32_t>& cell) { cell.push_back(id); return false; });
+  }
+  bool Hits(const SDL_FRect& r) {
+    return Visit(r, [&](std::vector<uint32_t>& cell) {
+      for (uint32_t id : cell)
+        if (Overlap(rects_[id], r)) return true;
+      return false;
+    });
+  }
+
+private:
+  template <typename Fn>
+  bool Visit(const SDL_FRect& r, Fn fn) {
+    auto clampCol = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / 64)) + 1, 0, cols_ - 1); };
+    auto clampRow = [&](float v) { return std::clamp(static_cast<int>(std::floor(v / 64)) + 1, 0, rows_ - 1); };
+    const int x0 = clampCol(r.x), x1 = clampCol(r.x + r.w), y0 = clampRow(r.y), y1 = clampRow(r.y + r.h);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (fn(cells_[static_cast<size_t>(y) * cols_ + x])) return true;
+    return false;
+  }
+  int cols_ = 1, rows_ = 1;
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<SDL_FRect> rects_;
+};
+
+}  // namespace
+
+bool QuadOnScreen(const SpriteQuad& q, const sMapWalk& w) {
+  return q.dst.x + q.dst.w > 0 && q.dst.y + q.dst.h > 0 && q.dst.x < static_cast<float>(w.screenW) &&
+         q.dst.y < static_cast<float>(w.screenH);
+}
+
+std::vector<SpriteQuad>& EdgeScratch() {
+  static std::vector<SpriteQuad> scratch;
+  return scratch;
+}
+
+void SetMapDrawCache(bool on) { g_cacheOn = on; }
+uint64_t MapDrawCacheRepaints() { return g_repaints; }
+void ReleaseMapDrawCache() {
+  sCache& c = Cache();
+  c.layer.Release();
+  c.valid = false;
+}
+
+// Everything the still layers and the places of the changing quads depend on.
+uint64_t cMap::CacheSignature(const sMapWalk& w) const {
+  Hash h;
+  h.Add(this);
+  h.Add(hexes.data());
+  h.Add(static_cast<uint64_t>(width));
+  h.Add(w.scale);
+  h.Add(w.ox);
+  h.Add(w.oy);
+  h.Add(static_cast<uint64_t>(w.screenW) << 32 | static_cast<uint32_t>(w.screenH));
+  h.Add(static_cast<uint64_t>(w.mode));
+  h.Add(static_cast<uint64_t>(w.c0) << 48 ^ static_cast<uint64_t>(w.c1) << 32 ^ static_cast<uint64_t>(w.r0) << 16 ^
+        static_cast<uint64_t>(w.r1));
+  const sSettings& s = g_Settings;
+  h.Add(static_cast<uint64_t>(s.showGrid) | s.showWeather << 1 | s.showSeaZonesBorders << 2 | s.showUnit << 3 |
+        s.showAPLeft << 4 | s.showCityName << 5 | s.showSeaZoneName << 6 | s.showUnitName << 7);
+  h.Add(static_cast<uint64_t>(static_cast<uint32_t>(s.ownershipMode)) << 32 | static_cast<uint32_t>(s.borderMode));
+  h.Add(static_cast<uint64_t>(s.borderColor));
+  for (int row = 0; row < kSpriteDepthRows; ++row) {
+    h.Add(Depth(row));
+    h.Add(static_cast<uint64_t>(static_cast<uint32_t>(Key(row))));
+  }
+  for (const Texture* t : {TerrainSheet(), OthersSheet(), DecorationSheet(), UnitsSheet(), InfoSheet()})
+    h.Add(SerialOf(t));
+  h.Add(g_SelectedCitySet);
+  h.Add(g_SelectedLandSet);
+  h.Add(g_SelectedAirSet);
+  h.Add(g_SelectedNavalSet);
+  h.Add(g_Game);
+  if (g_Game) {
+    for (const cCountry* c : g_Game->countries) {
+      if (!c) continue;
+      h.Add(static_cast<uint64_t>(c->colors[0]) << 32 | static_cast<uint32_t>(c->alliance));
+      const cTextureSlot* flag = c->GetFlagTexture();
+      h.Add(SerialOf(flag ? flag->texture() : nullptr));
+    }
+  }
+  const sMapOrders orders = CurrentMapOrders();
+  h.Add(static_cast<uint64_t>(IsShipsOnlyOrderMode(orders.orderMode)));
+  h.Add(orders.assaultDefender);
+  for (const cUnit* a : orders.assaultAttackers) h.Add(a);
+  h.Add(orders.movingUnit);
+  if (orders.movingUnit) {
+    h.Add(UnitPlace(orders.movingUnit));
+    h.Add(static_cast<uint64_t>(IsUnitShown(orders.movingUnit)));
+  }
+  for (int r = w.r0; r < w.r1; ++r) {
+    for (int c = w.c0; c < w.c1; ++c) {
+      const sHex& x = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
+      h.Add(static_cast<uint64_t>(x.terrain) | static_cast<uint64_t>(x.rivers) << 8 |
+            static_cast<uint64_t>(x.borders) << 16 | static_cast<uint64_t>(x.tileVariant) << 32 |
+            static_cast<uint64_t>(x.controller) << 40 | static_cast<uint64_t>(x.owner) << 48 |
+            static_cast<uint64_t>(x.fort) << 56);
+      h.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.weather)) << 32 | static_cast<uint64_t>(x.markBits != 0) |
+            static_cast<uint64_t>(x.markerSeaNode) << 8);
+      if (x.city) {
+        h.Add(x.city);
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.city->type)) << 2 | (x.city->victoryPoints != 0) |
+              (x.city->productionPoints != 0.0f) << 1);
+      }
+      if (x.unit) {
+        h.Add(x.unit);
+        h.Add(static_cast<uint64_t>(IsUnitShown(x.unit)));
+      }
+      if (x.markerSeaNode != 0 && g_Game) {
+        if (const sWezelGrafuMorz* n = g_Game->seaGraph.GetNode(x.markerSeaNode)) {
+          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->isSeaZone)) << 32 | static_cast<uint32_t>(n->portSize));
+          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->ownMarkerX)) << 32 | static_cast<uint32_t>(n->ownMarkerY));
+          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->enemyMarkerX)) << 32 |
+                static_cast<uint32_t>(n->enemyMarkerY));
+          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->mainHexX)) << 32 | static_cast<uint32_t>(n->mainHexY));
+          h.Add(n->shownOwnShip);
+          h.Add(n->shownEnemyShip);
+        }
+      }
+      if (const sMapDecoration* d = GetDecoration(c, r)) {
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(d->layer)));
+        h.Add(d->depth);
+        for (const auto& cell : d->cells) h.Add(static_cast<uint64_t>(static_cast<uint32_t>(cell[0])) << 32 |
+                                                static_cast<uint32_t>(cell[1]));
+      }
+    }
+  }
+  return h.h;
+}
+
+bool cMap::DrawThroughCache(const sMapWalk& w) {
+  Sprite* sprite = draw::SharedSprite();
+  Device* dev = sprite ? sprite->GetDevice() : nullptr;
+  // Tests that record draws, and captures, want every quad.
+  if (!g_cacheOn || !dev || !dev->Renderer() || dev->Recorder() || !sprite->InBatch() || sprite->Capture())
+    return false;
+  sCache& cache = Cache();
+  const uint64_t signature = CacheSignature(w);
+  const uint8_t savedTag = sprite->Tag();
+  sprite->SetTag(kTagStatic);
+
+  // Draws one hex (or the moving unit, c = -1) into `out`, dropping what
+  // lies wholly off the screen.
+  auto capture = [&](int c, int r) {
+    std::vector<SpriteQuad>& one = EdgeScratch();
+    one.clear();
+    sprite->SetCapture(&one);
+    if (c < 0) DrawWalkMovingUnit(w); else DrawWalkHex(w, c, r);
+    sprite->SetCapture(nullptr);
+    return &one;
+  };
+
+  bool usable = cache.valid && cache.signature == signature && cache.layer.Holds(*dev);
+  if (usable) {
+    // This frame's changing quads, checked against where the picture left room for them.
+    cache.frame.clear();
+    for (const sLiveHex& lh : cache.live) {
+      const std::vector<SpriteQuad>* one = capture(lh.c, lh.r);
+      uint32_t still = 0;
+      size_t held = 0;
+      for (const SpriteQuad& q : *one) {
+        if (q.tag == kTagStatic) {
+          const uint32_t k = still++;
+          while (held < lh.held.size() && lh.held[held] < k) ++held;
+          if (held < lh.held.size() && lh.held[held] == k) cache.frame.push_back(q);
+          continue;
+        }
+        if (!QuadOnScreen(q, w)) continue;
+        if (!lh.hasLive || q.depth > lh.farthest || !Inside(Footprint(q), lh.reach)) {
+          usable = false;
+          break;
+        }
+        cache.frame.push_back(q);
+      }
+      if (!usable) break;
+    }
+  }
+
+  if (!usable) {
+    // Paint the picture again: every quad of the walk, in the order a full
+    // frame submits them.
+    cache.valid = false;
+    cache.quads.clear();
+    cache.owner.clear();
+    cache.live.clear();
+    std::vector<uint32_t> stillNo;  // per quad: its number among the hex's still quads
+    auto add = [&](int c, int r) {
+      const std::vector<SpriteQuad>* one = capture(c, r);
+      uint32_t still = 0;
+      sLiveHex lh;
+      lh.c = c;
+      lh.r = r;
+      for (const SpriteQuad& q : *one) {
+        const uint32_t k = q.tag == kTagStatic ? still++ : 0;
+        if (!QuadOnScreen(q, w)) continue;
+        if (q.tag != kTagStatic) {
+          lh.reach = Union(lh.reach, Footprint(q));
+          lh.farthest = std::max(lh.farthest, q.depth);
+          lh.hasLive = true;
+        }
+        cache.quads.push_back(q);
+        stillNo.push_back(k);
+      }
+      const int32_t index = static_cast<int32_t>(cache.live.size());
+      cache.live.push_back(std::move(lh));
+      cache.owner.resize(cache.quads.size(), index);
+    };
+    for (int r = w.r0; r < w.r1; ++r)
+      for (int c = w.c0; c < w.c1; ++c) add(c, r);
+    add(-1, -1);
+
+    // Farthest first; a still quad that lies over a changing one, or over
+    // one kept out, is kept out too, so everything above stays in order.
+    Sprite::PaintingOrder(cache.quads, cache.order, cache.keys);
+    RectGrid grid;
+    grid.Reset(w.screenW, w.screenH);
+    std::vector<uint8_t> reachAdded(cache.live.size(), 0);
+    cache.kept.assign(cache.quads.size(), 0);
+    cache.paint.clear();
+    for (uint32_t i : cache.order) {
+      const SpriteQuad& q = cache.quads[i];
+      sLiveHex& lh = cache.live[static_cast<size_t>(cache.owner[i])];
+      if (q.tag != kTagStatic) {
+        if (!reachAdded[static_cast<size_t>(cache.owner[i])]) {
+          reachAdded[static_cast<size_t>(cache.owner[i])] = 1;
+          grid.Add(lh.reach);
+        }
+        continue;
+      }
+      const SDL_FRect f = Footprint(q);
+      if (lh.hasLive && q.depth <= lh.farthest && Overlap(f, lh.reach)) {
+        cache.kept[i] = 1;
+      } else if (grid.Hits(f)) {
+        cache.kept[i] = 1;
+      }
+      if (cache.kept[i]) {
+        grid.Add(f);
+      } else {
+        cache.paint.push_back(i);
+      }
+    }
+    for (uint32_t i = 0; i < cache.quads.size(); ++i)
+      if (cache.kept[i]) cache.live[static_cast<size_t>(cache.owner[i])].held.push_back(stillNo[i]);
+    if (!cache.layer.Paint(*dev, w.screenW, w.screenH, 0x00000000u, cache.quads, cache.paint, true)) {
+      sprite->SetTag(savedTag);
+      return false;
+    }
+    ++g_repaints;
+    // The frame's quads: the changing ones and those kept out, in order.
+    cache.frame.clear();
+    for (uint32_t i = 0; i < cache.quads.size(); ++i)
+      if (cache.quads[i].tag != kTagStatic || cache.kept[i]) cache.frame.push_back(cache.quads[i]);
+    // Only the hexes that add to the frame are walked again.
+    std::erase_if(cache.live, [](const sLiveHex& lh) { return !lh.hasLive && lh.held.empty(); });
+    cache.signature = signature;
+    cache.valid = true;
+  }
+  sprite->SetTag(savedTag);
+  // What the batch held before the map is painted first, as the picture
+  // covers the screen; then the picture, then the quads over it.
+  sprite->Flush();
+  cache.layer.Show(*dev);
+  for (const SpriteQuad& q : cache.frame) sprite->Submit(q);
+  return true;
+}

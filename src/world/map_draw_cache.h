@@ -1,0 +1,39 @@
+// The map's still layers (terrain, rivers, overlays, weather, borders, grid,
+// cities, decorations) kept as one picture between frames, redrawn when the
+// world, the view or the settings change; units, marks, ships, the moving
+// unit and labels are drawn over it each frame in the same depth order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class cJednostka;
+struct SpriteQuad;
+
+// One frame's walk over the map.
+struct sMapWalk {
+  float scale = 1.0f;
+  float ox = 0, oy = 0;  // map pixels of the origin, before the scale
+  int screenW = 0, screenH = 0;
+  int mode = 0;
+  int phase = 0;
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;  // columns and rows visited, ends excluded
+};
+
+// What the picture's signature needs of a unit: whether it is shown, and
+// its hex (column in the high half); in map_draw.cpp.
+bool IsUnitShown(const cJednostka* unit);
+uint64_t UnitPlace(const cJednostka* unit);
+
+// Some pixel of the quad lies on the screen.
+bool QuadOnScreen(const SpriteQuad& q, const sMapWalk& w);
+// Scratch space for the quads of one hex.
+std::vector<SpriteQuad>& EdgeScratch();
+
+// On by default; off draws every frame in full (what the cache must equal)
+// and keeps the picture for when it is on again.
+void SetMapDrawCache(bool on);
+// How often the cached picture was painted since the start.
+uint64_t MapDrawCacheRepaints();
+// Forgets the cached picture (a new skin, a device gone).
+void ReleaseMapDrawCache();

@@ -1,0 +1,197 @@
+// The map drawn through its cached picture against the map drawn in full,
+// pixel for pixel, as the world, the view and the device change; and the
+// hexes a frame visits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mapdraw/demo_game.h"
+#include "mapdraw/mapdraw_fixture.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "platform/gfx_sprite.h"
+#include "platform/gfx_texture.h"
+#include "shell/draw_objects.h"
+#include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/skins.h"
+#include "shell/texture_slot.h"
+#include "test_util.h"
+#include "units/unit_fixture.h"
+#include "world/map_draw_cache.h"
+
+namespace {
+
+constexpr int kCacheW = 640, kCacheH = 480;
+
+class CachedMap : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(off_.Ok());
+    settings_ = g_Settings;
+    scale_ = g_MapScale;
+    g_Settings.resolutionX = kCacheW;
+    g_Settings.resolutionY = kCacheH;
+    g_Settings.mapDisplayMode = 0;
+    g_Settings.borderMode = 2;
+    g_Settings.ownershipMode = 3;
+    g_Settings.showGrid = true;
+    g_Settings.showWeather = true;
+    g_Settings.showUnit = true;
+    g_Settings.showUnitName = true;
+    g_Settings.showAPLeft = true;
+    Device* dev = off_.GetDevice();
+    draw::CreateFonts(dev);
+    draw::ResetFontsAndCreateSpriteAndLine(dev);
+    demo_ = std::make_unique<mapdrawtest::DemoGame>(L"Europe1939", L"data/scenarios/Europe1939/");
+    ASSERT_TRUE(demo_->ok());
+    LoadMapSkin(L"Normal");
+    LoadUnitsSkin(L"Counters");
+    CreateSkinFonts(dev);
+    g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
+    View(1.0f, 40, 20);
+  }
+  void TearDown() override {
+    SetMapDrawCache(true);
+    ReleaseMapDrawCache();
+    demo_.reset();
+    ReleaseSkinFonts();
+    draw::ReleaseAll();
+    ReleaseAllTextureSlots();
+    g_Settings = settings_;
+    g_MapScale = scale_;
+  }
+
+  cMap& map() { return demo_->map(); }
+
+  void View(float scale, float x, float y) {
+    g_MapScale = scale;
+    map().viewX = x * kHexColumnStep;
+    map().viewY = y * kHexRowStep;
+    map().viewColumn = static_cast<int>(x);
+    map().viewRow = static_cast<int>(y);
+    map().visibleColumns = static_cast<int>(kCacheW / (kHexColumnStep * scale)) + 2;
+    map().visibleRows = static_cast<int>(kCacheH / (kHexRowStep * scale)) + 2;
+    SelectUnitSpriteSetsAt(scale);
+    SelectCitySpriteSetAt(scale);
+  }
+
+  // The frame's colours (alpha aside).
+  std::vector<uint32_t> Frame(bool cached, int phase = 0) {
+    SetMapDrawCache(cached);
+    Device* dev = off_.GetDevice();
+    dev->Clear(0);
+    Sprite* sprite = draw::SharedSprite();
+    sprite->Begin(SPRITE_ALPHABLEND | SPRITE_SORT_DEPTH_FRONTTOBACK);
+    map().DrawAtPhase(phase);
+    sprite->End();
+    std::vector<uint32_t> px;
+    px.reserve(static_cast<size_t>(kCacheW) * kCacheH);
+    for (int y = 0; y < kCacheH; ++y)
+      for (int x = 0; x < kCacheW; ++x) px.push_back(off_.Pixel(x, y) & 0xFFFFFFu);
+    return px;
+  }
+
+  // A land hex near the view goes to another country.
+  void Capture() {
+    for (int r = 18; r < 23; ++r)
+      for (int c = 38; c < 43; ++c) {
+        sHex& h = *map().GetHex(c, r);
+        if (!h.IsLand() || h.controller == 0) continue;
+        const int other = h.controller == 1 ? 2 : 1;
+        map().SetHexController(h, other);
+        map().SetHexOwner(h, other);
+        return;
+      }
+    FAIL() << "no land hex near the view";
+  }
+
+  static long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+
+  testutil::LogCapture log_;
+  testutil::ScopedCwd cwd_{std::string(CORVANEL_BINARY_DIR) + "/game"};
+  OffscreenDevice off_{kCacheW, kCacheH};
+  std::unique_ptr<mapdrawtest::DemoGame> demo_;
+  sSettings settings_;
+  float scale_ = 1.0f;
+};
+
+// Each change must paint the picture again, and the frames after it use the
+// picture as it is and still equal the full frame.
+TEST_F(CachedMap, EqualsTheFullFrameAfterEachChangeOfTheWorldOrTheView) {
+  struct sCase {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<sCase> cases = {
+      {"first frame", [] {}},
+      {"a captured hex", [&] { Capture(); }},
+      {"weather at the end of an impulse", [&] {
+         for (int c = 36; c < 46; ++c) map().GetHex(c, 21)->weather = WEATHER_SNOW;
+       }},
+      {"a mark", [&] { map().GetHex(40, 21)->SetMark(kMarkSelected, 3); }},
+      {"a border mode", [] { g_Settings.borderMode = 1; }},
+      {"a zoom", [&] { View(0.4f, 38, 24); }},
+      {"a scroll", [&] { map().viewX += 37; }},
+  };
+  for (const sCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    const std::vector<uint32_t> full = Frame(false);
+    const uint64_t before = MapDrawCacheRepaints();
+    EXPECT_EQ(Differing(Frame(true), full), 0);
+    EXPECT_EQ(MapDrawCacheRepaints(), before + 1) << "the change paints the picture again";
+    EXPECT_EQ(Differing(Frame(true), full), 0);
+    // The units blink over the unchanged picture.
+    const std::vector<uint32_t> fullOdd = Frame(false, 1);
+    EXPECT_EQ(Differing(Frame(true, 1), fullOdd), 0);
+    EXPECT_EQ(MapDrawCacheRepaints(), before + 1) << "nothing else paints it";
+  }
+}
+
+TEST_F(CachedMap, DeviceResetPaintsThePictureAgain) {
+  const std::vector<uint32_t> full = Frame(false);
+  Frame(true);
+  const uint64_t before = MapDrawCacheRepaints();
+  Texture::ReuploadAll();
+  EXPECT_EQ(Differing(Frame(true), full), 0);
+  EXPECT_EQ(MapDrawCacheRepaints(), before + 1);
+}
+
+// The game's view walks twice the columns the screen shows; those beyond it
+// add nothing.
+using MapWalk = mapdrawtest::DrawTest;
+
+TEST_F(MapWalk, HexesOutsideTheViewAddNoSprite) {
+  unittest::UnitGame game{2, std::vector<std::string>(40, std::string(60, '.'))};
+  cMap& map = *game.game().map;
+  g_Settings.resolutionX = 1920;
+  g_Settings.resolutionY = 1080;
+  g_MapScale = 1.0f;
+  map.viewColumn = 30;
+  map.viewRow = 20;
+  map.viewX = 30.0f * kHexColumnStep;
+  map.viewY = 20.0f * kHexRowStep;
+  map.visibleColumns = static_cast<int>(1920 / 41.5 + 2) + 2;
+  map.visibleRows = static_cast<int>(1080 / 98.0 + 2) + 2;
+  Begin();
+  map.DrawAtPhase(0);
+  const auto all = End();
+  ASSERT_FALSE(all.empty());
+  for (const DrawRecord& r : all) {
+    EXPECT_GT(r.dstX + r.dstW, 0);
+    EXPECT_GT(r.dstY + r.dstH, 0);
+    EXPECT_LT(r.dstX, 1920);
+    EXPECT_LT(r.dstY, 1080);
+  }
+  // 1920 / 83 columns and 1080 / 98 rows, give or take a partial one at each edge.
+  EXPECT_LE(From(all, mapdrawtest::kSlotTerrain).size(), static_cast<size_t>((1920 / 83 + 3) * (1080 / 98 + 3)));
+}
+
+}  // namespace
