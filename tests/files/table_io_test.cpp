@@ -88,7 +88,9 @@ TEST(TableValues, WholeTextIntegersAgreeWithTheLeadingDigitsRule) {
     EXPECT_EQ(whole, c.whole ? c.value : -1);  // a refused text leaves the value alone
     int64_t leading = -1;
     EXPECT_EQ(tables::ParseInt64(c.text, &leading), c.leading);
-    if (c.leading) EXPECT_EQ(leading, c.value);
+    if (c.leading) {
+      EXPECT_EQ(leading, c.value);
+    }
   }
 }
 
