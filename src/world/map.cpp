@@ -9,6 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/skin_tables.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/unit.h"
 #include "world/country.h"
@@ -543,7 +544,11 @@ const std::vector<HexCoord>& cMap::GetCoastalHexes(int seaNodeId) const {
 // --- Scratch grids --------------------------------------------------------------
 
 void cMap::AllocateGridBytes() {
-  if (width <= 0 || height <= 0) ProgrammingError(L"Error, map can't have width nor heigth = 0");
+  if (width <= 0 || height <= 0) {
+    // Only a map being loaded meets this: its loading ends like any other.
+    LogLine(L"ERROR: Error, map can't have width nor heigth = 0");
+    tables::FatalLoadExit();
+  }
   gridBytes.assign(static_cast<size_t>(width) * height, 0);
 }
 
