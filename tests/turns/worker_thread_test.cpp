@@ -9,6 +9,7 @@
 #include "rules/player_controller.h"
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
+#include "ui/game_frame.h"
 #include "world/map.h"
 
 namespace {
