@@ -19,6 +19,7 @@
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
 #include "ui/combat_result_dialog.h"
+#include "ui/game_frame.h"
 #include "ui/command_handler.h"
 #include "ui/game_dialog.h"
 #include "ui/generic_dialogs.h"
@@ -102,6 +103,7 @@ public:
   void InstallPlayCallbacks() override {
     SetMouseCallback(&OnGameMouse, true);
     SetKeyboardCallback(&OnGameKeyboard);
+    ResetGameFrameClock();
     SetFrameMoveCallback(&OnGameFrameMove);
   }
   void CloseMenuForPlay() override {
@@ -212,11 +214,6 @@ public:
     auto* box = new (std::nothrow) cDialogWynikuWalki(result, delay);
     return box ? PushDialog(box, 0) : 0;
   }
-  // The dialog may close itself here; nothing of it is touched after.
-  void TickTopDialog(float elapsed) override {
-    cGameLockGuard lock;
-    if (cDialog* top = TopDialog.load()) top->Tick(elapsed);
-  }
   // The new-turn banner comes with the game's dialogs.
   void ShowNewTurnDialog(int) override {}
   void Notice(const wchar_t* message, const wchar_t* caption) override {
@@ -234,7 +231,9 @@ public:
     // A click that ends an order must not leave a control dragging behind it.
     ResetLayoutDrag();
   }
-  void ShowSeaNodeTooltip(cHoverable* node) override { g_Cursor.SetTooltipFromSeaNode(node); }
+  void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip) override {
+    g_Cursor.SetTooltipFromSeaNode(std::move(tooltip));
+  }
 
   void LoadingProgress(int percent) override { ReportLoadingProgress(percent); }
   void LoadingFinished() override { ReportLoadingFinished(); }

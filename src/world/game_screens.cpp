@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ uint64_t cGameScreens::ShowCombatResult(const sCombatResult&, float) {
   NothingShows("ShowCombatResult");
   return 0;
 }
-// No dialog counts down.
-void cGameScreens::TickTopDialog(float) {}
+
 void cGameScreens::OpenFleetsDialog(int seaNodeId) {
   LogF(L"WARNING: the fleets dialog (sea node %i) was not opened", seaNodeId);
 }
@@ -93,7 +93,7 @@ void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 bool cGameScreens::ShiftHeld() { return false; }
 bool cGameScreens::ControlUnderCursor() { return false; }
 void cGameScreens::EndOrderInput() {}
-void cGameScreens::ShowSeaNodeTooltip(cHoverable*) {}
+void cGameScreens::ShowSeaNodeTooltip(std::unique_ptr<cHoverable>) {}
 
 void cGameScreens::LoadingProgress(int) { NothingShows("LoadingProgress"); }
 void cGameScreens::LoadingFinished() { NothingShows("LoadingFinished"); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDXUTControl;
@@ -88,8 +89,6 @@ public:
   // lock for itself. The dialog's serial for a wait without the lock, 0 when
   // none shows.
   virtual uint64_t ShowCombatResult(const sCombatResult& result, float delay);
-  // The frame move's step of the top dialog: its countdown and what follows.
-  virtual void TickTopDialog(float elapsed);
   // The fleets dialog of a port node, pushed on the dialog stack.
   virtual void OpenFleetsDialog(int seaNodeId);
   // The one ship picked in the fleets dialog on top, or null.
@@ -109,8 +108,9 @@ public:
   // The end of an order: the cursor's hover and press flags are cleared and
   // the layout editor's drag is reset.
   virtual void EndOrderInput();
-  // The tooltip follows the sea node under the cursor (null: none).
-  virtual void ShowSeaNodeTooltip(cHoverable* node);
+  // The tooltip box of the sea node under the cursor, a copy the cursor
+  // keeps (null: none).
+  virtual void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip);
 
   // --- Loading ---------------------------------------------------------------------
   // The loading screen's bar, 0..100.
