@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_settings.h"
+#include "world/ai_settings.h"
 #include "files/scenario_tables.h"
 #include "files/table_helpers.h"
 #include "shell/table_io.h"

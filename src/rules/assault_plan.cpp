@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/helpers.h"
 #include "units/commander.h"
 #include "units/land_unit.h"

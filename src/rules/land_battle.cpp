@@ -9,7 +9,7 @@
 #include "rules/combat_result.h"
 #include "rules/player_controller.h"
 #include "rules/report_manager.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"

@@ -1,7 +1,7 @@
 // The commander's bonus by distance from his unit.
 #include "units/commander.h"
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "world/country.h"
 #include "world/game.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/sound_effects.h"
 #include "shell/table_io.h"

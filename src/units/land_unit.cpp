@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/table_io.h"

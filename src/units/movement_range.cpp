@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"

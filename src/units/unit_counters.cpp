@@ -12,7 +12,7 @@
 #include "shell/settings.h"
 #include "shell/skins.h"
 #include "shell/texture_slot.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/commander.h"

@@ -3,7 +3,7 @@
 // they are occupied or a friendly Mulberry harbour keeps them.
 #include <vector>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "units/land_unit.h"
 #include "shell/game_lock.h"

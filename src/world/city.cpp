@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/text.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "ai/ai_settings.h"
-#include "rules/rules_constants.h"
+#include "world/ai_settings.h"
+#include "world/rules_constants.h"
 
 class cCity;
 class cTextureSlot;

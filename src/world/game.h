@@ -13,7 +13,7 @@
 #include "files/info_ini.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/game_date.h"

@@ -1,7 +1,7 @@
 #include "world/game_date.h"
 
 #include "platform/text.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/text_base.h"
 #include "world/game.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "rules/combat_result.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"

@@ -1,4 +1,4 @@
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 
 #include <gtest/gtest.h>
 

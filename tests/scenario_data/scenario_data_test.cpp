@@ -15,7 +15,7 @@
 #include "shell/product.h"
 #include "platform/gfx_texture.h"
 #include "platform/text.h"
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "shell/csv_reader.h"
 #include "shell/log_capture.h"
 #include "shell/table_io.h"

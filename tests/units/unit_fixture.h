@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "test_util.h"
 #include "units/commander.h"
 #include "units/land_unit.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules_constants.h"
+#include "world/rules_constants.h"
 #include "files/fatal_catch.h"
 #include "test_util.h"
 #include "world/city.h"

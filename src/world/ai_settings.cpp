@@ -1,4 +1,4 @@
-#include "ai/ai_settings.h"
+#include "world/ai_settings.h"
 
 int sCountryAISettings::GetSeaZonePatrolValue(int seaNodeId) const {
   for (const auto& [node, value] : SeaZonesToPatrol) {
