@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "gui/button_controls.h"
@@ -231,6 +232,11 @@ const std::vector<sBorderColour>& BorderColours() {
     return named;
   }();
   return colours;
+}
+
+void OpenPreferencesDialog() {
+  if (FindStackedDialogById(cDialogUstawien::kId)) return;
+  PushDialog(new (std::nothrow) cDialogUstawien(), 0);
 }
 
 cDialogUstawien::DisplayModesFn cDialogUstawien::displayModes = &fw::ListDisplayModes;

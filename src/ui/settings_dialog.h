@@ -26,6 +26,9 @@ struct sBorderColour {
 // "Default" first, then the named colours in alphabetical order, ignoring case.
 const std::vector<sBorderColour>& BorderColours();
 
+// F1 in the player's turn: the dialog on top of the stack, unless it is open already.
+void OpenPreferencesDialog();
+
 class cDialogUstawien : public cDialog {
 public:
   static constexpr int kId = 82;
