@@ -18,6 +18,7 @@
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
+#include "ui/game_frame.h"
 #include "ui/command_handler.h"
 #include "ui/game_dialog.h"
 #include "ui/generic_dialogs.h"
@@ -101,6 +102,7 @@ public:
   void InstallPlayCallbacks() override {
     SetMouseCallback(&OnGameMouse, true);
     SetKeyboardCallback(&OnGameKeyboard);
+    ResetGameFrameClock();
     SetFrameMoveCallback(&OnGameFrameMove);
   }
   void CloseMenuForPlay() override {
@@ -219,7 +221,9 @@ public:
     // A click that ends an order must not leave a control dragging behind it.
     ResetLayoutDrag();
   }
-  void ShowSeaNodeTooltip(cHoverable* node) override { g_Cursor.SetTooltipFromSeaNode(node); }
+  void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip) override {
+    g_Cursor.SetTooltipFromSeaNode(std::move(tooltip));
+  }
 
   void LoadingProgress(int percent) override { ReportLoadingProgress(percent); }
   void LoadingFinished() override { ReportLoadingFinished(); }

@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 bool cGameScreens::ShiftHeld() { return false; }
 bool cGameScreens::ControlUnderCursor() { return false; }
 void cGameScreens::EndOrderInput() {}
-void cGameScreens::ShowSeaNodeTooltip(cHoverable*) {}
+void cGameScreens::ShowSeaNodeTooltip(std::unique_ptr<cHoverable>) {}
 
 void cGameScreens::LoadingProgress(int) { NothingShows("LoadingProgress"); }
 void cGameScreens::LoadingFinished() { NothingShows("LoadingFinished"); }

@@ -6,6 +6,7 @@
 // questions answer "nothing there".
 #pragma once
 
+#include <memory>
 #include <string>
 
 class CDXUTControl;
@@ -103,8 +104,9 @@ public:
   // The end of an order: the cursor's hover and press flags are cleared and
   // the layout editor's drag is reset.
   virtual void EndOrderInput();
-  // The tooltip follows the sea node under the cursor (null: none).
-  virtual void ShowSeaNodeTooltip(cHoverable* node);
+  // The tooltip box of the sea node under the cursor, a copy the cursor
+  // keeps (null: none).
+  virtual void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip);
 
   // --- Loading ---------------------------------------------------------------------
   // The loading screen's bar, 0..100.

@@ -14,6 +14,7 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "ui/game_frame.h"
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
