@@ -227,13 +227,11 @@ bool cGameSaver::SavePbemGame(const std::wstring& name) {
   // The name travels in a received Info.ini: it must stay one folder.
   if (!files::IsSafeComponent(name) || name[0] == L'.') {
     LogF(L"ERROR: the play-by-e-mail game name \"%s\" cannot be a folder name; nothing was saved", name);
-    TellFailure(name);
     return false;
   }
   LogF(L"Saving PBEM game in %s\\%s", kPbemRoot, name);
   if (!SaveInto(kPbemRoot, name)) {
     LogF(L"ERROR: the play-by-e-mail game was not saved as %s; the previous save is unchanged", name);
-    TellFailure(name);
     return false;
   }
   return true;

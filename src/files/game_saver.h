@@ -19,7 +19,8 @@ public:
   // that it worked; a failure is always told. False when not every file was
   // written, the previous save then unchanged.
   bool SaveGame(const std::wstring& name, bool quiet) override;
-  // A play-by-e-mail save into "data\pbem\<name>"; a failure is told.
+  // A play-by-e-mail save into "data\pbem\<name>". A failure is logged;
+  // the caller tells the player, since only it knows what happens next.
   bool SavePbemGame(const std::wstring& name) override;
   // True when the folder that SaveGame would write for this name exists.
   static bool SaveFolderExists(const std::wstring& name);

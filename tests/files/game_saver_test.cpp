@@ -304,7 +304,8 @@ TEST_F(SaverDemoTest, APlayByEmailSaveGoesToItsOwnFolderAndCarriesItsName) {
   const std::string info = testutil::ReadBytes((Root() / "data/pbem/Duel/Info.ini").string());
   EXPECT_NE(info.find("PBEMGameName = Duel"), std::string::npos);
   EXPECT_FALSE(GameSaving().SavePbemGame(L"../Duel"));
-  EXPECT_EQ(screens_.dialogs.size(), 1u);
+  EXPECT_FALSE(fs::exists(Root() / "data/Duel"));
+  EXPECT_TRUE(screens_.dialogs.empty()) << "the hand-over tells the player what happens next";
   EXPECT_EQ(Load(eGameFolder::Pbem, L"Duel"), -1);
   EXPECT_TRUE(g_Game->isPbemGame);
 }
