@@ -18,6 +18,7 @@
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
+#include "ui/combat_result_dialog.h"
 #include "ui/game_frame.h"
 #include "ui/command_handler.h"
 #include "ui/game_dialog.h"
@@ -203,6 +204,15 @@ public:
     cGameLockGuard lock;
     if (auto* box = new (std::nothrow) cDialogTekstowy(body.c_str(), title.c_str(), kTextBoxLayout, 0, 0, 0, 0, style))
       PushDialog(box, 0);
+  }
+  // Built and pushed under the lock: the worker calls it for the computer's
+  // battles while the frame render draws the stack. Its wait, if any, comes
+  // after, without the lock.
+  uint64_t ShowCombatResult(const sCombatResult& result, float delay) override {
+    if (delay == 0.0f) return 0;
+    cGameLockGuard lock;
+    auto* box = new (std::nothrow) cDialogWynikuWalki(result, delay);
+    return box ? PushDialog(box, 0) : 0;
   }
   // The new-turn banner comes with the game's dialogs.
   void ShowNewTurnDialog(int) override {}

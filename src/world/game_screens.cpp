@@ -76,7 +76,11 @@ void cGameScreens::ShowTextDialog(const std::wstring& title, const std::wstring&
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
-void cGameScreens::ShowCombatResult(const sCombatResult&, float) { NothingShows("ShowCombatResult"); }
+uint64_t cGameScreens::ShowCombatResult(const sCombatResult&, float) {
+  NothingShows("ShowCombatResult");
+  return 0;
+}
+
 void cGameScreens::OpenFleetsDialog(int seaNodeId) {
   LogF(L"WARNING: the fleets dialog (sea node %i) was not opened", seaNodeId);
 }

@@ -10,6 +10,8 @@
 #include "platform/win32_codes.h"
 #include "rules/report_manager.h"
 #include "rules/player_controller.h"
+#include "shell/app_shell.h"
+#include "shell/dialog_stack.h"
 #include "shell/input_routing.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
@@ -90,6 +92,9 @@ protected:
     g_MoveAnimation = {};
   }
   ~DemoPlay() override {
+    // The battle's result dialog goes with the game.
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
     SetMoveClock(nullptr);
     delete game_;
     g_Game = old_;
