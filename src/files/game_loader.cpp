@@ -170,8 +170,10 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   if (!game.strategicMovesManager) game.strategicMovesManager = new cStrategicMovesManager();
   delete game.convoyManager;
   game.convoyManager = new cConvoyManager();
+  ForgetGameSaver(game.gameSaver);
   delete game.gameSaver;
   game.gameSaver = new cGameSaver();
+  InstallGameSaver(game.gameSaver);
   Progress(55);
   Progress(60);
   game.CreatePanels();
