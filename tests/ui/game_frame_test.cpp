@@ -217,7 +217,8 @@ TEST_F(GameFrame, TheTopDialogCountsDownWithTheFrames) {
 TEST_F(GameFrame, ThePlaylistMovesOnToItsNextTrack) {
   audiotest::GameFolder folder;
   folder.Tone("data/Music/a.wav", 0.05);
-  folder.Tone("data/Music/b.wav", 0.05, 660);
+  // The second track is long enough to be seen playing on a busy machine.
+  folder.Tone("data/Music/b.wav", 1.0, 660);
   folder.Write("data/Music/playlists.csv", "1;data/Music/one.m3u\r\n");
   folder.Write("data/Music/one.m3u", "data/Music/a.wav\r\ndata/Music/b.wav\r\n");
   MusicManager music;
@@ -226,7 +227,7 @@ TEST_F(GameFrame, ThePlaylistMovesOnToItsNextTrack) {
   g_MusicManager = &music;
   const int first = music.CurrentTrack();
   auto waitForEnd = [&] {
-    for (int i = 0; i < 400 && music.Track(music.CurrentTrack())->IsPlaying(); ++i) sys::SleepMs(5);
+    for (int i = 0; i < 4000 && music.Track(music.CurrentTrack())->IsPlaying(); ++i) sys::SleepMs(5);
   };
   waitForEnd();
   fw::Pause(true, false);

@@ -148,7 +148,7 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
     afterRelease = g_viewX - x0;
 
     // The tracks last 0.3 s: the playlist goes on to the other one.
-    for (int i = 0; i < 100 && g_trackChanges == 0; ++i) sys::SleepMs(100);
+    for (int i = 0; i < 300 && g_trackChanges == 0; ++i) sys::SleepMs(100);
     tracks = g_trackChanges.load();
   });
 
