@@ -10,4 +10,7 @@ public:
   void Clear() {}
   // Reads convoys.csv of the folder; nothing is read yet.
   void LoadConvoysCsv(const std::wstring& /*folderFormat*/) {}
+  // Whether the country's convoys have results to show since the last
+  // impulse; no convoy sails yet, so none has.
+  bool HasConvoyResults(int /*countryId*/) const { return false; }
 };
