@@ -1,9 +1,8 @@
-// Supply comes with its own rules; until then every unit keeps the supply it
-// has and the passes say so once per impulse.
+// Supply comes with its own rules. Until then every unit and city keeps the
+// supply its files give it, and the passes change nothing; they stay quiet,
+// since the loading of every game runs them once.
 #include "rules/supply_calculator.h"
 
-#include "shell/console_log.h"
-
-void cSupplyCalculator::Run() { LogLine(L"WARNING: the supply calculation is not available yet"); }
-void cSupplyCalculator::DrawMulberrySupply() { LogLine(L"WARNING: supply through Mulberry harbours is not available yet"); }
-void cSupplyCalculator::DrawShipSupply() { LogLine(L"WARNING: supply by ship is not available yet"); }
+void cSupplyCalculator::Run() {}
+void cSupplyCalculator::DrawMulberrySupply() {}
+void cSupplyCalculator::DrawShipSupply() {}
