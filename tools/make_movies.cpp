@@ -27,12 +27,13 @@ const char* Glyph(char c) {
     case 'C': return " ### #   ##    #    #    #   # ### ";
     case 'D': return "#### #   ##   ##   ##   ##   ##### ";
     case 'E': return "######    #    #### #    #    #####";
+    case 'F': return "######    #    #### #    #    #    ";
     case 'G': return " ### #   ##    # ####   ##   # ### ";
     case 'H': return "#   ##   ##   #######   ##   ##   #";
     case 'I': return " ###   #    #    #    #    #   ### ";
     case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
     case 'L': return "#    #    #    #    #    #    #####";
-    case 'M': return "#   ### ## # ##   ##   ##   ##   #";
+    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
     case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
     case 'O': return " ### #   ##   ##   ##   ##   # ### ";
     case 'P': return "#### #   ##   ##### #    #    #    ";
@@ -44,11 +45,11 @@ const char* Glyph(char c) {
     case 'W': return "#   ##   ##   ## # ## # ### ###   #";
     case 'Y': return "#   ##   # # #   #    #    #    #  ";
     case '1': return "  #   ##    #    #    #    #   ### ";
-    case '3': return "####     #    #  ##     #    #### ";
+    case '3': return "####     #    # ###     #    ##### ";
     case '4': return "   #   ##  # # #  # #####   #    # ";
     case '5': return "######    ####     #    ##   # ### ";
     case '9': return " ### #   ##   # ####    #   #  ##  ";
-    case '-': return "               ###               ";
+    case '-': return "               #####               ";
     default: return nullptr;
   }
 }

@@ -20,9 +20,13 @@ public:
 
 class cAutoEventsRepository {
 public:
-  // Reads auto_events.csv of a saved game's folder; it comes with the events,
-  // and until then the table stays empty.
-  void Load(const std::wstring& /*folderFormat*/) {}
+  // Writes "<folder>\auto_events.csv", one "event;option" line per entry;
+  // false, with its log line, when the file could not be written.
+  bool Save(const std::wstring& folder) const;
+  // Reads auto_events.csv of a saved game's folder format ("%s" for the file
+  // name) into the emptied table. A missing file or a line of three fields
+  // ends loading; a line without its option is logged and skipped.
+  void Load(const std::wstring& folderFormat);
 
   // Event id and the id of the option chosen for it.
   std::vector<std::pair<int, int>> entries;

@@ -48,16 +48,30 @@ std::wstring EscapePercent(std::wstring_view name) {
   return out;
 }
 
-// Ends loading when the date cannot be on the calendar. A new scenario may
-// state impulse 0: its first end of impulse moves it to the first impulse.
+// The years and turn counts a game can reach: every end of impulse moves the
+// calendar and the counters on, so values near the int limits would wrap.
+constexpr int kLastYear = 9999;
+constexpr int kMostTurns = 1000000;
+
+// Ends loading when the date or the turn counts cannot be on the calendar. A
+// new scenario may state impulse 0: its first end of impulse moves it to the
+// first impulse.
 void ValidateDate(const cGame& game) {
   const sGameDate& d = game.date;
   const bool monthOk = d.month >= 1 && d.month <= 12;
   const int lowest = game.gameMode == 2 ? 1 : 0;
-  if (monthOk && d.impulse >= lowest && d.impulse <= sGameDate::ImpulsesInMonth(game.rules, d.month)) return;
-  LogF(L"ERROR: Info.ini holds impulse %i of month %i of %i, which is not on the calendar", d.impulse, d.month,
-       d.year);
-  tables::FatalLoadExit();
+  const bool yearOk = d.year >= 1 && d.year <= kLastYear;
+  if (!monthOk || !yearOk || d.impulse < lowest || d.impulse > sGameDate::ImpulsesInMonth(game.rules, d.month)) {
+    LogF(L"ERROR: Info.ini holds impulse %i of month %i of %i, which is not on the calendar", d.impulse, d.month,
+         d.year);
+    tables::FatalLoadExit();
+  }
+  if (game.turnCounter < 0 || game.turnCounter > kMostTurns || game.turnsLeft < -kMostTurns ||
+      game.turnsLeft > kMostTurns) {
+    LogF(L"ERROR: Info.ini holds turn %i with %i turns left, which is not on the calendar", game.turnCounter,
+         game.turnsLeft);
+    tables::FatalLoadExit();
+  }
 }
 
 // Puts the units on their hexes. Every conflict of the list is logged before
@@ -147,7 +161,6 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   tables::LoadAirReconUnits(game, folder);
   Progress(45);
 
-  for (cCountryAI* ai : game.countryAIs) delete ai;
   game.countryAIs.clear();
   for (const auto& country : game.countries) game.countryAIs.push_back(new cCountryAI(&*country));
   game.relations.Load(folder, static_cast<int>(game.countries.size()));
@@ -157,8 +170,10 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   if (!game.strategicMovesManager) game.strategicMovesManager = new cStrategicMovesManager();
   delete game.convoyManager;
   game.convoyManager = new cConvoyManager();
+  ForgetGameSaver(game.gameSaver);
   delete game.gameSaver;
   game.gameSaver = new cGameSaver();
+  InstallGameSaver(game.gameSaver);
   Progress(55);
   Progress(60);
   game.CreatePanels();

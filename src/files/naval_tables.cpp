@@ -11,6 +11,7 @@
 #include "shell/table_io.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -58,8 +59,13 @@ int NextId(int id) {
   return id;
 }
 
-// Convoys come with their own issue; until then a game holds none.
-int HighestConvoyId(const cGame&) { return 0; }
+int HighestConvoyId(const cGame& game) {
+  int highest = 0;
+  if (!game.convoyManager) return highest;
+  for (const auto& list : game.convoyManager->convoys)
+    for (const sConvoy& c : list) highest = std::max(highest, c.id);
+  return highest;
+}
 
 }  // namespace
 

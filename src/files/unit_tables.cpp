@@ -25,6 +25,13 @@ namespace {
 constexpr size_t kLandFields = 33;
 constexpr size_t kAirFields = 19;
 
+// The records a table left out, listed in the log and told once to the player.
+void ReportInvalidEntries(const wchar_t* file, const std::vector<std::wstring>& invalid, const wchar_t* notice) {
+  if (invalid.empty()) return;
+  LogLine(text::Format(L"Invalid entries from %s:", file));
+  for (const std::wstring& entry : invalid) LogLine(entry);
+  GameScreens().Notice(notice, file);
+}
 
 void AttachCommander(cGame& game, cUnit& unit, int commanderId) {
   unit.commander = game.FindCommander(commanderId);
@@ -55,7 +62,7 @@ std::unique_ptr<cJednostkaLadowa> MulberryFromRecord(cGame& game, const cCsvRead
   m->monthsLeft = col(27);
   if (m->monthsLeft == -1) {
     const cCountry* owner = game.GetCountry(m->country);
-    m->monthsLeft = static_cast<int>((owner ? owner->rules : game.rules).Float(135, 4));
+    m->monthsLeft = (owner ? owner->rules : game.rules).Int(135, 4);
   }
   // The harbour's own setters keep its fixed values whatever they are given.
   m->SetStrength(-1);
@@ -184,15 +191,29 @@ void LoadLandUnits(cGame& game, std::wstring_view folderFormat) {
   cCsvReader reader;
   OpenTable(reader, path, {L"Otwieram plik z jednostkami lądowymi ze ścieżką..."});
   game.landUnits.clear();
+  std::vector<std::wstring> invalid;
   while (!reader.AtEnd()) {
     if (reader.ReadRecord(false) < kLandFields) continue;
     const int id = ParseInt(reader.Field(0));
     if (game.IsLandUnitIdUsed(id)) LogF(L"Blad: Numer ID=%i sie powtarza.", id);
-    std::unique_ptr<cJednostkaLadowa> unit = ParseInt(reader.Field(5)) == UNIT_MULBERRY
-                                                 ? MulberryFromRecord(game, reader)
-                                                 : LandUnitFromRecord(game, reader);
+    const bool mulberry = ParseInt(reader.Field(5)) == UNIT_MULBERRY;
+    // A unit in the reserve pool stands on no hex: one placed on a hex as
+    // well would leave the hex pointing at it once the pool lets it go. A
+    // harbour is never in reserve.
+    const int x = ParseInt(reader.Field(3)), y = ParseInt(reader.Field(4));
+    if (!mulberry && ParseBool(reader.Field(16)) && (x != -1 || y != -1)) {
+      invalid.push_back(
+          text::Format(L"%s;%d;%d;%d", ParseName(reader.Field(1)), x, y, ParseInt(reader.Field(2))));
+      LogLine(L"Invalid entry in land_units.csv: a unit can be in reserve only if its hex is (-1, -1)");
+      continue;
+    }
+    std::unique_ptr<cJednostkaLadowa> unit =
+        mulberry ? MulberryFromRecord(game, reader) : LandUnitFromRecord(game, reader);
     game.landUnits.push_back(std::move(unit));
   }
+  ReportInvalidEntries(L"land_units.csv", invalid,
+                       L"There were invalid entries in land_units.csv, see ConsoleOut for details. This does not break "
+                       L"the game, click OK to continue");
 }
 
 bool WriteLandUnits(const cGame& game, std::wstring_view folder) {
@@ -266,13 +287,9 @@ void LoadAirUnits(cGame& game, std::wstring_view folderFormat) {
     LogF(L"Air unit %s (ID=%i CountryID=%i) added", u->name, u->id, u->country);
     game.airUnits.push_back(std::move(u));
   }
-  if (invalid.empty()) return;
-  LogLine(L"Invalid entries from air_units.csv:");
-  for (const std::wstring& entry : invalid) LogLine(entry);
-  GameScreens().Notice(
-      L"There where invalid entries in air_units.csv, see ConsoleOut for details. This does not break the game, "
-      L"click OK to continue",
-      L"air_units.csv");
+  ReportInvalidEntries(L"air_units.csv", invalid,
+                       L"There where invalid entries in air_units.csv, see ConsoleOut for details. This does not break "
+                       L"the game, click OK to continue");
 }
 
 bool WriteAirUnits(const cGame& game, std::wstring_view folder) {

@@ -63,6 +63,13 @@ private:
   bool ok_ = true;
 };
 
+// Flushes a file's or a folder's contents to the disk (fsync); false when
+// it cannot be opened or flushed.
+bool SyncToDisk(std::string_view path);
+// Swaps two existing paths in one step; false when this system or file
+// system cannot, or either is missing (errno tells which).
+bool ExchangePaths(std::string_view a, std::string_view b);
+
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(std::string_view path);
 

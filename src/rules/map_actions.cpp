@@ -161,15 +161,18 @@ bool sClick::AssaultPlanning() {
     // plan: it is taken out of the controller for the battle.
     std::unique_ptr<sAssaultPlan> fought = std::move(c.assaultPlan);
     sCombatResult result;
-    if (!fought->ResolveBattle(&result)) {
+    const bool fight = fought->ResolveBattle(&result);
+    if (!fight) {
       // The plan was built click by click from live units; a plan without
       // them means the controller's state is broken. Play goes on.
       LogLine(L"ERROR: while executing assault! no pointer to att. or_def.?");
-    } else if (g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0) {
-      screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
     }
     c.DeleteAssaultPlan();
     screens.UpdateAttackOdds();
+    // The battle may have changed who holds the hex the panel describes.
+    screens.RefreshHexPanel();
+    if (fight && g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0)
+      screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
     End();
     return true;
   }

@@ -79,8 +79,3 @@ void SwitchToPlayerTurn() {
   if (g_Game) g_Game->SetGameState(7);
 }
 
-void OnGameFrameMove(Device* /*device*/, double /*time*/, float elapsed) {
-  ControllerFrameMove(elapsed);
-  // Last step of the frame move: the requests the worker left for this thread.
-  ServeTurnRequests();
-}

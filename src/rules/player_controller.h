@@ -75,6 +75,9 @@ public:
 
   void CreateAssaultPlan(cUnit* defender, int column, int row, cUnit* const attackers[6]);
   void DeleteAssaultPlan();
+  // A click that is no order (a right click on the map): the selection, its
+  // marks and the assault plan go, and no order is pending.
+  void CancelOrder();
   // A plan of two or more attackers goes once its defender or one of its
   // attackers has fought this impulse.
   void DropInvalidAssaultPlan();
@@ -113,12 +116,6 @@ void SwitchToPlayerTurn();
 // remembered flags (the unit panel refreshed on the way).
 void RememberAndHidePanels();
 void RestoreRememberedPanels();
-// The in-game frame move.
-class Device;
-void OnGameFrameMove(Device* device, double time, float elapsed);
-// The controller's share of it: the order-mode hint in the human turn, the
-// view's glide and the unit moves.
-void ControllerFrameMove(float elapsed);
 
 // Set by the main thread, served and cleared by the worker: run the events check.
 extern std::atomic<bool> g_EventsCheckRequested;

@@ -67,13 +67,14 @@ void cPlayerController::SetCurrentCountry(cCountry* acting) {
 void cPlayerController::SetHoveredHex(sHex* hex) {
   if (hex == hoveredHex) return;
   hoveredHex = hex;
-  cHoverable* node = nullptr;
+  const sWezelGrafuMorz* node = nullptr;
   if (hex && g_Game) {
     int id = g_Game->seaGraph.FindNodeAtMainHex(hex->x, hex->y);
     if (id <= 0) id = hex->markerSeaNode;
     node = g_Game->seaGraph.GetNode(id);
   }
-  GameScreens().ShowSeaNodeTooltip(node);
+  // The cursor keeps a copy of the box: the node goes with the game.
+  GameScreens().ShowSeaNodeTooltip(node ? node->MakeTooltip() : nullptr);
 }
 
 void cPlayerController::SelectHex(int column, int row) {
@@ -122,6 +123,13 @@ void cPlayerController::CreateAssaultPlan(cUnit* defender, int column, int row, 
 
 void cPlayerController::DeleteAssaultPlan() { assaultPlan.reset(); }
 
+void cPlayerController::CancelOrder() {
+  ClearSelection();
+  DeleteAssaultPlan();
+  GameScreens().UpdateAttackOdds();
+  orderMode = ORDER_NONE;
+}
+
 void cPlayerController::DropInvalidAssaultPlan() {
   if (!assaultPlan || assaultPlan->CountAttackers() < 2) return;
   auto fought = [](const cUnit* u, bool asDefender) {
@@ -150,10 +158,3 @@ void cPlayerController::ForgetUnit(const cUnit* unit) {
   }
 }
 
-void ControllerFrameMove(float elapsed) {
-  if (!g_Game) return;
-  const int state = g_Game->GetGameState();
-  if (state == kStateHumanTurn || state == kStateHumanMove) ShowOrderModeHint();
-  if (g_Game->map) g_Game->map->AnimateView(elapsed);
-  AnimateUnitMove();
-}

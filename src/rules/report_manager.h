@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sReport {
@@ -29,9 +30,18 @@ public:
   int GetCount() const { return static_cast<int>(reports_.size()); }
   const std::vector<sReport>& Reports() const { return reports_; }
 
-  // Reads reports.dat of a saved game's folder; the file comes with saving
-  // and loading reports, and until then a loaded game starts with none.
-  void Load(const std::wstring& /*folderFormat*/) {}
+  // Writes "<folder>\reports.dat" (folder without a trailing backslash);
+  // false, with an ERROR line, when the file could not be written whole.
+  bool Save(const std::wstring& folder) const;
+  // Reads reports.dat of a saved game's folder format ("%s" for the file
+  // name) into the emptied list. A file that cannot be read ends loading; a
+  // wrong magic gives no reports; a count or length the file cannot hold
+  // ends the list at the last whole record.
+  void Load(const std::wstring& folderFormat);
+  // The file's bytes for the list, and the list back from bytes (false when
+  // the magic is wrong).
+  static std::string Encode(const std::vector<sReport>& reports);
+  static bool Decode(std::string_view bytes, std::vector<sReport>& out);
 
 private:
   std::vector<sReport> reports_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ void sRulesConstants::SetDefaults() {
 
 int sRulesConstants::Int(int row, int field) const {
   if (row < 1 || row > kRowCount || field < 1 || field > kMaxField) return 0;
-  if (Layout(row).kind == eRowKind::Float) return static_cast<int>(values_[row][field].f);
+  if (Layout(row).kind == eRowKind::Float) return tables::TruncateToInt(values_[row][field].f);
   return values_[row][field].i;
 }
 
@@ -208,6 +209,9 @@ bool sRulesConstants::Validate(bool quiet) const {
   if (Float(131, 6) == 0.0f) refuse(131, 6, L"a divisor cannot be 0");
   if (Float(131, 7) == 0.0f) refuse(131, 7, L"a divisor cannot be 0");
   if (Int(137) < 1) refuse(137, 1, L"the turns without supply must be at least 1");
+  // The harbour's strength and life are whole numbers.
+  for (int f = 3; f <= 4; ++f)
+    if (std::fabs(Float(135, f)) >= 2147483648.0f) warn(135, f, L"the value does not fit an int; held at the int range");
   if (Int(166, 2) == 0) refuse(166, 2, L"a divisor cannot be 0");
   if (Int(167, 2) == 0) refuse(167, 2, L"a divisor cannot be 0");
   return ok;

@@ -36,7 +36,7 @@ struct sRulesConstants {
 
   // The value of a row's field (1-based, as the reader counts). Rows and fields
   // outside the table give 0; an int row read as a float is converted, and a
-  // float row read as an int is truncated.
+  // float row read as an int is truncated and held to the int range.
   int Int(int row, int field) const;
   float Float(int row, int field) const;
   // For the rows whose only value stands at the line start (or in field 1).

@@ -8,9 +8,9 @@
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
-#include "shell/game_lock.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_saving.h"
@@ -47,7 +47,10 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
   } else if (game.map) {
     game.map->ScrollToPoint(x, y, true);
   }
+  // The dialog stack changes under the lock, wherever it is called from.
+  AcquireGameLock(__FILE__, __LINE__);
   GameScreens().ShowNewTurnDialog(next.id);
+  ReleaseGameLock(__FILE__, __LINE__);
 }
 
 // The next human belongs to another e-mail player: the game is saved for
@@ -59,7 +62,7 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
     return ePbemHandOver::kNotDue;
   if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
   if (!GameSaving().SavePbemGame(game.pbemGameName)) {
-    LogLine(L"ERROR: the play-by-e-mail game could not be saved; the turn stays here");
+    LogF(L"ERROR: the play-by-e-mail game %s could not be saved; it is not handed over", game.pbemGameName);
     return ePbemHandOver::kSaveFailed;
   }
   const sPbemPlayer* player = FindPbemPlayer(game, nextHuman->pbemPlayerId);
@@ -72,10 +75,23 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
   return ePbemHandOver::kDone;
 }
 
-// After a failed hand-over save the player is back in his own turn.
-void ResumeTurnAfterFailedSave(cCountry* acting) {
+// Tells the player that the hand-over's save failed, and what happens now.
+void ShowPbemSaveFailed(const cGame& game, const char* key, const std::wstring& country) {
+  GameScreens().ShowTextDialog(TextBase().GetText("pbem_save_failed_title"),
+                               text::Format(TextBase().GetText(key), game.pbemGameName, country), 0);
+}
+
+// The paradrop counters of the units as they were before the turn's end
+// counted this turn, so that a turn that goes on is not counted twice.
+using tParadropCounters = std::vector<std::pair<cJednostkaLadowa*, int32_t>>;
+
+// After a failed hand-over save the player is back in his own turn, as it
+// was before he ended it.
+void ResumeTurnAfterFailedSave(cGame& game, cCountry* acting, const tParadropCounters& counters) {
+  for (const auto& [unit, turns] : counters) unit->turnsSinceParadrop = turns;
   if (acting) acting->finishedTurn = false;
   SetActingCountry(acting);
+  ShowPbemSaveFailed(game, "pbem_save_failed_turn_goes_on", acting ? acting->name : std::wstring());
   SwitchToPlayerTurn();
 }
 
@@ -177,9 +193,11 @@ void EndPlayerTurn() {
   if (acting) game->humanViewCountry = acting;
   ConsoleLog().Restart();
   AutosaveGame();
+  tParadropCounters paradropBefore;
   if (cCountry* viewer = game->humanViewCountry) {
     for (const auto& unit : game->landUnits) {
       if (unit->country != viewer->id) continue;
+      paradropBefore.emplace_back(unit.get(), unit->turnsSinceParadrop);
       if (unit->actionPoints == unit->startingActionPoints) ++unit->turnsSinceParadrop;
       else unit->turnsSinceParadrop = 0;
     }
@@ -211,7 +229,7 @@ void EndPlayerTurn() {
     case ePbemHandOver::kDone:
       return;  // the game stays in state 3 with the message open
     case ePbemHandOver::kSaveFailed:
-      ResumeTurnAfterFailedSave(acting);
+      ResumeTurnAfterFailedSave(*game, acting, paradropBefore);
       return;
     case ePbemHandOver::kNotDue:
       break;
@@ -255,8 +273,12 @@ void ServeTurnRequests() {
     case ePbemHandOver::kDone:
       return;
     case ePbemHandOver::kSaveFailed:
-      // The impulse is closed and the next turn is another player's: it is
-      // not given away here. The saver has told the player why.
+      // The impulse is closed, so the turn that ended cannot go on; rather
+      // than leave the game with nobody to act, the next country plays here.
+      if (next) {
+        ShowPbemSaveFailed(*game, "pbem_save_failed_plays_here", next->name);
+        GiveTurnToHuman(*game, *next);
+      }
       return;
     case ePbemHandOver::kNotDue:
       if (next) GiveTurnToHuman(*game, *next);

@@ -125,7 +125,8 @@ void HandBack(cGame& game) {
       cGameLockGuard lock;
       float x = 0, y = 0, zoom = 0;
       acting->GetSavedMapView(x, y, zoom);
-      // The view glides from here; the state is this thread's last write.
+      // Requests that the main thread's frame move carries out: the view
+      // is that thread's alone.
       if (zoom < 0) {
         game.controller.CenterOnCurrentCountry(false);
       } else if (game.map) {

@@ -44,7 +44,7 @@ void cCursor::Init(int offX, int offY, int, int, int delay, const wchar_t* initi
   leftDragX = leftDragY = rightDragX = rightDragY = 0;
   hintElapsed = 0;
   SetTooltipText(initialText);
-  seaNode = nullptr;
+  seaNode.reset();
   control = nullptr;
 }
 
@@ -115,12 +115,12 @@ void cCursor::SetTooltipFromControl(CDXUTControl* c, bool force) {
   else SetTooltipText(nullptr);
 }
 
-void cCursor::SetTooltipFromSeaNode(cHoverable* node) {
-  seaNode = node;
-  if (!node) return;
+void cCursor::SetTooltipFromSeaNode(std::unique_ptr<cHoverable> node) {
+  seaNode = std::move(node);
+  if (!seaNode) return;
   text.clear();
   hintElapsed = 0;
-  node->GetTooltipSize(&boxWidth, &boxHeight);
+  seaNode->GetTooltipSize(&boxWidth, &boxHeight);
 }
 
 void cCursor::Update() {

@@ -4,19 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDXUTControl;
 class Font;
 
-// Everything the cursor can show a tooltip box for (a sea node is one).
+// A tooltip box the cursor draws itself (a sea node's is one). The cursor
+// owns it: it is a copy of what the box shows, never the thing it describes,
+// so the box outlives a game torn down under it.
 class cHoverable {
 public:
+  virtual ~cHoverable() = default;
   virtual void GetTooltipSize(int* width, int* height) = 0;
   virtual void DrawTooltip(int x, int y) = 0;
-
-protected:
-  ~cHoverable() = default;
 };
 
 class cCursor {
@@ -30,7 +31,8 @@ public:
   // The cursor keeps a copy: the caller's text may go at any time.
   void SetTooltipText(const wchar_t* text);
   void SetTooltipFromControl(CDXUTControl* control, bool force);
-  void SetTooltipFromSeaNode(cHoverable* node);
+  // The box of the hovered sea node; none clears it.
+  void SetTooltipFromSeaNode(std::unique_ptr<cHoverable> node);
   // Once per frame: advances the hint timer and draws the tooltip when due.
   void Update();
   void DrawTooltip(int x, int y);
@@ -57,7 +59,7 @@ public:
   int hintElapsed = 0;
   int boxWidth = 0, boxHeight = 0;
   std::wstring text;  // empty: no text tooltip
-  cHoverable* seaNode = nullptr;
+  std::unique_ptr<cHoverable> seaNode;
   CDXUTControl* control = nullptr;
   bool rightDragging = false, leftDragging = false;
   bool rightReleased = false, leftReleased = false;

@@ -1,7 +1,5 @@
 #include "shell/input_routing.h"
 
-#include <new>
-
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
@@ -12,11 +10,8 @@
 #include "shell/ini_file.h"
 #include "shell/settings.h"
 #include "ui/game_dialog.h"
-#include "ui/developer_dialog.h"
-#include "ui/settings_dialog.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
-#include "ui/pause_menu.h"
 #include "world/game.h"
 
 uint8_t g_CtrlHeld = 0;
@@ -83,12 +78,10 @@ void PressInfoBarButton(int id) {
   d.EnableNonUserEvents(false);
 }
 
-void OpenPauseMenu() {
-  AcquireGameLock(__FILE__, __LINE__);
-  // The menu's own construction deletes the menu before it.
-  cMenu* menu = new (std::nothrow) cPauseMenu();
-  g_CurrentMenu = menu;
-  ReleaseGameLock(__FILE__, __LINE__);
+// A screen still empty would take every key and click with no way back
+// out of it: until it is built the key only says so.
+void ScreenNotYet(const wchar_t* name) {
+  if (InHumanTurn()) LogF(L"WARNING: the %s is not available yet", name);
 }
 
 void SelectNextUnit() {
@@ -131,15 +124,9 @@ void OnPlace(int place) {
 void OnHotKey(UINT key) {
   sSettings& s = g_Settings;
   switch (key) {
-    case VK_ESCAPE: {
-      const int state = g_Game ? g_Game->GetGameState() : -1;
-      if (state == 7 || state == 8) OpenPauseMenu();
-      return;
-    }
+    case VK_ESCAPE: ScreenNotYet(L"pause menu"); return;
     case VK_SPACE: Toggle(s.showUnit, "UnitsDisplay/ShowUnit"); return;
-    case VK_F1:
-      if (InHumanTurn()) PushDialog(new (std::nothrow) cDialogUstawien(), 0);
-      return;
+    case VK_F1: ScreenNotYet(L"preferences dialog"); return;
     case VK_F2: Toggle(s.showGrid, "MapDisplay/ShowGrid"); return;
     case VK_F3: Toggle(s.showWeather, "MapDisplay/ShowWeather"); return;
     case VK_F4: Toggle(s.showCityName, "MapDisplay/ShowCityName"); return;
@@ -147,9 +134,7 @@ void OnHotKey(UINT key) {
     case VK_F6: Cycle(s.borderMode, 3, "Border/Mode"); return;
     case VK_F7: Cycle(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
     case VK_F8: s.showAPLeft = !s.showAPLeft; return;  // not kept in Settings.ini
-    case VK_F12:
-      if (InHumanTurn()) PushDialog(new (std::nothrow) cDialogCheatow(), 0);
-      return;
+    case VK_F12: ScreenNotYet(L"developer dialog"); return;
     case VK_ADD: GameCommands().ChangeZoom(1.0f, 0, 0); return;
     case VK_SUBTRACT: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
     case 'P': PressInfoBarButton(336); return;

@@ -72,9 +72,12 @@ void MusicManager::LoadPlaylist(const std::string& path) {
     LogF(L"ERROR: could not open playlist file %s", text::WidenBytes(path));
     return;
   }
+  // Without a sound device the music is silent: the sound effects said so
+  // once at start-up, and no track could open.
+  if (!device_) return;
   for (const std::string& line : lines) {
     if (!IsEntryLine(line)) continue;
-    std::unique_ptr<audio::Stream> s = device_ ? audio::Stream::Open(line, true) : nullptr;
+    std::unique_ptr<audio::Stream> s = audio::Stream::Open(line, true);
     if (!s) {
       LogF(L"ERROR: nie uda\u010f\u017c\u02dd"
            L"o si\u010f\u017c\u02dd otworzy\u010f\u017c\u02dd strumienia audiere do pliku %s",

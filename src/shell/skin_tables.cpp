@@ -287,10 +287,9 @@ std::vector<sCountryColours> ReadCountryColours(std::string_view fileName, size_
     if (n < minFields || n < firstColour + 2) continue;
     t_where = text::Format(L"record %i of %s", record, name);
     const int id = ToInt(f[0]);
-    if (id < 1 || id > countryCount) {
-      LogF(L"WARNING: %s: no country with id %i; colours skipped", name, id);
-      continue;
-    }
+    // A skin serves many scenarios: colours of countries this one lacks are
+    // no fault.
+    if (id < 1 || id > countryCount) continue;
     sCountryColours c;
     c.id = id;
     c.color1 = tables::ParseColour(f[firstColour]);

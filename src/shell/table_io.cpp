@@ -160,6 +160,13 @@ int ClampToInt(int64_t v) {
   return static_cast<int>(v);
 }
 
+int TruncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0) return INT_MAX;
+  if (v < static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
 uint32_t ParseColour(std::wstring_view s) {
   size_t i = 0;
   while (i < s.size() && IsSpace(s[i])) ++i;

@@ -45,6 +45,10 @@ int FieldInt(std::wstring_view s, std::wstring_view where, int refused = 0);
 // Sums of table values (x + width, a weight's x 8 + 100) are made in 64 bits
 // and held to the int range.
 int ClampToInt(int64_t v);
+// A value computed from table values as an int: truncated toward zero and
+// held to the int range, since converting a float beyond it is undefined;
+// NaN reads as 0.
+int TruncateToInt(double v);
 // Any non-zero integer is true.
 bool ParseBool(std::wstring_view s);
 // Hexadecimal, with or without "0x".

@@ -9,13 +9,10 @@
 #include "shell/cursor.h"
 #include "shell/dialog_stack.h"
 #include "shell/game_commands.h"
-#include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
 #include "ui/generic_dialogs.h"
-#include "ui/menu.h"
 #include "ui/panels.h"
-#include "ui/pause_menu.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -45,14 +42,6 @@ void TogglePanel(cPanel* panel) {
 void CycleMode(int& value, int count, const char* key) {
   if (value >= 0 && value < count) value = (value + 1) % count;
   SettingsStore().SetInt(key, value);
-}
-
-void Pause() {
-  if (g_Game) g_Game->EnterMenuState();
-  AcquireGameLock(__FILE__, __LINE__);
-  // The menu's own construction deletes the menu before it.
-  g_CurrentMenu = new (std::nothrow) cPauseMenu();
-  ReleaseGameLock(__FILE__, __LINE__);
 }
 
 void EndTurn() {
@@ -95,7 +84,8 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
     case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
     case 340: ToggleDialog(810, nullptr, L"statistics and reports dialog"); return;
     case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
-    case 342: Pause(); return;
+    // An empty pause menu would take every key with no way back to the game.
+    case 342: LogLine(L"WARNING: the pause menu is not available yet"); return;
     case 343: EndTurn(); return;
     case 344: ToggleDialog(667, nullptr, L"hot-keys dialog"); return;
     case 350:

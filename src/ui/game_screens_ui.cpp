@@ -18,6 +18,8 @@
 #include "shell/gui_layout.h"
 #include "shell/input_routing.h"
 #include "shell/texture_slot.h"
+#include "ui/combat_result_dialog.h"
+#include "ui/game_frame.h"
 #include "ui/command_handler.h"
 #include "ui/game_dialog.h"
 #include "ui/generic_dialogs.h"
@@ -102,6 +104,7 @@ public:
   void InstallPlayCallbacks() override {
     SetMouseCallback(&OnGameMouse, true);
     SetKeyboardCallback(&OnGameKeyboard);
+    ResetGameFrameClock();
     SetFrameMoveCallback(&OnGameFrameMove);
   }
   void CloseMenuForPlay() override {
@@ -213,6 +216,15 @@ public:
   bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) override {
     return ::WaitUntilDialogClosed(serial, file, line);
   }
+  // Built and pushed under the lock: the worker calls it for the computer's
+  // battles while the frame render draws the stack. Its wait, if any, comes
+  // after, without the lock.
+  uint64_t ShowCombatResult(const sCombatResult& result, float delay) override {
+    if (delay == 0.0f) return 0;
+    cGameLockGuard lock;
+    auto* box = new (std::nothrow) cDialogWynikuWalki(result, delay);
+    return box ? PushDialog(box, 0) : 0;
+  }
   // The new-turn banner comes with the game's dialogs.
   void ShowNewTurnDialog(int) override {}
   void Notice(const wchar_t* message, const wchar_t* caption) override {
@@ -230,7 +242,9 @@ public:
     // A click that ends an order must not leave a control dragging behind it.
     ResetLayoutDrag();
   }
-  void ShowSeaNodeTooltip(cHoverable* node) override { g_Cursor.SetTooltipFromSeaNode(node); }
+  void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip) override {
+    g_Cursor.SetTooltipFromSeaNode(std::move(tooltip));
+  }
 
   void LoadingProgress(int percent) override { ReportLoadingProgress(percent); }
   void LoadingFinished() override { ReportLoadingFinished(); }

@@ -198,8 +198,8 @@ void cHexPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contro
   prototype.y = hex->y;
   prototype.level = 1;
   prototype.name = text::Format(acting->GetUnitName(kMulberryType), RandomInt(10, 99)).substr(0, cUnit::kNameLength);
-  prototype.strength = static_cast<int>(holder->rules.Float(kMulberryRow, kMulberryStrengthField));
-  prototype.monthsLeft = static_cast<int>(holder->rules.Float(kMulberryRow, kMulberryLifeField));
+  prototype.strength = holder->rules.Int(kMulberryRow, kMulberryStrengthField);
+  prototype.monthsLeft = holder->rules.Int(kMulberryRow, kMulberryLifeField);
   prototype.visibility = 6;
   prototype.aiTargetX = prototype.aiTargetY = -1;
   prototype.aiUltimateTargetX = prototype.aiUltimateTargetY = -1;

@@ -10,6 +10,7 @@
 class CDXUTImage;
 class cCountry;
 class Texture;
+struct sAssaultPlan;
 struct sHex;
 
 // The clock of the busy picture, in milliseconds; tests install their own.
@@ -73,13 +74,21 @@ public:
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
 };
+// The land attack the player is putting together on the map: who attacks
+// whom, with what strength and factors, and the odds column the battle
+// would be fought at. It only shows the controller's plan; clicks on the map
+// build and fight it.
 class cAttackPanel : public cPanel {
 public:
   cAttackPanel();
-  // The odds of the assault plan come with the attack panel itself.
-  void UpdateOdds() {}
+  // Reads the controller's plan again and fills every field. The caller
+  // holds the game lock: the frame render draws the same controls.
+  void UpdateOdds();
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
+
+  // The plan last shown; the controller owns it.
+  const sAssaultPlan* shownPlan = nullptr;
 };
 class cDiplomacyPanel : public cPanel {
 public:

@@ -83,22 +83,6 @@ std::wstring EditText(CDXUTDialog& dialog, int id) {
 
 bool TakesPart(const cCountry* c) { return c && c->isActive && c->politicalStrength != -1 && !c->IsDummy(); }
 
-// Units of the country by type: on the map and in the reserve pools.
-sUnitCounts CountUnits(const cGame& game, int countryId) {
-  sUnitCounts n;
-  auto add = [&](const cUnit* u, int where) {
-    if (u && u->country == countryId && u->type >= 0 && u->type < 32) ++n.counts[u->type][where];
-  };
-  for (const auto& u : game.landUnits) add(u.get(), 0);
-  for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
-  for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
-  for (const auto& u : game.airUnits) add(u.get(), 0);
-  for (const auto& u : game.navalUnits) add(u.get(), 0);
-  for (const auto& u : game.reservePool) add(u.get(), 1);
-  for (const auto& u : game.navalReservePool) add(u.get(), 1);
-  return n;
-}
-
 void AddRow(CDXUTListBox* list, const std::wstring& row) {
   if (list) list->AppendRow(row.c_str(), 0);
 }
@@ -297,9 +281,11 @@ void cScenarioSettingsMenu::ShowCountryStatistics() {
       break;
     case 2: {
       stats->SetColumns(3, Text("scenario_settings_country_stats_units_columns"), {60, 20, 20});
-      const sUnitCounts n = CountUnits(*game, c->id);
+      sUnitCounts n;
+      c->CountUnitsByType(n);
       for (int type : {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45}) {
-        AddRow(stats, text::Format(L"%s;%i;%i", GetUnitTypeText(type), n.counts[type][0], n.counts[type][1]));
+        const int32_t* count = n.counts[sUnitCounts::TypeEntry(type)];
+        AddRow(stats, text::Format(L"%s;%i;%i", GetUnitTypeText(type), count[0], count[1]));
       }
       break;
     }

@@ -10,6 +10,7 @@
 #include "rules/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/sound_effects.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
@@ -363,7 +364,7 @@ int cFleet::MarkShoreBombardmentTargets(bool mark) {
   int count = 0;
   ForCoastalReach(ScaledRange(158), kMarkFleetLandTarget, [&](sHex& h) {
     const cJednostka* u = h.unit;
-    if (!u || u->visibility == 0 || static_cast<int>(u->shoreBombardmentEffect * 100.0f) != 0) return;
+    if (!u || u->visibility == 0 || tables::TruncateToInt(u->shoreBombardmentEffect * 100.0f) != 0) return;
     const cCountry* owner = g_Game->GetCountry(u->country);
     if (!owner || !owner->HasWarWithCountry(country)) return;
     ++count;

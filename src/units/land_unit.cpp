@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "rules/rules_constants.h"
@@ -109,8 +110,11 @@ void cJednostkaLadowa::ResetActionPoints() {
     WarnOnce(text::Format(L"no action points for unit type %d at doctrine level %d", type, doctrine));
   else
     base = c.Int(2 + doctrine, 2 + t);
-  int ap = (100 - c.SupplyBand(sRulesConstants::eSupplyTable::B, supply)) * base / 100;
-  if (float f; TurnsWithoutSupplyFactor(*this, f)) ap = static_cast<int>(f * static_cast<float>(ap));
+  // Saved games and consts.csv may hold any int: the products are made in
+  // 64 bits and held to the int range, never wrapped.
+  int ap = tables::ClampToInt((100 - static_cast<int64_t>(c.SupplyBand(sRulesConstants::eSupplyTable::B, supply))) *
+                              base / 100);
+  if (float f; TurnsWithoutSupplyFactor(*this, f)) ap = tables::TruncateToInt(f * static_cast<float>(ap));
   if (ap < 0) ap = 0;
   if (ap == 0 && (type == UNIT_INFANTRY_DIVISION || type == UNIT_INFANTRY_CORPS || type == UNIT_AIRBORNE_DIVISION))
     ap = 1;
@@ -127,9 +131,12 @@ void cJednostkaLadowa::RecalculateEffectiveness() {
   else
     x *= 1.0f + GetCommanderBonusInRange() / 100.0f;
   const float y = static_cast<float>(c.SupplyBand(sRulesConstants::eSupplyTable::A, supply)) / 100.0f * x;
-  const float z = y * static_cast<float>(eventsEffect + 100) / 100.0f;
-  int e = static_cast<int>(static_cast<float>(static_cast<int>(100.0f * z)) - 100.0f * shoreBombardmentEffect);
-  if (float f; TurnsWithoutSupplyFactor(*this, f)) e = static_cast<int>(f * static_cast<float>(e));
+  // A saved game may hold any events effect, shore bombardment effect or
+  // commander's skill: the sum is made in floats and every truncation held to
+  // the int range, so extreme values give extreme effectiveness, not wrapping.
+  const float z = y * (static_cast<float>(eventsEffect) + 100.0f) / 100.0f;
+  int e = tables::TruncateToInt(static_cast<float>(tables::TruncateToInt(100.0f * z)) - 100.0f * shoreBombardmentEffect);
+  if (float f; TurnsWithoutSupplyFactor(*this, f)) e = tables::TruncateToInt(f * static_cast<float>(e));
   effectiveness = std::max(e, 1);
 }
 
@@ -363,7 +370,7 @@ bool cJednostkaLadowa::MoveAside() {
 
 void cMulberry::SetSupply(int) { supply = Rules().Int(48); }
 
-void cMulberry::RestoreStrength() { strength = static_cast<int>(Rules().Float(135, 3)); }
+void cMulberry::RestoreStrength() { strength = Rules().Int(135, 3); }
 
 void cMulberry::AddStrength(int) { RestoreStrength(); }
 

@@ -13,6 +13,7 @@
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
@@ -160,7 +161,7 @@ void cUnit::UpdateCommanderInRange() {
     if (other->country != country || !c || c->type != category) continue;
     const int d = HexDistance(x, y, other->x, other->y);
     if (d > range) continue;
-    const int value = static_cast<int>(c->GetBonus(d) * 100.0f);
+    const int value = tables::TruncateToInt(c->GetBonus(d) * 100.0f);
     if (value > best) {
       best = value;
       result = c->id;

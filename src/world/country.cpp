@@ -11,6 +11,7 @@
 #include "shell/texture_slot.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
+#include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -270,6 +271,48 @@ void cCountry::RecalculateUnitsVisibility() {
     for (cUnit* u : discoveredUnits) u->visibility = std::max<int32_t>(u->visibility, 3);
   }
   // The sea zones' view comes with the sea graph.
+}
+
+int sUnitCounts::TypeEntry(int type) {
+  if (type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION) return kTypes + type;
+  if (type >= UNIT_FIGHTER && type <= UNIT_STRATEGIC_BOMBER) return kTypes + 7 + (type - UNIT_FIGHTER);
+  if (type >= UNIT_AIRCRAFT_CARRIER && type <= UNIT_AMPHIBIOUS_SHIP) return kTypes + 10 + (type - UNIT_AIRCRAFT_CARRIER);
+  return -1;
+}
+
+int sUnitCounts::TableEntry(int type) {
+  switch (type) {
+    case UNIT_STRATEGIC_BOMBER: return 7;
+    case UNIT_TACTICAL_BOMBER: return 8;
+    case UNIT_FIGHTER: return 9;
+    case UNIT_CRUISER: return 10;
+    case UNIT_BATTLESHIP: return 11;
+    case UNIT_AIRCRAFT_CARRIER: return 12;
+    case UNIT_SUBMARINE: return 13;
+    case UNIT_CARGO_SHIP: return 14;
+    case UNIT_AMPHIBIOUS_SHIP: return 15;
+    default: return type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION ? type : -1;
+  }
+}
+
+void cCountry::CountUnitsByType(sUnitCounts& n) const {
+  n = sUnitCounts{};
+  if (!g_Game) return;
+  auto add = [&](const cUnit* u, int where) {
+    if (!u || u->country != id) return;
+    const int table = sUnitCounts::TableEntry(u->type), byType = sUnitCounts::TypeEntry(u->type);
+    if (table < 0 || byType < 0) return;
+    ++n.counts[table][where];
+    ++n.counts[byType][where];
+  };
+  const cGame& game = *g_Game;
+  for (const auto& u : game.landUnits) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
+  for (const auto& u : game.airUnits) add(u.get(), 0);
+  for (const auto& u : game.navalUnits) add(u.get(), 0);
+  for (const auto& u : game.reservePool) add(u.get(), 1);
+  for (const auto& u : game.navalReservePool) add(u.get(), 1);
 }
 
 cCity* cCountry::FindMostProductiveCity() const {

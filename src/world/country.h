@@ -22,9 +22,18 @@ struct sReportText {
   std::wstring body;
 };
 
-// Unit counts by kind: {on the map, in the reserve pools}.
+// A country's units by type: {on the map, in the reserve pools}. Entries
+// 0..15 follow the statistics tables (land types 0..6, strategic bomber,
+// tactical bomber, fighter, cruiser, battleship, carrier, submarine, cargo
+// ship, amphibious ship); entries 16..31 hold the same counts in type order
+// (0..6, 20..22, 40..45).
 struct sUnitCounts {
-  int32_t counts[32][2] = {};
+  static constexpr int kTypes = 16;
+  int32_t counts[2 * kTypes][2] = {};
+  // The entry of a type code in type order (16..31), or in the tables'
+  // order (0..15); -1 for a type that is not counted (the Mulberry harbour).
+  static int TypeEntry(int type);
+  static int TableEntry(int type);
 };
 
 // Alliance values: 0 neutral, 1 Allies, 2 Axis, 3 Comintern, 4..6 the leader
@@ -100,6 +109,9 @@ public:
   void KillAllAirUnits();
   void KillAllNavalUnits();
   void RecalculateUnitsVisibility();
+  // Zeroes `counts` and counts this country's units on the map (carried land
+  // units too) and in the reserve pools.
+  void CountUnitsByType(sUnitCounts& counts) const;
   // The strongest fighter (land hex) or carrier (sea hex) of this country or
   // its allies that can intercept an air attack on the hex; null for none.
   cUnit* FindBestInterceptor(int x, int y) const;

@@ -1,8 +1,8 @@
 // Loading the map decorations of a scenario folder into the map's records.
 #include "world/decorations.h"
 
-#include <boost/lexical_cast.hpp>
-
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/skins.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "world/map.h"
@@ -33,11 +34,27 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& line) {
   }
 }
 
-int ToInt(const std::string& field) {
-  // Spaces around a number are how people write tables; they are no error.
-  const size_t a = field.find_first_not_of(" \t");
-  const size_t b = field.find_last_not_of(" \t");
-  return boost::lexical_cast<int>(a == std::string::npos ? std::string() : field.substr(a, b - a + 1));
+// The nine numbers of a line, in the table readers' one integer rule (blanks
+// around a number are how people write tables). A field that is not a whole
+// number, or a value no record can hold, refuses the line with `why` set.
+bool ReadDecorationLine(const std::vector<std::string>& f, int64_t (&v)[9], std::wstring& why) {
+  for (size_t i = 0; i < 9; ++i) {
+    const std::wstring field = text::Cp1250ToWide(f[i]);
+    if (!tables::ParseWholeInt64(field, v[i]) || v[i] < INT_MIN || v[i] > INT_MAX) {
+      why = text::Format(L"field %i (%s) is not an int", static_cast<int>(i + 1), field);
+      return false;
+    }
+  }
+  for (size_t i = 3; i < 9; ++i) {
+    // A cell is a pixel position in the sheet once multiplied out.
+    const int64_t pixel = v[i] * kPitch + 1;
+    if (pixel < INT_MIN || pixel > INT_MAX) {
+      why = text::Format(L"cell %i of field %i lies beyond any picture sheet", static_cast<int>(v[i]),
+                         static_cast<int>(i + 1));
+      return false;
+    }
+  }
+  return true;
 }
 
 bool LoadForSkin(cMap& map, std::wstring_view folder, const std::wstring* skin) {
@@ -89,24 +106,29 @@ bool cMap::LoadDecorations(std::wstring_view folder, const std::wstring* skin) {
                            text::Cp1250ToWide(line)));
       continue;
     }
-    try {
-      const int x = ToInt(f[0]);
-      const int y = ToInt(f[1]);
-      const int layer = ToInt(f[2]);
-      if (!IsInside(x, y)) {
-        LogLine(text::Format(L"WARNING eyecandy outside the map (%i,%i) in %s/eyecandies.csv", x, y,
-                             std::wstring(folder)));
-        continue;
-      }
-      sMapDecoration& d = decorations[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)];
-      d.layer = layer;
-      d.depth = static_cast<float>(39 - layer) / 100.0f + 0.6f;
-      for (int w = 0; w < 3; ++w) {
-        d.cells[w][0] = ToInt(f[3 + 2 * w]) * kPitch + 1;
-        d.cells[w][1] = ToInt(f[4 + 2 * w]) * kPitch + 1;
-      }
-    } catch (const boost::bad_lexical_cast& e) {
-      LogLine(text::Format(L"ERROR incorrect entry data format: %s", text::Utf8ToWide(e.what())));
+    // Everything is read before anything is stored: a refused line leaves
+    // its hex as it was.
+    int64_t v[9];
+    std::wstring why;
+    if (!ReadDecorationLine(f, v, why)) {
+      LogLine(text::Format(L"ERROR incorrect entry data format: %s", why));
+      continue;
+    }
+    const int x = static_cast<int>(v[0]);
+    const int y = static_cast<int>(v[1]);
+    const int layer = static_cast<int>(v[2]);
+    if (!IsInside(x, y)) {
+      LogLine(text::Format(L"WARNING eyecandy outside the map (%i,%i) in %s/eyecandies.csv", x, y,
+                           std::wstring(folder)));
+      continue;
+    }
+    sMapDecoration& d = decorations[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)];
+    d.layer = layer;
+    // Any layer key gives a depth; one far outside 0..1 is simply never drawn.
+    d.depth = static_cast<float>(39 - static_cast<int64_t>(layer)) / 100.0f + 0.6f;
+    for (int w = 0; w < 3; ++w) {
+      d.cells[w][0] = static_cast<int32_t>(v[3 + 2 * w] * kPitch + 1);
+      d.cells[w][1] = static_cast<int32_t>(v[4 + 2 * w] * kPitch + 1);
     }
   }
   return true;

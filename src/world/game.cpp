@@ -176,6 +176,7 @@ void cGame::TearDown() {
 
   // What is left: the saver, the reserve pools, the commanders and the plain
   // records.
+  ForgetGameSaver(gameSaver);
   delete gameSaver;
   gameSaver = nullptr;
   DestroyAll(reservePool);

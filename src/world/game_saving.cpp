@@ -18,12 +18,14 @@ cGameSaving& GameSaving() {
 
 void SetGameSaving(cGameSaving* saving) { g_saving.store(saving); }
 
+cGameSaving* InstalledGameSaving() { return g_saving.load(); }
+
 bool cGameSaving::SaveGame(const std::wstring& name, bool /*quiet*/) {
-  LogF(L"WARNING: saving is not available yet; save \"%s\" skipped", name);
+  LogF(L"WARNING: no game is loaded; save \"%s\" skipped", name);
   return false;
 }
 
 bool cGameSaving::SavePbemGame(const std::wstring& name) {
-  LogF(L"WARNING: saving is not available yet; play-by-e-mail game \"%s\" not saved", name);
+  LogF(L"WARNING: no game is loaded; play-by-e-mail game \"%s\" not saved", name);
   return false;
 }

@@ -1,6 +1,6 @@
 // What the rules save a running game through: the autosave at a turn's end
-// and the play-by-e-mail hand-over. The game saver installs its own; until
-// then a save is logged and fails, so nothing pretends to have been saved.
+// and the play-by-e-mail hand-over. A loaded game installs its saver; without
+// one a save is logged and fails, so nothing pretends to have been saved.
 #pragma once
 
 #include <string>
@@ -18,3 +18,5 @@ public:
 cGameSaving& GameSaving();
 // Installs `saving` (null: the logging defaults again). The caller keeps it alive.
 void SetGameSaving(cGameSaving* saving);
+// The saver installed, or null while the defaults are in force.
+cGameSaving* InstalledGameSaving();

@@ -8,6 +8,7 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 
 namespace {
@@ -86,7 +87,11 @@ uint64_t cGameScreens::PushConvoyResults(int countryId) {
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
-void cGameScreens::ShowCombatResult(const sCombatResult&, float) { NothingShows("ShowCombatResult"); }
+uint64_t cGameScreens::ShowCombatResult(const sCombatResult&, float) {
+  NothingShows("ShowCombatResult");
+  return 0;
+}
+
 void cGameScreens::OpenFleetsDialog(int seaNodeId) {
   LogF(L"WARNING: the fleets dialog (sea node %i) was not opened", seaNodeId);
 }
@@ -99,7 +104,7 @@ void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 bool cGameScreens::ShiftHeld() { return false; }
 bool cGameScreens::ControlUnderCursor() { return false; }
 void cGameScreens::EndOrderInput() {}
-void cGameScreens::ShowSeaNodeTooltip(cHoverable*) {}
+void cGameScreens::ShowSeaNodeTooltip(std::unique_ptr<cHoverable>) {}
 
 void cGameScreens::LoadingProgress(int) { NothingShows("LoadingProgress"); }
 void cGameScreens::LoadingFinished() { NothingShows("LoadingFinished"); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDXUTControl;
@@ -94,9 +95,12 @@ public:
   virtual void ShowDebugWarning(const std::wstring& text);
   // A message for the player without an owner window.
   virtual void Notice(const wchar_t* text, const wchar_t* caption);
-  // The combat-result dialog of a battle the player fought, closing itself
-  // after `delay` as the settings give it.
-  virtual void ShowCombatResult(const sCombatResult& result, float delay);
+  // The combat-result dialog of a battle, closing itself after `delay`
+  // milliseconds as the settings give it (negative: it waits for the
+  // player; 0: none shows). The worker calls it too: the push takes the game
+  // lock for itself. The dialog's serial for a wait without the lock, 0 when
+  // none shows.
+  virtual uint64_t ShowCombatResult(const sCombatResult& result, float delay);
   // The fleets dialog of a port node, pushed on the dialog stack.
   virtual void OpenFleetsDialog(int seaNodeId);
   // The one ship picked in the fleets dialog on top, or null.
@@ -116,8 +120,9 @@ public:
   // The end of an order: the cursor's hover and press flags are cleared and
   // the layout editor's drag is reset.
   virtual void EndOrderInput();
-  // The tooltip follows the sea node under the cursor (null: none).
-  virtual void ShowSeaNodeTooltip(cHoverable* node);
+  // The tooltip box of the sea node under the cursor, a copy the cursor
+  // keeps (null: none).
+  virtual void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip);
 
   // --- Loading ---------------------------------------------------------------------
   // The loading screen's bar, 0..100.

@@ -2,10 +2,12 @@
 // surrender and scripted events, the reserve pools, effectiveness effects,
 // and the victory-point and score queries.
 #include <algorithm>
+#include <cstdint>
 
 #include "shell/console_log.h"
 #include "units/air_unit.h"
 #include "shell/helpers.h"
+#include "shell/table_io.h"
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -23,6 +25,10 @@ auto FirstOfCountry(List& list, int countryId) {
   return std::find_if(list.begin(), list.end(), [&](const auto& u) { return u->country == countryId; });
 }
 
+// Events add to the effect as often as they fire: held to the int range.
+void AddEventsEffect(cJednostkaLadowa& unit, int value) {
+  unit.eventsEffect = tables::ClampToInt(static_cast<int64_t>(unit.eventsEffect) + value);
+}
 
 }  // namespace
 
@@ -209,7 +215,7 @@ void cGame::ChangeEffectivityOfAllUnitsInCountry(int countryId, int allianceSide
   for (const auto& u : landUnits) {
     const cCountry* owner = GetCountry(u->country);
     if (!owner || owner->GetAllianceSide() != allianceSide || !map->IsInside(u->x, u->y)) continue;
-    if (map->GetHex(u->x, u->y)->originalOwner == countryId) u->eventsEffect += value;
+    if (map->GetHex(u->x, u->y)->originalOwner == countryId) AddEventsEffect(*u, value);
   }
 }
 
@@ -217,7 +223,7 @@ void cGame::ChangeEffectivityOfAllUnitsInArea(int x1, int y1, int x2, int y2, in
   for (const auto& u : landUnits) {
     const cCountry* owner = GetCountry(u->country);
     if (!owner || owner->GetAllianceSide() != allianceSide) continue;
-    if (x1 <= u->x && u->x <= x2 && y1 <= u->y && u->y <= y2) u->eventsEffect += value;
+    if (x1 <= u->x && u->x <= x2 && y1 <= u->y && u->y <= y2) AddEventsEffect(*u, value);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/skin_tables.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/unit.h"
 #include "world/country.h"
@@ -212,7 +213,30 @@ void cMap::JumpTo(float x, float y) {
   RecomputeMinimapOutline();
 }
 
+bool cMap::QueueViewRequest(const sViewRequest& request) {
+  if (sys::IsMainThread()) return false;
+  std::lock_guard lk(viewRequestsMutex_);
+  viewRequests_.push_back(request);
+  return true;
+}
+
+void cMap::ServeViewRequests() {
+  std::vector<sViewRequest> pending;
+  {
+    std::lock_guard lk(viewRequestsMutex_);
+    pending.swap(viewRequests_);
+  }
+  for (const sViewRequest& r : pending) {
+    switch (r.kind) {
+      case sViewRequest::kScrollBy: ScrollBy(r.a, r.b, r.factor); break;
+      case sViewRequest::kScrollToPoint: ScrollToPoint(r.a, r.b, false); break;
+      case sViewRequest::kCenterAtHex: GlideToHex(static_cast<int>(r.a), static_cast<int>(r.b)); break;
+    }
+  }
+}
+
 void cMap::ScrollBy(float dx, float dy, float factor) {
+  if (QueueViewRequest({sViewRequest::kScrollBy, dx, dy, factor})) return;
   glideX_ = glideY_ = false;
   targetX = ClampTo(targetX + dx, static_cast<float>(scrollMinX), static_cast<float>(scrollMaxX));
   targetY = ClampTo(targetY + dy, static_cast<float>(scrollMinY), static_cast<float>(scrollMaxY));
@@ -225,8 +249,10 @@ void cMap::ScrollBy(float dx, float dy, float factor) {
 }
 
 void cMap::ScrollToPoint(float x, float y, bool setState) {
-  ScrollBy(x - viewX, y - viewY, 1.0f);
-  glideX_ = glideY_ = true;
+  if (!QueueViewRequest({sViewRequest::kScrollToPoint, x, y, 1.0f})) {
+    ScrollBy(x - viewX, y - viewY, 1.0f);
+    glideX_ = glideY_ = true;
+  }
   if (setState && g_Game) g_Game->SetGameState(12);
 }
 
@@ -236,6 +262,11 @@ void cMap::CenterAtHex(int x, int y) {
     return;
   }
   LogLine(L"CenterAtHex");
+  if (QueueViewRequest({sViewRequest::kCenterAtHex, static_cast<float>(x), static_cast<float>(y), 1.0f})) return;
+  GlideToHex(x, y);
+}
+
+void cMap::GlideToHex(int x, int y) {
   ScrollBy(static_cast<float>(kHexColumnStep * x) - targetX, static_cast<float>(kHexRowStep * y) - targetY, 1.0f);
   glideX_ = glideY_ = true;
 }
@@ -264,6 +295,7 @@ void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {
 }
 
 bool cMap::AnimateView(float e, const sMapDrag* drag) {
+  ServeViewRequests();
   bool changed = false, zoomChanged = false, click = false;
   if (g_MapScale != g_MapTargetScale) {
     const float step = 50.0f * e;
@@ -405,12 +437,6 @@ int cMap::SetPlayerDefinedPlace(int index, int x, int y) {
   return slot;
 }
 
-void cMap::CancelOrder() {
-  // The controller's pending order, selection and assault plan come with the
-  // player's orders.
-  LogLine(L"WARNING: cancelling the pending order is not available yet");
-}
-
 // --- A hex's own changes -----------------------------------------------------
 
 void cMap::SetHexController(sHex& hex, int id) {
@@ -518,7 +544,11 @@ const std::vector<HexCoord>& cMap::GetCoastalHexes(int seaNodeId) const {
 // --- Scratch grids --------------------------------------------------------------
 
 void cMap::AllocateGridBytes() {
-  if (width <= 0 || height <= 0) ProgrammingError(L"Error, map can't have width nor heigth = 0");
+  if (width <= 0 || height <= 0) {
+    // Only a map being loaded meets this: its loading ends like any other.
+    LogLine(L"ERROR: Error, map can't have width nor heigth = 0");
+    tables::FatalLoadExit();
+  }
   gridBytes.assign(static_cast<size_t>(width) * height, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,9 +78,16 @@ public:
   void SetWidth(int w);
   void SetHeight(int h);
   void JumpTo(float x, float y);
+  // The view belongs to the main thread, whose frame move animates it
+  // without the game lock. Called on another thread (the worker's hand-back,
+  // a computer turn, the end-of-impulse checks), these three only queue the
+  // request, and the next AnimateView carries it out first; the log line of
+  // CenterAtHex and the state of ScrollToPoint follow at the call.
   void ScrollBy(float dx, float dy, float factor);
   void ScrollToPoint(float x, float y, bool setState);
   void CenterAtHex(int x, int y);
+  // Carries out the queued view requests in order; main thread.
+  void ServeViewRequests();
   void CenterAtMinimapCursor(int cursorX, int cursorY);
   void ChangeZoom(int delta, float cursorDx, float cursorDy);
   // One frame of view animation. With a drag, the view follows the cursor;
@@ -91,7 +99,6 @@ public:
   void FitMinimap(int pw, int ph, int panelLeft, int panelTop, int panelWidth, int panelHeight);
   void LoadMinimap(const std::wstring& pictureFile);
   void RecomputeMinimapOutline();
-  void CancelOrder();
   // The ten places the player keeps with the number keys; -1 marks an empty
   // one. Get reads slot 0..9, an index outside taken to the nearest end. Set
   // stores into slot 9 for an index above 9 and into slot 0 for a negative
@@ -239,6 +246,13 @@ public:
   int32_t minimapWidth = 0, minimapHeight = 0;
 
 private:
+  struct sViewRequest {
+    enum eKind { kScrollBy, kScrollToPoint, kCenterAtHex } kind;
+    float a, b, factor;
+  };
+  // False on the main thread, which acts at once; else queued.
+  bool QueueViewRequest(const sViewRequest& request);
+  void GlideToHex(int x, int y);
   static void HexPosition(const sMapWalk& w, int c, int r, float& x, float& y);
   static bool CellOnScreen(const sMapWalk& w, int c, int r);
   void DrawWalkHex(const sMapWalk& w, int c, int r);
@@ -249,6 +263,8 @@ private:
   uint64_t CacheSignature(const sMapWalk& w) const;
   void RecomputeGridPosition();
   void ClampView();
+  std::mutex viewRequestsMutex_;
+  std::vector<sViewRequest> viewRequests_;
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;
   std::atomic<bool> ownershipChanged_{false};

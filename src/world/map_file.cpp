@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/sdl_framework.h"
-#include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/product.h"
 #include "shell/console_log.h"
@@ -77,10 +75,7 @@ uint8_t AddChance(uint8_t chance, int64_t add) {
 
 cMap::cMap(std::wstring_view folderPattern) : cMap() {
   const std::wstring path = tables::TablePath(folderPattern, L"map.hxm");
-  if (!ReadMapFile(path)) {
-    fw::Shutdown(1);
-    sys::FatalExit(1);
-  }
+  if (!ReadMapFile(path)) tables::FatalLoadExit();
   AllocateGridBytes();
   fitScale = std::min(static_cast<float>(g_Settings.resolutionX) / (width * 83.0f),
                       static_cast<float>(g_Settings.resolutionY) / (height * 98.0f));

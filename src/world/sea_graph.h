@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,7 +30,23 @@ struct sSeaEdge {
 // cargo ship, amphibious ship.
 constexpr int kShipTypeCount = 6;
 
-struct sWezelGrafuMorz : public cHoverable {
+// What a node's tooltip box shows, copied from the node when the cursor
+// comes over it: the rows of ship counts the viewer may know of (own,
+// allied, enemy), each shown or not.
+class cSeaNodeTooltip final : public cHoverable {
+public:
+  void GetTooltipSize(int* width, int* height) override;
+  void DrawTooltip(int x, int y) override;
+
+  std::wstring name;
+  bool isSeaZone = false;
+  int portSize = 0;
+  int maxPortSize = 0;
+  bool rowShown[3] = {};
+  int rows[3][kShipTypeCount] = {};
+};
+
+struct sWezelGrafuMorz {
   int id = 0;
   int isSeaZone = 0;
   int maxPortSize = 0;
@@ -84,8 +101,8 @@ struct sWezelGrafuMorz : public cHoverable {
   void DrawOnHex(float x, float y, int column, int row, bool shipsOnly, bool skip);
   // An air or carrier strike on this port or sea zone, aimed at a hex of it.
   void SufferBombardment(sCombatResult* result, cUnit* attacker, sHex* target);
-  void GetTooltipSize(int* width, int* height) override;
-  void DrawTooltip(int x, int y) override;
+  // The tooltip box of the node as the graph's viewing country sees it now.
+  std::unique_ptr<cHoverable> MakeTooltip() const;
 };
 
 class cSeaGraph {

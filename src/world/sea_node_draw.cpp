@@ -54,7 +54,7 @@ void sWezelGrafuMorz::DrawOnHex(float x, float y, int column, int row, bool ship
   }
 }
 
-void sWezelGrafuMorz::GetTooltipSize(int* width, int* height) {
+void cSeaNodeTooltip::GetTooltipSize(int* width, int* height) {
   const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
   if (width) *width = e.width;
   if (height) *height = e.height;
@@ -63,18 +63,32 @@ void sWezelGrafuMorz::GetTooltipSize(int* width, int* height) {
 // The box shows the ship counts by type, one row per side the viewer may
 // know of: own, allied and enemy for a sea zone, own and allied in a port of
 // the viewer's side, and the enemy row in any other port.
-void sWezelGrafuMorz::DrawTooltip(int x, int y) {
-  Sprite* sprite = draw::SharedSprite();
-  Font* font = draw::ArialFont();
-  if (!sprite || !font) return;
-  const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
-  const int w = std::max(e.width, 1), h = std::max(e.height, 1);
+std::unique_ptr<cHoverable> sWezelGrafuMorz::MakeTooltip() const {
+  auto tip = std::make_unique<cSeaNodeTooltip>();
+  tip->name = name;
+  tip->isSeaZone = isSeaZone != 0;
+  tip->portSize = portSize;
+  tip->maxPortSize = maxPortSize;
   bool alliedPort = false;
   if (!isSeaZone && g_Game && g_Game->map) {
     const cCountry* viewer = g_Game->GetCountry(g_Game->seaGraph.viewingCountry);
     const sHex* hex = g_Game->map->IsInside(mainHexX, mainHexY) ? g_Game->map->GetHex(mainHexX, mainHexY) : nullptr;
     alliedPort = viewer && hex && hex->controller != 0 && viewer->IsAlliedWith(hex->controller);
   }
+  const int* counts[3] = {ownShips, alliedShips, enemyShips};
+  for (int row = 0; row < 3; ++row) {
+    tip->rowShown[row] = isSeaZone || (alliedPort ? row < 2 : row == 2);
+    std::copy(counts[row], counts[row] + kShipTypeCount, tip->rows[row]);
+  }
+  return tip;
+}
+
+void cSeaNodeTooltip::DrawTooltip(int x, int y) {
+  Sprite* sprite = draw::SharedSprite();
+  Font* font = draw::ArialFont();
+  if (!sprite || !font) return;
+  const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
+  const int w = std::max(e.width, 1), h = std::max(e.height, 1);
   // The box: the GUI skin's plain panel cell, stretched.
   if (Texture* gui = g_TextureSlots[2].texture()) {
     const Matrix saved = sprite->GetTransform();
@@ -93,18 +107,10 @@ void sWezelGrafuMorz::DrawTooltip(int x, int y) {
   };
   line(name, 0, 0, 1);
   if (!isSeaZone) line(text::Format(L"%i/%i", portSize, maxPortSize), 1, 0, 1);
-  const int* rows[3] = {nullptr, nullptr, nullptr};
-  if (isSeaZone) {
-    rows[0] = ownShips, rows[1] = alliedShips, rows[2] = enemyShips;
-  } else if (alliedPort) {
-    rows[0] = ownShips, rows[1] = alliedShips;
-  } else {
-    rows[2] = enemyShips;
-  }
   int at = 2;
-  for (const int* counts : rows) {
-    if (!counts) continue;
-    for (int k = 0; k < kShipTypeCount; ++k) line(text::Format(L"%i", counts[k]), at, k, kShipTypeCount);
+  for (int row = 0; row < 3; ++row) {
+    if (!rowShown[row]) continue;
+    for (int k = 0; k < kShipTypeCount; ++k) line(text::Format(L"%i", rows[row][k]), at, k, kShipTypeCount);
     ++at;
   }
 }

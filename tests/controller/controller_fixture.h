@@ -32,8 +32,9 @@ public:
   bool ShiftHeld() override { return shift; }
   bool ControlUnderCursor() override { return overControl; }
   void EndOrderInput() override { ++ordersEnded; }
-  void ShowCombatResult(const sCombatResult& result, float delay) override {
+  uint64_t ShowCombatResult(const sCombatResult& result, float delay) override {
     combatResults.push_back({result.defenderKilled, delay});
+    return 0;
   }
 
   int unitPanelRefreshes = 0, oddsUpdates = 0, ordersEnded = 0;

@@ -10,10 +10,13 @@
 #include "platform/win32_codes.h"
 #include "rules/report_manager.h"
 #include "rules/player_controller.h"
+#include "shell/app_shell.h"
+#include "shell/dialog_stack.h"
 #include "shell/input_routing.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
+#include "ui/game_frame.h"
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -89,6 +92,9 @@ protected:
     g_MoveAnimation = {};
   }
   ~DemoPlay() override {
+    // The battle's result dialog goes with the game.
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
     SetMoveClock(nullptr);
     delete game_;
     g_Game = old_;

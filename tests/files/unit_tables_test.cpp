@@ -106,6 +106,42 @@ TEST(LandUnitsTable, UnitsAboardAndInReserveAreWrittenInTheirPlaces) {
   EXPECT_EQ(bytes.back(), ';');
 }
 
+TEST(LandUnitsTable, AUnitInReserveStandsOnNoHex) {
+  testutil::LogCapture log;
+  TablesGame t;
+  t.AddCountries(1);
+  struct NoticeScreens : cGameScreens {
+    void Notice(const wchar_t*, const wchar_t* caption) override {
+      EXPECT_STREQ(caption, L"land_units.csv");
+      ++notices;
+    }
+    int notices = 0;
+  } screens;
+  cScreensScope scope(&screens);
+  // Column 16 set: the unit is in reserve.
+  auto reserved = [](int id, int type, int x, int y) {
+    std::string r = LandRow(id, type, -1, 5, x, y);
+    size_t a = 0;
+    for (int i = 0; i < 16; ++i) a = r.find(';', a) + 1;
+    return r.replace(a, 1, "1");
+  };
+  tables::LoadLandUnits(t.game(), PutFile(log.dir(), "land_units.csv",
+                                          Lines({reserved(1, 0, 4, 7), reserved(2, 0, -1, -1), reserved(3, 2, 5, -1),
+                                                 reserved(4, 60, 4, 7)})));
+  std::vector<int> ids;
+  for (const auto& u : t.game().landUnits) ids.push_back(u->id);
+  // A harbour is never in reserve, so its hex stands.
+  EXPECT_EQ(ids, (std::vector<int>{2, 4}));
+  EXPECT_EQ(screens.notices, 1);
+  EXPECT_EQ(log.Count(L"Invalid entry in land_units.csv: a unit can be in reserve only if its hex is (-1, -1)"), 2);
+  const std::vector<std::wstring> lines = log.Lines();
+  const auto block = std::find(lines.begin(), lines.end(), L"Invalid entries from land_units.csv:");
+  ASSERT_NE(block, lines.end());
+  ASSERT_LT(block + 2, lines.end());
+  EXPECT_EQ(block[1], L"Unit1;4;7;1");
+  EXPECT_EQ(block[2], L"Unit3;5;-1;1");
+}
+
 TEST(AirUnitsTable, TheReserveRuleAndDuplicates) {
   testutil::LogCapture log;
   TablesGame t;

@@ -2,8 +2,10 @@
 // wins, and the lines that are refused with their log lines.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "platform/text.h"
 #include "shell/log_capture.h"
 #include "shell/texture_slot.h"
 #include "units/unit_fixture.h"
@@ -53,6 +55,36 @@ TEST_F(Decorations, NineFieldsDecorateAHexAndBadLinesAreLoggedAndSkipped) {
   EXPECT_EQ(shortLines, 2);
   EXPECT_EQ(formatErrors, 1);
   EXPECT_EQ(offMap, 1) << "a hex off the map is refused";
+}
+
+TEST_F(Decorations, LinesWithNumbersNoRecordCanHoldAreRefusedWhole) {
+  testutil::LogCapture log;
+  const std::string lines[] = {
+      "1;1;4;12860000;0;0;0;0;0",    // a cell beyond any pixel position
+      "2;2;4;0;0;0;0;0;-12860000",
+      "3;3;7;0;0;0;x;0;0",           // a bad field after the layer was read
+      "4;4;5;99999999999;0;0;0;0;0",  // beyond the int range
+      "5;5;-2147483648;0;0;1;0;2;0",  // the lowest layer key is still a key
+      "6;6;4;0;0;1;0;2;0",
+  };
+  std::string file = "# hostile lines\n";
+  for (const std::string& l : lines) file += l + "\n";
+  testutil::WriteBytes(log.dir() / "eyecandies.csv", file);
+  const std::wstring folder = text::Utf8ToWide(log.dir().str());
+  ASSERT_TRUE(map().LoadDecorations(folder, nullptr));
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(map().GetDecoration(i, i)->layer, sMapDecoration::kNoLayer);
+    EXPECT_FLOAT_EQ(map().GetDecoration(i, i)->depth, -1.0f);
+    EXPECT_EQ(map().GetDecoration(i, i)->cells[0][0], 0);
+  }
+  EXPECT_EQ(map().GetDecoration(5, 5)->layer, INT_MIN);
+  EXPECT_GT(map().GetDecoration(5, 5)->depth, 1.0f) << "far outside the drawn depths";
+  EXPECT_EQ(map().GetDecoration(6, 6)->cells[2][0], 335);
+  int formatErrors = 0;
+  for (const std::wstring& l : log.Lines())
+    if (l.rfind(L"ERROR incorrect entry data format: ", 0) == 0) ++formatErrors;
+  EXPECT_EQ(formatErrors, 4);
 }
 
 TEST_F(Decorations, ReloadingForgetsHexesTheNewFileLeavesOut) {

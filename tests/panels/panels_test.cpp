@@ -190,16 +190,14 @@ TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
     g_HexPanel->SetHidden(true);
     HandleGameCommand(0, 400, nullptr);
     EXPECT_EQ(g_HexPanel->hidden, !human);
-    // P presses the purchase button: a warning only in the human turn.
+    // P presses the purchase button and F1 asks for the preferences: a
+    // warning each only in the human turn, and no screen opens.
     testutil::LogCapture log;
     OnGameKeyboard('P', true, false);
     OnGameKeyboard(VK_F1, true, false);
-    EXPECT_EQ(TopDialog.load() != nullptr, human);
-    CloseTopDialogs(-1);
-    DeletePendingScreens();
-    bool warned = false;
-    for (const std::wstring& line : log.Lines()) warned |= line.find(L"purchase dialog is not available yet") != std::wstring::npos;
-    EXPECT_EQ(warned, human);
+    EXPECT_EQ(TopDialog.load(), nullptr);
+    EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), human ? 1 : 0);
+    EXPECT_EQ(log.Count(L"WARNING: the preferences dialog is not available yet"), human ? 1 : 0);
   }
 }
 
@@ -232,10 +230,10 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
       }
     }
     game_.game().gameState = state;
+    testutil::LogCapture log;
     OnGameKeyboard(VK_F12, true, false);
-    EXPECT_EQ(TopDialog.load() != nullptr, human) << state;
-    CloseTopDialogs(-1);
-    DeletePendingScreens();
+    EXPECT_EQ(TopDialog.load(), nullptr) << state;
+    EXPECT_EQ(log.Count(L"WARNING: the developer dialog is not available yet"), human ? 1 : 0) << state;
   }
 }
 
@@ -264,10 +262,13 @@ TEST_F(Panels, PauseAndEndTurnButtons) {
   HandleGameCommand(0, 343, nullptr);
   EXPECT_TRUE(game_.country(1).finishedTurn);
 
+  // The pause menu is still empty: the button says so and play goes on.
   game_.game().gameState = 7;
+  testutil::LogCapture log;
   HandleGameCommand(0, 342, nullptr);
-  EXPECT_EQ(game_.game().GetGameState(), 2);
-  EXPECT_NE(g_CurrentMenu.load(), nullptr);
+  EXPECT_EQ(game_.game().GetGameState(), 7);
+  EXPECT_EQ(g_CurrentMenu.load(), nullptr);
+  EXPECT_EQ(log.Count(L"WARNING: the pause menu is not available yet"), 1);
 }
 
 TEST_F(Panels, AMinimapClickCentresTheViewOnTheHexUnderTheCursor) {

@@ -16,11 +16,8 @@
 #include "shell/ini_file.h"
 #include "shell/settings.h"
 #include "shell/log_capture.h"
-#include "ui/developer_dialog.h"
-#include "ui/settings_dialog.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
-#include "ui/pause_menu.h"
 #include "world/game.h"
 
 namespace {
@@ -270,15 +267,24 @@ TEST_F(InputRoutingTest, VisibleTopDialogSwallowsEveryKeyUntilHidden) {
   EXPECT_FALSE(g_Settings.showGrid);
 }
 
-TEST_F(InputRoutingTest, EscOpensThePauseMenuOnlyDuringTheHumanTurn) {
-  for (int state = 0; state <= 11; ++state) {
-    g_Game->gameState = state;
-    Release(VK_ESCAPE);
-    EXPECT_EQ(g_CurrentMenu.load(), nullptr) << state;
-    Press(VK_ESCAPE);
-    cMenu* menu = g_CurrentMenu.exchange(nullptr);
-    EXPECT_EQ(dynamic_cast<cPauseMenu*>(menu) != nullptr, state == 7 || state == 8) << state;
-    delete menu;
+// The pause menu, the preferences and the developer screens are still empty:
+// pushed, each would take every key and click with no way back. Their keys
+// say so in the human turn and push nothing in any state.
+TEST_F(InputRoutingTest, EscF1AndF12SayTheirScreensAreNotAvailableYetAndPushNothing) {
+  const std::pair<UINT, const wchar_t*> keys[] = {{VK_ESCAPE, L"WARNING: the pause menu is not available yet"},
+                                                  {VK_F1, L"WARNING: the preferences dialog is not available yet"},
+                                                  {VK_F12, L"WARNING: the developer dialog is not available yet"}};
+  for (const auto& [key, line] : keys) {
+    for (int state = 0; state <= 11; ++state) {
+      testutil::LogCapture log;
+      g_Game->gameState = state;
+      Press(key);
+      Release(key);
+      EXPECT_EQ(g_CurrentMenu.load(), nullptr) << key << " in state " << state;
+      EXPECT_TRUE(ModalDialogStack.empty()) << key << " in state " << state;
+      EXPECT_EQ(g_Game->GetGameState(), state);
+      EXPECT_EQ(log.Count(line), state == 7 || state == 8 ? 1 : 0) << key << " in state " << state;
+    }
   }
 }
 
@@ -379,15 +385,6 @@ TEST_F(InputRoutingTest, LetterKeysPressTheInformationBarButtonsAsProgramEvents)
   EXPECT_EQ(g_calls, (Calls{"game event 257 336", "game event 257 337", "game event 257 339", "game event 257 340",
                             "game event 257 341", "game event 257 343", "game event 257 344"}));
   EXPECT_FALSE(bar.NonUserEventsEnabled());
-}
-
-TEST_F(InputRoutingTest, F1AndF12PushTheirDialogsOnTop) {
-  Press(VK_F1);
-  EXPECT_NE(dynamic_cast<cDialogUstawien*>(TopDialog.load()), nullptr);
-  TopDialog.load()->dialog.SetVisible(false);
-  Press(VK_F12);
-  EXPECT_NE(dynamic_cast<cDialogCheatow*>(TopDialog.load()), nullptr);
-  EXPECT_EQ(ModalDialogStack.size(), 2u);
 }
 
 TEST(NextUnit, WalksOnFromTheStartWrappingAndNeverChoosesTheStart) {

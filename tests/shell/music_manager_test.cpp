@@ -7,6 +7,7 @@
 #include "platform/sys.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/sound_effects.h"
 
 namespace {
 
@@ -186,6 +187,31 @@ TEST_F(Music, OneOffStreamLoopsIsReplacedAndStops) {
   m.PlaySpecificFile("data/music/gone.wav", false);
   EXPECT_EQ(game_.Log(), L"MusicManager: Stop specific file\r\nMusicManager: Done\r\n"
                          L"MusicManager: Open specific file\r\nMusicManager: Done\r\n");
+}
+
+// Without a sound device the game goes on silent: the one WARNING of the
+// start-up says so, and no track of the playlist logs an error of its own.
+TEST_F(Music, NoSoundDeviceGivesSilentMusicAndOneWarning) {
+  game_.Tone("data/Music/a.wav", 0.05);
+  game_.Tone("data/Music/b.wav", 0.05);
+  Playlist("data/Music/a.wav\r\ndata/Music/b.wav\r\n");
+  audio::CloseDevice();
+  const char* old = getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  LoadSoundEffects();
+  {
+    MusicManager m;
+    EXPECT_TRUE(m.SelectPlaylist(1));
+    m.ContinuePlaylist();
+    m.PlaySpecificFile("data/Music/a.wav", false);
+    EXPECT_EQ(m.TrackCount(), 0);
+    EXPECT_EQ(m.SpecificStream(), nullptr);
+  }
+  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  EXPECT_FALSE(audio::IsDeviceOpen());
+  EXPECT_EQ(game_.Count(L"WARNING"), 1);
+  EXPECT_EQ(game_.Count(L"ERROR"), 0);
 }
 
 }  // namespace

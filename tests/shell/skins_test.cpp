@@ -213,7 +213,7 @@ TEST(SkinParsing, NumbersNearTheIntLimitsAreHeldAndTooLargeOnesRefused) {
   EXPECT_GT(g_SpriteDepths[0].depth, 2e7f);  // never drawn, but no overflow on the way
 }
 
-TEST(CountryColours, IdsOutsideTheGameAndVersionRowsAreSkipped) {
+TEST(CountryColours, IdsOutsideTheGameAndVersionRowsAreSkippedSilently) {
   LogCapture log;
   WriteBytes(log.dir() / "countries.csv",
              "1.0;Game version\r\n1;Red;FFC83232;FF7A1E1E\r\n3;Blue;FF0000FF;FF000080\r\n0;Bad;1;2\r\n"
@@ -225,6 +225,8 @@ TEST(CountryColours, IdsOutsideTheGameAndVersionRowsAreSkipped) {
   EXPECT_EQ(recs[1].id, 2);
   EXPECT_EQ(recs[1].color1, 0xFF00FF00u);
   EXPECT_EQ(recs[1].color2, 0xFF008000u);
+  // A skin serves every scenario: the countries this one lacks are no fault.
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

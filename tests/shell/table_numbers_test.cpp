@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "shell/log_capture.h"
 #include "shell/table_io.h"
@@ -46,6 +47,26 @@ TEST(TableNumbers, SixtyFourBitParseAndTheIntRuleRefuseWhatDoesNotFit) {
   EXPECT_EQ(log.Count(L"WARNING: here: the number 4294967297 does not fit an int; read as 0"), 1);
   EXPECT_EQ(tables::ClampToInt(int64_t{INT_MAX} + INT_MAX), INT_MAX);
   EXPECT_EQ(tables::ClampToInt(int64_t{INT_MIN} - 2), INT_MIN);
+}
+
+TEST(TableNumbers, ComputedValuesBecomeIntsWithinTheIntRange) {
+  const struct {
+    double value;
+    int expected;
+  } cases[] = {
+      {3.9, 3},
+      {-3.9, -3},
+      {2147483647.9, INT_MAX},
+      {2147483648.0, INT_MAX},
+      {-2147483648.9, INT_MIN},
+      {-2147483649.0, INT_MIN},
+      {1e30, INT_MAX},
+      {-1e30, INT_MIN},
+      {std::numeric_limits<double>::infinity(), INT_MAX},
+      {-std::numeric_limits<double>::infinity(), INT_MIN},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tables::TruncateToInt(c.value), c.expected) << c.value;
 }
 
 TEST(TableNumbers, OneLineSplitterForEveryEnding) {

@@ -3,7 +3,10 @@
 
 #include "files/pbem_registry.h"
 #include "rules/player_controller.h"
+#include "platform/gfx_texture.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
 #include "turns/turn_fixture.h"
 #include "world/map.h"
 
@@ -153,6 +156,41 @@ TEST(EndPlayerTurn, HandsToTheWorkerInOrderWhenAComputerCountryIsNext) {
   EXPECT_EQ(log.Count(L"O\u015b. Aktualne panstwo = C2"), 1);
 }
 
+// The minimap's ownership layer shows the hexes taken during the turn once
+// the turn ends.
+TEST(EndPlayerTurn, RepaintsTheMinimapOwnershipLayerWithTheHexesTakenInTheTurn) {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  TurnGame g(HotSeat());
+  const sSettings settings = g_Settings;
+  g_Settings.minimapOwnershipMode = 1;
+  g.country(1).colors[0] = 0x00102030u;
+  g.country(3).colors[0] = 0x00405060u;
+  g.game().relations.SetWar(1, 3, true);
+  g.game().relations.SetWar(3, 1, true);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) g.hex(x, y).controller = 3;
+  cMap& map = *g.game().map;
+  map.minimapWidth = 4;
+  map.minimapHeight = 2;
+  ASSERT_EQ(g_TextureSlots[4].CreateBlank(4, 2), S_OK);
+  const Texture* layer = g_TextureSlots[4].texture();
+  map.PaintMinimapOwnership();  // as play starts
+  ASSERT_EQ(layer->PixelAt(3, 1), 0x80405060u);
+
+  g.Act(1);
+  map.CaptureHex(1, 3, 1);
+  ASSERT_EQ(g.hex(3, 1).controller, 1);
+  EndPlayerTurn();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(layer->PixelAt(x, y), g.hex(x, y).controller == 1 ? 0x80102030u : 0x80405060u) << x << "," << y;
+    }
+  }
+  g_TextureSlots[4].Release();
+  g_Settings = settings;
+}
+
 TEST(EndPlayerTurn, GivesTheNextHumanItsTurnAndItsView) {
   for (const bool storedView : {false, true}) {
     SCOPED_TRACE(storedView ? "stored view" : "no stored view");
@@ -193,7 +231,9 @@ struct PbemGame {
     turntest::LoadTexts(log.dir() / "lang_ENG.db",
                         {{"pbem_turn_end_title", L"Turn over"},
                          {"pbem_turn_end_message",
-                          L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."}});
+                          L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."},
+                         {"pbem_save_failed_title", L"Not saved"},
+                         {"pbem_save_failed_turn_goes_on", L"%s not saved; %s goes on"}});
     g.game().isPbemGame = true;
     g.game().pbemGameName = L"Autumn";
     g.game().pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
@@ -227,8 +267,12 @@ TEST(EndPlayerTurn, PlayByEmailToTheSamePlayerSimplyPassesTheTurn) {
   EXPECT_FALSE(std::filesystem::exists(p.log.dir() / "data/pbem/repo.dat"));
 }
 
-TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurn) {
+// The player is told, his turn goes on as it was, and ending it again (here
+// with a save that works) counts the turn once.
+TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurnAndCountsItOnce) {
   PbemGame p;
+  cJednostkaLadowa* rested = p.g.Land(1, 0, 0, 3, 3);
+  rested->turnsSinceParadrop = 2;
   p.hooks.pbemSaveWorks = false;
   p.g.country(2).finishedTurn = true;
   p.g.Act(1);
@@ -236,7 +280,15 @@ TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurn) {
   EXPECT_EQ(p.g.game().GetGameState(), kStateHumanTurn);
   EXPECT_FALSE(p.g.country(1).finishedTurn);
   EXPECT_EQ(p.g.game().controller.country, &p.g.country(1));
-  for (const std::string& e : p.hooks.Events()) EXPECT_NE(e.rfind("message", 0), 0u) << "no 'turn is over' message";
+  EXPECT_EQ(rested->turnsSinceParadrop, 2);
+  EXPECT_EQ(p.hooks.messageTitle, L"Not saved");
+  EXPECT_EQ(p.hooks.messageBody, L"Autumn not saved; C1 goes on");
+
+  p.hooks.pbemSaveWorks = true;
+  EndPlayerTurn();
+  EXPECT_EQ(rested->turnsSinceParadrop, 3);
+  EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
+  EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
 }
 
 TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {

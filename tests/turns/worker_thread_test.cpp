@@ -9,6 +9,8 @@
 #include "rules/player_controller.h"
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
+#include "ui/game_frame.h"
+#include "world/map.h"
 
 namespace {
 
@@ -195,41 +197,56 @@ TEST(WorkerThread, TheGameTeardownStopsTheWorker) {
 namespace {
 
 TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) {
-  testutil::LogCapture log;
-  LiveGameLock lock;
-  RecordingHooks hooks;
-  // Axis human of player 1, Allied human of player 2, the dummy (human in
-  // a play-by-e-mail game) closing the impulse.
-  TurnGame g({Spec(5, 100, true), Spec(4, 50, true), Spec(0, -1, true, 1)});
-  cGame& game = g.game();
-  game.isPbemGame = true;
-  game.pbemGameName = L"Winter";
-  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
-  g.country(1).pbemPlayerId = 1;
-  g.country(2).pbemPlayerId = 2;
-  g.country(1).finishedTurn = true;
-  g.country(2).finishedTurn = true;
-  g.Act(3);
-  game.SetGameState(kStateTurnEnded);
-  StartWorkerThread();
+  for (const bool saves : {true, false}) {
+    SCOPED_TRACE(saves ? "the save works" : "the save fails");
+    testutil::LogCapture log;
+    LiveGameLock lock;
+    RecordingHooks hooks;
+    hooks.pbemSaveWorks = saves;
+    // Axis human of player 1, Allied human of player 2, the dummy (human in
+    // a play-by-e-mail game) closing the impulse.
+    TurnGame g({Spec(5, 100, true), Spec(4, 50, true), Spec(0, -1, true, 1)});
+    cGame& game = g.game();
+    game.isPbemGame = true;
+    game.pbemGameName = L"Winter";
+    game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+    g.country(1).pbemPlayerId = 1;
+    g.country(2).pbemPlayerId = 2;
+    g.country(1).finishedTurn = true;
+    g.country(2).finishedTurn = true;
+    g.Act(3);
+    game.SetGameState(kStateTurnEnded);
+    StartWorkerThread();
 
-  // The events check of the dummy's turn is done: the frame move ends it.
-  g_EndDummyTurnRequested.store(true);
-  ServeTurnRequests();
-  while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
-  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
-  EXPECT_EQ(game.turnCounter, 1) << "the impulse was closed first";
-  for (cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << c->name;
-  EXPECT_EQ(game.controller.country, &g.country(1));
+    // The events check of the dummy's turn is done: the frame move ends it.
+    g_EndDummyTurnRequested.store(true);
+    ServeTurnRequests();
+    while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
+    EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+    EXPECT_EQ(game.turnCounter, 1) << "the impulse was closed first";
+    for (cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << c->name;
+    EXPECT_EQ(game.controller.country, &g.country(1));
 
-  ServeTurnRequests();
-  const auto events = hooks.Events();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Winter@3"), 1);
-  EXPECT_EQ(events.back(), "message@3");
-  EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
-  EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
-  EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
-  EXPECT_EQ(StopWorkerThread(), 0);
+    while (!WorkerIdle()) std::this_thread::yield();
+    ServeTurnRequests();
+    const auto events = hooks.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Winter@3"), 1);
+    EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
+    EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
+    if (saves) {
+      EXPECT_EQ(events.back(), "message@3");
+      EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
+    } else {
+      // The impulse is closed and cannot be played again: the player is told,
+      // and the next country plays at this machine rather than nobody.
+      EXPECT_EQ(std::count(events.begin(), events.end(), "message@3"), 1);
+      EXPECT_EQ(hooks.messageTitle, TextBase().GetText("pbem_save_failed_title"));
+      EXPECT_EQ(events.back(), "newturn:1@7");
+      EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
+      EXPECT_EQ(game.controller.country, &g.country(1));
+    }
+    EXPECT_EQ(StopWorkerThread(), 0);
+  }
 }
 
 // The worker holds state 3 while it closes an impulse; a request it leaves
@@ -266,6 +283,36 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   EXPECT_FALSE(g_EndDummyTurnRequested.load());
   const auto after = hooks.Events();
   EXPECT_EQ(std::count(after.begin(), after.end(), "save:autosave:quiet@3"), 1) << "served once the worker is idle";
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// The frame move animates the view without the game lock while the worker
+// plays and hands back; the worker's view changes wait for the frame move.
+// Run under ThreadSanitizer, this shows any view field both threads touch.
+TEST(WorkerThread, TheFrameMoveRunsBesideTheHandBackAndServesItsViewRequests) {
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  TurnGame g({Spec(5, 100), Spec(4, 50, true)});
+  cMap& map = *g.game().map;
+  g_MapScale = g_MapTargetScale = 1.0f;  // no zoom under way
+  // The view rests on hex (3, 1), where the computer's turn keeps centring
+  // it, as a shown turn centres the view on what it does.
+  map.JumpTo(249.0f, 98.0f);
+  g.ai(1).turn = [&](cCountry&) {
+    for (int i = 0; i < 200; ++i) map.CenterAtHex(3, 1);
+  };
+  g.country(2).SaveMapView(250.0f, 150.0f, 1.0f);
+  g.Act(1);
+  StartWorkerThread();
+  SwitchToComputerTurn();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((g.game().GetGameState() != kStateHumanTurn || map.viewX != 250.0f || map.viewY != 150.0f) &&
+         std::chrono::steady_clock::now() < limit)
+    OnGameFrameMove(nullptr, 0.0, 0.02f);
+  EXPECT_EQ(g.game().GetGameState(), kStateHumanTurn);
+  EXPECT_EQ(g.ai(1).turns.load(), 1);
+  EXPECT_EQ(map.viewX, 250.0f) << "the human's own view, once the frame move served the hand-back";
+  EXPECT_EQ(map.viewY, 150.0f);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 

@@ -29,6 +29,9 @@
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
@@ -280,6 +283,39 @@ TEST_F(ScenarioSettings, CountriesTakingPartAreListedByNameWithTheirControls) {
   EXPECT_EQ(game_->country(2).difficulty, 3);
   EXPECT_EQ(list->RowAt(0)->texts[1], L"scenario_settings_human_controlled");
   EXPECT_EQ(list->RowAt(0)->texts[2], L"scenario_settings_easy");
+}
+
+// One row per type in the tables' order, with the units on the map and in
+// the reserve pools; ships count like any other type.
+TEST_F(ScenarioSettings, TheUnitsTabShowsEveryTypeWithItsOwnCounts) {
+  cGame& game = game_->game();
+  auto unit = [](auto owned, int type, int country) {
+    owned->type = type;
+    owned->country = country;
+    return owned;
+  };
+  game.navalUnits.push_back(unit(std::make_unique<cJednostkaMorska>(), UNIT_BATTLESHIP, 2));
+  game.navalUnits.push_back(unit(std::make_unique<cJednostkaMorska>(), UNIT_BATTLESHIP, 1));
+  game.navalReservePool.push_back(unit(std::make_unique<cJednostkaMorska>(), UNIT_CARGO_SHIP, 2));
+  game.landUnits.push_back(unit(std::make_unique<cJednostkaLadowa>(), UNIT_INFANTRY_CORPS, 2));
+  game.reservePool.push_back(unit(std::make_unique<cJednostkaLadowa>(), UNIT_INFANTRY_CORPS, 2));
+  game.landUnits.push_back(unit(std::make_unique<cJednostkaLadowa>(), UNIT_MULBERRY, 2));
+  game.airUnits.push_back(unit(std::make_unique<cJednostkaLotnicza>(), UNIT_TACTICAL_BOMBER, 2));
+
+  cMenu* m = Open();
+  ASSERT_EQ(Control<CDXUTStatic>(m, 218, kControlStatic)->GetLabel(), L"Alpha");
+  Control<CDXUTTabFrame>(m, 220, kControlTabFrame)->SelectTab(2, true);
+  DeletePendingScreens();
+  auto* stats = Control<CDXUTListBox>(m, 221, kControlListBox);
+  ASSERT_NE(stats, nullptr);
+  const int types[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
+  ASSERT_EQ(stats->GetRowCount(), 16);
+  for (int i = 0; i < 16; ++i) {
+    const int t = types[i];
+    const std::wstring onMap = t == UNIT_BATTLESHIP || t == UNIT_INFANTRY_CORPS || t == UNIT_TACTICAL_BOMBER ? L"1" : L"0";
+    const std::wstring pooled = t == UNIT_CARGO_SHIP || t == UNIT_INFANTRY_CORPS ? L"1" : L"0";
+    EXPECT_EQ(stats->RowAt(i)->texts, (std::vector<std::wstring>{GetUnitTypeText(t), onMap, pooled})) << "type " << t;
+  }
 }
 
 TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {

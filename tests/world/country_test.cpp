@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "shell/log_capture.h"
+#include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
 #include "world/occupant_queries.h"
@@ -110,6 +111,44 @@ TEST(OccupantQueries, AnsweredByTheUnitOnTheHex) {
   hex.unit = nullptr;
   EXPECT_EQ(q.countryOnHex(hex), 0);
   EXPECT_EQ(q.commanderSkillOnHex(hex), 0);
+}
+
+// Each type lands in its table entry and in its type-order entry; a type
+// outside the sixteen adds to none.
+TEST(UnitCounts, EveryTypeHasATableEntryAndATypeEntry) {
+  TestGame tg{{{1}, {2}}, {"..."}};
+  cGame& game = tg.game();
+  auto fighter = [](int country) {
+    auto u = std::make_unique<cJednostkaLotnicza>();
+    u->type = UNIT_FIGHTER;
+    u->country = country;
+    return u;
+  };
+  game.airUnits.push_back(fighter(1));
+  game.airUnits.push_back(fighter(1));
+  game.airUnits.push_back(fighter(2));
+  game.reservePool.push_back(fighter(1));
+  auto mulberry = std::make_unique<cJednostkaLadowa>();
+  mulberry->type = UNIT_MULBERRY;
+  mulberry->country = 1;
+  game.landUnits.push_back(std::move(mulberry));
+
+  sUnitCounts n;
+  n.counts[0][0] = 99;  // counting starts from nothing
+  tg.country(1).CountUnitsByType(n);
+  for (int e = 0; e < 32; ++e) {
+    const bool fighters = e == 9 || e == 23;
+    EXPECT_EQ(n.counts[e][0], fighters ? 2 : 0) << e;
+    EXPECT_EQ(n.counts[e][1], fighters ? 1 : 0) << e;
+  }
+  const int codes[] = {0, 1, 2, 3, 4, 5, 6, 22, 21, 20, 42, 41, 40, 43, 44, 45};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(sUnitCounts::TableEntry(codes[i]), i) << codes[i];
+  const int byType[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(sUnitCounts::TypeEntry(byType[i]), 16 + i) << byType[i];
+  for (int code : {-1, 7, 19, 23, 39, 46, 60}) {
+    EXPECT_EQ(sUnitCounts::TableEntry(code), -1) << code;
+    EXPECT_EQ(sUnitCounts::TypeEntry(code), -1) << code;
+  }
 }
 
 TEST(PlayerPlaces, IndexesAreClampedToTheTenSlots) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/table_io.h"
 #include "test_util.h"
 #include "world/map.h"
 #include "world_fixture.h"
@@ -199,6 +201,27 @@ TEST(MapFileDeathTest, LoadingAnUnusableMapEndsTheProcess) {
   testutil::TempDir dir;
   testutil::WriteBytes(dir / "map.hxm", Header(0, 0));
   EXPECT_EXIT(cMap(W(dir / "%s")), ::testing::ExitedWithCode(1), "");
+}
+
+// Both fatal ends of a map go through the loaders' fatal exit, which tears
+// the partly built game down once before the process ends.
+TEST(MapFileDeathTest, AnUnusableMapTearsTheGameDownBeforeTheEnd) {
+  testutil::TempDir dir;
+  testutil::WriteBytes(dir / "map.hxm", Header(0, 0));
+  auto tearDown = [] { std::fputs("torn down\n", stderr); };
+  EXPECT_EXIT(
+      {
+        tables::SetGameTeardown(tearDown);
+        cMap map(W(dir / "%s"));
+      },
+      ::testing::ExitedWithCode(1), "torn down");
+  EXPECT_EXIT(
+      {
+        tables::SetGameTeardown(tearDown);
+        cMap map;
+        map.AllocateGridBytes();
+      },
+      ::testing::ExitedWithCode(1), "torn down");
 }
 
 TEST(MapFile, RiverMouthsAreDerivedOnWaterAndWaterIsOwnedByNoOne) {

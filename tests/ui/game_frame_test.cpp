@@ -1,0 +1,245 @@
+// The main thread's step of each frame of play, on an injected clock: the
+// arrow keys and the screen edge scroll the map by the time between frames,
+// a right-button drag moves the view and a short one counts as a click, the
+// top dialog counts down and the playlist moves on to its next track.
+#include "ui/game_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sdl_framework.h"
+#include "platform/sys.h"
+#include "platform/win32_codes.h"
+#include "rules/player_controller.h"
+#include "shell/app_shell.h"
+#include "shell/audio_test_util.h"
+#include "shell/cursor.h"
+#include "shell/dialog_stack.h"
+#include "shell/gui_layout.h"
+#include "shell/input_routing.h"
+#include "shell/music_manager.h"
+#include "shell/settings.h"
+#include "ui/game_dialog.h"
+#include "world/game.h"
+#include "world/game_fixture.h"
+#include "world/map.h"
+
+namespace {
+
+class GameFrame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    settings_ = g_Settings;
+    margins_ = g_GuiLayout[291];
+    g_Settings.resolutionX = 1024;
+    g_Settings.resolutionY = 768;
+    g_GuiLayout[291] = {4, 4, 1019, 763};
+    g_MapScale = g_MapTargetScale = 1.0f;
+    game_.game().SetGameState(kStateHumanTurn);
+    Map().JumpTo(1500.0f, 1000.0f);
+    g_Cursor.Init(20, 20, 0, 0, 1000, nullptr);
+    g_Cursor.TrackMouse(false, false, 512, 384);
+    ResetGameFrameClock();
+  }
+  void TearDown() override {
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+    g_ArrowKeys = 0;
+    g_CtrlHeld = 0;
+    g_Cursor.Init(20, 20, 0, 0, 1000, nullptr);
+    g_GuiLayout[291] = margins_;
+    g_Settings = settings_;
+    g_MapScale = g_MapTargetScale = 1.0f;
+  }
+  cMap& Map() { return *game_.game().map; }
+  // One frame `step` seconds after the previous one.
+  void Frame(double step = 0.1) {
+    now_ += step;
+    OnGameFrameMove(nullptr, now_, static_cast<float>(step));
+  }
+  static void Mouse(bool right, int x, int y) {
+    OnGameMouse(false, right, false, false, false, 0, x, y);
+  }
+
+  worldtest::TestGame game_{{{1, 0, true}, {2}}, {std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.'), std::string(40, '.'),
+                                                  std::string(40, '.'), std::string(40, '.')}};
+  double now_ = 50.0;
+  sSettings settings_;
+  sGuiLayoutEntry margins_;
+};
+
+// 1000 map pixels a second at scale 1, in the direction of the key or the
+// edge under the mouse; nothing from the first frame of play, outside the
+// player's turn or with the mouse outside the window.
+TEST_F(GameFrame, ArrowKeysAndTheScreenEdgeScrollByTheTimeBetweenFrames) {
+  struct Case {
+    const char* name;
+    UINT key;  // held through the keyboard handler; 0 none
+    int mouseX, mouseY;
+    float scale;
+    int state;
+    float dx, dy;
+  } cases[] = {
+      {"right arrow", VK_RIGHT, 512, 384, 1.0f, kStateHumanTurn, 100, 0},
+      {"left arrow, zoomed out", VK_LEFT, 512, 384, 0.5f, kStateHumanTurn, -200, 0},
+      {"up arrow while a unit walks", VK_UP, 512, 384, 1.0f, kStateHumanMove, 0, -100},
+      {"down arrow", VK_DOWN, 512, 384, 1.0f, kStateHumanTurn, 0, 100},
+      {"right edge", 0, 1019, 384, 1.0f, kStateHumanTurn, 100, 0},
+      {"top-left corner", 0, 4, 0, 1.0f, kStateHumanTurn, -100, -100},
+      {"bottom edge", 0, 512, 767, 1.0f, kStateHumanTurn, 0, 100},
+      {"inside the margins", 0, 5, 5, 1.0f, kStateHumanTurn, 0, 0},
+      {"mouse outside the window", VK_RIGHT, 1024, 384, 1.0f, kStateHumanTurn, 0, 0},
+      {"computer's turn", VK_RIGHT, 512, 384, 1.0f, kStateComputerPhase, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Map().JumpTo(1500.0f, 1000.0f);
+    g_MapScale = g_MapTargetScale = c.scale;
+    game_.game().SetGameState(c.state);
+    g_Cursor.TrackMouse(false, false, c.mouseX, c.mouseY);
+    if (c.key) OnGameKeyboard(c.key, true, false);
+    ResetGameFrameClock();
+    Frame();  // the first frame of play has no time before it
+    EXPECT_FLOAT_EQ(Map().viewX, 1500.0f) << c.name;
+    EXPECT_FLOAT_EQ(Map().viewY, 1000.0f) << c.name;
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1500.0f + c.dx, 0.01f) << c.name;
+    EXPECT_NEAR(Map().viewY, 1000.0f + c.dy, 0.01f) << c.name;
+    if (c.key) OnGameKeyboard(c.key, false, false);
+    // Released, the key scrolls no more.
+    const float x = Map().viewX, y = Map().viewY;
+    if (c.key) {
+      Frame();
+      EXPECT_FLOAT_EQ(Map().viewX, x) << c.name;
+      EXPECT_FLOAT_EQ(Map().viewY, y) << c.name;
+    }
+  }
+}
+
+// The view follows the right button while it is held (twice as far with
+// Ctrl) and stays where it was let go; the edge does not scroll meanwhile.
+TEST_F(GameFrame, ARightDragMovesTheViewAndStaysWhereItIsReleased) {
+  for (bool ctrl : {false, true}) {
+    Map().JumpTo(1500.0f, 1000.0f);
+    g_CtrlHeld = ctrl ? 1 : 0;
+    const float k = ctrl ? 2.0f : 1.0f;
+    Mouse(true, 500, 400);
+    Frame();
+    Mouse(true, 440, 380);
+    Frame();
+    EXPECT_FLOAT_EQ(Map().viewX, 1500.0f + 60 * k);
+    EXPECT_FLOAT_EQ(Map().viewY, 1000.0f + 20 * k);
+    // Dragged onto the right edge: the drag holds the view, not the edge.
+    Mouse(true, 1020, 400);
+    Frame();
+    EXPECT_FLOAT_EQ(Map().viewX, 1500.0f - 520 * k);
+    Mouse(false, 1020, 400);
+    Frame();
+    Mouse(false, 512, 384);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FLOAT_EQ(Map().viewX, 1500.0f - 520 * k) << "the view stays where the drag left it";
+    EXPECT_FLOAT_EQ(Map().viewY, 1000.0f);
+    EXPECT_EQ(Map().targetX, Map().viewX);
+  }
+}
+
+class HiddenForAPick : public cDialog {
+public:
+  HiddenForAPick() : cDialog(42) {}
+  void OnReactivated() override { ++reactivated; }
+  int reactivated = 0;
+};
+
+// A right press and release within 9 pixels in the player's turn drops the
+// pending order and shows again a dialog hidden for a pick on the map; a
+// longer drag, or the computer's turn, leaves both alone.
+TEST_F(GameFrame, AShortRightClickCancelsThePendingOrder) {
+  struct Case {
+    int releaseX, releaseY;
+    int state;
+    bool cancels;
+  } cases[] = {{509, 391, kStateHumanTurn, true},
+               {491, 400, kStateHumanMove, true},
+               {510, 400, kStateHumanTurn, false},
+               {500, 410, kStateHumanTurn, false},
+               {500, 400, kStateComputerPhase, false}};
+  for (const Case& c : cases) {
+    cPlayerController& controller = game_.game().controller;
+    game_.game().SetGameState(c.state);
+    controller.SelectHex(3, 3);
+    controller.orderMode = ORDER_MOVE;
+    auto* dialog = new HiddenForAPick();
+    PushDialog(dialog, 0);
+    dialog->dialog.SetVisible(false);
+    Mouse(true, 500, 400);
+    Frame();
+    Mouse(true, c.releaseX, c.releaseY);
+    Frame();
+    Mouse(false, c.releaseX, c.releaseY);
+    Frame();
+    Frame();
+    EXPECT_EQ(controller.selectedHex == nullptr, c.cancels) << c.releaseX << "," << c.releaseY;
+    EXPECT_EQ(controller.orderMode, c.cancels ? ORDER_NONE : ORDER_MOVE) << c.releaseX << "," << c.releaseY;
+    EXPECT_EQ(dialog->reactivated, c.cancels ? 1 : 0) << c.releaseX << "," << c.releaseY;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+  }
+}
+
+class Countdown : public cDialog {
+public:
+  Countdown() : cDialog(43) {
+    paused = false;
+    countdown = 0.5f;
+    timeoutAction = 2;  // hides itself
+  }
+  void OnTimerTick(float elapsed) override { ticked += elapsed; }
+  float ticked = 0;
+};
+
+TEST_F(GameFrame, TheTopDialogCountsDownWithTheFrames) {
+  auto* dialog = new Countdown();
+  PushDialog(dialog, 0);
+  Frame(0.3);
+  EXPECT_TRUE(dialog->dialog.GetVisible());
+  Frame(0.3);
+  EXPECT_FALSE(dialog->dialog.GetVisible());
+  EXPECT_FLOAT_EQ(dialog->ticked, 0.6f);
+}
+
+// Once the track ends the next frame starts the other one of the two; while
+// the framework's time is paused the playlist waits.
+TEST_F(GameFrame, ThePlaylistMovesOnToItsNextTrack) {
+  audiotest::GameFolder folder;
+  folder.Tone("data/Music/a.wav", 0.05);
+  folder.Tone("data/Music/b.wav", 0.05, 660);
+  folder.Write("data/Music/playlists.csv", "1;data/Music/one.m3u\r\n");
+  folder.Write("data/Music/one.m3u", "data/Music/a.wav\r\ndata/Music/b.wav\r\n");
+  MusicManager music;
+  ASSERT_TRUE(music.SelectPlaylist(1));
+  ASSERT_EQ(music.TrackCount(), 2);
+  g_MusicManager = &music;
+  const int first = music.CurrentTrack();
+  auto waitForEnd = [&] {
+    for (int i = 0; i < 400 && music.Track(music.CurrentTrack())->IsPlaying(); ++i) sys::SleepMs(5);
+  };
+  waitForEnd();
+  fw::Pause(true, false);
+  Frame();
+  EXPECT_EQ(music.CurrentTrack(), first) << "paused";
+  fw::Pause(false, false);
+  Frame();
+  EXPECT_EQ(music.CurrentTrack(), 1 - first);
+  EXPECT_TRUE(music.Track(music.CurrentTrack())->IsPlaying());
+  waitForEnd();
+  Frame();
+  EXPECT_EQ(music.CurrentTrack(), first);
+  g_MusicManager = nullptr;
+}
+
+}  // namespace
