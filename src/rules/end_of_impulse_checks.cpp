@@ -4,6 +4,8 @@
 // for itself, and every message box is pushed under it and then waited for
 // without it, so the main thread draws and serves the box meanwhile.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,15 @@ const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 // Production, upkeep, research, convoys and the individual score leave out
 // the countries with a negative political strength (the dummy).
 bool TakesPart(const cCountry& c) { return c.isActive && c.politicalStrength >= 0; }
+
+// A score listed as a whole number; data can make it larger than an int holds.
+int WholeScore(float score) {
+  const double d = score;
+  if (std::isnan(d)) return 0;
+  if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(d);
+}
 
 void FileReport(cGame& game, int type, int countryId, std::wstring text) {
   if (!game.reportManager) return;
@@ -246,7 +257,7 @@ void cGame::CheckGameOver() {
   };
   std::vector<sScore> scores;
   for (const cCountry* country : countries) {
-    if (TakesPart(*country)) scores.push_back({country, static_cast<int>(GetCountryScore(country->id))});
+    if (TakesPart(*country)) scores.push_back({country, WholeScore(GetCountryScore(country->id))});
   }
   std::stable_sort(scores.begin(), scores.end(), [](const sScore& l, const sScore& r) { return l.score > r.score; });
   const int listed = std::min(static_cast<int>(scores.size()), kMaxScorers);
