@@ -26,6 +26,7 @@
 #include "ui/loading_menu.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "ui/settings_dialog.h"
 #include "units/land_unit.h"
 #include "world/game.h"
 #include "world/game_screens.h"
@@ -257,6 +258,7 @@ const bool g_installed = (InstallGameScreens(), true);
 
 void InstallGameScreens() {
   SetMapOrdersSource(&ControllerMapOrders);
+  SetKeyScreenOpener(VK_F1, &OpenPreferencesDialog);
   // Never destroyed: the worker may still reach the screens while the
   // program exits.
   static cUiGameScreens* const screens = new cUiGameScreens();

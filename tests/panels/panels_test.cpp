@@ -24,6 +24,7 @@
 #include "ui/game_screens_ui.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "ui/settings_dialog.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
 #include "world/map.h"
@@ -190,14 +191,17 @@ TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
     g_HexPanel->SetHidden(true);
     HandleGameCommand(0, 400, nullptr);
     EXPECT_EQ(g_HexPanel->hidden, !human);
-    // P presses the purchase button and F1 asks for the preferences: a
-    // warning each only in the human turn, and no screen opens.
+    // P presses the purchase button: a warning only in the human turn.
     testutil::LogCapture log;
     OnGameKeyboard('P', true, false);
-    OnGameKeyboard(VK_F1, true, false);
-    EXPECT_EQ(TopDialog.load(), nullptr);
     EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), human ? 1 : 0);
-    EXPECT_EQ(log.Count(L"WARNING: the preferences dialog is not available yet"), human ? 1 : 0);
+    // F1 opens the preferences only in the human turn, and a second press no second one.
+    OnGameKeyboard(VK_F1, true, false);
+    OnGameKeyboard(VK_F1, true, false);
+    EXPECT_EQ(ModalDialogStack.size(), human ? 1u : 0u);
+    EXPECT_EQ(dynamic_cast<cDialogUstawien*>(TopDialog.load()) != nullptr, human);
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
   }
 }
 
