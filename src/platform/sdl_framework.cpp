@@ -407,6 +407,18 @@ SDL_Window* GetWindow() { return S().window; }
 int GetBackBufferWidth() { return S().width; }
 int GetBackBufferHeight() { return S().height; }
 
+std::vector<DisplayMode> ListDisplayModes() {
+  std::vector<DisplayMode> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (SDL_BYTESPERPIXEL(mode.format) != 4) continue;
+    modes.push_back({mode.w, mode.h});
+  }
+  return modes;
+}
+
 // ---------------------------------------------------------------------------
 
 WPARAM MessageTranslator::ButtonFlags() const {

@@ -110,6 +110,14 @@ SDL_Window* GetWindow();
 int GetBackBufferWidth();
 int GetBackBufferHeight();
 
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+};
+// The full-screen modes of the first display in 32-bit colour, as the video
+// driver lists them; empty when it lists none.
+std::vector<DisplayMode> ListDisplayModes();
+
 // Translates one SDL event into window messages; the framework's own state
 // (button flags, modifier keys) is taken from the event stream itself.
 class MessageTranslator {

@@ -1,5 +1,7 @@
 #include "shell/input_routing.h"
 
+#include <atomic>
+
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
@@ -84,6 +86,25 @@ void ScreenNotYet(const wchar_t* name) {
   if (InHumanTurn()) LogF(L"WARNING: the %s is not available yet", name);
 }
 
+struct sKeyScreen {
+  UINT key;
+  const wchar_t* name;
+  std::atomic<KeyScreenOpener> open{nullptr};
+};
+sKeyScreen g_keyScreens[] = {{VK_ESCAPE, L"pause menu"}, {VK_F1, L"preferences dialog"}, {VK_F12, L"developer dialog"}};
+
+void OpenKeyScreen(UINT key) {
+  for (sKeyScreen& k : g_keyScreens) {
+    if (k.key != key) continue;
+    KeyScreenOpener open = k.open.load();
+    if (!open) {
+      ScreenNotYet(k.name);
+    } else if (InHumanTurn()) {
+      open();
+    }
+  }
+}
+
 void SelectNextUnit() {
   cGameCommands& game = GameCommands();
   const std::vector<sTabUnit> units = game.LandUnits();
@@ -124,9 +145,9 @@ void OnPlace(int place) {
 void OnHotKey(UINT key) {
   sSettings& s = g_Settings;
   switch (key) {
-    case VK_ESCAPE: ScreenNotYet(L"pause menu"); return;
+    case VK_ESCAPE: OpenKeyScreen(key); return;
     case VK_SPACE: Toggle(s.showUnit, "UnitsDisplay/ShowUnit"); return;
-    case VK_F1: ScreenNotYet(L"preferences dialog"); return;
+    case VK_F1: OpenKeyScreen(key); return;
     case VK_F2: Toggle(s.showGrid, "MapDisplay/ShowGrid"); return;
     case VK_F3: Toggle(s.showWeather, "MapDisplay/ShowWeather"); return;
     case VK_F4: Toggle(s.showCityName, "MapDisplay/ShowCityName"); return;
@@ -134,7 +155,7 @@ void OnHotKey(UINT key) {
     case VK_F6: Cycle(s.borderMode, 3, "Border/Mode"); return;
     case VK_F7: Cycle(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
     case VK_F8: s.showAPLeft = !s.showAPLeft; return;  // not kept in Settings.ini
-    case VK_F12: ScreenNotYet(L"developer dialog"); return;
+    case VK_F12: OpenKeyScreen(key); return;
     case VK_ADD: GameCommands().ChangeZoom(1.0f, 0, 0); return;
     case VK_SUBTRACT: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
     case 'P': PressInfoBarButton(336); return;
@@ -155,6 +176,12 @@ void OnHotKey(UINT key) {
 }
 
 }  // namespace
+
+KeyScreenOpener SetKeyScreenOpener(UINT key, KeyScreenOpener open) {
+  for (sKeyScreen& k : g_keyScreens)
+    if (k.key == key) return k.open.exchange(open);
+  return nullptr;
+}
 
 std::optional<size_t> FindNextUnitWithActionPoints(const std::vector<sTabUnit>& units, size_t start, int country) {
   const size_t n = units.size();

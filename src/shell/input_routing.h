@@ -34,6 +34,12 @@ void RouteGuiEventToGame(UINT event, int controlId, CDXUTControl* control);
 void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
 void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 
+// The screens that Esc, F1 and F12 open in the player's turn, installed by
+// the screens side at start-up (null takes one away); a key without one says
+// that its screen is not available yet. Returns the opener it replaced.
+using KeyScreenOpener = void (*)();
+KeyScreenOpener SetKeyScreenOpener(UINT key, KeyScreenOpener open);
+
 // Last Ctrl state the in-game keyboard saw; read by the place keys, the map
 // scrolling and the game's dialogs.
 extern uint8_t g_CtrlHeld;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kSheetSlotUnits = 12;
 constexpr int kSheetSlotInfo = 13;
 constexpr int kSheetSlotTerrain = 14;
-constexpr int kSheetSlotOthers = 15;
+constexpr int kSheetSlotOthers = kMapSkinOthersSlot;
 constexpr int kSheetSlotEyecandies = 16;
 
 std::atomic<MapDecorationsLoader> g_decorationsLoader{nullptr};

@@ -13,6 +13,10 @@
 class Device;
 class cMap;
 
+// The texture slot of the map skin's "others" sheet (borders, rivers, marks),
+// which the preferences show as the border colour's preview.
+constexpr int kMapSkinOthersSlot = 15;
+
 // Loads "data\gfx\[MapSkin]<name>": the three map sheets, the depth table and
 // the city appearance; with a game, the map decorations that go with the
 // skin. A missing folder keeps the sheets and depths in use.

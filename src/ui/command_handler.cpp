@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
+#include "ui/pause_menu.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -84,8 +85,7 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
     case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
     case 340: ToggleDialog(810, nullptr, L"statistics and reports dialog"); return;
     case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
-    // An empty pause menu would take every key with no way back to the game.
-    case 342: LogLine(L"WARNING: the pause menu is not available yet"); return;
+    case 342: OpenPauseMenu(); return;
     case 343: EndTurn(); return;
     case 344: ToggleDialog(667, nullptr, L"hot-keys dialog"); return;
     case 350:

@@ -26,6 +26,9 @@
 #include "ui/loading_menu.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "ui/pause_menu.h"
+#include "ui/developer_dialog.h"
+#include "ui/settings_dialog.h"
 #include "units/land_unit.h"
 #include "world/game.h"
 #include "world/game_screens.h"
@@ -246,6 +249,9 @@ const bool g_installed = (InstallGameScreens(), true);
 
 void InstallGameScreens() {
   SetMapOrdersSource(&ControllerMapOrders);
+  SetKeyScreenOpener(VK_ESCAPE, &OpenPauseMenu);
+  SetKeyScreenOpener(VK_F1, &OpenPreferencesDialog);
+  SetKeyScreenOpener(VK_F12, &OpenDeveloperDialog);
   // Never destroyed: the worker may still reach the screens while the
   // program exits.
   static cUiGameScreens* const screens = new cUiGameScreens();

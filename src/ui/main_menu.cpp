@@ -13,6 +13,7 @@
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/intro_screens.h"
+#include "ui/preferences_menu.h"
 #include "ui/scenario_menu.h"
 
 namespace {
@@ -50,7 +51,7 @@ void cMainMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       CreateScenarioMenu();
       break;
     case kPreferences:
-      LogLine(L"WARNING: the preferences screen is not available yet");
+      g_CurrentMenu = new cSettingsMenu();
       break;
     case kCredits:
       PlayCredits();

@@ -1,4 +1,73 @@
 #include "ui/pause_menu.h"
 
-// The buttons and the pause of the game come with the screen itself.
-cPauseMenu::cPauseMenu() = default;
+#include <new>
+
+#include "gui/simple_controls.h"
+#include "shell/app_shell.h"
+#include "shell/console_log.h"
+#include "shell/dialog_stack.h"
+#include "shell/gui_layout.h"
+#include "shell/text_base.h"
+#include "ui/scenario_menu.h"
+#include "ui/settings_dialog.h"
+#include "world/game.h"
+
+namespace {
+
+enum : int { kFrame = 270, kResume = 272, kSave = 273, kPreferences = 274, kAbort = 275, kExit = 276, kVersion = 7001 };
+
+const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+}  // namespace
+
+void OpenPauseMenu() { g_CurrentMenu = new cPauseMenu(); }
+
+cPauseMenu::cPauseMenu() {
+  LogLine(L"----- Pause Menu -----");
+  if (cGame* game = g_Game) game->EnterMenuState();
+  const sGuiLayoutEntry& frame = g_GuiLayout[kFrame];
+  dialog.AddFrameAt(kFrame, frame.x, frame.y, frame.width, frame.height, 0);
+  dialog.AddButtonFromLayout(kResume, Text("pause_resume"), Text("pause_resume_hint"));
+  dialog.AddButtonFromLayout(kSave, Text("pause_save"), Text("pause_save_hint"));
+  // Saving from here waits for the save-game dialog.
+  if (CDXUTControl* save = dialog.FindControl(kSave)) save->Enable(false);
+  dialog.AddButtonFromLayout(kPreferences, Text("pause_preferences"), Text("pause_preferences_hint"));
+  dialog.AddButtonFromLayout(kAbort, Text("pause_abort"), Text("pause_abort_hint"));
+  dialog.AddButtonFromLayout(kExit, Text("pause_exit"), Text("pause_exit_hint"));
+  AddVersionLine(kVersion);
+  // A dialog left open (the new-turn banner) would sit over the menu.
+  if (TopDialog.load()) CloseTopDialogs(1);
+  dialog.SetVisible(true);
+}
+
+// The map stays drawn beneath; the menu has no wallpaper.
+void cPauseMenu::OnFrameRender(float elapsed) { dialog.Draw(elapsed); }
+
+void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+  switch (controlId) {
+    case kResume: {
+      g_CurrentMenu = nullptr;
+      if (cGame* game = g_Game) game->EnterPlayState();
+      DeleteScreen(this);
+      break;
+    }
+    case kPreferences:
+      g_CurrentMenu = nullptr;
+      DeleteScreen(this);
+      PushDialog(new (std::nothrow) cDialogUstawien(), 0);
+      break;
+    case kAbort:
+      TearDownGame();
+      // The new menu takes this one's place and deletes it.
+      CreateScenarioMenu();
+      break;
+    case kExit:
+      TearDownGame();
+      g_CurrentMenu = nullptr;
+      DeleteScreen(this);
+      ShutdownFramework();
+      break;
+    default:
+      break;
+  }
+}

@@ -6,10 +6,14 @@
 
 #include "gui/button_controls.h"
 #include "gui/edit_box.h"
+#include "gui/list_box.h"
 #include "gui/gui_fixture.h"
 #include "gui/simple_controls.h"
 #include "world/game_screens.h"
+#include "platform/sdl_framework.h"
+#include "platform/text.h"
 #include "rules/player_controller.h"
+#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/app_shell.h"
 #include "shell/cursor.h"
@@ -24,6 +28,9 @@
 #include "ui/game_screens_ui.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
+#include "ui/developer_dialog.h"
+#include "ui/pause_menu.h"
+#include "ui/settings_dialog.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
 #include "world/map.h"
@@ -190,14 +197,17 @@ TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
     g_HexPanel->SetHidden(true);
     HandleGameCommand(0, 400, nullptr);
     EXPECT_EQ(g_HexPanel->hidden, !human);
-    // P presses the purchase button and F1 asks for the preferences: a
-    // warning each only in the human turn, and no screen opens.
+    // P presses the purchase button: a warning only in the human turn.
     testutil::LogCapture log;
     OnGameKeyboard('P', true, false);
-    OnGameKeyboard(VK_F1, true, false);
-    EXPECT_EQ(TopDialog.load(), nullptr);
     EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), human ? 1 : 0);
-    EXPECT_EQ(log.Count(L"WARNING: the preferences dialog is not available yet"), human ? 1 : 0);
+    // F1 opens the preferences only in the human turn, and a second press no second one.
+    OnGameKeyboard(VK_F1, true, false);
+    OnGameKeyboard(VK_F1, true, false);
+    EXPECT_EQ(ModalDialogStack.size(), human ? 1u : 0u);
+    EXPECT_EQ(dynamic_cast<cDialogUstawien*>(TopDialog.load()) != nullptr, human);
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
   }
 }
 
@@ -230,10 +240,12 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
       }
     }
     game_.game().gameState = state;
-    testutil::LogCapture log;
     OnGameKeyboard(VK_F12, true, false);
-    EXPECT_EQ(TopDialog.load(), nullptr) << state;
-    EXPECT_EQ(log.Count(L"WARNING: the developer dialog is not available yet"), human ? 1 : 0) << state;
+    OnGameKeyboard(VK_F12, true, false);
+    EXPECT_EQ(ModalDialogStack.size(), human ? 1u : 0u) << state;
+    EXPECT_EQ(dynamic_cast<cDialogCheatow*>(TopDialog.load()) != nullptr, human) << state;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
   }
 }
 
@@ -262,13 +274,132 @@ TEST_F(Panels, PauseAndEndTurnButtons) {
   HandleGameCommand(0, 343, nullptr);
   EXPECT_TRUE(game_.country(1).finishedTurn);
 
-  // The pause menu is still empty: the button says so and play goes on.
+  // The pause button opens the pause menu, which pauses the game.
   game_.game().gameState = 7;
-  testutil::LogCapture log;
   HandleGameCommand(0, 342, nullptr);
-  EXPECT_EQ(game_.game().GetGameState(), 7);
+  EXPECT_EQ(game_.game().GetGameState(), 2);
+  EXPECT_NE(dynamic_cast<cPauseMenu*>(g_CurrentMenu.load()), nullptr);
+}
+
+TEST_F(Panels, ThePauseMenuClosesAnOpenDialogAndResumeGivesBackTheStateItInterrupted) {
+  struct Case {
+    const char* opener;
+    int state;
+  };
+  for (const Case& c : {Case{"Esc", 8}, Case{"Esc", 7}, Case{"pause button", 8}}) {
+    SCOPED_TRACE(std::string(c.opener) + " in state " + std::to_string(c.state));
+    game_.game().gameState = c.state;
+    // A banner left on the stack; a visible one would take the key itself.
+    auto* banner = new cDialog(999, 0, 0, 10, 10, -1, 0, 0, 0, 0);
+    PushDialog(banner, 0);
+    banner->dialog.SetVisible(false);
+    testutil::LogCapture log;
+    if (std::string(c.opener) == "Esc") {
+      OnGameKeyboard(VK_ESCAPE, true, false);
+    } else {
+      HandleGameCommand(0, 342, nullptr);
+    }
+    DeletePendingScreens();
+    EXPECT_TRUE(ModalDialogStack.empty());
+    cMenu* menu = g_CurrentMenu;
+    ASSERT_NE(dynamic_cast<cPauseMenu*>(menu), nullptr);
+    EXPECT_EQ(log.Count(L"----- Pause Menu -----"), 1);
+    EXPECT_EQ(game_.game().GetGameState(), 2);
+    EXPECT_EQ(fw::GetCallbackKeyboard(), &RouteKeyboardToMenu);
+    for (int id = 272; id <= 276; ++id) EXPECT_NE(menu->dialog.FindControlOfType(id, kControlButton), nullptr) << id;
+    EXPECT_FALSE(menu->dialog.FindControl(273)->IsEnabled());
+    EXPECT_NE(menu->dialog.FindControl(7001), nullptr);
+
+    menu->OnGuiEvent(GuiEventButtonClicked, 272, nullptr);
+    DeletePendingScreens();
+    EXPECT_EQ(g_CurrentMenu.load(), nullptr);
+    EXPECT_EQ(game_.game().GetGameState(), c.state);
+    EXPECT_EQ(fw::GetCallbackKeyboard(), &OnGameKeyboard);
+  }
+}
+
+TEST_F(Panels, ThePauseMenusPreferencesReturnToTheInterruptedStateOnOk) {
+  game_.game().gameState = 8;
+  OpenPauseMenu();
+  g_CurrentMenu.load()->OnGuiEvent(GuiEventButtonClicked, 274, nullptr);
+  DeletePendingScreens();
   EXPECT_EQ(g_CurrentMenu.load(), nullptr);
-  EXPECT_EQ(log.Count(L"WARNING: the pause menu is not available yet"), 1);
+  EXPECT_EQ(game_.game().GetGameState(), 2);
+  cDialog* prefs = TopDialog;
+  ASSERT_NE(dynamic_cast<cDialogUstawien*>(prefs), nullptr);
+  prefs->OnGuiEvent(GuiEventButtonClicked, 171, nullptr);
+  DeletePendingScreens();
+  EXPECT_EQ(TopDialog.load(), nullptr);
+  EXPECT_EQ(game_.game().GetGameState(), 8);
+  EXPECT_EQ(fw::GetCallbackKeyboard(), &OnGameKeyboard);
+}
+
+TEST_F(Panels, TheDeveloperDialogReportsEachChangeToEveryCountry) {
+  cCountry& country = game_.country(1);
+  country.productionPoints = 100.0;
+  country.humanControlled = true;
+  game_.country(2).humanControlled = false;
+  OpenDeveloperDialog();
+  auto* dev = dynamic_cast<cDialogCheatow*>(TopDialog.load());
+  ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(dev->selectedCountry, &country);
+  auto* pp = static_cast<CDXUTEditBox*>(dev->dialog.FindControlOfType(636, kControlEditBox));
+  ASSERT_NE(pp, nullptr);
+  EXPECT_STREQ(pp->GetText(), L"100");
+  auto reportsOf = [&](int id) {
+    std::vector<sReport> out;
+    game_.game().reportManager->GetReports(out, id, 30);
+    return out;
+  };
+  // Each keystroke acts: 1, 15, 150.
+  for (const wchar_t* typed : {L"1", L"15", L"150"}) {
+    pp->SetContents(typed);
+    dev->OnGuiEvent(GuiEventEditBoxChanged, 636, pp);
+  }
+  EXPECT_EQ(country.productionPoints, 150.0);
+  const std::vector<sReport> reports = reportsOf(2);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[2].text, L"C1 PP changed from 15 to 150 (135 added)");
+  EXPECT_EQ(reportsOf(1).size(), 3u);
+
+  struct Case {
+    const wchar_t* typed;
+    double points;
+    size_t reports;
+    bool warned;
+  };
+  for (const Case& c : {Case{L"abc", 0.0, 4, false}, Case{L"99999999999", 0.0, 4, true},
+                        Case{L"-99999999999999999999999", 0.0, 4, true}, Case{L"42", 42.0, 5, false}}) {
+    SCOPED_TRACE(text::WideToUtf8(c.typed));
+    testutil::LogCapture log;
+    pp->SetContents(c.typed);
+    dev->OnGuiEvent(GuiEventEditBoxChanged, 636, pp);
+    EXPECT_EQ(country.productionPoints, c.points);
+    EXPECT_EQ(reportsOf(1).size(), c.reports);
+    bool warned = false;
+    for (const std::wstring& line : log.Lines()) warned |= line.rfind(L"WARNING", 0) == 0;
+    EXPECT_EQ(warned, c.warned);
+  }
+
+  // From a human country to a computer one: neither radio shows checked.
+  auto* list = static_cast<CDXUTListBox*>(dev->dialog.FindControlOfType(632, kControlListBox));
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->GetRowCount(), 2);
+  auto* ai = static_cast<CDXUTRadioButton*>(dev->dialog.FindControlOfType(634, kControlRadioButton));
+  auto* human = static_cast<CDXUTRadioButton*>(dev->dialog.FindControlOfType(635, kControlRadioButton));
+  ASSERT_NE(ai, nullptr);
+  ASSERT_NE(human, nullptr);
+  EXPECT_TRUE(human->GetChecked());
+  list->SelectRow(1, false);
+  dev->OnGuiEvent(GuiEventListBoxSelection, 632, list);
+  EXPECT_EQ(dev->selectedCountry, &game_.country(2));
+  EXPECT_FALSE(ai->GetChecked());
+  EXPECT_FALSE(human->GetChecked());
+  // Switching it to the player is reported too.
+  human->ApplyCheckedInGroup(true, true, false, false);
+  dev->OnGuiEvent(GuiEventRadioChanged, 635, human);
+  EXPECT_TRUE(game_.country(2).humanControlled);
+  EXPECT_EQ(reportsOf(1).back().text, L"C2 controller changed to Human");
 }
 
 TEST_F(Panels, AMinimapClickCentresTheViewOnTheHexUnderTheCursor) {

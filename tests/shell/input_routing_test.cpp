@@ -267,14 +267,15 @@ TEST_F(InputRoutingTest, VisibleTopDialogSwallowsEveryKeyUntilHidden) {
   EXPECT_FALSE(g_Settings.showGrid);
 }
 
-// The pause menu, the preferences and the developer screens are still empty:
-// pushed, each would take every key and click with no way back. Their keys
-// say so in the human turn and push nothing in any state.
-TEST_F(InputRoutingTest, EscF1AndF12SayTheirScreensAreNotAvailableYetAndPushNothing) {
+// A key whose screen the screens side has not installed says so in the
+// human turn and pushes nothing in any state: an empty screen would take
+// every key and click with no way back.
+TEST_F(InputRoutingTest, EscF1AndF12WithoutTheirScreensSaySoAndPushNothing) {
   const std::pair<UINT, const wchar_t*> keys[] = {{VK_ESCAPE, L"WARNING: the pause menu is not available yet"},
                                                   {VK_F1, L"WARNING: the preferences dialog is not available yet"},
                                                   {VK_F12, L"WARNING: the developer dialog is not available yet"}};
   for (const auto& [key, line] : keys) {
+    const KeyScreenOpener installed = SetKeyScreenOpener(key, nullptr);
     for (int state = 0; state <= 11; ++state) {
       testutil::LogCapture log;
       g_Game->gameState = state;
@@ -285,6 +286,27 @@ TEST_F(InputRoutingTest, EscF1AndF12SayTheirScreensAreNotAvailableYetAndPushNoth
       EXPECT_EQ(g_Game->GetGameState(), state);
       EXPECT_EQ(log.Count(line), state == 7 || state == 8 ? 1 : 0) << key << " in state " << state;
     }
+    SetKeyScreenOpener(key, installed);
+  }
+}
+
+int g_routingOpenerCalls = 0;
+// Stands in for a screen that a key opens.
+void CountRoutingOpenerCall() { ++g_routingOpenerCalls; }
+
+TEST_F(InputRoutingTest, AnInstalledKeyScreenOpensOnlyInTheHumanTurn) {
+  for (UINT key : {VK_ESCAPE, VK_F1, VK_F12}) {
+    const KeyScreenOpener installed = SetKeyScreenOpener(key, &CountRoutingOpenerCall);
+    g_routingOpenerCalls = 0;
+    for (int state = 0; state <= 11; ++state) {
+      testutil::LogCapture log;
+      g_Game->gameState = state;
+      Press(key);
+      Release(key);
+      for (const std::wstring& l : log.Lines()) EXPECT_EQ(l.find(L"not available yet"), std::wstring::npos) << key;
+    }
+    EXPECT_EQ(g_routingOpenerCalls, 2) << key;
+    SetKeyScreenOpener(key, installed);
   }
 }
 

@@ -20,11 +20,7 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     SDL_Scancode code;
     const wchar_t* line;
   };
-  // The still empty screens come first: none of them may swallow the keys after it.
   const Key keys[] = {
-      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, L"WARNING: the pause menu is not available yet"},
-      {SDLK_F1, SDL_SCANCODE_F1, L"WARNING: the preferences dialog is not available yet"},
-      {SDLK_F12, SDL_SCANCODE_F12, L"WARNING: the developer dialog is not available yet"},
       {SDLK_p, SDL_SCANCODE_P, L"WARNING: the purchase dialog is not available yet"},
       {SDLK_u, SDL_SCANCODE_U, L"WARNING: the units dialog is not available yet"},
       {SDLK_t, SDL_SCANCODE_T, L"WARNING: the research dialog is not available yet"},

@@ -1,0 +1,142 @@
+// The preferences reached as a player reaches them: from the main menu by a
+// click (drawn into <build>/screenshots/preferences.png), and through the
+// real entry, where a change kept by OK is read again at the next start and
+// F1 in the started demo game opens the dialog.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "gui/gui_resources.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "screen_driver.h"
+#include "shell/audio_test_util.h"
+#include "shell/dialog_stack.h"
+#include "shell/draw_objects.h"
+#include "shell/gui_layout.h"
+#include "shell/settings.h"
+#include "shell/text_base.h"
+#include "shell/texture_slot.h"
+#include "ui/intro_screens.h"
+#include "ui/menu.h"
+#include "ui/preferences_menu.h"
+#include "ui/settings_dialog.h"
+
+namespace {
+
+std::vector<fw::DisplayMode> FlowTestModes() { return {{1024, 768}, {1920, 1080}, {1280, 720}}; }
+
+int CountInLog(const wchar_t* line) {
+  const std::wstring log = screendriver::LogText();
+  int n = 0;
+  for (size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) ++n;
+  return n;
+}
+
+// Gives the input until the line has been logged `count` times.
+bool UntilCount(const wchar_t* line, int count, const std::function<void()>& input) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    input();
+    for (int i = 0; i < 50; ++i) {
+      if (CountInLog(line) >= count) return true;
+      sys::SleepMs(100);
+    }
+  }
+  return false;
+}
+
+TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
+  const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
+  ASSERT_TRUE(std::filesystem::exists(game / "lang_ENG.db")) << "build the game_folder target";
+  audiotest::GameFolder folder;
+  std::filesystem::copy(game, folder / "", std::filesystem::copy_options::recursive);
+  for (auto& e : g_GuiLayout) e = {-1, -1, -1, -1};
+  ASSERT_TRUE(LoadGuiLayoutFile(L"data\\GUI_1024x768.csv"));
+  ASSERT_TRUE(TextBase().Load("lang_LANGID.db", true));
+  const sSettings saved = g_Settings;
+  g_Settings.resolutionX = 1024;
+  g_Settings.resolutionY = 768;
+  const cDialogUstawien::DisplayModesFn oldModes = cDialogUstawien::displayModes;
+  cDialogUstawien::displayModes = &FlowTestModes;
+
+  OffscreenDevice off(1024, 768);
+  ASSERT_TRUE(off.Ok());
+  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(off.GetDevice()), S_OK);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(off.GetDevice()), S_OK);
+  CreateMainMenu();
+  // The preferences button (layout row 72), pressed and released by the mouse.
+  const sGuiLayoutEntry& button = g_GuiLayout[72];
+  const LPARAM at = MakeLParam(button.x + button.width / 2, button.y + button.height / 2);
+  cMenu* menu = g_CurrentMenu;
+  menu->dialog.HandleWindowMessage(WM_MOUSEMOVE, 0, at);
+  menu->dialog.HandleWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  menu->dialog.HandleWindowMessage(WM_LBUTTONUP, 0, at);
+  DeletePendingScreens();
+  ASSERT_NE(dynamic_cast<cSettingsMenu*>(g_CurrentMenu.load()), nullptr);
+  auto* dialog = dynamic_cast<cDialogUstawien*>(TopDialog.load());
+  ASSERT_NE(dialog, nullptr);
+
+  Device* dev = off.GetDevice();
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(dev->BeginScene(), S_OK);
+    dev->Clear(0xFF000000u);
+    g_CurrentMenu.load()->OnFrameRender(1.0f);
+    dialog->Render(1.0f);
+    dev->EndScene();
+  }
+  ASSERT_TRUE(off.SavePng(std::string(CORVANEL_BINARY_DIR) + "/screenshots/preferences.png"));
+  // The dialog's frame is drawn over the wallpaper: its middle is not the wallpaper's.
+  const sGuiLayoutEntry& frame = g_GuiLayout[82];
+  EXPECT_NE(off.Pixel(frame.x + 4, frame.y + frame.height - 4), off.Pixel(4, 4));
+
+  CloseTopDialogs(-1);
+  delete g_CurrentMenu.exchange(nullptr);
+  DeletePendingScreens();
+  cDialogUstawien::displayModes = oldModes;
+  draw::LoseFontsAndReleaseSpriteAndLine();
+  ReleaseAllTextureSlots();
+  DestroyGuiResourceManager();
+  g_Settings = saved;
+}
+
+TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInTheGame) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  const cDialogUstawien::DisplayModesFn oldModes = cDialogUstawien::displayModes;
+  cDialogUstawien::displayModes = &FlowTestModes;
+
+  std::atomic<bool> opened{false}, closed{false}, inGame{false};
+  std::atomic<int> reached{0};
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
+    opened = UntilCount(L"Detecting resolutions...", 1, [] { screendriver::PushClick(512, 345); });
+    if (!opened) return;
+    // The window switch (row 86) on the first tab, then OK (row 171).
+    screendriver::PushClick(170, 183);
+    closed = UntilCount(L"----- Main Menu -----", 2, [] { screendriver::PushClick(512, 665); });
+    if (!closed) return;
+    reached = p.StartDemoGame();
+    if (reached == 5) {
+      inGame = UntilCount(L"Detecting resolutions...", 2, [] { screendriver::PushKey(SDLK_F1, SDL_SCANCODE_F1); });
+    }
+  });
+  cDialogUstawien::displayModes = oldModes;
+
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(reached.load(), 5);
+  EXPECT_TRUE(inGame);
+  // The next start reads the switch back from Settings.ini.
+  EXPECT_NE(testutil::ReadBytes("Settings.ini").find("Fullscreen = true"), std::string::npos);
+  const sSettings saved = g_Settings;
+  g_Settings = sSettings{};
+  LoadSettings();
+  EXPECT_FALSE(g_Settings.windowed);
+  g_Settings = saved;
+}
+
+}  // namespace
