@@ -11,6 +11,7 @@
 
 #include "rules/assault_plan.h"
 #include "rules/move_path.h"
+#include "rules/supply_calculator.h"
 #include "world/topography.h"
 
 class cCountry;
@@ -90,9 +91,9 @@ public:
   void ForgetUnit(const cUnit* unit);
   // Run once by loading, over the game's cities and map.
   void ComputeWorldLandGroups();
-  // The supply calculator sized to the map; supply comes with its own rules,
-  // and until then cities keep the supply their files give them.
-  void CreateSupplyCalculator() {}
+  // The supply calculator of the game; supply comes with its own rules, and
+  // until then cities keep the supply their files give them.
+  void CreateSupplyCalculator() { supplyCalculator = std::make_unique<cSupplyCalculator>(); }
   void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country
@@ -101,6 +102,7 @@ public:
   sMoveUndoRecord undo;
   bool showActions = true;
   cWorldLandGroups worldGroups;
+  std::unique_ptr<cSupplyCalculator> supplyCalculator;
   sHex* hoveredHex = nullptr;
   sHex* selectedHex = nullptr;
   cJednostka* selectedUnit = nullptr;

@@ -177,6 +177,12 @@ void DebugCheckHexOccupants() {
 void EndPlayerTurn() {
   cGame* game = g_Game;
   if (!game) return;
+  // A finished game plays no further impulse: the player keeps the turn,
+  // and may still save or leave.
+  if (game->gameOver.load()) {
+    game->ShowGameOverBox();
+    return;
+  }
   cCountry* acting = game->controller.country;
   // A unit still walking is off the map: it arrives before the turn ends.
   FinishHumanMove();

@@ -40,6 +40,7 @@ namespace {
 constexpr int kScenarioSettingsWallpaperSlot = 9;
 constexpr int kPauseWallpaperSlot = 10;
 constexpr int kTextBoxLayout = 684;
+constexpr int kMessageBoxSecondRow = 680;
 
 template <typename T>
 void Release(T*& panel) {
@@ -205,8 +206,18 @@ public:
   }
   void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style) override {
     cGameLockGuard lock;
-    if (auto* box = new (std::nothrow) cDialogTekstowy(body.c_str(), title.c_str(), kTextBoxLayout, 0, 0, 0, 0, style))
-      PushDialog(box, 0);
+    PushMessageBox(title, body, kMessageBoxSecondRow, style);
+  }
+  uint64_t PushMessageBox(const std::wstring& title, const std::wstring& body, int secondRectRow,
+                          int style) override {
+    cGameLockGuard lock;
+    int x = 0, y = 0, width = 0, height = 0;
+    LayoutRect(secondRectRow, x, y, width, height);
+    auto* box = new (std::nothrow) cDialogTekstowy(body.c_str(), title.c_str(), kTextBoxLayout, x, y, width, height, style);
+    return box ? PushDialog(box, 0) : 0;
+  }
+  bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) override {
+    return ::WaitUntilDialogClosed(serial, file, line);
   }
   // Built and pushed under the lock: the worker calls it for the computer's
   // battles while the frame render draws the stack. Its wait, if any, comes

@@ -113,6 +113,16 @@ cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int 
                                    k.width, k.height, 0, false, &ok)) && ok) {
     ok->SetHint(Text("info_dialog_ok_hint"));
   }
+  // A body too long for the screen (the end of the game with its scores)
+  // lifts the box, so that its button stays on the screen.
+  const int overflow = frameRect.y + frameRect.height - g_Settings.resolutionY;
+  if (overflow > 0) {
+    const int dy = std::min(overflow, frameRect.y);
+    for (auto& control : dialog.controls) control->SetLocation(control->x, control->y - dy);
+    frameRect.y -= dy;
+    titleRect.y -= dy;
+    bodyRect.y -= dy;
+  }
 }
 
 void cDialogTekstowy::OnGuiEvent(UINT event, int controlId, CDXUTControl*) {

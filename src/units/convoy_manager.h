@@ -32,6 +32,10 @@ public:
   // countries. False (logged) when the file could not be written.
   bool SaveConvoysCsv(std::wstring_view folder) const;
 
+  // Whether the country's convoys have results to show since the last
+  // impulse; convoys sail with their own rules, so none has yet.
+  bool HasConvoyResults(int /*countryId*/) const { return false; }
+
   // Index: country id - 1.
   std::vector<std::vector<sConvoy>> convoys;
 };

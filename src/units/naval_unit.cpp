@@ -252,3 +252,13 @@ bool cJednostkaMorska::ResolveInterception(cUnit*, sCombatResult*) {
 void cJednostkaMorska::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
   LogLine(L"WARNING: bombardment of ships is not available yet");
 }
+
+// Ships carry their cargo's points along: each loaded amphibious ship gives
+// the carried unit's value of row 70.
+void cCountry::AddAIPOfLoadedAmphibiousShips() {
+  if (!g_Game) return;
+  for (const auto& ship : g_Game->navalUnits) {
+    if (ship->country != id || ship->type != UNIT_AMPHIBIOUS_SHIP || !ship->carriedUnit) continue;
+    aipMaximum += rules.Int(70, ship->carriedUnit->type + 2);
+  }
+}

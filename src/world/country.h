@@ -145,6 +145,9 @@ public:
   void CalculateProduction(sReportText& report);
   void CalculateResearch(sReportText& report);
   void CheckDoctrineLevelUp();
+  // The amphibious invasion points that the country's loaded amphibious
+  // ships add to its maximum, at the end of every impulse.
+  void AddAIPOfLoadedAmphibiousShips();
 
   // --- Record ----------------------------------------------------------------------
   int32_t id = 0;

@@ -117,6 +117,25 @@ public:
   // The scripted-events pass of an impulse, on the worker thread.
   void CheckEvents();
 
+  // The checks of the end of an impulse, in the order it runs them. They
+  // run on the worker thread, take the game lock for each change only and
+  // wait for their message boxes without it.
+  void CheckSurrenders();
+  void CheckSieges();
+  void CalculateProduction();
+  void CalculateUpkeep();
+  // Only on the first impulse of a month.
+  void CalculateResearch();
+  // Composes the end-of-game text every impulse; sets `gameOver` and shows
+  // the text when the game is over.
+  void CheckGameOver();
+  void ShowConvoyResults();
+  // Leader code 4..6: the strongest active member of the side (the last of
+  // equals) or null when none is left. Sets nothing.
+  cCountry* DetermineNewAllianceLeader(int leaderCode);
+  // The end-of-game box again, once the game is over; pushed, not waited for.
+  void ShowGameOverBox();
+
   // Bloc 1..6: the first country whose alliance is the bloc's leader value.
   cCountry* GetAllianceLeader(int bloc) const;
   void UnassignCommandersOfCountry(int countryId);
@@ -186,6 +205,8 @@ public:
   int32_t turnCounter = 0;
   int32_t turnsLeft = 0;
   std::atomic<bool> gameOver{false};
+  // The end-of-game text as the last check composed it.
+  std::wstring gameOverText;
   cEventManager* eventManager = nullptr;
   std::vector<int32_t> flags;
   // What Info.ini carries starts as a missing Info.ini gives it.

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
+#include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
+#include "shell/game_lock.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ void cGameScreens::ReactivateTopDialog() {}
 void cGameScreens::ShowTextDialog(const std::wstring& title, const std::wstring& body, int) {
   LogF(L"WARNING: the text dialog was not shown: %s / %s", title, body);
 }
+uint64_t cGameScreens::PushMessageBox(const std::wstring& title, const std::wstring& body, int, int) {
+  LogF(L"WARNING: the message box was not shown: %s / %s", title, body);
+  return 0;
+}
+bool cGameScreens::WaitUntilDialogClosed(uint64_t, const char*, int) { return true; }
+uint64_t cGameScreens::PushConvoyResults(int countryId) {
+  LogF(L"WARNING: the convoy results of country %i were not shown", countryId);
+  return 0;
+}
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
@@ -97,3 +108,12 @@ void cGameScreens::ShowSeaNodeTooltip(std::unique_ptr<cHoverable>) {}
 
 void cGameScreens::LoadingProgress(int) { NothingShows("LoadingProgress"); }
 void cGameScreens::LoadingFinished() { NothingShows("LoadingFinished"); }
+
+void ShowMessageBoxAndWait(const std::wstring& title, const std::wstring& body, int secondRectRow, int style,
+                           const char* file, int pushLine, int releaseLine, int waitLine) {
+  AcquireGameLock(file, pushLine);
+  const uint64_t serial = GameScreens().PushMessageBox(title, body, secondRectRow, style);
+  ReleaseGameLock(file, releaseLine);
+  if (sys::IsMainThread()) return;
+  GameScreens().WaitUntilDialogClosed(serial, file, waitLine);
+}

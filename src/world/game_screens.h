@@ -76,6 +76,18 @@ public:
   virtual void ReactivateTopDialog();
   // A text dialog with layout 684 and an OK button.
   virtual void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style);
+  // The message box of the rules: a text dialog with layout 684, the given
+  // layout row as its second rectangle and the frame style, pushed on top.
+  // The caller holds the game lock. The dialog's serial for the wait; 0 when
+  // nothing was pushed (the default logs the message instead).
+  virtual uint64_t PushMessageBox(const std::wstring& title, const std::wstring& body, int secondRectRow, int style);
+  // For the worker: returns once the dialog with that serial has left the
+  // stack (false when the worker is being stopped first). The caller holds
+  // no game lock. Without screens nothing was pushed, so nothing is waited for.
+  virtual bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line);
+  // The convoy results of the country, pushed on top; the caller holds the
+  // game lock. Its serial for the wait, 0 when nothing was pushed.
+  virtual uint64_t PushConvoyResults(int countryId);
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);
@@ -118,6 +130,14 @@ public:
   // The game is loaded: the loading screen gives way.
   virtual void LoadingFinished();
 };
+
+// A message box from the worker thread: pushed under the game lock (trace
+// lines `file`:`pushLine` and `file`:`releaseLine`), then waited for without
+// the lock until the player has closed it (`file`:`waitLine`), so the main
+// thread's frame draws and serves it meanwhile. On the main thread the box is
+// only pushed: a wait there would stop the very frame that closes it.
+void ShowMessageBoxAndWait(const std::wstring& title, const std::wstring& body, int secondRectRow, int style,
+                           const char* file, int pushLine, int releaseLine, int waitLine);
 
 // The screens in force; never null.
 cGameScreens& GameScreens();

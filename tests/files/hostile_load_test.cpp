@@ -86,7 +86,8 @@ TEST_F(GameLoaderTest, HostileValuesLoadOrEndLoadingAndThenPlayCleanly) {
        [](const cGame& g) {
          const auto* harbour = dynamic_cast<const cMulberry*>(LandUnit(g, 3));
          ASSERT_NE(harbour, nullptr);
-         EXPECT_EQ(harbour->monthsLeft, INT_MAX);
+         // Held at the int range, then aged once by the impulse end that loading runs.
+         EXPECT_EQ(harbour->monthsLeft, INT_MAX - 1);
          EXPECT_EQ(harbour->strength, INT_MAX);
        }},
       {"a year at the int limit", [](const Self& t) { t.Replace("Info.ini", "GameYear = 1939", "GameYear = 2147483647"); },

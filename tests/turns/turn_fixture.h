@@ -139,7 +139,11 @@ public:
 
 class TurnGame : public worldtest::TestGame {
 public:
-  explicit TurnGame(const std::vector<sCountrySpec>& specs) : TestGame(specs) { AddAIs(); }
+  explicit TurnGame(const std::vector<sCountrySpec>& specs) : TestGame(specs) {
+    AddAIs();
+    // A long game: the clock never ends it in a test.
+    game().turnsLeft = 1000;
+  }
   // The bundled scenario's countries with every one under computer control.
   struct FromScenario {};
   explicit TurnGame(FromScenario) : TestGame({}) {
@@ -161,10 +165,28 @@ public:
     }
     game().relations.Reset(static_cast<int>(game().countries.size()));
     AddAIs();
+    game().turnsLeft = 1000;
   }
   ~TurnGame() {
     // The worker goes before the game it plays.
     StopWorkerThread();
+  }
+
+  // A human country that never acts (its political strength is below any
+  // that takes a turn) and is at peace: an all-computer game goes on, since
+  // a game without an active human country is over.
+  cCountry& AddIdleHuman() {
+    cCountry* c = new cCountry();
+    c->id = static_cast<int>(game().countries.size()) + 1;
+    c->name = L"Watcher";
+    c->isActive = true;
+    c->humanControlled = true;
+    c->politicalStrength = -5;
+    c->rules = game().rules;
+    game().countries.push_back(c);
+    game().countryAIs.push_back(new ScriptedAI(c));
+    game().relations.Reset(c->id);
+    return *c;
   }
 
   ScriptedAI& ai(int id) { return *static_cast<ScriptedAI*>(game().countryAIs[id - 1]); }

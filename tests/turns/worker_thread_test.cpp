@@ -46,6 +46,7 @@ TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilT
   TurnGame g{TurnGame::FromScenario{}};
   cGame& game = g.game();
   ASSERT_EQ(game.countries.size(), 24u);
+  g.AddIdleHuman();
   game.date.impulse = 1;
   game.date.month = 9;
   game.date.year = 1939;

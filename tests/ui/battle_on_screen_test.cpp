@@ -1,0 +1,257 @@
+// A land battle of the started demo game, played through the real entry and
+// frame loop: a German unit is selected beside a Polish one, a second one
+// is moved next to the defender and added, the attack panel shows the plan
+// and its odds, and a click on the defender overruns it: the result dialog
+// shows over the map with the destroyed defender's icon, and the unit is gone
+// from the map, the plan and the selection. Both screens are written to
+// <build>/screenshots/attack_panel.png and combat_result.png.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "gui/edit_box.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "rules/assault_plan.h"
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "ui/panels.h"
+#include "units/land_unit.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kBattleGermany = 1, kBattlePoland = 5;
+
+// The frame render of the game, and a screenshot taken from it on request,
+// before the frame is presented.
+std::atomic<fw::FrameRenderFn> g_battleRender{nullptr};
+std::mutex g_battleShotMutex;
+std::string g_battleShotPath;
+std::atomic<bool> g_battleShotTaken{false};
+
+void BattleShotRender(Device* device, double time, float elapsed) {
+  if (fw::FrameRenderFn render = g_battleRender.load()) render(device, time, elapsed);
+  std::lock_guard<std::mutex> lock(g_battleShotMutex);
+  if (g_battleShotPath.empty() || !device) return;
+  g_battleShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_battleShotPath);
+  g_battleShotPath.clear();
+}
+
+// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
+template <typename F>
+bool BattleWaitFor(F ready, int tenths = 300) {
+  for (int i = 0; i < tenths; ++i) {
+    {
+      cGameLockGuard lock;
+      if (ready()) return true;
+    }
+    sys::SleepMs(100);
+  }
+  return false;
+}
+
+// Screen pixel of a hex's middle at the map's current view.
+std::pair<int, int> BattleHexOnScreen(int x, int y) {
+  cGameLockGuard lock;
+  const cMap& map = *g_Game->map;
+  const float z = g_MapScale;
+  const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
+  const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
+  return {512 + static_cast<int>(mx * z), 384 + static_cast<int>(my * z)};
+}
+
+void BattleClickHex(int x, int y) {
+  const auto [sx, sy] = BattleHexOnScreen(x, y);
+  screendriver::PushClick(sx, sy);
+}
+
+bool BattleShot(const std::string& name) {
+  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  g_battleShotTaken = false;
+  {
+    std::lock_guard<std::mutex> lock(g_battleShotMutex);
+    g_battleShotPath = path;
+  }
+  for (int i = 0; i < 100 && !g_battleShotTaken; ++i) sys::SleepMs(50);
+  return g_battleShotTaken && std::filesystem::exists(path);
+}
+
+cJednostkaLadowa* BattleUnitAt(int x, int y) {
+  const sHex* h = g_Game->map->IsInside(x, y) ? g_Game->map->GetHex(x, y) : nullptr;
+  return h ? dynamic_cast<cJednostkaLadowa*>(h->unit) : nullptr;
+}
+
+bool BattleIsLive(const cUnit* u) {
+  for (const auto& l : g_Game->landUnits)
+    if (l.get() == u) return true;
+  return false;
+}
+
+struct sBattleFound {
+  int dx = -1, dy = -1, ax = -1, ay = -1;
+  std::vector<std::pair<int, int>> seconds;  // German units two hexes from the defender
+};
+
+// A Polish land unit with a German one beside it that has action points,
+// and the German units with points two hexes away, the strongest mover first.
+sBattleFound BattleFindUnits() {
+  sBattleFound f;
+  cGameLockGuard lock;
+  for (const auto& d : g_Game->landUnits) {
+    if (d->country != kBattlePoland || !d->IsOnMap()) continue;
+    f = {};
+    std::vector<std::pair<int, const cJednostkaLadowa*>> far;
+    for (const auto& a : g_Game->landUnits) {
+      if (a->country != kBattleGermany || !a->IsOnMap() || a->actionPoints <= 0) continue;
+      const int distance = HexDistance(a->x, a->y, d->x, d->y);
+      if (distance == 1 && f.ax < 0) {
+        f.ax = a->x;
+        f.ay = a->y;
+      } else if (distance == 2) {
+        far.push_back({-a->actionPoints, a.get()});
+      }
+    }
+    if (f.ax < 0 || far.empty()) continue;
+    std::stable_sort(far.begin(), far.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& [ap, u] : far) f.seconds.push_back({u->x, u->y});
+    f.dx = d->x;
+    f.dy = d->y;
+    return f;
+  }
+  return {};
+}
+
+TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The result waits for the player, so that its screenshot can be taken.
+  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanCombatResult=-1\r\nHumanMoveBetween=100\r\n");
+
+  std::atomic<int> reached{0}, steps{0};
+  std::wstring panelOdds;
+  bool defenderGone = false, killedIcon = false;
+  bool attackPanelShot = false, resultShot = false, deadUnitForgotten = false, closed = false;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!BattleWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    g_battleRender = fw::GetCallbackFrameRender();
+    fw::SetCallbackFrameRender(&BattleShotRender);
+
+    const sBattleFound f = BattleFindUnits();
+    if (f.dx < 0) return;
+    ++steps;  // 1: units found
+    const cJednostkaLadowa* defender = nullptr;
+    {
+      cGameLockGuard lock;
+      // Worn down by earlier fighting: two attackers overrun it, so the
+      // result shows the destroyed defender and the map loses its counter.
+      cJednostkaLadowa* d = BattleUnitAt(f.dx, f.dy);
+      d->strength = 10;
+      defender = d;
+      g_Game->map->CenterAtHex(f.dx, f.dy);
+    }
+    BattleWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+
+    // A second attacker is moved beside the defender first.
+    int bx = -1, by = -1;
+    for (const auto& [sx, sy] : f.seconds) {
+      cJednostkaLadowa* second = nullptr;
+      {
+        cGameLockGuard lock;
+        second = BattleUnitAt(sx, sy);
+      }
+      BattleClickHex(sx, sy);
+      if (!BattleWaitFor([&] { return g_Game->controller.selectedUnit == second; }, 50)) continue;
+      int tx = -1, ty = -1;
+      {
+        cGameLockGuard lock;
+        for (int d = 1; d <= 6 && tx < 0; ++d) {
+          for (int x = f.dx - 1; x <= f.dx + 1; ++x)
+            for (int y = f.dy - 1; y <= f.dy + 1; ++y) {
+              if (tx >= 0 || !g_Game->map->IsInside(x, y) || cMap::GetDirectionCode(f.dx, f.dy, x, y) != d) continue;
+              const sHex* h = g_Game->map->GetHex(x, y);
+              if (h->IsLand() && !h->unit && (h->markBits & kMarkOrderTargets) != 0) tx = x, ty = y;
+            }
+        }
+      }
+      if (tx < 0) continue;
+      BattleClickHex(tx, ty);
+      if (!BattleWaitFor([&] {
+            return g_Game->GetGameState() == kStateHumanTurn && second->x == tx && second->y == ty;
+          }))
+        return;
+      {
+        cGameLockGuard lock;
+        if (second->actionPoints <= 0) continue;
+      }
+      bx = tx;
+      by = ty;
+      break;
+    }
+    if (bx < 0) return;
+    ++steps;  // 2: the second attacker stands beside the defender
+
+    // The first attacker, then the defender, then the second attacker.
+    BattleClickHex(f.ax, f.ay);
+    if (!p.Until(L"Player action: new assault plan created", [&] { BattleClickHex(f.dx, f.dy); })) return;
+    ++steps;  // 3
+    if (!p.Until(L"Player action: Unit added to assault plan", [&] { BattleClickHex(bx, by); })) return;
+    ++steps;  // 4
+    // The panel's toggle on the information bar shows it.
+    screendriver::PushClick(432, 728);
+    BattleWaitFor([] { return g_AttackPanel && !g_AttackPanel->hidden; }, 50);
+    {
+      cGameLockGuard lock;
+      if (auto* e = static_cast<CDXUTEditBox*>(g_AttackPanel->dialog.FindControlOfType(473, kControlEditBox)))
+        panelOdds = e->GetText();
+    }
+    attackPanelShot = BattleShot("attack_panel.png");
+
+    if (!p.Until(L"===BATTLE END===", [&] { BattleClickHex(f.dx, f.dy); })) return;
+    ++steps;  // 5
+    BattleWaitFor([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
+    resultShot = BattleShot("combat_result.png");
+    {
+      cGameLockGuard lock;
+      const cJednostka* selected = g_Game->controller.selectedUnit;
+      const sHex* hex = g_Game->map->GetHex(f.dx, f.dy);
+      defenderGone = !BattleIsLive(defender) && hex->unit != defender;
+      deadUnitForgotten = !g_Game->controller.assaultPlan && (!selected || BattleIsLive(selected));
+      if (const cDialog* top = TopDialog.load())
+        killedIcon = top->id == 900 && top->dialog.FindControl(7501) != nullptr;
+    }
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    closed = BattleWaitFor([] { return ModalDialogStack.empty(); }, 50);
+    fw::SetCallbackFrameRender(g_battleRender.load());
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 5) << "1 units found, 2 second attacker moved, 3 plan, 4 added, 5 battle";
+  EXPECT_EQ(log.Count(L"Player action: new assault plan created"), 1);
+  EXPECT_EQ(log.Count(L"Player action: Unit added to assault plan"), 1);
+  EXPECT_EQ(log.Count(L"===BATTLE END==="), 1);
+  EXPECT_EQ(panelOdds, L"7 : 1") << "two attackers against a tenth of a division";
+  EXPECT_TRUE(defenderGone);
+  EXPECT_TRUE(killedIcon);
+  EXPECT_TRUE(attackPanelShot);
+  EXPECT_TRUE(resultShot);
+  EXPECT_TRUE(deadUnitForgotten);
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
