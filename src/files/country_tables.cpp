@@ -64,7 +64,7 @@ std::unique_ptr<cCountry> CountryFromRecord(const cCsvReader& r) {
   c->finishedTurn = nextBool();
   c->humanControlled = nextBool();
   for (int32_t& level : c->techLevel) level = nextInt();
-  c->productionPoints = nextFloat();
+  c->productionPoints = ParseDouble(next());
   c->diplomaticPoints = nextInt();
   c->strategicMovementPoints = nextInt();
   c->seaTransportPoints = nextInt();

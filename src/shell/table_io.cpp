@@ -83,7 +83,7 @@ int FieldIntT(std::basic_string_view<Char> s, std::wstring_view where, int refus
 }
 
 template <typename Char>
-float ParseFloatT(std::basic_string_view<Char> s) {
+double ParseDoubleT(std::basic_string_view<Char> s) {
   size_t i = 0;
   while (i < s.size() && IsSpace(s[i])) ++i;
   bool negative = false;
@@ -96,7 +96,7 @@ float ParseFloatT(std::basic_string_view<Char> s) {
     number += '.';
     for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true) number += static_cast<char>(s[i]);
   }
-  if (!digits) return 0.0f;
+  if (!digits) return 0.0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     std::string exponent = "e";
@@ -112,9 +112,15 @@ float ParseFloatT(std::basic_string_view<Char> s) {
     // Too large or too small: which one shows in the exponent's sign.
     value = number.find("e-") != std::string::npos ? 0.0 : DBL_MAX;
   }
-  if (value > FLT_MAX) value = FLT_MAX;
-  float f = static_cast<float>(value);
-  return negative ? -f : f;
+  return negative ? -value : value;
+}
+
+template <typename Char>
+float ParseFloatT(std::basic_string_view<Char> s) {
+  const double value = ParseDoubleT(s);
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
 }
 
 std::atomic<TeardownFn> g_teardown{nullptr};
@@ -134,6 +140,7 @@ int ParseInt(std::wstring_view s) { return ParseIntT(s); }
 int ParseInt(std::string_view s) { return ParseIntT(s); }
 float ParseFloat(std::wstring_view s) { return ParseFloatT(s); }
 float ParseFloat(std::string_view s) { return ParseFloatT(s); }
+double ParseDouble(std::wstring_view s) { return ParseDoubleT(s); }
 bool ParseWholeInt64(std::wstring_view s, int64_t& out) {
   // The one 64-bit rule, with nothing but blanks allowed after the number.
   int64_t value = 0;

@@ -26,6 +26,9 @@ int ParseInt(std::string_view s);
 // Values beyond the float range are held at its limits.
 float ParseFloat(std::wstring_view s);
 float ParseFloat(std::string_view s);
+// The same in double precision, for the columns a game keeps as doubles, so
+// that what a save writes reads back as the same value.
+double ParseDouble(std::wstring_view s);
 // The whole text as one decimal integer (white space around it allowed):
 // false for anything else, and for a value beyond 64 bits, never wrapped.
 bool ParseWholeInt64(std::wstring_view s, int64_t& out);

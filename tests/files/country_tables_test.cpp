@@ -58,6 +58,20 @@ TEST(CountriesTable, ColumnsSkinsNameAndUnrest) {
   }
 }
 
+// The production points are a double in the game: a value that a float
+// cannot hold, as the monthly economy makes them, comes back unchanged.
+TEST(CountriesTable, ProductionPointsReadBackAsWrittenBeyondFloatPrecision) {
+  testutil::LogCapture log;
+  TablesGame t;
+  std::string row = Row(1, "Alba", "37.5");
+  row.replace(row.find(";100.5;"), 7, ";157.963999;");
+  tables::LoadCountries(t.game(), PutFile(log.dir(), "countries.csv", File({row})));
+  ASSERT_EQ(t.game().countries.size(), 1u);
+  EXPECT_DOUBLE_EQ(t.country(1).productionPoints, 157.963999);
+  ASSERT_TRUE(tables::WriteCountries(t.game(), text::Utf8ToWide(log.dir().str())));
+  EXPECT_NE(testutil::ReadBytes(log.dir() / "countries.csv").find(";157.963999;"), std::string::npos);
+}
+
 TEST(CountriesTable, ShortRecordsAreSkippedAndEmptyFieldsShiftColumns) {
   testutil::LogCapture log;
   TablesGame t;

@@ -1,6 +1,7 @@
-// Saving the demo game: a save loads back and saves to the same bytes, a
-// failure at any step leaves the previous save as it was, and save names
-// become one folder of data/save or nothing.
+// Saving the demo game: a save made after a battle and a full end of impulse
+// loads back and saves to the same bytes, a failure at any step leaves the
+// previous save as it was, and save names become one folder of data/save or
+// nothing.
 #include "files/game_saver.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ protected:
 
 TEST_F(SaverDemoTest, ASaveLoadsBackAndSavesToTheSameBytes) {
   ASSERT_NO_FATAL_FAILURE(FightABattle());
-  g_Game->EndImpulse(false);
+  g_Game->EndImpulse(true);
   const int reports = g_Game->reportManager->GetCount();
   ASSERT_GT(reports, 0);
   const sGameDate date = g_Game->date;
