@@ -30,7 +30,9 @@ void ExpectNoHexPointsAtALostUnit(const cGame& game) {
   for (const auto& u : game.landUnits) live.insert(u.get());
   for (const auto& u : game.airUnits) live.insert(u.get());
   for (const sHex& hex : game.map->hexes) {
-    if (hex.unit) EXPECT_TRUE(live.count(hex.unit)) << "hex (" << hex.x << ", " << hex.y << ")";
+    if (hex.unit) {
+      EXPECT_TRUE(live.count(hex.unit)) << "hex (" << hex.x << ", " << hex.y << ")";
+    }
   }
 }
 
@@ -112,7 +114,9 @@ TEST_F(GameLoaderTest, HostileValuesLoadOrEndLoadingAndThenPlayCleanly) {
     }
     ConsoleLog().Restart();
     ASSERT_EQ(c.asSave ? Load(eGameFolder::Save, L"Kept") : Load(), c.exitCode);
-    if (!c.line.empty()) EXPECT_EQ(log_.Count(c.line), 1);
+    if (!c.line.empty()) {
+      EXPECT_EQ(log_.Count(c.line), 1);
+    }
     if (c.exitCode != -1) {
       DeleteTheGame();
       continue;

@@ -106,8 +106,12 @@ TEST_F(SeaTooltip, ThePortOfAnotherSideShowsOnlyItsEnemyRow) {
     ASSERT_NE(box, nullptr);
     const int rows = box->rowShown[0] + box->rowShown[1] + box->rowShown[2];
     EXPECT_EQ(rows, c.rowsShown) << c.isSeaZone << " held by " << c.controller;
-    if (c.rowsShown == 1) EXPECT_TRUE(box->rowShown[2]);
-    if (c.rowsShown == 2) EXPECT_FALSE(box->rowShown[2]);
+    if (c.rowsShown == 1) {
+      EXPECT_TRUE(box->rowShown[2]);
+    }
+    if (c.rowsShown == 2) {
+      EXPECT_FALSE(box->rowShown[2]);
+    }
   }
 }
 

@@ -71,7 +71,9 @@ std::vector<std::wstring> RunAndShowBoxes(Device* dev, OffscreenDevice& off, con
     }
     // A few frames for the box's fade, then the picture of the first one.
     for (int i = 0; i < 3; ++i) RenderFrame(dev, ++frame * 0.1, 0.1f);
-    if (titles.empty()) EXPECT_TRUE(off.SavePng(std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name + ".png"));
+    if (titles.empty()) {
+      EXPECT_TRUE(off.SavePng(std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name + ".png"));
+    }
     titles.push_back(BoxLabel(*box, box->layoutIndex + 1));
     EXPECT_FALSE(done.load()) << "the worker waits for the box";
     box->OnGuiEvent(GuiEventButtonClicked, box->layoutIndex + 4, nullptr);

@@ -22,6 +22,7 @@
 #include "ui/scenario_settings_menu.h"
 #include "world/country.h"
 #include "world/game_fixture.h"
+#include "ui/offscreen_game_folder.h"
 
 namespace {
 
@@ -37,13 +38,8 @@ void Shoot(OffscreenDevice& off, const std::string& name) {
 }
 
 TEST(MenuScreenshots, ScenarioListLoadingAndSettings) {
-  const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
-  ASSERT_TRUE(std::filesystem::exists(game / "lang_ENG.db")) << "build the game_folder target";
   audiotest::GameFolder folder;
-  std::filesystem::copy(game, folder / "", std::filesystem::copy_options::recursive);
-  for (auto& e : g_GuiLayout) e = {-1, -1, -1, -1};
-  ASSERT_TRUE(LoadGuiLayoutFile(L"data\\GUI_1024x768.csv"));
-  ASSERT_TRUE(TextBase().Load("lang_LANGID.db", true));
+  ASSERT_NO_FATAL_FAILURE(LoadBuiltGameFolder(folder));
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
 

@@ -23,36 +23,13 @@
 #include "ui/menu.h"
 #include "ui/pause_menu.h"
 #include "world/game_fixture.h"
+#include "ui/offscreen_game_folder.h"
 
 namespace {
 
-int PauseFlowCount(const wchar_t* line) {
-  const std::wstring log = screendriver::LogText();
-  int n = 0;
-  for (size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) ++n;
-  return n;
-}
-
-// Gives the input until the line has been logged `count` times.
-bool PauseFlowUntil(const wchar_t* line, int count, const std::function<void()>& input) {
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    input();
-    for (int i = 0; i < 50; ++i) {
-      if (PauseFlowCount(line) >= count) return true;
-      sys::SleepMs(100);
-    }
-  }
-  return false;
-}
-
 TEST(PauseFlow, ThePauseMenuAndTheDeveloperDialogAreDrawnOverTheGame) {
-  const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
-  ASSERT_TRUE(std::filesystem::exists(game / "lang_ENG.db")) << "build the game_folder target";
   audiotest::GameFolder folder;
-  std::filesystem::copy(game, folder / "", std::filesystem::copy_options::recursive);
-  for (auto& e : g_GuiLayout) e = {-1, -1, -1, -1};
-  ASSERT_TRUE(LoadGuiLayoutFile(L"data\\GUI_1024x768.csv"));
-  ASSERT_TRUE(TextBase().Load("lang_LANGID.db", true));
+  ASSERT_NO_FATAL_FAILURE(LoadBuiltGameFolder(folder));
   const sSettings saved = g_Settings;
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
@@ -118,22 +95,22 @@ TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndExitEndsTheProgram) {
     sys::SleepMs(500);
     PushClick(632, 594);
     sys::SleepMs(500);
-    if (!PauseFlowUntil(L"----- Pause Menu -----", 1, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
+    if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 1, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     step = 1;
     // Back to the scenarios (row 275); the demo scenario is still chosen, so
     // the start button (row 200) loads it at once.
-    if (!PauseFlowUntil(L"----- SinglePlayer Menu -----", 2, [] { PushClick(512, 439); })) return;
+    if (!screendriver::GiveUntilLogged(L"----- SinglePlayer Menu -----", 2, [] { PushClick(512, 439); })) return;
     step = 2;
-    if (!PauseFlowUntil(L"----- Loading -----", 2, [] { PushClick(870, 692); })) return;
-    if (!PauseFlowUntil(L"----- Scenario Settings Menu -----", 2, [] {})) return;
-    if (!PauseFlowUntil(L"============== Enjoy your game :)", 2, [] {
+    if (!screendriver::GiveUntilLogged(L"----- Loading -----", 2, [] { PushClick(870, 692); })) return;
+    if (!screendriver::GiveUntilLogged(L"----- Scenario Settings Menu -----", 2, [] {})) return;
+    if (!screendriver::GiveUntilLogged(L"============== Enjoy your game :)", 2, [] {
           PushClick(500, 338);
           PushClick(880, 684);
         })) {
       return;
     }
     step = 3;
-    if (!PauseFlowUntil(L"----- Pause Menu -----", 2, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
+    if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 2, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     step = 4;
     // Quit (row 276).
     PushClick(512, 501);

@@ -23,38 +23,15 @@
 #include "ui/menu.h"
 #include "ui/preferences_menu.h"
 #include "ui/settings_dialog.h"
+#include "ui/offscreen_game_folder.h"
 
 namespace {
 
 std::vector<fw::DisplayMode> FlowTestModes() { return {{1024, 768}, {1920, 1080}, {1280, 720}}; }
 
-int CountInLog(const wchar_t* line) {
-  const std::wstring log = screendriver::LogText();
-  int n = 0;
-  for (size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) ++n;
-  return n;
-}
-
-// Gives the input until the line has been logged `count` times.
-bool UntilCount(const wchar_t* line, int count, const std::function<void()>& input) {
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    input();
-    for (int i = 0; i < 50; ++i) {
-      if (CountInLog(line) >= count) return true;
-      sys::SleepMs(100);
-    }
-  }
-  return false;
-}
-
 TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
-  const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
-  ASSERT_TRUE(std::filesystem::exists(game / "lang_ENG.db")) << "build the game_folder target";
   audiotest::GameFolder folder;
-  std::filesystem::copy(game, folder / "", std::filesystem::copy_options::recursive);
-  for (auto& e : g_GuiLayout) e = {-1, -1, -1, -1};
-  ASSERT_TRUE(LoadGuiLayoutFile(L"data\\GUI_1024x768.csv"));
-  ASSERT_TRUE(TextBase().Load("lang_LANGID.db", true));
+  ASSERT_NO_FATAL_FAILURE(LoadBuiltGameFolder(folder));
   const sSettings saved = g_Settings;
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
@@ -112,15 +89,15 @@ TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInT
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
-    opened = UntilCount(L"Detecting resolutions...", 1, [] { screendriver::PushClick(512, 345); });
+    opened = screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] { screendriver::PushClick(512, 345); });
     if (!opened) return;
     // The window switch (row 86) on the first tab, then OK (row 171).
     screendriver::PushClick(170, 183);
-    closed = UntilCount(L"----- Main Menu -----", 2, [] { screendriver::PushClick(512, 665); });
+    closed = screendriver::GiveUntilLogged(L"----- Main Menu -----", 2, [] { screendriver::PushClick(512, 665); });
     if (!closed) return;
     reached = p.StartDemoGame();
     if (reached == 5) {
-      inGame = UntilCount(L"Detecting resolutions...", 2, [] { screendriver::PushKey(SDLK_F1, SDL_SCANCODE_F1); });
+      inGame = screendriver::GiveUntilLogged(L"Detecting resolutions...", 2, [] { screendriver::PushKey(SDLK_F1, SDL_SCANCODE_F1); });
     }
   });
   cDialogUstawien::displayModes = oldModes;

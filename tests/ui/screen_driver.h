@@ -32,6 +32,27 @@ inline std::wstring LogText() {
   return text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()) + 2, (bytes.size() - 2) / 2);
 }
 
+// How many times the line stands in the log.
+inline int CountInLog(const wchar_t* line) {
+  const std::wstring log = LogText();
+  int n = 0;
+  for (size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) ++n;
+  return n;
+}
+
+// Gives the input until the line has been logged `count` times; a busy
+// machine may drop an input given before the screen was ready for it.
+inline bool GiveUntilLogged(const wchar_t* line, int count, const std::function<void()>& input) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    input();
+    for (int i = 0; i < 50; ++i) {
+      if (CountInLog(line) >= count) return true;
+      sys::SleepMs(100);
+    }
+  }
+  return false;
+}
+
 inline void PushKey(SDL_Keycode key, SDL_Scancode code) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
