@@ -17,8 +17,8 @@
 
 #include "files/game_loader.h"
 #include "platform/text.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
+#include "ui/app_shell.h"
 #include "world/game.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "world/map_draw_cache.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/sdl_framework.h"
 #include "shell/console_log.h"
-#include "shell/app_shell.h"
+#include "ui/app_shell.h"
 
 namespace {
 // Ctrl+C and kill close the window, so the game is torn down as usual.

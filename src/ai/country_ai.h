@@ -2,23 +2,26 @@
 // turn play comes with the computer opponent itself.
 #pragma once
 
+#include "units/air_unit.h"
+#include "world/computer_player.h"
+
 class cCountry;
 
-class cCountryAI {
+class cCountryAI : public cComputerPlayer, public cEnemyLandQueries {
 public:
   explicit cCountryAI(cCountry* country) : country_(country) {}
-  virtual ~cCountryAI() = default;
+  ~cCountryAI() override = default;
   cCountryAI(const cCountryAI&) = delete;
   cCountryAI& operator=(const cCountryAI&) = delete;
 
   // Plays one computer turn of the acting country on the worker thread.
   // Until the computer opponent plays, the turn ends at once.
-  virtual void PlayTurn();
+  void PlayTurn() override;
 
   // Over the opponent's list of enemy land units, which comes with the
   // computer opponent; until then the largest int and 0.
-  int GetDistanceToNearestEnemyLandUnit(int column, int row) const;
-  int CountEnemyLandUnitsNear(int column, int row, int distance) const;
+  int GetDistanceToNearestEnemyLandUnit(int column, int row) const override;
+  int CountEnemyLandUnitsNear(int column, int row, int distance) const override;
 
   cCountry* country() const { return country_; }
 

@@ -19,7 +19,6 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
@@ -28,10 +27,11 @@
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
-#include "world/game_screens.h"
 #include "world/game_date.h"
+#include "world/game_screens.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/skins.h"
 #include "world/topography.h"
 
 namespace {

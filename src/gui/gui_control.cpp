@@ -1,6 +1,7 @@
 #include "gui/control.h"
 
 #include "gui/dxut_dialog.h"
+#include "gui/layout_edit.h"
 #include "shell/cursor.h"
 #include "shell/gui_layout.h"
 

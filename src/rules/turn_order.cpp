@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "files/pbem_registry.h"
 #include "platform/text.h"
 #include "rules/move_path.h"
+#include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"

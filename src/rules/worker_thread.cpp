@@ -5,19 +5,19 @@
 #include <mutex>
 #include <thread>
 
-#include "ai/country_ai.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
-#include "shell/dialog_stack.h"
+#include "shell/dialog_waits.h"
 #include "shell/game_lock.h"
-#include "world/game_screens.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
+#include "world/computer_player.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool WaitForWake(std::chrono::milliseconds d) {
 
 void PlayComputerTurn(cGame& game, cCountry& country) {
   const size_t index = static_cast<size_t>(country.id) - 1;
-  cCountryAI* ai = index < game.countryAIs.size() ? game.countryAIs[index] : nullptr;
+  cComputerPlayer* ai = index < game.countryAIs.size() ? game.countryAIs[index] : nullptr;
   if (!ai) {
     LogF(L"WARNING: %s has no computer opponent; its turn ends", country.name);
     return;

@@ -3,16 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/control.h"
-#include "gui/dxut_dialog.h"
 #include "platform/gfx_font.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
-#include "shell/app_shell.h"
 #include "shell/settings.h"
 #include "shell/table_io.h"
-#include "ui/panels.h"
 
 
 namespace {
@@ -37,22 +33,6 @@ int64_t Key(const std::wstring& field) {
 }
 
 bool IsAbsoluteRow(int id) { return id == 1 || (id >= 3 && id <= 9) || (id >= 16 && id <= 56); }
-
-struct sLayoutGroup {
-  int id, first, last;
-};
-constexpr sLayoutGroup kLayoutGroups[] = {
-    {82, 83, 171},   {252, 253, 258}, {480, 481, 505}, {550, 551, 578}, {630, 631, 640},
-    {667, 668, 673}, {675, 676, 677}, {678, 679, 680}, {681, 682, 683}, {684, 685, 688},
-    {689, 690, 693}, {694, 695, 700}, {930, 931, 938}, {960, 961, 968}, {701, 702, 707},
-    {708, 709, 714}, {715, 716, 721}, {722, 723, 728}, {730, 731, 733}, {740, 741, 757},
-    {790, 791, 800}, {810, 811, 826}, {840, 841, 852}, {860, 861, 871}, {880, 881, 894},
-    {900, 901, 919}, {940, 941, 956}, {1010, 1011, 1025},
-};
-
-void StoreRect(int id, int left, int top, int right, int bottom) {
-  g_GuiLayout[id] = {left, top, tables::ClampToInt(int64_t{right} - left), tables::ClampToInt(int64_t{bottom} - top)};
-}
 
 }  // namespace
 
@@ -157,31 +137,6 @@ void MakeLayoutRectAbsolute(int id) {
   sGuiLayoutEntry& e = g_GuiLayout[id];
   e.width = tables::ClampToInt(int64_t{e.width} + e.x);
   e.height = tables::ClampToInt(int64_t{e.height} + e.y);
-}
-
-bool SetGuiLayoutRect(CDXUTDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy) {
-  if (id == 350 || id == 400 || id == 450 || id == 600) {
-    if (left < 0 || top < 0 || right > g_Settings.resolutionX || bottom > g_Settings.resolutionY) return false;
-    StoreRect(id, left, top, right, bottom);
-    switch (id) {
-      case 350: if (g_UnitPanel) g_UnitPanel->MoveBy(dx, dy); break;
-      case 400: if (g_HexPanel) g_HexPanel->MoveBy(dx, dy); break;
-      case 450: if (g_AttackPanel) g_AttackPanel->MoveBy(dx, dy); break;
-      default: if (g_DiplomacyPanel) g_DiplomacyPanel->MoveBy(dx, dy); break;
-    }
-    return true;
-  }
-  if (id < 1 || id >= kGuiLayoutCount || id == 780) return true;
-  StoreRect(id, left, top, right, bottom);
-  if (!dialog) return true;
-  for (const sLayoutGroup& g : kLayoutGroups) {
-    if (g.id != id) continue;
-    for (int member = g.first; member <= g.last; ++member) {
-      if (CDXUTControl* c = dialog->FindControl(member)) c->MoveBy(dx, dy);
-    }
-    break;
-  }
-  return true;
 }
 
 void CreateGuiFonts(Device* device) {

@@ -10,7 +10,6 @@
 #include "platform/win32_codes.h"
 #include "shell/font_record.h"
 
-class CDXUTDialog;
 class Device;
 
 // One control's rectangle. Rows 1, 3..9 and 16..56 hold the right and bottom
@@ -40,10 +39,6 @@ std::wstring GuiLayoutFileName(int width, int height);
 
 // width += x, height += y for that row.
 void MakeLayoutRectAbsolute(int id);
-
-// The layout editor's write-back; false refuses the move, which the caller
-// then undoes.
-bool SetGuiLayoutRect(CDXUTDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy);
 
 // The eight GUI fonts through the device's life.
 void CreateGuiFonts(Device* device);

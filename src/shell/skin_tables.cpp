@@ -9,7 +9,6 @@
 #include "shell/csv_reader.h"
 #include "shell/settings.h"
 #include "shell/table_io.h"
-#include "world/map.h"
 
 sUnitSpriteSet g_LandSpriteSets[kUnitLevels];
 sUnitSpriteSet g_AirSpriteSets[kUnitLevels];
@@ -317,6 +316,3 @@ void SelectCitySpriteSetAt(float zoom) {
   for (auto& level : g_CitySpriteSets)
     if (level.zoomThreshold > z) g_SelectedCitySet = &level;
 }
-
-void SelectUnitSpriteSets() { SelectUnitSpriteSetsAt(g_MapScale); }
-void SelectCitySpriteSet() { SelectCitySpriteSetAt(g_MapScale); }

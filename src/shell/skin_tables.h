@@ -62,10 +62,7 @@ extern sUnitSpriteSet* g_SelectedAirSet;
 extern sUnitSpriteSet* g_SelectedNavalSet;
 extern sCitySpriteSet* g_SelectedCitySet;
 
-// Pick the levels for the map zoom; units only with dynamic appearance on.
-void SelectUnitSpriteSets();
-void SelectCitySpriteSet();
-// The same rule for a given zoom factor, for callers that hold their own.
+// Pick the levels for a zoom factor; units only with dynamic appearance on.
 void SelectUnitSpriteSetsAt(float zoom);
 void SelectCitySpriteSetAt(float zoom);
 

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "shell/app_shell.h"
-#include "shell/dialog_stack.h"
-#include "shell/input_routing.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
+#include "ui/input_routing.h"
 
 namespace {
 std::atomic<uint64_t> g_nextSerial{1};

@@ -4,30 +4,31 @@
 
 #include <new>
 
+#include "gui/layout_edit.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/win32_codes.h"
 #include "rules/assault_plan.h"
 #include "rules/move_path.h"
 #include "rules/player_controller.h"
-#include "shell/app_shell.h"
 #include "shell/cursor.h"
-#include "shell/device_resources.h"
-#include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
-#include "shell/input_routing.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 #include "ui/combat_result_dialog.h"
-#include "ui/game_frame.h"
 #include "ui/command_handler.h"
+#include "ui/developer_dialog.h"
+#include "ui/device_resources.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
+#include "ui/game_frame.h"
 #include "ui/generic_dialogs.h"
+#include "ui/input_routing.h"
 #include "ui/loading_menu.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
-#include "ui/developer_dialog.h"
 #include "ui/settings_dialog.h"
 #include "units/land_unit.h"
 #include "world/game.h"
@@ -253,6 +254,17 @@ public:
   void LoadingFinished() override { ReportLoadingFinished(); }
 };
 
+// The layout editor's toggles on the information bar carry their panels.
+void MovePanelWithToggle(int toggleId, int dx, int dy) {
+  switch (toggleId) {
+    case 350: if (g_UnitPanel) g_UnitPanel->MoveBy(dx, dy); break;
+    case 400: if (g_HexPanel) g_HexPanel->MoveBy(dx, dy); break;
+    case 450: if (g_AttackPanel) g_AttackPanel->MoveBy(dx, dy); break;
+    case 600: if (g_DiplomacyPanel) g_DiplomacyPanel->MoveBy(dx, dy); break;
+    default: break;
+  }
+}
+
 // Wherever the screens are linked in, the game reaches them from the start.
 const bool g_installed = (InstallGameScreens(), true);
 
@@ -263,6 +275,7 @@ void InstallGameScreens() {
   SetKeyScreenOpener(VK_ESCAPE, &OpenPauseMenu);
   SetKeyScreenOpener(VK_F1, &OpenPreferencesDialog);
   SetKeyScreenOpener(VK_F12, &OpenDeveloperDialog);
+  SetPanelLayoutMover(&MovePanelWithToggle);
   // Never destroyed: the worker may still reach the screens while the
   // program exits.
   static cUiGameScreens* const screens = new cUiGameScreens();

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "gui/button_controls.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
 #include "gui/simple_controls.h"
 #include "platform/gfx_font.h"
 #include "platform/gfx_types.h"
-#include "gui/edit_box.h"
-#include "gui/list_box.h"
-#include "gui/button_controls.h"
-#include "shell/dialog_stack.h"
+#include "shell/gui_layout.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
-#include "ui/turn_entry.h"
-#include "shell/gui_layout.h"
 #include "shell/text_base.h"
+#include "ui/dialog_stack.h"
+#include "ui/turn_entry.h"
 
 bool g_DialogAnswer = false;
 std::wstring g_DialogEnteredText;

@@ -9,12 +9,12 @@
 #include "shell/console_log.h"
 #include "shell/cursor.h"
 #include "shell/draw_objects.h"
-#include "shell/app_shell.h"
 #include "shell/gui_layout.h"
 #include "shell/movie_player.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 #include "ui/intro_screens.h"
 
 namespace {

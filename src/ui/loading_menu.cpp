@@ -2,9 +2,9 @@
 
 #include "gui/control.h"
 #include "gui/scroll_controls.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 #include "ui/load_entry.h"
 #include "ui/scenario_settings_menu.h"
 

@@ -4,7 +4,6 @@
 
 #include "platform/sys.h"
 #include "platform/win32_codes.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/gui_layout.h"
 #include "shell/movie_player.h"
@@ -12,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 #include "ui/intro_screens.h"
 #include "ui/preferences_menu.h"
 #include "ui/scenario_menu.h"

@@ -2,15 +2,15 @@
 
 #include "platform/gfx_sprite.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "shell/cursor.h"
-#include "shell/app_shell.h"
-#include "shell/input_routing.h"
-#include "shell/dialog_stack.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
+#include "ui/input_routing.h"
 
 cMenu::cMenu() {
   if (cMenu* old = g_CurrentMenu.load()) {

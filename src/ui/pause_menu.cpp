@@ -3,11 +3,11 @@
 #include <new>
 
 #include "gui/simple_controls.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
-#include "shell/dialog_stack.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/scenario_menu.h"
 #include "ui/settings_dialog.h"
 #include "world/game.h"

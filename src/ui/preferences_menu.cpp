@@ -5,13 +5,13 @@
 
 #include "gui/simple_controls.h"
 #include "platform/files.h"
-#include "shell/app_shell.h"
-#include "shell/dialog_stack.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/settings_dialog.h"
+#include "world/skins.h"
 
 namespace {
 constexpr int kTitle = 80;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "gui/captioned_controls.h"
 #include "gui/button_controls.h"
+#include "gui/captioned_controls.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/frame_controls.h"
@@ -14,13 +14,13 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/gui_layout.h"
 #include "shell/ini_file.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 #include "ui/load_entry.h"
 #include "ui/loading_menu.h"
 #include "ui/main_menu.h"

@@ -1,6 +1,6 @@
 #include "ui/turn_entry.h"
 
-#include "files/pbem_registry.h"
+#include "rules/pbem_registry.h"
 #include "rules/turn_order.h"
 
 void RequestEndPlayerTurn() { EndPlayerTurn(); }

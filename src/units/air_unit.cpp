@@ -7,19 +7,18 @@
 #include <climits>
 #include <memory>
 
-#include "ai/country_ai.h"
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "units/commander.h"
 #include "units/sea_marks.h"
-#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
 namespace {
@@ -339,7 +338,7 @@ cJednostkaLotnicza* cJednostkaLotnicza::FindWeakestEnemyAirUnit(int wantedType) 
   return best;
 }
 
-void cJednostkaLotnicza::CollectRebaseHexes(std::vector<sAirRebaseHex>& out, const cCountryAI& ai) const {
+void cJednostkaLotnicza::CollectRebaseHexes(std::vector<sAirRebaseHex>& out, const cEnemyLandQueries& ai) const {
   out.clear();
   cMap* map = GameMap();
   if (!map || !IsOnMap()) return;

@@ -10,7 +10,14 @@
 
 #include "units/unit.h"
 
-class cCountryAI;
+// What a rebase scan asks about enemy land units; the computer opponent,
+// which keeps the list of them, answers.
+class cEnemyLandQueries {
+public:
+  virtual ~cEnemyLandQueries() = default;
+  virtual int GetDistanceToNearestEnemyLandUnit(int column, int row) const = 0;
+  virtual int CountEnemyLandUnitsNear(int column, int row, int distance) const = 0;
+};
 
 // A rebase candidate of the computer opponent.
 struct sAirRebaseHex {
@@ -99,7 +106,7 @@ public:
   bool IsSeaNodeInRange(int seaNodeId) const;
   void CollectSeaNodesInRange(std::set<int>& out) const;
   // Candidates near friendly cities, scored by the computer opponent.
-  void CollectRebaseHexes(std::vector<sAirRebaseHex>& out, const cCountryAI& ai) const;
+  void CollectRebaseHexes(std::vector<sAirRebaseHex>& out, const cEnemyLandQueries& ai) const;
   // Null when no enemy unit of the type is within the operational range.
   cJednostkaLotnicza* FindWeakestEnemyAirUnit(int type) const;
 

@@ -10,9 +10,7 @@
 #include "platform/text.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
-#include "world/rules_constants.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -21,6 +19,8 @@
 #include "world/game.h"
 #include "world/map.h"
 #include "world/map_sprites.h"
+#include "world/rules_constants.h"
+#include "world/skins.h"
 
 using namespace mapsprite;
 using namespace counters;

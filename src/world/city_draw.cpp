@@ -7,10 +7,10 @@
 #include "platform/text.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "world/city.h"
 #include "world/hex.h"
 #include "world/map_sprites.h"
+#include "world/skins.h"
 
 using namespace mapsprite;
 

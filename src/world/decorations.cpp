@@ -9,11 +9,11 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
-#include "shell/skins.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "world/map.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "ai/country_ai.h"
 #include "events/event_manager.h"
 #include "files/game_saver.h"
 #include "platform/device.h"
@@ -23,11 +22,12 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "world/topography.h"
 #include "world/city.h"
+#include "world/computer_player.h"
 #include "world/country.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/topography.h"
 
 cGame* g_Game = nullptr;
 

@@ -13,12 +13,12 @@
 #include "files/info_ini.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
-#include "world/rules_constants.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/game_date.h"
 #include "world/owning_vector.h"
 #include "world/relations.h"
+#include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
 class CDXUTControl;
@@ -28,7 +28,7 @@ class cCity;
 class cCommander;
 class cConvoyManager;
 class cCountry;
-class cCountryAI;
+class cComputerPlayer;
 class cEventManager;
 class cFleet;
 class cGameSaver;
@@ -188,7 +188,7 @@ public:
   std::list<std::unique_ptr<cFleet>> fleets;
   // The country with id n sits at index n - 1; so does its computer opponent.
   tOwningVector<cCountry> countries;
-  tOwningVector<cCountryAI> countryAIs;
+  tOwningVector<cComputerPlayer> countryAIs;
   sGameDate date;
   cRelations relations;
   cPlayerController controller;

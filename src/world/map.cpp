@@ -366,8 +366,8 @@ bool cMap::AnimateView(float e, const sMapDrag* drag) {
     if (scrollMinY > scrollMaxY) scrollMinY = scrollMaxY = (scrollMinY + scrollMaxY) / 2;
     viewTransform = sMatrix4::Scaling(s, s, 1.0f);
     // Counters and cities show what suits the new size.
-    SelectUnitSpriteSets();
-    SelectCitySpriteSet();
+    SelectUnitSpriteSetsAt(g_MapScale);
+    SelectCitySpriteSetAt(g_MapScale);
   }
   return click;
 }

@@ -10,7 +10,6 @@
 #include "platform/sys.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -20,6 +19,7 @@
 #include "world/map_draw_cache.h"
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
+#include "world/skins.h"
 
 using namespace mapsprite;
 

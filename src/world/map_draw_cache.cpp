@@ -10,7 +10,6 @@
 #include "platform/gfx_texture.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "world/city.h"
 #include "world/country.h"
@@ -19,6 +18,7 @@
 #include "world/map_draw.h"
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
+#include "world/skins.h"
 
 using namespace mapsprite;
 

@@ -4,8 +4,8 @@
 
 #include "platform/gfx_sprite.h"
 #include "shell/draw_objects.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
+#include "world/skins.h"
 
 namespace mapsprite {
 

@@ -9,7 +9,6 @@
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
@@ -17,6 +16,7 @@
 #include "world/map.h"
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
+#include "world/skins.h"
 
 using namespace mapsprite;
 

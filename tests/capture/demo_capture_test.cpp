@@ -15,7 +15,6 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/skin_tables.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "test_util.h"
 #include "units/fleet.h"
@@ -23,6 +22,7 @@
 #include "world/game.h"
 #include "world/map.h"
 #include "world/map_draw.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "files/fatal_catch.h"
 #include "files/game_loader.h"
-#include "shell/app_shell.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
+#include "ui/app_shell.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 

@@ -16,11 +16,11 @@
 #include "shell/draw_objects.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "test_util.h"
 #include "units/unit_fixture.h"
 #include "world/map_draw_cache.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "platform/gfx_sprite.h"
 #include "platform/gfx_texture.h"
 #include "shell/draw_objects.h"
-#include "shell/settings.h"
-#include "shell/skins.h"
-#include "shell/texture_slot.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
 #include "test_util.h"
+#include "world/skins.h"
 
 namespace {
 

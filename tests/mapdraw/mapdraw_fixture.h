@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "test_util.h"
 #include "platform/gfx_record.h"
 #include "platform/gfx_sprite.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
+#include "test_util.h"
 #include "world/map.h"
 #include "world/map_sprites.h"
+#include "world/skins.h"
 
 namespace mapdrawtest {
 

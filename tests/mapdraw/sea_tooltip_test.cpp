@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "mapdraw_fixture.h"
-#include "shell/app_shell.h"
 #include "shell/cursor.h"
 #include "shell/gui_layout.h"
 #include "shell/log_capture.h"
+#include "ui/app_shell.h"
 #include "world/country.h"
 #include "world/game.h"
-#include "world/sea_graph.h"
 #include "world/game_fixture.h"
+#include "world/sea_graph.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "platform/gfx_sprite.h"
 #include "platform/gfx_texture.h"
 #include "platform/sdl_framework.h"
-#include "shell/app_shell.h"
 #include "shell/cursor.h"
 #include "shell/draw_objects.h"
 #include "shell/game_lock.h"
@@ -21,6 +20,7 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "gui/dxut_dialog.h"
 #include "platform/sys.h"
 #include "shell/cursor.h"
-#include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
 
 namespace {

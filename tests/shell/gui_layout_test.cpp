@@ -8,11 +8,12 @@
 
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
+#include "gui/layout_edit.h"
 #include "platform/gfx_offscreen.h"
-#include "shell/app_shell.h"
 #include "shell/game_lock.h"
-#include "shell/settings.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "ui/app_shell.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/input_routing.h"
+#include "ui/input_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "platform/sdl_framework.h"
-#include "shell/dialog_stack.h"
-#include "shell/app_shell.h"
-#include "shell/game_commands.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
-#include "shell/settings.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_commands.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "world/game.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "shell/dialog_stack.h"
-#include "shell/app_shell.h"
 #include "shell/game_lock.h"
-#include "shell/input_routing.h"
 #include "shell/log_capture.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
+#include "ui/input_routing.h"
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "world/game.h"

@@ -9,11 +9,11 @@
 
 #include "platform/gfx_texture.h"
 #include "shell/log_capture.h"
-#include "shell/skins.h"
 #include "test_util.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/gfx_offscreen.h"
 #include "platform/gfx_sprite.h"
 #include "platform/text.h"
-#include "shell/skins.h"
-#include "shell/texture_slot.h"
 #include "shell/log_capture.h"
+#include "shell/texture_slot.h"
+#include "world/skins.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "test_util.h"
+#include "world/skins.h"
 
 namespace {
 

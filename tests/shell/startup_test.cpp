@@ -8,9 +8,9 @@
 
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
-#include "shell/app_shell.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "ui/app_shell.h"
 #include "world/game.h"
 
 namespace {

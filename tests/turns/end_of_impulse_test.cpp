@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "rules/report_manager.h"
-#include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
 #include "units/naval_unit.h"
 #include "world/city.h"

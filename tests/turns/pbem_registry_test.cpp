@@ -1,8 +1,8 @@
 // repo.dat: one 504-byte record per play-by-e-mail game played here.
 #include <gtest/gtest.h>
 
-#include "files/pbem_registry.h"
 #include "platform/text.h"
+#include "rules/pbem_registry.h"
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
 

@@ -1,9 +1,9 @@
 // Who acts next in an impulse, and what ending a human turn does, in order.
 #include <gtest/gtest.h>
 
-#include "files/pbem_registry.h"
-#include "rules/player_controller.h"
 #include "platform/gfx_texture.h"
+#include "rules/pbem_registry.h"
+#include "rules/player_controller.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"

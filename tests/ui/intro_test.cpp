@@ -2,9 +2,9 @@
 
 #include "platform/sdl_framework.h"
 #include "shell/music_manager.h"
-#include "shell/app_shell.h"
+#include "ui/app_shell.h"
+#include "ui/input_routing.h"
 #include "ui/intro_screens.h"
-#include "shell/input_routing.h"
 #include "ui/menu.h"
 
 namespace {

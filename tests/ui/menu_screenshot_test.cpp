@@ -9,20 +9,20 @@
 #include "gui/gui_resources.h"
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
-#include "shell/app_shell.h"
 #include "shell/audio_test_util.h"
-#include "shell/dialog_stack.h"
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/loading_menu.h"
+#include "ui/offscreen_game_folder.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
 #include "world/country.h"
 #include "world/game_fixture.h"
-#include "ui/offscreen_game_folder.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "gui/button_controls.h"
+#include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
+#include "gui/list_box.h"
 #include "platform/gfx_font.h"
-#include "shell/app_shell.h"
-#include "shell/dialog_stack.h"
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
+#include "shell/ini_file.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "shell/texture_slot.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "ui/main_menu.h"
 #include "ui/menu.h"
-#include "gui/edit_box.h"
-#include "gui/list_box.h"
-#include "gui/button_controls.h"
-#include "shell/ini_file.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include "platform/gfx_offscreen.h"
 #include "screen_driver.h"
 #include "shell/audio_test_util.h"
-#include "shell/dialog_stack.h"
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "ui/dialog_stack.h"
 #include "ui/intro_screens.h"
 #include "ui/menu.h"
+#include "ui/offscreen_game_folder.h"
 #include "ui/preferences_menu.h"
 #include "ui/settings_dialog.h"
-#include "ui/offscreen_game_folder.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include "gui/scroll_controls.h"
 #include "gui/simple_controls.h"
 #include "platform/gfx_texture.h"
-#include "shell/app_shell.h"
 #include "shell/cursor.h"
-#include "shell/dialog_stack.h"
 #include "shell/gui_layout.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
 #include "test_util.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
 #include "ui/main_menu.h"
 #include "ui/preferences_menu.h"
 #include "ui/settings_dialog.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/skins.h"
 
 namespace {
 

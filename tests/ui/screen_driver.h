@@ -16,10 +16,10 @@
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
-#include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
+#include "ui/app_shell.h"
 
 namespace screendriver {
 

@@ -1,16 +1,16 @@
-#include "shell/input_routing.h"
+#include "ui/input_routing.h"
 
 #include <atomic>
 
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
-#include "shell/dialog_stack.h"
-#include "shell/app_shell.h"
-#include "shell/game_commands.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_commands.h"
 #include "ui/game_dialog.h"
 #include "ui/menu.h"
 #include "ui/panels.h"

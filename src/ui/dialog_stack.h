@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/dialog_waits.h"
+
 class cDialog;
 
 // Bottom first. Dialogs left on it at exit are not deleted.
@@ -39,8 +41,3 @@ bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line);
 // cursor, which belongs to the main thread: asked for on the worker it is
 // kept until the main thread applies it here (each frame and mouse event).
 void ApplyPendingInputReset();
-// Cancelled waits return at once (the worker is being stopped); a new worker
-// switches waiting on again.
-// In a file of its own, so that the worker can cancel waits without the screens.
-void SetDialogWaitsCancelled(bool cancelled);
-bool DialogWaitsCancelled();

@@ -1,4 +1,4 @@
-#include "files/pbem_registry.h"
+#include "rules/pbem_registry.h"
 
 #include <cstdio>
 #include <filesystem>

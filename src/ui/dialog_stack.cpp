@@ -1,4 +1,4 @@
-#include "shell/dialog_stack.h"
+#include "ui/dialog_stack.h"
 
 #include <cxxabi.h>
 
@@ -16,6 +16,7 @@
 #include "shell/game_lock.h"
 #include "ui/game_dialog.h"
 
+std::vector<cDialog*> ModalDialogStack;
 std::atomic<cDialog*> TopDialog{nullptr};
 
 namespace {

@@ -1,7 +1,7 @@
-#include "shell/game_commands.h"
+#include "ui/game_commands.h"
 
 #include "shell/cursor.h"
-#include "shell/app_shell.h"
+#include "ui/app_shell.h"
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"

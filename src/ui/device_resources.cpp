@@ -1,9 +1,9 @@
-#include "shell/device_resources.h"
+#include "ui/device_resources.h"
 
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
-#include "shell/skins.h"
 #include "shell/texture_slot.h"
+#include "world/skins.h"
 
 // Every font the device callbacks own: the layout's GUI fonts, the shared
 // Arial font and the skins' label fonts.

@@ -1,4 +1,4 @@
-#include "shell/app_shell.h"
+#include "ui/app_shell.h"
 
 #include <ctime>
 #include <memory>
@@ -11,18 +11,18 @@
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
-#include "shell/device_resources.h"
-#include "shell/dialog_stack.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/helpers.h"
-#include "shell/input_routing.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "ui/device_resources.h"
+#include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
 #include "ui/game_screens_ui.h"
+#include "ui/input_routing.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "world/game.h"

@@ -1,4 +1,4 @@
-#include "shell/skins.h"
+#include "world/skins.h"
 
 #include <SDL.h>
 
@@ -14,6 +14,7 @@
 #include "shell/texture_slot.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/map.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void LoadMapSkin(std::wstring_view name) {
   if (!files::ReadAll(files::ResolvePath(appearance), bytes)) return;
   ParseAppearance(bytes);
   CreateCityFonts(fw::GetDevice());
-  SelectCitySpriteSet();
+  SelectCitySpriteSetAt(g_MapScale);
 }
 
 void LoadUnitsSkin(std::wstring_view name) {
@@ -190,7 +191,7 @@ void LoadUnitsSkin(std::wstring_view name) {
     ApplyCountryColours(ReadCountryColours(files::ResolvePath(folder + L"\\countries.csv"), 4, 2, count));
   }
   CreateUnitFonts(fw::GetDevice());
-  SelectUnitSpriteSets();
+  SelectUnitSpriteSetsAt(g_MapScale);
 }
 
 void CreateSkinFonts(Device* device) {
