@@ -172,7 +172,7 @@ void cDialogDowodcow::FillCommanderLists() {
   if (available->GetRowCount() > 0) available->SelectRow(0, true);
 }
 
-void cDialogDowodcow::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+void cDialogDowodcow::OnGuiEvent(UINT event, int controlId, CDXUTControl* /*control*/) {
   // The unit went while the dialog was open (it never should): nothing to
   // act on but closing.
   if (controlId != kExit && !UnitInGame()) return;
@@ -221,11 +221,13 @@ void cDialogDowodcow::OnGuiEvent(UINT event, int controlId, CDXUTControl* contro
     }
     case kExit: {
       if (UnitInGame()) CenterOn(unit->x, unit->y);
-      // Closed first: an owner whose dialog part routes its events to the
-      // top dialog then reaches itself, not this one again.
+      // The owner hears of the close once this dialog is off the stack, and
+      // straight from here: a dialog part that routes its events to the top
+      // dialog would bring them back to this one, and the button may be gone
+      // with its dialog by then.
       cDialog* const ownerDialog = owner;
       CloseTopDialogs(1);
-      if (ownerDialog) ownerDialog->dialog.RaiseEvent(event, true, control, false);
+      if (ownerDialog) ownerDialog->OnGuiEvent(event, kExit, nullptr);
       return;
     }
     default:
