@@ -214,13 +214,25 @@ TEST_F(UnitPanelTest, TheSameUnitSelectedAgainKeepsItsPictureWithoutLoadingItAga
   auto* picture = static_cast<CDXUTImage*>(Panel().dialog.FindControlOfType(352, kControlImage));
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->IsShown());
-  EXPECT_EQ(picture->texture, g_TextureSlots[cUnitPanel::kPictureSlot].texture());
+  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
+  EXPECT_EQ(picture->texture, slot.texture());
+
+  // Another picture in the shared slot (the fleets dialog's): the panel
+  // draws none of the freed texture, and its next Refresh loads its own.
+  slot.Load(L"data\\gfx\\Units images\\default.png", 1, 1);
+  Panel().SetHidden(false);
+  Panel().Render(0.0f);
+  EXPECT_EQ(picture->texture, nullptr);
+  Panel().Refresh();
+  Panel().Render(0.0f);
+  EXPECT_EQ(folder_.Count(loaded), 2);
+  EXPECT_EQ(picture->texture, slot.texture());
 
   // Another unit and back: loaded again.
   cJednostkaLadowa* other = world_->Land(1, UNIT_INFANTRY_DIVISION, 6, 2, 4);
   Select(other);
   Select(own_);
-  EXPECT_EQ(folder_.Count(loaded), 2);
+  EXPECT_EQ(folder_.Count(loaded), 3);
 }
 
 TEST_F(UnitPanelTest, DisbandingAsksFirstThenRefundsHalfTheStrengthAtTheReplacementPrice) {
