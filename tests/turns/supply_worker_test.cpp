@@ -38,17 +38,18 @@ TEST(SupplyOnTheWorker, TheEndOfTheImpulseSuppliesUnitsBesideTheFramesThatShowTh
   // The human ends the turn; the worker closes the impulse.
   EndPlayerTurn();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int reads = 0;
+  // What a frame reads of the counter and the hex panel.
+  volatile int shown = 0;
   while (game.GetGameState() != kStateHumanTurn && std::chrono::steady_clock::now() < end) {
     cGameLockGuard frame;
-    reads += unit->supply + unit->supplySourceX + (city.supplyByCountry.empty() ? 0 : city.supplyByCountry[0]);
+    shown = unit->supply + unit->supplySourceX + (city.supplyByCountry.empty() ? 0 : city.supplyByCountry[0]);
   }
+  (void)shown;
   EXPECT_EQ(StopWorkerThread(), 0);
   ASSERT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(log.Count(L"Rozpoczynam obliczanie zaopatrzenia..."), 1);
   EXPECT_EQ(unit->supplySourceX, 0);
   EXPECT_EQ(unit->supply, city.supplyByCountry.at(0) - HexDistance(3, 1, 0, 0));
-  EXPECT_GE(reads, 0);
 }
 
 }  // namespace

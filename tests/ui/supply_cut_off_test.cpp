@@ -81,17 +81,21 @@ cJednostkaLadowa* SupplyFindGermanUnit() {
 TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // Who holds each hex shows in its colour, with red borders between holders.
+  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(),
+                       "[MapDisplay]\r\nOwnershipMode=1\r\n[Border]\r\nMode=1\r\nColorR=224\r\nColorG=48\r\nColorB=32\r\n");
 
   std::atomic<int> reached{0};
   bool found = false, shot = false;
   int levelAtLoad = -1, sourceAtLoad = -1;
   int turnsAfter[3] = {-1, -1, -1}, levelAfter[3] = {-1, -1, -1};
-  int finalSourceX = 0, finalSourceY = 0;
+  int finalSourceX = 0, finalSourceY = 0, runsAtLoad = 0;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!SupplyWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    runsAtLoad = screendriver::CountInLog(L"Rozpoczynam obliczanie zaopatrzenia...");
     g_supplyRender = fw::GetCallbackFrameRender();
     fw::SetCallbackFrameRender(&SupplyShotRender);
 
@@ -136,7 +140,7 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
   ASSERT_EQ(reached.load(), 5);
   ASSERT_TRUE(found);
   // Loading worked supply out once, before the player's first turn.
-  EXPECT_GE(log.Count(L"Rozpoczynam obliczanie zaopatrzenia..."), 1);
+  EXPECT_EQ(runsAtLoad, 1);
   EXPECT_GT(levelAtLoad, 0);
   EXPECT_GE(sourceAtLoad, 0);
   EXPECT_EQ(turnsAfter[0], 1);
