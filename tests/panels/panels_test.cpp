@@ -315,7 +315,7 @@ TEST_F(Panels, ThePauseMenuClosesAnOpenDialogAndResumeGivesBackTheStateItInterru
     EXPECT_EQ(game_.game().GetGameState(), 2);
     EXPECT_EQ(fw::GetCallbackKeyboard(), &RouteKeyboardToMenu);
     for (int id = 272; id <= 276; ++id) EXPECT_NE(menu->dialog.FindControlOfType(id, kControlButton), nullptr) << id;
-    EXPECT_FALSE(menu->dialog.FindControl(273)->IsEnabled());
+    EXPECT_TRUE(menu->dialog.FindControl(273)->IsEnabled());
     EXPECT_NE(menu->dialog.FindControl(7001), nullptr);
 
     menu->OnGuiEvent(GuiEventButtonClicked, 272, nullptr);
