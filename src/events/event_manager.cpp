@@ -1,16 +1,49 @@
+// The events manager's lifetime and the state of the events check, the
+// records' own answers, and the automatic-events table.
 #include "events/event_manager.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 
-void cEventManager::LoadEventFiles(const std::string& /*scenarioName*/) {}
-void cEventManager::ValidateEventFiles() {}
-void cEventManager::LoadAllEvents() {}
+cEventManager::cEventManager() = default;
+
+cEventManager::~cEventManager() {
+  // The documents go first; the records hold no pointer into them.
+  documents.clear();
+}
+
+void cEventManager::ClearCheckedFlags() { std::fill(checkedFlags.begin(), checkedFlags.end(), false); }
+
+bool cEventManager::SelectEventForForcedFiring(int id) {
+  LogF(L"USER FORCED FIRING OF EVENT ID=%i. Searching for this event...", id);
+  for (const cEvent& event : events) {
+    if (event.eventID != id) continue;
+    {
+      // The worker's events check reads the firing event.
+      cGameLockGuard lock;
+      firingEvent = event;
+    }
+    LogLine(L"Event found! Returning...");
+    return true;
+  }
+  LogLine(L"Event was not found!");
+  return false;
+}
+
+void cEvent::GetOptionTexts(int n, std::wstring& description, std::wstring& tooltip) const {
+  if (n < 1 || n > GetOptionCount()) return;
+  description = options[n - 1].description;
+  tooltip = options[n - 1].tooltip;
+}
 
 bool cAutoEventsRepository::Save(const std::wstring& folder) const {
   const std::wstring path = tables::WriterPath(folder, L"auto_events.csv");

@@ -1,21 +1,76 @@
-// The scripted-events manager and the automatic-events table, as far as the
-// game object holds them; the events themselves come with their own code.
+// The scripted-events manager, which owns a game's event files and events,
+// and the automatic-events table.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "events/event_records.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class TiXmlNode;
+
+// The highest event id a file may use: the checked flags are indexed by id.
+inline constexpr int kMaxEventId = 40000;
+// Elements nested deeper than this refuse their file before it is parsed.
+inline constexpr int kMaxEventXmlDepth = 100;
+
+// One per game: the loaded event files, the events built from them and the
+// state of the events check. Filled once while the game loads; afterwards
+// only the checked flags, the firing event and the queued texts change.
 class cEventManager {
 public:
-  cEventManager() = default;
-  ~cEventManager() = default;
+  cEventManager();
+  ~cEventManager();
   cEventManager(const cEventManager&) = delete;
   cEventManager& operator=(const cEventManager&) = delete;
 
+  // The three load steps, in this order, for new scenarios and saved games
+  // alike. A file that does not load, a bad comparison or effect, or an
+  // event whose ids are out of range ends loading with its log line and
+  // exit code 1.
+  // Reads data/scenarios/<name>/event_files.txt (a missing list means no
+  // events) and parses every file it names.
   void LoadEventFiles(const std::string& scenarioName);
+  // Checks every comparison and effect anywhere in the files.
   void ValidateEventFiles();
+  // Builds the events and sizes the checked flags.
   void LoadAllEvents();
+
+  void ClearCheckedFlags();
+  // The developer's choice of the next event to fire: copies the first
+  // event with this id into the firing event under the game lock; false,
+  // with the firing event unchanged, when there is none.
+  bool SelectEventForForcedFiring(int id);
+
+  // A text key of the text base gives its text, trimmed; anything else is
+  // read as UTF-8, with bad sequences as U+FFFD. Null gives an empty text.
+  static void ConvertEventText(const char* narrow, std::wstring& out);
+
+  // Indexed by eventID; set when an event is checked.
+  std::vector<bool> checkedFlags;
+  // One per listed file, in list order.
+  std::vector<std::unique_ptr<TiXmlDocument>> documents;
+  // Every comparison and effect found in the documents by the validation.
+  std::vector<sEventExpression> validationExpressions;
+  std::vector<sEventEffect> validationEffects;
+  // Documents in order, events in document order.
+  std::vector<cEvent> events;
+  // The event the last search fired or the developer selected.
+  cEvent firingEvent;
+  // Texts the effects of an option leave for the player.
+  std::vector<std::wstring> queuedTexts;
+
+private:
+  void LoadEventsFromDocument(const TiXmlDocument& document, int& highestId);
+  static void ParseCondition(const TiXmlElement& element, sEventCondition& condition);
+  static void ParseExpression(const TiXmlElement& element, sEventExpression& expression);
+  static void ParseEffect(const TiXmlElement& element, sEventEffect& effect);
+  void FindExpressions(const TiXmlNode& node);
+  void FindEffects(const TiXmlNode& node);
 };
 
 class cAutoEventsRepository {

@@ -1,5 +1,6 @@
 #include "platform/sdl_framework.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -65,6 +66,7 @@ State& S() {
 }
 
 std::atomic<bool> g_closeRequested{false};
+std::atomic<double> g_lastActivity{0.0};  // absolute time of the last change or message
 
 void NotifyPause(bool wasPaused) {
   bool now = IsTimePaused();
@@ -111,12 +113,21 @@ void AdvanceTime() {
 
 // Presenting waits for the display where the driver can; where it cannot (a
 // virtual display, the software renderer) the loop waits the rest of the
-// display's period instead, so no frame is made that would never be shown.
-void WaitForDisplay() {
+// frame's period instead, so no frame is made that would never be shown. An
+// idle wait ends early at the next event, so input is answered at once.
+void WaitForNextFrame() {
   State& s = S();
   const double now = sys::Seconds();
-  const double left = s.refreshPeriod - (now - s.lastPresent);
-  if (left > 0.001) sys::SleepMs(static_cast<uint32_t>(left * 1000));
+  const double period = FramePeriod(now - g_lastActivity.load(std::memory_order_relaxed), s.refreshPeriod);
+  const double left = period - (now - s.lastPresent);
+  if (left > 0.001) {
+    const auto ms = static_cast<int>(left * 1000);
+    if (period > s.refreshPeriod) {
+      SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+      sys::SleepMs(static_cast<uint32_t>(ms));
+    }
+  }
   s.lastPresent = sys::Seconds();
 }
 
@@ -315,6 +326,7 @@ void PumpEvents() {
   SDL_Event e;
   std::vector<Message> msgs;
   while (!s.loopDone && SDL_PollEvent(&e)) {
+    NoteActivity();
     if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
     if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
       HandleDeviceReset();
@@ -335,6 +347,7 @@ void PumpEvents() {
 int MainLoop() {
   State& s = S();
   s.lastAbsolute = sys::Seconds();
+  NoteActivity();
   while (!s.loopDone) {
     if (g_closeRequested.exchange(false)) Dispatch({WM_CLOSE, 0, 0});
     if (s.loopDone) break;
@@ -352,7 +365,7 @@ int MainLoop() {
     if (s.loopDone) break;
     RenderAndPresent();
     if (s.messageDone) s.messageDone();
-    WaitForDisplay();
+    WaitForNextFrame();
   }
   Shutdown(s.exitCode);
   return s.exitCode;
@@ -384,6 +397,12 @@ void RenderFrameNow() {
 }
 
 void RequestClose() { g_closeRequested.store(true); }
+
+void NoteActivity() { g_lastActivity.store(sys::Seconds(), std::memory_order_relaxed); }
+
+double FramePeriod(double secondsSinceActivity, double displayPeriod) {
+  return secondsSinceActivity < kIdleAfterSeconds ? displayPeriod : std::max(displayPeriod, kIdleFramePeriod);
+}
 bool IsCloseRequested() { return g_closeRequested.load(); }
 
 double GetTime() { return S().time; }

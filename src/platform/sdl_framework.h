@@ -90,6 +90,18 @@ void Shutdown(int exitCode = 0);
 // sleep. For screens drawn while the loop is blocked (loading).
 void RenderFrameNow();
 
+// An idle screen makes few frames: after `kIdleAfterSeconds` without a
+// message or a noted change the loop draws `1 / kIdleFramePeriod` frames a
+// second (enough for a caret or a countdown) and wakes at once for the next
+// message. Whatever moves on screen by itself (a glide of the map, a unit's
+// walk, the worker's turn) notes it every frame it moves; safe from any thread.
+void NoteActivity();
+inline constexpr double kIdleAfterSeconds = 1.0;
+inline constexpr double kIdleFramePeriod = 0.1;
+// The time from one present to the next: the display's period while
+// something changes, the idle period once nothing has for a while.
+double FramePeriod(double secondsSinceActivity, double displayPeriod);
+
 // Asks the loop to close the window; safe from any thread and from a signal handler.
 void RequestClose();
 // A close was asked for and not yet carried out: blocking waits end on it.

@@ -1,5 +1,6 @@
 #include "shell/table_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cfloat>
@@ -115,6 +116,14 @@ double ParseDoubleT(std::basic_string_view<Char> s) {
   return negative ? -value : value;
 }
 
+// A "0x" or "0X" after the optional blanks and sign.
+bool StartsHexadecimal(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  return i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X');
+}
+
 template <typename Char>
 float ParseFloatT(std::basic_string_view<Char> s) {
   const double value = ParseDoubleT(s);
@@ -135,6 +144,67 @@ std::atomic<bool> g_tornDown{false};
 }
 
 }  // namespace
+
+bool ParseLeadingDouble(std::string_view s, double* out) {
+  if (StartsHexadecimal(s)) return false;
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::string number;
+  // The decimal position of the first significant digit, to tell an
+  // overflow from an underflow when the value does not fit.
+  long magnitude = 0;
+  bool significant = false, digits = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i, digits = true) {
+    number += s[i];
+    if (s[i] != '0') significant = true;
+    if (significant) ++magnitude;
+  }
+  if (i < s.size() && s[i] == '.') {
+    number += '.';
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true) {
+      number += s[i];
+      if (!significant) {
+        if (s[i] != '0') significant = true;
+        else --magnitude;
+      }
+    }
+  }
+  if (!digits) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    bool expDigits = false;
+    for (; j < s.size() && IsDigit(s[j]); ++j, expDigits = true) exponent += s[j];
+    if (expDigits) {
+      number += exponent;
+      long e = 0;
+      for (size_t k = exponent[1] == '+' || exponent[1] == '-' ? 2 : 1; k < exponent.size(); ++k)
+        e = std::min(e * 10 + (exponent[k] - '0'), 1000000L);
+      magnitude += exponent[1] == '-' ? -e : e;
+    }
+  }
+  double value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (significant && magnitude > 0) return false;
+    value = 0.0;
+  } else if (result.ec != std::errc() || !std::isfinite(value)) {
+    return false;
+  }
+  *out = negative ? -value : value;
+  return true;
+}
+
+bool ParseLeadingInt(std::string_view s, int* out) {
+  if (StartsHexadecimal(s)) return false;
+  int64_t value = 0;
+  if (!ParseInt64T(s, &value, nullptr) || value < INT_MIN || value > INT_MAX) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
 
 int ParseInt(std::wstring_view s) { return ParseIntT(s); }
 int ParseInt(std::string_view s) { return ParseIntT(s); }

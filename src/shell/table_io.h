@@ -39,6 +39,15 @@ bool ParseWholeInt64(std::wstring_view s, int64_t& out);
 // bits; `out` is then 0.
 bool ParseInt64(std::string_view s, int64_t* out, size_t* end = nullptr);
 bool ParseInt64(std::wstring_view s, int64_t* out, size_t* end = nullptr);
+// The leading decimal number of an attribute, strictly: optional blanks and
+// a sign, then digits[.digits][e[sign]digits], whatever follows ignored.
+// False (and `out` untouched) when there are no digits, when the number is
+// written in hexadecimal ("0x10"), or when it overflows a double ("1e400");
+// a value too small for a double reads as 0. "nan" and "inf" have no digits.
+bool ParseLeadingDouble(std::string_view s, double* out);
+// The same for an int: the leading decimal integer, false when there is
+// none, it is hexadecimal or it lies outside the int range.
+bool ParseLeadingInt(std::string_view s, int* out);
 // A table field as an int: a value beyond the int range is refused with a
 // WARNING naming `where` and reads as `refused` (0 in the tables, a
 // setting's default in the INI store), never wrapped or cut; a field

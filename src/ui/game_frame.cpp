@@ -4,6 +4,7 @@
 #include "rules/player_controller.h"
 #include "rules/move_path.h"
 #include "rules/turn_order.h"
+#include "rules/worker_thread.h"
 #include "shell/app_shell.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
@@ -130,8 +131,12 @@ void OnGameFrameMove(Device* /*device*/, double time, float elapsed) {
   if (map) {
     sMapDrag drag;
     const bool dragged = TakeMapDrag(drag);
+    const float x = map->viewX, y = map->viewY, scale = g_MapScale;
     if (map->AnimateView(elapsed, dragged ? &drag : nullptr)) AnswerMapClick(*game);
+    if (map->viewX != x || map->viewY != y || g_MapScale != scale) fw::NoteActivity();
   }
+  // A walking unit and the worker's turn change the picture without input.
+  if (state == kStateHumanMove || state == kStateComputerMove || !WorkerIdle()) fw::NoteActivity();
   AnimateUnitMove();
   TickTopDialog(elapsed);
   // Last: the requests the worker left for this thread.

@@ -237,3 +237,25 @@ TEST(Framework, FrameSleepFollowsTheSettingAndTheSystemCursorHidesWhileTheGamesI
 }
 
 }  // namespace
+
+namespace {
+
+// An idle screen slows to the idle rate only after a quiet while, and never
+// runs faster than the display.
+TEST(Framework, AnIdleScreenMakesFewFramesAndAChangeBringsTheDisplayRateBack) {
+  struct Case {
+    double quiet, display, period;
+  };
+  const Case cases[] = {
+      {0.0, 1.0 / 60, 1.0 / 60},
+      {fw::kIdleAfterSeconds - 0.01, 1.0 / 60, 1.0 / 60},
+      {fw::kIdleAfterSeconds, 1.0 / 60, fw::kIdleFramePeriod},
+      {60.0, 1.0 / 60, fw::kIdleFramePeriod},
+      {60.0, 0.5, 0.5},  // a display slower than the idle rate
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(fw::FramePeriod(c.quiet, c.display), c.period) << c.quiet << " s quiet";
+  }
+}
+
+}  // namespace

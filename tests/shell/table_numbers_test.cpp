@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <limits>
+#include <string>
 
 #include "shell/log_capture.h"
 #include "shell/table_io.h"
@@ -67,6 +68,39 @@ TEST(TableNumbers, ComputedValuesBecomeIntsWithinTheIntRange) {
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(tables::TruncateToInt(c.value), c.expected) << c.value;
+}
+
+TEST(TableNumbers, AttributeNumbersAreTheirLeadingDecimalNumberOrNothing) {
+  struct Case {
+    std::string text;
+    bool parsed;
+    double value;
+  } doubles[] = {
+      {"25.5", true, 25.5},  {" -1.5e1x", true, -15.0}, {"12abc", true, 12.0},  {".5", true, 0.5},
+      {"5.", true, 5.0},     {"1e", true, 1.0},         {"1e-400", true, 0.0},  {"1e308", true, 1e308},
+      {"0.000000000000000000000000000000000000000000000000000000000000000001e-300", true, 0.0},
+      {"1e400", false, 0},   {"-1e400", false, 0},      {"0x10", false, 0},     {"-0X1", false, 0},
+      {"nan", false, 0},     {"inf", false, 0},         {"abc", false, 0},      {"", false, 0},
+      {"1" + std::string(400, '0'), false, 0},
+  };
+  for (const Case& c : doubles) {
+    double v = -7.0;
+    EXPECT_EQ(tables::ParseLeadingDouble(c.text, &v), c.parsed) << c.text;
+    EXPECT_EQ(v, c.parsed ? c.value : -7.0) << c.text;
+  }
+  struct IntCase {
+    std::string text;
+    bool parsed;
+    int value;
+  } ints[] = {
+      {"12abc", true, 12}, {"12.9", true, 12}, {" -3", true, -3}, {"2147483647", true, INT_MAX},
+      {"2147483648", false, 0}, {"0x10", false, 0}, {"abc", false, 0}, {"", false, 0},
+  };
+  for (const IntCase& c : ints) {
+    int v = -7;
+    EXPECT_EQ(tables::ParseLeadingInt(c.text, &v), c.parsed) << c.text;
+    EXPECT_EQ(v, c.parsed ? c.value : -7) << c.text;
+  }
 }
 
 TEST(TableNumbers, OneLineSplitterForEveryEnding) {
