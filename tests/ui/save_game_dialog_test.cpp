@@ -76,6 +76,8 @@ protected:
     DeletePendingScreens();
     ResetGuiInput();
     DeleteGameLock();
+    // The next test finds the texts as it would in a process of its own.
+    TextBase().Clear();
     GuiTest::TearDown();
   }
 

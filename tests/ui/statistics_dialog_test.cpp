@@ -59,6 +59,8 @@ protected:
     CloseTopDialogs(-1);
     DeletePendingScreens();
     DeleteGameLock();
+    // The next test finds the texts as it would in a process of its own.
+    TextBase().Clear();
     GuiTest::TearDown();
   }
 
