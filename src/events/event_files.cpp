@@ -68,11 +68,50 @@ bool IsInsideDataFolder(std::string_view path) {
 }
 
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 127; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'; }
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsIgnoringCase(s.substr(0, prefix.size()), prefix);
+}
+
+// Past an "<?xml" declaration as the parser reads one: its version, encoding
+// and standalone values may be quoted and hold '>', anything else ends at a
+// blank or '>'. npos where the parser would give up.
+size_t SkipDeclaration(std::string_view xml, size_t i) {
+  constexpr size_t npos = std::string_view::npos;
+  i += 5;
+  while (i < xml.size()) {
+    if (xml[i] == '>') return i + 1;
+    while (i < xml.size() && IsBlank(xml[i])) ++i;
+    const std::string_view rest = xml.substr(i);
+    if (StartsWithIgnoringCase(rest, "version") || StartsWithIgnoringCase(rest, "encoding") ||
+        StartsWithIgnoringCase(rest, "standalone")) {
+      while (i < xml.size() && IsNameChar(static_cast<unsigned char>(xml[i]))) ++i;
+      while (i < xml.size() && IsBlank(xml[i])) ++i;
+      if (i >= xml.size() || xml[i] != '=') return npos;
+      for (++i; i < xml.size() && IsBlank(xml[i]);) ++i;
+      if (i < xml.size() && (xml[i] == '"' || xml[i] == '\'')) {
+        const size_t close = xml.find(xml[i], i + 1);
+        if (close == npos) return npos;
+        i = close + 1;
+      } else {
+        while (i < xml.size() && !IsBlank(xml[i]) && xml[i] != '/' && xml[i] != '>') {
+          if (xml[i] == '"' || xml[i] == '\'') return npos;
+          ++i;
+        }
+      }
+    } else {
+      while (i < xml.size() && xml[i] != '>' && !IsBlank(xml[i])) ++i;
+    }
+  }
+  return npos;
+}
 
 // How deep the elements of an XML text nest, counted as the parser will meet
 // them or deeper: comments, CDATA sections, declarations and end tags hold
-// no element, quoted attribute values may hold '<' and '>'. Counting stops
-// once `limit` is passed, so a hostile file costs one pass.
+// no element, quoted attribute values may hold '<' and '>'. The text must be
+// valid UTF-8, so that the parser steps over no '<' inside a character.
+// Counting stops once `limit` is passed, so a hostile file costs one pass.
 int ElementDepth(std::string_view xml, int limit) {
   constexpr size_t npos = std::string_view::npos;
   int depth = 0, deepest = 0;
@@ -90,8 +129,10 @@ int ElementDepth(std::string_view xml, int limit) {
     } else if (rest.starts_with("</")) {
       depth = std::max(0, depth - 1);
       i = skipPast(">", i + 2);
+    } else if (StartsWithIgnoringCase(rest, "<?xml")) {
+      i = SkipDeclaration(xml, i);
     } else if (rest.size() < 2 || !IsNameStart(static_cast<unsigned char>(rest[1]))) {
-      // Declarations, "<!" and "<?" forms and stray '<' are read to the next '>'.
+      // Other "<!" and "<?" forms and a stray '<' are read to the next '>'.
       i = skipPast(">", i + 1);
     } else {
       // A start tag, to its '>' outside quoted values; "/>" closes it at once.
@@ -218,6 +259,9 @@ void cEventManager::LoadEventFiles(const std::string& scenarioName) {
       LogF(L"ERROR: event file %s cannot be read", shown);
       RefuseEventFile(shown);
     }
+    // Bad sequences become U+FFFD here rather than in each text: the parser
+    // steps over a character's bytes whole, and a cut one could hide a '<'.
+    bytes = text::WideToUtf8(text::Utf8ToWide(bytes));
     // The parser descends once per level: a file nested deeper than any
     // event needs is refused before it can exhaust the stack.
     if (ElementDepth(bytes, kMaxEventXmlDepth) > kMaxEventXmlDepth) {
@@ -225,7 +269,7 @@ void cEventManager::LoadEventFiles(const std::string& scenarioName) {
       RefuseEventFile(shown);
     }
     std::string xml = NormaliseLineEnds(bytes);
-    // The parser may look a few bytes past a cut-off multi-byte character.
+    // Room for the parser's look ahead at the end.
     xml.append(4, '\0');
     auto document = std::make_unique<TiXmlDocument>(std::string(line));
     document->Parse(xml.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
