@@ -53,7 +53,6 @@ bool cPanel::MoveRun(int first, int last, int dx, int dy) {
 }
 
 // The side panels start hidden; their toggles on the information bar show them.
-cUnitPanel::cUnitPanel() : cPanel(351, LayoutOf(351)) { SetHidden(true); }
 cDiplomacyPanel::cDiplomacyPanel() : cPanel(601, LayoutOf(601)) { SetHidden(true); }
 
 bool cUnitPanel::MoveBy(int dx, int dy) { return MoveRun(351, 390, dx, dy); }

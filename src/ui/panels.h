@@ -9,6 +9,8 @@
 
 class CDXUTImage;
 class cCountry;
+class cJednostka;
+class cJednostkaLadowa;
 class Texture;
 struct sAssaultPlan;
 struct sHex;
@@ -66,14 +68,71 @@ public:
   void Refresh();
 };
 
+// The unit on the player's selected hex: its picture and figures, and a
+// button for each thing the player may order it to do. Each button is
+// enabled and hinted by the unit's own permission check.
 class cUnitPanel : public cPanel {
 public:
+  // The unit picture's texture slot, shared with the fleets dialog.
+  static constexpr int kPictureSlot = 18;
+  // The child dialog the panel waits for.
+  enum ePendingChild : int { kNoChild = 0, kRenameChild = 1, kCommanderChild = 2, kReplacementChild = 3,
+                             kDisbandChild = 4 };
+
   cUnitPanel();
-  // The unit panel's contents come with the unit panel itself.
-  void Refresh() {}
+  // Rebuilds every field and button from the unit on the selected hex. Takes
+  // the game lock: the worker refreshes the panel at its hand-back while the
+  // frame render may be drawing it.
+  void Refresh();
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  // Takes the selected unit out of the controller's assault plan; the plan
+  // goes with its last attacker.
+  void RemoveFromAssaultPlan();
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
+
+  // Only a view of the selection: every Refresh finds it again, so it never
+  // outlives its unit for longer than the next Refresh.
+  cJednostka* selectedUnit = nullptr;
+  int pendingChild = kNoChild;
+  // Where the supply icon takes the view; -1 when nowhere.
+  int supplyTargetX = -1, supplyTargetY = -1;
+
+private:
+  // The child dialog is still open; one closed by anything but its own
+  // buttons (the computer's turn closes every dialog) frees the panel again.
+  bool WaitingForChild();
+  void OpenChild(cDialog* child, int kind);
+  // Loads the unit's picture into the slot, falling back through the
+  // candidate names; false (slot emptied) when none loads.
+  bool LoadPicture(const cJednostka& unit);
+  // The order mode of an action on the map, with every mark but the
+  // selection's cleared first.
+  void PrepareOrder(int mode);
+  void Disband(cJednostka& unit);
+
+  uint64_t childSerial_ = 0;
+  // The unit the last Refresh found, by category and id, so that a unit
+  // deleted and another made at its address still count as two.
+  int shownCategory_ = -1, shownId_ = -1;
+  // The file the picture slot was filled from by this panel.
+  std::wstring pictureFile_;
 };
+
+// Loads the land unit onto a new cargo (or amphibious) ship in the friendly
+// port on or next to its hex, in a fleet there: the moved fleet of the
+// acting country or a new one. The points are paid only once the ship
+// exists. False (logged, nothing paid or changed) without a port or its sea
+// node.
+bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious);
+
+// The replacement dialog comes with its own work: until then this logs a
+// WARNING and opens nothing (null).
+cDialog* OpenReplacementDialog(cJednostka* unit);
+
+// The production points a disbanded unit gives back: half its strength
+// points at the acting country's replacement price of its type.
+double DisbandRefund(cJednostka& unit, const cCountry& acting);
 // The land attack the player is putting together on the map: who attacks
 // whom, with what strength and factors, and the odds column the battle
 // would be fought at. It only shows the controller's plan; clicks on the map

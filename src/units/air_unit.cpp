@@ -292,13 +292,17 @@ int cJednostkaLotnicza::MarkNuclearTargets(bool mark) {
   return count;
 }
 
-void cJednostkaLotnicza::MarkOperationalRange() {
+void cJednostkaLotnicza::MarkOperationalRange() { MarkOperationalRangeOf(*this); }
+
+void cJednostkaLotnicza::MarkOperationalRangeOf(const cJednostka& unit) {
   cMap* map = GameMap();
   const cCountry* acting = g_Game ? g_Game->controller.country : nullptr;
-  if (!map || !acting || !IsOnMap()) return;
-  const int r = static_cast<int>(RangeFactor() * static_cast<float>(Rules().Int(47, 5)));
-  const int32_t bit = actionPoints >= 2 ? kMarkRangeNear : kMarkRangeLast;
-  ForHexesWithin(*map, x, y, r, [&](sHex& hex) {
+  if (!map || !acting || !unit.IsOnMap()) return;
+  const cCountry* owner = g_Game->GetCountry(unit.country);
+  const float factor = AirRangeFactor(unit.Rules(), owner ? owner->GetTechLevel(kAircraftTech) : 0);
+  const int r = static_cast<int>(factor * static_cast<float>(unit.Rules().Int(47, 5)));
+  const int32_t bit = unit.actionPoints >= 2 ? kMarkRangeNear : kMarkRangeLast;
+  ForHexesWithin(*map, unit.x, unit.y, r, [&](sHex& hex) {
     if (IsAirOperationTargetFor(hex, acting->id)) hex.SetMark(bit, -1);
   });
 }

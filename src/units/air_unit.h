@@ -95,6 +95,9 @@ public:
   int MarkBombardmentTargets(bool mark);
   int MarkNuclearTargets(bool mark);
   void MarkOperationalRange();
+  // The same range marks for any land or air unit: an airborne division's
+  // drop range is measured as an aircraft's.
+  static void MarkOperationalRangeOf(const cJednostka& unit);
 
   bool IsSeaNodeInRange(int seaNodeId) const;
   void CollectSeaNodesInRange(std::set<int>& out) const;
