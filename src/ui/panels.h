@@ -84,6 +84,10 @@ public:
   // the game lock: the worker refreshes the panel at its hand-back while the
   // frame render may be drawing it.
   void Refresh();
+  // The picture is taken from its slot at every frame, and only while the
+  // slot still holds the file this panel loaded: the fleets dialog reloads
+  // the same slot, which frees the texture the panel was given.
+  void Render(float elapsed) override;
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   // Takes the selected unit out of the controller's assault plan; the plan
   // goes with its last attacker.

@@ -376,6 +376,15 @@ void cUnitPanel::Refresh() {
   }
 }
 
+void cUnitPanel::Render(float elapsed) {
+  if (hidden) return;
+  if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
+    const cTextureSlot& slot = g_TextureSlots[kPictureSlot];
+    picture->texture = slot.fileName() == pictureFile_ ? slot.texture() : nullptr;
+  }
+  cPanel::Render(elapsed);
+}
+
 void cUnitPanel::RemoveFromAssaultPlan() {
   cGame* game = Game();
   sAssaultPlan* plan = game ? game->controller.assaultPlan.get() : nullptr;

@@ -3,9 +3,11 @@
 // commanders dialog.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../units/navy_fixture.h"
 #include "gui/edit_box.h"
@@ -212,13 +214,25 @@ TEST_F(UnitPanelTest, TheSameUnitSelectedAgainKeepsItsPictureWithoutLoadingItAga
   auto* picture = static_cast<CDXUTImage*>(Panel().dialog.FindControlOfType(352, kControlImage));
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->IsShown());
-  EXPECT_EQ(picture->texture, g_TextureSlots[cUnitPanel::kPictureSlot].texture());
+  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
+  EXPECT_EQ(picture->texture, slot.texture());
+
+  // Another picture in the shared slot (the fleets dialog's): the panel
+  // draws none of the freed texture, and its next Refresh loads its own.
+  slot.Load(L"data\\gfx\\Units images\\default.png", 1, 1);
+  Panel().SetHidden(false);
+  Panel().Render(0.0f);
+  EXPECT_EQ(picture->texture, nullptr);
+  Panel().Refresh();
+  Panel().Render(0.0f);
+  EXPECT_EQ(folder_.Count(loaded), 2);
+  EXPECT_EQ(picture->texture, slot.texture());
 
   // Another unit and back: loaded again.
   cJednostkaLadowa* other = world_->Land(1, UNIT_INFANTRY_DIVISION, 6, 2, 4);
   Select(other);
   Select(own_);
-  EXPECT_EQ(folder_.Count(loaded), 2);
+  EXPECT_EQ(folder_.Count(loaded), 3);
 }
 
 TEST_F(UnitPanelTest, DisbandingAsksFirstThenRefundsHalfTheStrengthAtTheReplacementPrice) {
@@ -342,6 +356,78 @@ TEST_F(UnitPanelTest, APortWithoutASeaNodeRefusesTheLoadAndTakesNoPoints) {
   EXPECT_EQ(world_->country(1).seaTransportPoints, 10);
   EXPECT_EQ(folder_.Count(L"ERROR! While loading unit to transporter or amphibious, there is no port at coordinates 0 2"), 1);
   EXPECT_EQ(world_->hex(0, 2).unit, unit);
+}
+
+TEST_F(UnitPanelTest, TheUndoButtonSaysWhyAMoveCannotBeUndoneAndUndoesTheLastOne) {
+  cJednostkaLadowa* other = world_->Land(1, UNIT_INFANTRY_DIVISION, 6, 2, 4);
+  sMoveUndoRecord& undo = world_->game().controller.undo;
+  struct Case {
+    cJednostka* recorded;
+    bool spotted;
+    const char* hint;
+  };
+  const Case cases[] = {{nullptr, false, "unitpanel_undo_move_icon_hint_no_undo_possible"},
+                        {other, false, "unitpanel_undo_move_icon_hint_wrong_unit_selected"},
+                        {own_, true, "unitpanel_undo_move_icon_hint_enemy_unit_discovered"},
+                        {own_, false, "unitpanel_undo_move_icon_hint"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint);
+    undo.Record(c.recorded, 4, 1, 2);
+    if (!c.recorded) undo.unit = nullptr;
+    own_->enemySpotted = c.spotted;
+    Select(own_);
+    EXPECT_EQ(HintOf(381), T(c.hint));
+    EXPECT_EQ(Enabled(381), c.recorded == own_ && !c.spotted);
+  }
+  // The unit goes back to where its move began.
+  own_->actionPoints = 1;
+  Click(381);
+  EXPECT_EQ(own_->x, 1);
+  EXPECT_EQ(own_->y, 2);
+  EXPECT_EQ(own_->actionPoints, 4);
+  EXPECT_EQ(world_->hex(1, 2).unit, own_);
+  EXPECT_EQ(world_->hex(3, 2).unit, nullptr);
+}
+
+TEST_F(UnitPanelTest, AnAirMissionButtonSetsItsOrderAndMarksWhileNoChildDialogIsOpen) {
+  cJednostkaLotnicza* plane = world_->Air(1, UNIT_FIGHTER, 6, 2);
+  plane->actionPoints = plane->startingActionPoints = 2;
+  Select(plane);
+  ASSERT_TRUE(Enabled(388)) << HintOf(388);
+  // A rename waiting for its answer holds the mission back.
+  Click(355);
+  Click(388);
+  EXPECT_EQ(world_->game().controller.orderMode, ORDER_NONE);
+  EXPECT_EQ(world_->MarkedCount(kMarkRecon | kMarkSeaZone), 0);
+  CloseTopDialogs(-1);
+  DeletePendingScreens();
+  Click(388);
+  EXPECT_EQ(world_->game().controller.orderMode, ORDER_RECON);
+  EXPECT_GT(world_->MarkedCount(kMarkRecon | kMarkSeaZone), 0);
+  // The selection keeps its mark.
+  EXPECT_TRUE(world_->hex(6, 2).markBits & kMarkSelected);
+}
+
+// The worker refreshes the panel when it hands the turn back while the main
+// thread draws it; both hold the game lock for it.
+TEST_F(UnitPanelTest, TheWorkersRefreshAtTheHandBackRunsBesideTheFrameRender) {
+  Select(own_);
+  Panel().SetHidden(false);
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 30; ++i) {
+      RememberAndHidePanels();
+      RestoreRememberedPanels();
+    }
+    stop = true;
+  });
+  while (!stop) {
+    cGameLockGuard lock;
+    Panel().Render(0.0f);
+  }
+  worker.join();
+  EXPECT_EQ(Field(354), own_->name);
+  EXPECT_FALSE(Panel().hidden);
 }
 
 class CommandersDialogTest : public UnitPanelTest {
