@@ -239,7 +239,17 @@ bool CDXUTDialog::HandleLayoutEditor(UINT msg, LPARAM lParam) {
   }
 }
 
+UINT CDXUTDialog::messageInHand = 0;
+
 bool CDXUTDialog::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const UINT outer = messageInHand;
+  messageInHand = msg;
+  const bool used = RouteMessage(msg, wParam, lParam);
+  messageInHand = outer;
+  return used;
+}
+
+bool CDXUTDialog::RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HandleLayoutEditor(msg, lParam)) return true;
   if (!visible || minimised) return false;
   if (CDXUTControl* f = FocusedHere()) {

@@ -81,6 +81,9 @@ public:
 
   // The router: true when the message was used.
   bool HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The window message a dialog is routing at this moment (0 between
+  // messages), so that an event handler can tell a click from a key.
+  static UINT MessageInHand() { return messageInHand; }
   void Draw(float elapsedSeconds);
 
   // Slots, defaults and drawing primitives (rectangles in dialog coordinates).
@@ -149,6 +152,8 @@ public:
 
 private:
   static CDXUTControl* focusedControl;
+  static UINT messageInHand;
+  bool RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   CDXUTControl* FocusedHere() const;
   bool HandleLayoutEditor(UINT msg, LPARAM lParam);
   // Steps 1-4 of every builder: construct, prepare, append, place.

@@ -14,6 +14,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
+#include "ui/statistics_dialog.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -83,7 +84,10 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
     case 336: ToggleDialog(740, nullptr, L"purchase dialog"); return;
     case 337: ToggleDialog(480, nullptr, L"units dialog"); return;
     case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
-    case 340: ToggleDialog(810, nullptr, L"statistics and reports dialog"); return;
+    case 340:
+      ToggleDialog(cDialogStatystyk::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogStatystyk()); },
+                   L"statistics and reports dialog");
+      return;
     case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
     case 342: OpenPauseMenu(); return;
     case 343: EndTurn(); return;

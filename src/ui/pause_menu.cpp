@@ -8,6 +8,7 @@
 #include "shell/dialog_stack.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
+#include "ui/save_game_dialog.h"
 #include "ui/scenario_menu.h"
 #include "ui/settings_dialog.h"
 #include "world/game.h"
@@ -29,8 +30,6 @@ cPauseMenu::cPauseMenu() {
   dialog.AddFrameAt(kFrame, frame.x, frame.y, frame.width, frame.height, 0);
   dialog.AddButtonFromLayout(kResume, Text("pause_resume"), Text("pause_resume_hint"));
   dialog.AddButtonFromLayout(kSave, Text("pause_save"), Text("pause_save_hint"));
-  // Saving from here waits for the save-game dialog.
-  if (CDXUTControl* save = dialog.FindControl(kSave)) save->Enable(false);
   dialog.AddButtonFromLayout(kPreferences, Text("pause_preferences"), Text("pause_preferences_hint"));
   dialog.AddButtonFromLayout(kAbort, Text("pause_abort"), Text("pause_abort_hint"));
   dialog.AddButtonFromLayout(kExit, Text("pause_exit"), Text("pause_exit_hint"));
@@ -51,6 +50,12 @@ void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       DeleteScreen(this);
       break;
     }
+    case kSave:
+      // The game stays paused until the save dialog goes back to play.
+      g_CurrentMenu = nullptr;
+      DeleteScreen(this);
+      PushDialog(new (std::nothrow) cDialogZapisuGry(), 0);
+      break;
     case kPreferences:
       g_CurrentMenu = nullptr;
       DeleteScreen(this);

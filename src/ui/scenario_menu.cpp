@@ -1,8 +1,6 @@
 #include "ui/scenario_menu.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "gui/captioned_controls.h"
 #include "gui/button_controls.h"
@@ -12,6 +10,7 @@
 #include "gui/list_box.h"
 #include "gui/memo.h"
 #include "gui/simple_controls.h"
+#include "files/save_list.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/app_shell.h"
@@ -52,34 +51,11 @@ const wchar_t* FolderOfKind(int kind) {
 // The language section's key, e.g. "General_ENG/Name".
 std::string LanguageKey(const char* key) { return "General_" + TextBase().GetLanguageCode() + "/" + key; }
 
-// "root\folder\%s": the folder's own '%' doubled so that filling in a file
-// name never reads it as a directive.
-std::wstring PathFormat(const wchar_t* root, const std::wstring& folder) {
-  std::wstring out = root;
-  out += L'\\';
-  for (wchar_t c : folder) {
-    out += c;
-    if (c == L'%') out += L'%';
-  }
-  out += L"\\%s";
-  return out;
-}
-
-// Sub-folders that are not hidden, in name order.
-std::vector<std::wstring> ListFolders(const wchar_t* root) {
-  namespace fs = std::filesystem;
-  std::vector<std::wstring> names;
-  std::error_code ec;
-  const fs::path path = files::ResolvePath(std::wstring_view(root));
-  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kindError;
-    if (!it->is_directory(kindError)) continue;
-    const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    names.push_back(text::Utf8ToWide(name));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// Tutorial folders are started from elsewhere, never from these lists.
+bool IsTutorialFolder(const std::wstring& format) {
+  bool tutorial = false;
+  files::ResolvePath(std::wstring_view(tables::TablePath(format, L"tutorial.csv")), &tutorial);
+  return tutorial;
 }
 
 template <class T>
@@ -210,9 +186,13 @@ void cScenarioMenu::FillList() {
   }
 
   int reselect = -1;
-  for (const std::wstring& folder : ListFolders(FolderOfKind(listKind))) {
-    const std::wstring name = AddEntry(folder);
+  auto remember = [&](const std::wstring& name) {
     if (!name.empty() && name == g_LastChosenScenarioName) reselect = list->GetRowCount() - 1;
+  };
+  if (listKind == kNewGame) {
+    for (const std::wstring& folder : ListSubFolders(FolderOfKind(listKind))) remember(AddEntry(folder));
+  } else {
+    for (const sSavedGameEntry& entry : ReadSavedGameList(FolderOfKind(listKind))) remember(AddSavedEntry(entry));
   }
   if (list->GetRowCount() > 0) list->SelectRow(reselect >= 0 ? reselect : 0, true);
   if (CDXUTControl* start = dialog.FindControl(kStart)) start->Enable(list->GetRowCount() > 0);
@@ -225,32 +205,31 @@ std::wstring cScenarioMenu::AddEntry(const std::wstring& folderName) {
     LogF(L"WARNING: the folder name '%s' is not a single folder name; it is not listed", folderName);
     return {};
   }
-  const std::wstring format = PathFormat(FolderOfKind(listKind), folderName);
+  const std::wstring format = SaveFolderPathFormat(FolderOfKind(listKind), folderName);
   cIniFile ini;
   if (!ini.Load(tables::TablePath(format, L"Info.ini"))) return {};
-
-  std::wstring row, name;
   const std::wstring scenarioName = ini.GetString(LanguageKey("Name"), L"Unknown name");
-  if (listKind == kNewGame) {
-    row = text::Format(L"%s;%i;%ix%i", scenarioName, ini.GetInt("Duration/Turns", 0), ini.GetInt("Map/SizeX", 0),
-                       ini.GetInt("Map/SizeY", 0));
-    name = scenarioName;
-  } else {
-    row = text::Format(L"%s;%s;%s", folderName, scenarioName, ini.GetString("Save/Date", L"--.--.-- --:--"));
-    name = folderName;
-  }
-  // Tutorial folders are started from elsewhere, never from these lists.
-  bool tutorial = false;
-  files::ResolvePath(std::wstring_view(tables::TablePath(format, L"tutorial.csv")), &tutorial);
-  if (tutorial) return {};
+  const std::wstring row = text::Format(L"%s;%i;%ix%i", scenarioName, ini.GetInt("Duration/Turns", 0),
+                                        ini.GetInt("Map/SizeX", 0), ini.GetInt("Map/SizeY", 0));
+  if (IsTutorialFolder(format)) return {};
+  return AppendListRow(row, format) ? scenarioName : std::wstring();
+}
 
+std::wstring cScenarioMenu::AddSavedEntry(const sSavedGameEntry& entry) {
+  LogF(L"----- Adding scenario: %s", entry.folder);
+  if (IsTutorialFolder(entry.pathFormat)) return {};
+  const std::wstring row = text::Format(L"%s;%s;%s", entry.folder, entry.scenarioName, entry.date);
+  return AppendListRow(row, entry.pathFormat) ? entry.folder : std::wstring();
+}
+
+bool cScenarioMenu::AppendListRow(const std::wstring& row, const std::wstring& format) {
   auto* list = Find<CDXUTListBox>(dialog, kList, kControlListBox);
-  if (!list) return {};
+  if (!list) return false;
   LogLine(L"-------- Adding");
-  if (FAILED(list->AppendRow(row.c_str(), static_cast<int>(rowFormats_.size())))) return {};
+  if (FAILED(list->AppendRow(row.c_str(), static_cast<int>(rowFormats_.size())))) return false;
   rowFormats_.push_back(format);
   LogLine(L"-------- done");
-  return name;
+  return true;
 }
 
 std::wstring cScenarioMenu::SelectedPathFormat() {

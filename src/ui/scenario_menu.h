@@ -7,6 +7,8 @@
 
 #include "ui/menu.h"
 
+struct sSavedGameEntry;
+
 // The name of the row the player last selected, in any list ("xyz" before
 // any); a refilled list selects the same row again.
 extern std::wstring g_LastChosenScenarioName;
@@ -20,9 +22,11 @@ public:
   ~cScenarioMenu() override;
   // Lists the folders of the current kind and selects the last chosen one.
   void FillList();
-  // Adds the row of one folder; returns the name used for reselection, empty
-  // when the folder gives no row.
+  // Adds the row of one scenario folder; returns the name used for
+  // reselection, empty when the folder gives no row.
   std::wstring AddEntry(const std::wstring& folderName);
+  // The same for a saved or play-by-e-mail game.
+  std::wstring AddSavedEntry(const sSavedGameEntry& entry);
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   void OnFrameRender(float elapsed) override;
@@ -37,6 +41,7 @@ private:
   void ShowDetails(int row);
   void ShowPreview(const std::wstring& pathFormat, const std::wstring& scenarioName);
   void StartLoading(int row);
+  bool AppendListRow(const std::wstring& row, const std::wstring& format);
 
   // The path format of each row; a row's data is its index here.
   std::vector<std::wstring> rowFormats_;

@@ -31,6 +31,7 @@
 #include "ui/developer_dialog.h"
 #include "ui/pause_menu.h"
 #include "ui/settings_dialog.h"
+#include "ui/statistics_dialog.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
 #include "world/map.h"
@@ -218,9 +219,8 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
     const wchar_t* warning;  // null: the key ends the turn
   };
   const Key keys[] = {{'C', L"convoys dialog"},  {'I', L"hot-keys dialog"},
-                      {'P', L"purchase dialog"}, {'R', L"statistics and reports dialog"},
-                      {'T', L"research dialog"}, {'U', L"units dialog"},
-                      {'Q', nullptr}};
+                      {'P', L"purchase dialog"}, {'T', L"research dialog"},
+                      {'U', L"units dialog"},    {'Q', nullptr}};
   for (int state : {3, 4, 9, 10, 12, 7, 8}) {
     const bool human = state == 7 || state == 8;
     for (const Key& k : keys) {
@@ -246,11 +246,19 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
     EXPECT_EQ(dynamic_cast<cDialogCheatow*>(TopDialog.load()) != nullptr, human) << state;
     CloseTopDialogs(-1);
     DeletePendingScreens();
+    // R opens the reports window; the second press is heard by the window
+    // on top, which leaves it open.
+    game_.game().gameState = state;
+    g_InfoPanel->Unlock();
+    OnGameKeyboard('R', true, false);
+    EXPECT_EQ(dynamic_cast<cDialogStatystyk*>(TopDialog.load()) != nullptr, human) << state;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
   }
 }
 
 TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
-  for (int id : {336, 337, 339, 340, 341, 344}) {
+  for (int id : {336, 337, 339, 341, 344}) {
     SCOPED_TRACE(id);
     testutil::LogCapture log;
     HandleGameCommand(0, id, nullptr);
@@ -307,7 +315,7 @@ TEST_F(Panels, ThePauseMenuClosesAnOpenDialogAndResumeGivesBackTheStateItInterru
     EXPECT_EQ(game_.game().GetGameState(), 2);
     EXPECT_EQ(fw::GetCallbackKeyboard(), &RouteKeyboardToMenu);
     for (int id = 272; id <= 276; ++id) EXPECT_NE(menu->dialog.FindControlOfType(id, kControlButton), nullptr) << id;
-    EXPECT_FALSE(menu->dialog.FindControl(273)->IsEnabled());
+    EXPECT_TRUE(menu->dialog.FindControl(273)->IsEnabled());
     EXPECT_NE(menu->dialog.FindControl(7001), nullptr);
 
     menu->OnGuiEvent(GuiEventButtonClicked, 272, nullptr);

@@ -24,7 +24,6 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
       {SDLK_p, SDL_SCANCODE_P, L"WARNING: the purchase dialog is not available yet"},
       {SDLK_u, SDL_SCANCODE_U, L"WARNING: the units dialog is not available yet"},
       {SDLK_t, SDL_SCANCODE_T, L"WARNING: the research dialog is not available yet"},
-      {SDLK_r, SDL_SCANCODE_R, L"WARNING: the statistics and reports dialog is not available yet"},
       {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
       {SDLK_i, SDL_SCANCODE_I, L"WARNING: the hot-keys dialog is not available yet"},
   };

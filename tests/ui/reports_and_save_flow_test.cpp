@@ -1,0 +1,272 @@
+// The reports window and the save dialog as a player meets them in the
+// started demo game, through the real entry and frame loop: after a land
+// battle the bar's reports button opens the window, whose events tab shows
+// the battle's report; then the pause menu's save button opens the save
+// dialog, a typed name is saved and listed. Both screens are written to
+// <build>/screenshots/statistics_dialog.png and save_dialog.png.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "gui/edit_box.h"
+#include "gui/frame_controls.h"
+#include "gui/list_box.h"
+#include "gui/memo.h"
+#include "gui/simple_controls.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/dialog_stack.h"
+#include "shell/game_lock.h"
+#include "ui/save_game_dialog.h"
+#include "ui/statistics_dialog.h"
+#include "units/land_unit.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kFlowGermany = 1, kFlowPoland = 5;
+
+std::atomic<fw::FrameRenderFn> g_flowRender{nullptr};
+std::mutex g_flowShotMutex;
+std::string g_flowShotPath;
+std::atomic<bool> g_flowShotTaken{false};
+
+// The game's frame, and a screenshot of it on request before it is presented.
+void FlowShotRender(Device* device, double time, float elapsed) {
+  if (fw::FrameRenderFn render = g_flowRender.load()) render(device, time, elapsed);
+  std::lock_guard<std::mutex> lock(g_flowShotMutex);
+  if (g_flowShotPath.empty() || !device) return;
+  g_flowShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_flowShotPath);
+  g_flowShotPath.clear();
+}
+
+bool FlowShot(const std::string& name) {
+  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  g_flowShotTaken = false;
+  {
+    std::lock_guard<std::mutex> lock(g_flowShotMutex);
+    g_flowShotPath = path;
+  }
+  for (int i = 0; i < 100 && !g_flowShotTaken; ++i) sys::SleepMs(50);
+  return g_flowShotTaken && std::filesystem::exists(path);
+}
+
+// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
+template <typename F>
+bool FlowWaitFor(F ready, int tenths = 300) {
+  for (int i = 0; i < tenths; ++i) {
+    {
+      cGameLockGuard lock;
+      if (ready()) return true;
+    }
+    sys::SleepMs(100);
+  }
+  return false;
+}
+
+void FlowClickHex(int x, int y) {
+  int sx = 0, sy = 0;
+  {
+    cGameLockGuard lock;
+    const cMap& map = *g_Game->map;
+    const float z = g_MapScale;
+    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
+    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
+    sx = 512 + static_cast<int>(mx * z);
+    sy = 384 + static_cast<int>(my * z);
+  }
+  screendriver::PushClick(sx, sy);
+}
+
+// The middle of a control of the top dialog; (-1, -1) when it has none.
+std::pair<int, int> FlowControlMiddle(int id) {
+  cGameLockGuard lock;
+  cDialog* top = TopDialog.load();
+  CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr;
+  if (!c) return {-1, -1};
+  return {top->dialog.x + c->x + c->width / 2, top->dialog.y + c->y + c->height / 2};
+}
+
+bool FlowClickControl(int id) {
+  const auto [x, y] = FlowControlMiddle(id);
+  if (x < 0) return false;
+  screendriver::PushClick(x, y);
+  return true;
+}
+
+template <class T>
+T* FlowTopControl(int id, int type) {
+  cDialog* top = TopDialog.load();
+  return top ? static_cast<T*>(top->dialog.FindControlOfType(id, type)) : nullptr;
+}
+
+void FlowType(const char* textIn) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, textIn, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The battle's result waits for the player, who closes it.
+  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanCombatResult=-1\r\n");
+
+  std::atomic<int> reached{0}, steps{0};
+  std::wstring counter, memo, typedName;
+  bool reportsShot = false, saveShot = false, listed = false, playAgain = false;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!FlowWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    g_flowRender = fw::GetCallbackFrameRender();
+    fw::SetCallbackFrameRender(&FlowShotRender);
+
+    // A German unit with points beside a Polish one.
+    int ax = -1, ay = -1, dx = -1, dy = -1;
+    {
+      cGameLockGuard lock;
+      for (const auto& d : g_Game->landUnits) {
+        if (d->country != kFlowPoland || !d->IsOnMap() || ax >= 0) continue;
+        for (const auto& a : g_Game->landUnits) {
+          if (a->country != kFlowGermany || !a->IsOnMap() || a->actionPoints <= 0) continue;
+          if (HexDistance(a->x, a->y, d->x, d->y) != 1) continue;
+          ax = a->x, ay = a->y, dx = d->x, dy = d->y;
+          break;
+        }
+      }
+      if (ax >= 0) g_Game->map->CenterAtHex(dx, dy);
+    }
+    if (ax < 0) return;
+    FlowWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    FlowClickHex(ax, ay);
+    if (!p.Until(L"Player action: new assault plan created", [&] { FlowClickHex(dx, dy); })) return;
+    if (!p.Until(L"===REPORTS ADDED===", [&] { FlowClickHex(dx, dy); })) return;
+    ++steps;  // 1: the battle was fought
+    FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!FlowWaitFor([] { return ModalDialogStack.empty(); }, 50)) return;
+
+    // The bar's reports button (layout row 340).
+    screendriver::PushClick(808, 728);
+    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogStatystyk::kId; }, 100)) return;
+    ++steps;  // 2: the window is open
+    // The events tab, the second of the main tabs.
+    int tabX = -1, tabY = -1;
+    {
+      cGameLockGuard lock;
+      if (auto* tabs = FlowTopControl<CDXUTTabFrame>(813, kControlTabFrame); tabs && tabs->GetTabCount() == 2) {
+        tabX = tabs->stripRect.left + tabs->GetTab(0)->captionWidth + 20 + 10;
+        tabY = (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
+      }
+    }
+    if (tabX < 0) return;
+    screendriver::PushClick(tabX, tabY);
+    if (!FlowWaitFor([] {
+          auto* list = FlowTopControl<CDXUTListBox>(815, kControlListBox);
+          return list && list->GetRowCount() == 12;
+        }, 100))
+      return;
+    // Its fourth row, the land combats the player attacked in.
+    int rowX = -1, rowY = -1;
+    {
+      cGameLockGuard lock;
+      if (auto* list = FlowTopControl<CDXUTListBox>(815, kControlListBox); list && list->RowAt(3)->data == 0) {
+        rowX = list->x + 30;
+        rowY = list->rowsRect.top + 3 * list->rowHeight + list->rowHeight / 2;
+      }
+    }
+    if (rowX < 0) return;
+    screendriver::PushClick(rowX, rowY);
+    if (!FlowWaitFor([] {
+          auto* d = dynamic_cast<cDialogStatystyk*>(TopDialog.load());
+          return d && d->reportType == 0 && !d->shownReports.empty();
+        }, 100))
+      return;
+    ++steps;  // 3: the land-combat reports are shown
+    sys::SleepMs(300);
+    reportsShot = FlowShot("statistics_dialog.png");
+    {
+      cGameLockGuard lock;
+      if (auto* s = FlowTopControl<CDXUTStatic>(818, kControlStatic)) counter = s->GetLabel();
+      if (auto* m = FlowTopControl<CDXUTMemo>(824, kControlMemo)) memo = m->GetText();
+    }
+    FlowClickControl(826);
+    if (!FlowWaitFor([] { return ModalDialogStack.empty(); }, 50)) return;
+
+    // The pause menu's save button (layout row 273).
+    if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 1, [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
+    // The menu installed the frame render anew: the screenshot goes back in.
+    if (fw::GetCallbackFrameRender() != &FlowShotRender) {
+      g_flowRender = fw::GetCallbackFrameRender();
+      fw::SetCallbackFrameRender(&FlowShotRender);
+    }
+    screendriver::PushClick(512, 315);
+    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
+    ++steps;  // 4: the save dialog is open
+    // The name box: the default name is replaced by a typed one.
+    FlowClickControl(256);
+    sys::SleepMs(200);
+    screendriver::PushKey(SDLK_END, SDL_SCANCODE_END);
+    for (int i = 0; i < 20; ++i) screendriver::PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    FlowType("Before Warsaw");
+    if (!FlowWaitFor([&] {
+          auto* edit = FlowTopControl<CDXUTEditBox>(256, kControlEditBox);
+          if (edit) typedName = edit->GetText();
+          return typedName == L"Before Warsaw";
+        }, 100))
+      return;
+    FlowClickControl(258);
+    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id != cDialogZapisuGry::kId; }, 300)) return;
+    ++steps;  // 5: saved, the message shows
+    // Its OK button.
+    {
+      cGameLockGuard lock;
+      cDialog* box = TopDialog.load();
+      CDXUTControl* ok = nullptr;
+      for (auto& c : box->dialog.controls)
+        if (c->type == kControlButton) ok = c.get();
+      if (ok) screendriver::PushClick(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    }
+    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
+    {
+      cGameLockGuard lock;
+      auto* list = FlowTopControl<CDXUTListBox>(254, kControlListBox);
+      for (int i = 0; list && i < list->GetRowCount(); ++i) listed |= list->RowAt(i)->texts.at(0) == L"Before Warsaw";
+    }
+    sys::SleepMs(300);
+    saveShot = FlowShot("save_dialog.png");
+    FlowClickControl(257);
+    playAgain = FlowWaitFor([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
+    fw::SetCallbackFrameRender(g_flowRender.load());
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 5) << "1 battle, 2 reports window, 3 land-combat reports, 4 save dialog, 5 saved";
+  EXPECT_TRUE(reportsShot);
+  EXPECT_EQ(counter, L"Report 1 of 1");
+  EXPECT_FALSE(memo.empty());
+  const std::filesystem::path save = log.dir().path() / "data/save/Before Warsaw";
+  EXPECT_TRUE(std::filesystem::exists(save / "Info.ini"));
+  EXPECT_TRUE(std::filesystem::exists(save / "reports.dat"));
+  EXPECT_EQ(log.Count(L"Game saved in data\\save\\Before Warsaw"), 1);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(saveShot);
+  EXPECT_TRUE(playAgain);
+}
+
+}  // namespace
