@@ -5,6 +5,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -68,11 +70,50 @@ bool IsInsideDataFolder(std::string_view path) {
 }
 
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 127; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'; }
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsIgnoringCase(s.substr(0, prefix.size()), prefix);
+}
+
+// Past an "<?xml" declaration as the parser reads one: its version, encoding
+// and standalone values may be quoted and hold '>', anything else ends at a
+// blank or '>'. npos where the parser would give up.
+size_t SkipDeclaration(std::string_view xml, size_t i) {
+  constexpr size_t npos = std::string_view::npos;
+  i += 5;
+  while (i < xml.size()) {
+    if (xml[i] == '>') return i + 1;
+    while (i < xml.size() && IsBlank(xml[i])) ++i;
+    const std::string_view rest = xml.substr(i);
+    if (StartsWithIgnoringCase(rest, "version") || StartsWithIgnoringCase(rest, "encoding") ||
+        StartsWithIgnoringCase(rest, "standalone")) {
+      while (i < xml.size() && IsNameChar(static_cast<unsigned char>(xml[i]))) ++i;
+      while (i < xml.size() && IsBlank(xml[i])) ++i;
+      if (i >= xml.size() || xml[i] != '=') return npos;
+      for (++i; i < xml.size() && IsBlank(xml[i]);) ++i;
+      if (i < xml.size() && (xml[i] == '"' || xml[i] == '\'')) {
+        const size_t close = xml.find(xml[i], i + 1);
+        if (close == npos) return npos;
+        i = close + 1;
+      } else {
+        while (i < xml.size() && !IsBlank(xml[i]) && xml[i] != '/' && xml[i] != '>') {
+          if (xml[i] == '"' || xml[i] == '\'') return npos;
+          ++i;
+        }
+      }
+    } else {
+      while (i < xml.size() && xml[i] != '>' && !IsBlank(xml[i])) ++i;
+    }
+  }
+  return npos;
+}
 
 // How deep the elements of an XML text nest, counted as the parser will meet
 // them or deeper: comments, CDATA sections, declarations and end tags hold
-// no element, quoted attribute values may hold '<' and '>'. Counting stops
-// once `limit` is passed, so a hostile file costs one pass.
+// no element, quoted attribute values may hold '<' and '>'. The text must be
+// valid UTF-8, so that the parser steps over no '<' inside a character.
+// Counting stops once `limit` is passed, so a hostile file costs one pass.
 int ElementDepth(std::string_view xml, int limit) {
   constexpr size_t npos = std::string_view::npos;
   int depth = 0, deepest = 0;
@@ -90,8 +131,10 @@ int ElementDepth(std::string_view xml, int limit) {
     } else if (rest.starts_with("</")) {
       depth = std::max(0, depth - 1);
       i = skipPast(">", i + 2);
+    } else if (StartsWithIgnoringCase(rest, "<?xml")) {
+      i = SkipDeclaration(xml, i);
     } else if (rest.size() < 2 || !IsNameStart(static_cast<unsigned char>(rest[1]))) {
-      // Declarations, "<!" and "<?" forms and stray '<' are read to the next '>'.
+      // Other "<!" and "<?" forms and a stray '<' are read to the next '>'.
       i = skipPast(">", i + 1);
     } else {
       // A start tag, to its '>' outside quoted values; "/>" closes it at once.
@@ -122,18 +165,55 @@ int ElementDepth(std::string_view xml, int limit) {
 
 // Line ends as a file written on either system reads: CR LF and a lone CR
 // become LF, so the parser counts lines as an editor shows them.
-std::string NormaliseLineEnds(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 4);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      out += '\n';
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+void NormaliseLineEnds(std::string& bytes) {
+  size_t to = bytes.find('\r');
+  if (to == std::string::npos) return;
+  for (size_t from = to; from < bytes.size(); ++from) {
+    if (bytes[from] == '\r') {
+      bytes[to++] = '\n';
+      if (from + 1 < bytes.size() && bytes[from + 1] == '\n') ++from;
     } else {
-      out += bytes[i];
+      bytes[to++] = bytes[from];
     }
   }
-  return out;
+  bytes.resize(to);
+}
+
+// Well-formed UTF-8 without overlong forms, surrogates or values past
+// U+10FFFF: what decoding and encoding again would leave as it is.
+bool IsCleanUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    uint32_t c = 0;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char n = static_cast<unsigned char>(s[i + k]);
+      if ((n & 0xC0) != 0x80) return false;
+      c = (c << 6) | (n & 0x3F);
+    }
+    static constexpr uint32_t kLowest[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLowest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
 }
 
 bool ReadInt(const char* value, int& out) { return value && tables::ParseLeadingInt(value, &out); }
@@ -143,10 +223,22 @@ double ReadNumber(const char* value) {
   return value && tables::ParseLeadingDouble(value, &v) ? v : kEventDoubleNotSet;
 }
 
-void ReadNumbers(const TiXmlElement& element, std::array<double, kEventParamCount>& param) {
-  static constexpr const char* kNames[kEventParamCount] = {"param0", "param1", "param2", "param3", "param4",
-                                                           "param5", "param6", "param7", "param8", "param9"};
-  for (int i = 0; i < kEventParamCount; ++i) param[i] = ReadNumber(element.Attribute(kNames[i]));
+// "param0" .. "param9" give 0..9 and "paramString0" .. "paramString3" give
+// 0..3 through `index`; the kind of name, or none.
+enum class eParamName { kNone, kNumber, kString };
+eParamName ParamName(const char* name, int& index) {
+  if (std::strncmp(name, "param", 5) != 0) return eParamName::kNone;
+  const char* rest = name + 5;
+  eParamName kind = eParamName::kNumber;
+  int count = kEventParamCount;
+  if (std::strncmp(rest, "String", 6) == 0) {
+    rest += 6;
+    kind = eParamName::kString;
+    count = kEventStringCount;
+  }
+  if (rest[0] < '0' || rest[0] >= '0' + count || rest[1] != '\0') return eParamName::kNone;
+  index = rest[0] - '0';
+  return kind;
 }
 
 // A required int attribute of <event>.
@@ -173,12 +265,27 @@ void ReadDate(const TiXmlElement& element, const wchar_t* elementName, int& day,
   }
 }
 
+// The attributes are read in one pass; a name given twice keeps its first
+// value, as a lookup by name finds it.
 void ParseOperand(const TiXmlElement& element, sEventOperand& operand) {
   operand = sEventOperand();
   operand.line = element.Row();
-  cEventManager::ConvertEventText(element.Attribute("method"), operand.method);
-  operand.constValue = ReadNumber(element.Attribute("constValue"));
-  ReadNumbers(element, operand.param);
+  bool method = false, constant = false;
+  uint32_t params = 0;
+  for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+    const char* name = a->Name();
+    int index = 0;
+    if (!method && std::strcmp(name, "method") == 0) {
+      method = true;
+      cEventManager::ConvertEventText(a->Value(), operand.method);
+    } else if (!constant && std::strcmp(name, "constValue") == 0) {
+      constant = true;
+      operand.constValue = ReadNumber(a->Value());
+    } else if (ParamName(name, index) == eParamName::kNumber && !(params & (1u << index))) {
+      params |= 1u << index;
+      operand.param[index] = ReadNumber(a->Value());
+    }
+  }
 }
 
 int GameCountryCount() { return g_Game ? static_cast<int>(g_Game->countries.size()) : 0; }
@@ -218,17 +325,20 @@ void cEventManager::LoadEventFiles(const std::string& scenarioName) {
       LogF(L"ERROR: event file %s cannot be read", shown);
       RefuseEventFile(shown);
     }
+    // Bad sequences become U+FFFD here rather than in each text: the parser
+    // steps over a character's bytes whole, and a cut one could hide a '<'.
+    if (!IsCleanUtf8(bytes)) bytes = text::WideToUtf8(text::Utf8ToWide(bytes));
     // The parser descends once per level: a file nested deeper than any
     // event needs is refused before it can exhaust the stack.
     if (ElementDepth(bytes, kMaxEventXmlDepth) > kMaxEventXmlDepth) {
       LogF(L"ERROR: the elements of event file %s nest deeper than %i levels", shown, kMaxEventXmlDepth);
       RefuseEventFile(shown);
     }
-    std::string xml = NormaliseLineEnds(bytes);
-    // The parser may look a few bytes past a cut-off multi-byte character.
-    xml.append(4, '\0');
+    NormaliseLineEnds(bytes);
+    // Room for the parser's look ahead at the end.
+    bytes.append(4, '\0');
     auto document = std::make_unique<TiXmlDocument>(std::string(line));
-    document->Parse(xml.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document->Error()) {
       LogF(L"ERROR: event file %s: %s at line %i, column %i", shown, text::Utf8ToWide(document->ErrorDesc()),
            document->ErrorRow(), document->ErrorCol());
@@ -242,7 +352,11 @@ void cEventManager::ValidateEventFiles() {
   validationExpressions.clear();
   validationEffects.clear();
   LogLine(L"Validation of events XML file. Searching for expressions...");
-  for (const auto& document : documents) FindExpressions(*document);
+  // The trace of what was found goes to the log in one piece: a large file
+  // holds tens of thousands of comparisons and effects.
+  std::vector<std::wstring> trace;
+  for (const auto& document : documents) FindExpressions(*document, trace);
+  ConsoleLog().WriteLines(trace);
   for (sEventExpression& expression : validationExpressions) {
     // All three run, so every fault of the comparison is logged.
     const bool left = expression.left.Validate();
@@ -254,7 +368,9 @@ void cEventManager::ValidateEventFiles() {
     }
   }
   LogLine(L"Validation of events XML file. Searching for effects...");
-  for (const auto& document : documents) FindEffects(*document);
+  trace.clear();
+  for (const auto& document : documents) FindEffects(*document, trace);
+  ConsoleLog().WriteLines(trace);
   for (sEventEffect& effect : validationEffects) {
     if (!effect.Validate()) {
       LogF(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", effect.line);
@@ -391,37 +507,55 @@ void cEventManager::ParseExpression(const TiXmlElement& element, sEventExpressio
 }
 
 void cEventManager::ParseEffect(const TiXmlElement& element, sEventEffect& effect) {
-  static constexpr const char* kStrings[kEventStringCount] = {"paramString0", "paramString1", "paramString2",
-                                                              "paramString3"};
   effect = sEventEffect();
   effect.line = element.Row();
-  ConvertEventText(element.Attribute("method"), effect.method);
-  ReadNumbers(element, effect.param);
-  for (int i = 0; i < kEventStringCount; ++i) ConvertEventText(element.Attribute(kStrings[i]), effect.paramString[i]);
-}
-
-void cEventManager::FindExpressions(const TiXmlNode& node) {
-  for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
-    const TiXmlElement* element = child->ToElement();
-    if (element && element->ValueStr() == "expression") {
-      LogF(L"<expression> found at row %i", element->Row());
-      validationExpressions.emplace_back();
-      ParseExpression(*element, validationExpressions.back());
-    } else {
-      FindExpressions(*child);
+  bool method = false;
+  uint32_t seen = 0;  // numbers in the low bits, strings above them
+  for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+    const char* name = a->Name();
+    int index = 0;
+    if (!method && std::strcmp(name, "method") == 0) {
+      method = true;
+      ConvertEventText(a->Value(), effect.method);
+      continue;
+    }
+    switch (ParamName(name, index)) {
+      case eParamName::kNumber:
+        if (!(seen & (1u << index))) effect.param[index] = ReadNumber(a->Value());
+        seen |= 1u << index;
+        break;
+      case eParamName::kString:
+        if (!(seen & (1u << (16 + index)))) ConvertEventText(a->Value(), effect.paramString[index]);
+        seen |= 1u << (16 + index);
+        break;
+      case eParamName::kNone:
+        break;
     }
   }
 }
 
-void cEventManager::FindEffects(const TiXmlNode& node) {
+void cEventManager::FindExpressions(const TiXmlNode& node, std::vector<std::wstring>& trace) {
+  for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+    const TiXmlElement* element = child->ToElement();
+    if (element && element->ValueStr() == "expression") {
+      trace.push_back(L"<expression> found at row " + std::to_wstring(element->Row()));
+      validationExpressions.emplace_back();
+      ParseExpression(*element, validationExpressions.back());
+    } else {
+      FindExpressions(*child, trace);
+    }
+  }
+}
+
+void cEventManager::FindEffects(const TiXmlNode& node, std::vector<std::wstring>& trace) {
   for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
     const TiXmlElement* element = child->ToElement();
     if (element && element->ValueStr() == "effect") {
-      LogF(L"<effect> found at row %i", element->Row());
+      trace.push_back(L"<effect> found at row " + std::to_wstring(element->Row()));
       validationEffects.emplace_back();
       ParseEffect(*element, validationEffects.back());
     } else {
-      FindEffects(*child);
+      FindEffects(*child, trace);
     }
   }
 }

@@ -69,8 +69,9 @@ private:
   static void ParseCondition(const TiXmlElement& element, sEventCondition& condition);
   static void ParseExpression(const TiXmlElement& element, sEventExpression& expression);
   static void ParseEffect(const TiXmlElement& element, sEventEffect& effect);
-  void FindExpressions(const TiXmlNode& node);
-  void FindEffects(const TiXmlNode& node);
+  // Each element found adds its trace line.
+  void FindExpressions(const TiXmlNode& node, std::vector<std::wstring>& trace);
+  void FindEffects(const TiXmlNode& node, std::vector<std::wstring>& trace);
 };
 
 class cAutoEventsRepository {

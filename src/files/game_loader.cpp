@@ -228,10 +228,7 @@ void StartNewScenario(cGame& game) {
 
 // Stage 4, a saved game.
 void RestoreSavedState(cGame& game, const std::wstring& folder) {
-  for (const auto& city : game.cities) {
-    city->supplyByCountry.assign(game.countries.size(), 0);
-    city->convoyBits.assign(game.countries.size(), false);
-  }
+  game.controller.supplyCalculator->ResetCitySupplyInfo();
   tables::LoadCitiesInfo(game, folder);
   Progress(90);
   game.strategicMovesManager->countryGroups.clear();

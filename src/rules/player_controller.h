@@ -91,9 +91,9 @@ public:
   void ForgetUnit(const cUnit* unit);
   // Run once by loading, over the game's cities and map.
   void ComputeWorldLandGroups();
-  // The supply calculator of the game; supply comes with its own rules, and
-  // until then cities keep the supply their files give them.
-  void CreateSupplyCalculator() { supplyCalculator = std::make_unique<cSupplyCalculator>(); }
+  // The supply calculator of the game, its grid sized to the game's map.
+  // Once per load.
+  void CreateSupplyCalculator();
   void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country

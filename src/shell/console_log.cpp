@@ -45,6 +45,22 @@ void cConsoleLog::WriteLine(std::wstring_view line) {
   WriteAll(fd_, buffer_.data(), buffer_.size());
 }
 
+void cConsoleLog::WriteLines(const std::vector<std::wstring>& lines) {
+  std::lock_guard<std::mutex> hold(busy_);
+  if (fd_ < 0) return;
+  buffer_.clear();
+  // Written in pieces, so the buffer stays small whatever the count.
+  for (const std::wstring& line : lines) {
+    text::AppendUtf16LE(buffer_, line);
+    buffer_.append("\r\0\n\0", 4);
+    if (buffer_.size() >= 65536) {
+      WriteAll(fd_, buffer_.data(), buffer_.size());
+      buffer_.clear();
+    }
+  }
+  WriteAll(fd_, buffer_.data(), buffer_.size());
+}
+
 void cConsoleLog::Restart() {
   std::lock_guard<std::mutex> hold(busy_);
   if (fd_ >= 0) ::close(fd_);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -17,6 +18,8 @@ public:
 
   // The text and CR LF, as UTF-16LE. Lines from two threads never interleave.
   void WriteLine(std::wstring_view line);
+  // Many lines in one write, for long runs of lines such as a loader's trace.
+  void WriteLines(const std::vector<std::wstring>& lines);
   // Starts the file afresh; it then begins with the byte-order mark FF FE.
   void Restart();
   void Close();

@@ -4,6 +4,7 @@
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
+#include "units/unit.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/hex.h"
@@ -78,4 +79,10 @@ bool cConvoyManager::SaveConvoysCsv(std::wstring_view folder) const {
     }
   }
   return w.Close();
+}
+
+void cConvoyManager::ExecuteCountryConvoys(int /*countryId*/, const TopographyGroups& /*groups*/,
+                                           const SupplySources& /*sources*/) {
+  // Asked for every country at every impulse: one line says it all.
+  WarnOnce(L"convoys do not sail yet; every convoy waits in its port");
 }

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "world/supply_record.h"
+#include "world/topography.h"
+
 // One standing order to ship supplies or production points between two ports.
 struct sConvoy {
   int32_t id = 0;
@@ -31,6 +34,11 @@ public:
   // Writes "<folder>\convoys.csv": every country's convoys in id order of the
   // countries. False (logged) when the file could not be written.
   bool SaveConvoysCsv(std::wstring_view folder) const;
+
+  // Sails every convoy of the country, inside the supply calculation: the
+  // side's city groups and supply sources say where the cargo can go on by
+  // land. Convoys sail with their own rules; until then this changes nothing.
+  void ExecuteCountryConvoys(int countryId, const TopographyGroups& groups, const SupplySources& sources);
 
   // Whether the country's convoys have results to show since the last
   // impulse; convoys sail with their own rules, so none has yet.

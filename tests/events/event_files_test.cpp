@@ -180,6 +180,19 @@ TEST_F(EventFilesTest, NestingUpToTheLimitLoads) {
   EXPECT_EQ(Load(), -1);
 }
 
+// The first byte of a two-byte character before every end tag: read as one
+// character with the '<' after it, each end tag would vanish and the file
+// nest 100,000 deep.
+TEST_F(EventFilesTest, CutCharactersHideNoEndTag) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><events>";
+  for (int i = 0; i < 100000; ++i) xml += "<a>\xC3</a>";
+  xml += "</events>";
+  List({}, ListedFixture("deep.xml"));
+  Write("events/deep.xml", xml);
+  EXPECT_EQ(Load(), -1);
+  EXPECT_EQ(Events().documents.size(), 1u);
+}
+
 TEST_F(EventFilesTest, FilesTheGameCannotUseEndLoading) {
   struct Case {
     const char* what;
@@ -195,6 +208,11 @@ TEST_F(EventFilesTest, FilesTheGameCannotUseEndLoading) {
   const std::wstring kEffectCritical = L"CRITICAL: Effect at line 4 is not correct. See error messages above. Exiting...";
   std::string deep = "<events>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
+  // A declaration's quoted version holding "<!--": the parser reads on to
+  // the declaration's end, so the nesting after it is no comment.
+  std::string hiddenInDeclaration = "<?xml version=\"> <!--\" ?><events>";
+  for (int i = 0; i < 100000; ++i) hiddenInDeclaration += "<a>";
+  hiddenInDeclaration += "-->";
   std::string tooDeep = "<events>";
   for (int i = 0; i < kMaxEventXmlDepth; ++i) tooDeep += "<a/><a>";
   const Case cases[] = {
@@ -254,6 +272,8 @@ TEST_F(EventFilesTest, FilesTheGameCannotUseEndLoading) {
         refused(ListedFixture("deep.xml"))},
        deep},
       {"one level too deep", ListedFixture("deep.xml"), "", {refused(ListedFixture("deep.xml"))}, tooDeep},
+      {"nesting after a declaration that looks like a comment", ListedFixture("deep.xml"), "",
+       {refused(ListedFixture("deep.xml"))}, hiddenInDeclaration},
   };
   const fs::path pristine = log_.dir().path() / "pristine";
   fs::copy(Scenario(), pristine, fs::copy_options::recursive);

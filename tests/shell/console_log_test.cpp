@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -26,6 +28,23 @@ TEST(ConsoleLog, Utf16LeLinesWithCrLfAndTheBomOnlyAfterRestart) {
   log.Close();
   log.WriteLine(L"dropped");
   EXPECT_EQ(testutil::ReadBytes(path), std::string("\xFF\xFE", 2) + Utf16(L"a\r\n"));
+}
+
+// A batch larger than the piece it is written in comes out whole and in order.
+TEST(ConsoleLog, ManyLinesInOneCallReadAsSeparateLines) {
+  testutil::TempDir dir;
+  std::string path = dir / "ConsoleOut.txt";
+  cConsoleLog log(path);
+  std::vector<std::wstring> lines;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    lines.push_back(L"<effect> found at row " + std::to_wstring(i));
+    expected += Utf16(lines.back() + L"\r\n");
+  }
+  log.WriteLine(L"before");
+  log.WriteLines(lines);
+  log.WriteLines({});
+  EXPECT_EQ(testutil::ReadBytes(path), Utf16(L"before\r\n") + expected);
 }
 
 TEST(ConsoleLog, TwoThreadsWriteWholeLines) {

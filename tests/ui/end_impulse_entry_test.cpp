@@ -63,6 +63,11 @@ TEST(EndImpulseEntry, EndingTheHumanTurnRunsTheEndOfTheImpulseAndTheDateMovesOn)
   EXPECT_NE(production, std::wstring::npos);
   EXPECT_NE(seaBattles, std::wstring::npos);
   EXPECT_NE(done, std::wstring::npos);
+  // The log starts afresh when the turn ends; the impulse's end works supply out.
+  EXPECT_EQ(log.Count(L"Rozpoczynam obliczanie zaopatrzenia..."), 1);
+  int performance = 0;
+  for (const std::wstring& line : log.Lines()) performance += line.starts_with(L"PERFORMANCE: ") ? 1 : 0;
+  EXPECT_EQ(performance, 2);
   for (const std::wstring& line : log.Lines()) {
     if (line.find(L"Settings.ini") != std::wstring::npos || line.find(L"Loading intro movie") != std::wstring::npos)
       continue;
