@@ -116,9 +116,9 @@ private:
   void Disband(cJednostka& unit);
 
   uint64_t childSerial_ = 0;
-  // The unit the last Refresh found, by category and id, so that a unit
+  // The unit whose picture was loaded, by category and id, so that a unit
   // deleted and another made at its address still count as two.
-  int shownCategory_ = -1, shownId_ = -1;
+  int pictureCategory_ = -1, pictureId_ = -1;
   // The file the picture slot was filled from by this panel.
   std::wstring pictureFile_;
 };

@@ -219,11 +219,6 @@ void cUnitPanel::Refresh() {
   const sHex* hex = game ? game->controller.selectedHex : nullptr;
   cJednostka* unit = hex ? hex->unit : nullptr;
   selectedUnit = unit;
-  const int category = unit ? unit->category : -1, unitId = unit ? unit->id : -1;
-  const bool newUnit = category != shownCategory_ || unitId != shownId_;
-  shownCategory_ = category;
-  shownId_ = unitId;
-
   auto field = [this](int id, const std::wstring& text, const std::wstring& hint) {
     if (auto* e = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) {
       e->SetContents(text.c_str());
@@ -250,9 +245,14 @@ void cUnitPanel::Refresh() {
   const cCountry* acting = game->controller.country;
   const bool own = acting && unit->country == acting->id;
 
+  // The picture is loaded once per unit; again only when the fleets dialog
+  // filled the shared slot with a ship meanwhile.
   cTextureSlot& slot = g_TextureSlots[kPictureSlot];
-  // The fleets dialog fills the same slot with its ships.
-  if (newUnit || slot.fileName() != pictureFile_) LoadPicture(*unit);
+  if (unit->category != pictureCategory_ || unit->id != pictureId_ || slot.fileName() != pictureFile_) {
+    LoadPicture(*unit);
+    pictureCategory_ = unit->category;
+    pictureId_ = unit->id;
+  }
   if (picture) {
     picture->texture = slot.texture();
     picture->Show(slot.texture() != nullptr);

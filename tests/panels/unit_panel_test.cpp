@@ -233,6 +233,16 @@ TEST_F(UnitPanelTest, TheSameUnitSelectedAgainKeepsItsPictureWithoutLoadingItAga
   Select(other);
   Select(own_);
   EXPECT_EQ(folder_.Count(loaded), 3);
+
+  // A unit selected while unseen gets its own picture once it is seen.
+  cJednostkaLadowa* spotted = world_->Land(2, UNIT_INFANTRY_DIVISION, 6, 3, 4);
+  const std::string spottedFile = "U" + std::to_string(spotted->id) + ".png";
+  Picture(spottedFile);
+  spotted->visibility = 2;
+  Select(spotted);
+  spotted->visibility = 5;
+  Panel().Refresh();
+  EXPECT_NE(slot.fileName().find(text::Utf8ToWide(spottedFile)), std::wstring::npos) << slot.fileName();
 }
 
 TEST_F(UnitPanelTest, DisbandingAsksFirstThenRefundsHalfTheStrengthAtTheReplacementPrice) {

@@ -14,6 +14,7 @@
 #include "platform/gfx_offscreen.h"
 #include "platform/sdl_framework.h"
 #include "shell/audio_test_util.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
@@ -84,8 +85,10 @@ TEST(UnitPanelScreenshot, AGermanDivisionFillsThePanelAndItsCommanderButtonOpens
   DeletePendingScreens();
   fw::FrameMoveFn frameMove = fw::GetCallbackFrameMove();
   ASSERT_NE(frameMove, nullptr);
+  // The game's clock runs on from call to call, so the view glides on.
+  int frameCount = 0;
   auto frames = [&] {
-    for (int frame = 0; frame < 60; ++frame) frameMove(dev, frame * 0.1, 0.1f);
+    for (int frame = 0; frame < 60; ++frame, ++frameCount) frameMove(dev, frameCount * 0.1, 0.1f);
   };
   frames();
   ASSERT_EQ(game->GetGameState(), kStateHumanTurn);
@@ -105,6 +108,8 @@ TEST(UnitPanelScreenshot, AGermanDivisionFillsThePanelAndItsCommanderButtonOpens
   EXPECT_EQ(PanelField(*g_UnitPanel, 358), L"Germany");
   EXPECT_NE(PanelField(*g_UnitPanel, 360), L"-");
   EXPECT_NE(PanelField(*g_UnitPanel, 374), L"-");
+  // The mouse rests mid-screen, away from the edges that scroll the map.
+  g_Cursor.TrackMouse(false, false, 512, 384);
   game->map->CenterAtHex(unit->x, unit->y);
   frames();
   for (int frame = 0; frame < 2; ++frame) RenderFrame(dev, frame, 1.0f);
