@@ -206,8 +206,20 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     ++steps;  // 2: the second attacker stands beside the defender
 
     // The first attacker, then the defender, then the second attacker.
-    BattleClickHex(f.ax, f.ay);
-    if (!p.Until(L"Player action: new assault plan created", [&] { BattleClickHex(f.dx, f.dy); })) return;
+    // A map click is answered at the next frame: the defender is clicked only
+    // once the attacker is the selection, or both clicks land in one frame.
+    auto attackerSelected = [&] {
+      const sHex* hex = g_Game->controller.selectedHex;
+      return hex && hex->x == f.ax && hex->y == f.ay;
+    };
+    if (!p.Until(L"Player action: new assault plan created", [&] {
+          if (!BattleWaitFor(attackerSelected, 1)) {
+            BattleClickHex(f.ax, f.ay);
+            BattleWaitFor(attackerSelected, 50);
+          }
+          BattleClickHex(f.dx, f.dy);
+        }))
+      return;
     ++steps;  // 3
     if (!p.Until(L"Player action: Unit added to assault plan", [&] { BattleClickHex(bx, by); })) return;
     ++steps;  // 4

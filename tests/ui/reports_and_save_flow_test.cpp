@@ -152,8 +152,20 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     }
     if (ax < 0) return;
     FlowWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-    FlowClickHex(ax, ay);
-    if (!p.Until(L"Player action: new assault plan created", [&] { FlowClickHex(dx, dy); })) return;
+    // A map click is answered at the next frame: the defender is clicked only
+    // once the attacker is the selection, or both clicks land in one frame.
+    auto attackerSelected = [&] {
+      const sHex* hex = g_Game->controller.selectedHex;
+      return hex && hex->x == ax && hex->y == ay;
+    };
+    if (!p.Until(L"Player action: new assault plan created", [&] {
+          if (!FlowWaitFor(attackerSelected, 1)) {
+            FlowClickHex(ax, ay);
+            FlowWaitFor(attackerSelected, 50);
+          }
+          FlowClickHex(dx, dy);
+        }))
+      return;
     if (!p.Until(L"===REPORTS ADDED===", [&] { FlowClickHex(dx, dy); })) return;
     ++steps;  // 1: the battle was fought
     FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
