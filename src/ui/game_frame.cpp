@@ -122,19 +122,24 @@ void OnGameFrameMove(Device* /*device*/, double time, float elapsed) {
   // A drag let go since the last frame is still the drag's: the view stays
   // where it was released, even on the screen edge.
   const bool dragging = g_Cursor.rightDragging || g_Cursor.rightReleased;
-  if (active && (state == kStateHumanTurn || state == kStateHumanMove) && !ControlUnderMouse() && !dragging) {
-    if (map) ScrollByEdgeAndKeys(*map, time);
-    ShowOrderModeHint();
+  // The view and the bar's hint are read by the worker under the game lock.
+  bool clicked = false;
+  {
+    cGameLockGuard lock;
+    if (active && (state == kStateHumanTurn || state == kStateHumanMove) && !ControlUnderMouse() && !dragging) {
+      if (map) ScrollByEdgeAndKeys(*map, time);
+      ShowOrderModeHint();
+    }
+    if (map) {
+      sMapDrag drag;
+      const bool dragged = TakeMapDrag(drag);
+      const float x = map->viewX, y = map->viewY, scale = g_MapScale;
+      clicked = map->AnimateView(elapsed, dragged ? &drag : nullptr);
+      if (map->viewX != x || map->viewY != y || g_MapScale != scale) fw::NoteActivity();
+    }
   }
   g_previousX = g_previousY = time;
-
-  if (map) {
-    sMapDrag drag;
-    const bool dragged = TakeMapDrag(drag);
-    const float x = map->viewX, y = map->viewY, scale = g_MapScale;
-    if (map->AnimateView(elapsed, dragged ? &drag : nullptr)) AnswerMapClick(*game);
-    if (map->viewX != x || map->viewY != y || g_MapScale != scale) fw::NoteActivity();
-  }
+  if (clicked) AnswerMapClick(*game);
   // A walking unit and the worker's turn change the picture without input.
   if (state == kStateHumanMove || state == kStateComputerMove || !WorkerIdle()) fw::NoteActivity();
   AnimateUnitMove();

@@ -183,6 +183,8 @@ public:
     if (g_AttackPanel) g_AttackPanel->UpdateOdds();
   }
   bool SetInfoMessage(const std::wstring& text) override {
+    // The worker writes the bar's line too (the supply pass's progress).
+    cGameLockGuard lock;
     cInfoPanel* bar = g_InfoPanel;
     if (!bar) return false;
     bar->SetMessage(text);
