@@ -1,6 +1,7 @@
 // The loading sequence: an empty game first, then the folder's description
 // and tables, then everything derived from them and the scenario's own
 // files, then what only a new scenario or only a saved game needs.
+#include "files/game_lifetime.h"
 #include "files/game_loader.h"
 
 #include <algorithm>

@@ -9,35 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "world/scenario_info.h"
+
 class cGame;
-
-// One play-by-e-mail player; countries name their player by `id`.
-struct sPbemPlayer {
-  int32_t id = 0;  // 1-based, the number in the key
-  std::wstring name;
-  std::wstring email;
-};
-
-// The members of the game that Info.ini carries. The initial values are the
-// ones a missing file or key gives, and the game starts from the same.
-struct sInfoIniData {
-  int impulse = 0;
-  int month = 0;
-  int year = 0;
-  std::wstring scenarioName = L"unknown";  // the folder under data\scenarios
-  int turnCounter = 0;
-  int turnsLeft = 0;
-  bool isPbemGame = false;
-  std::wstring pbemGameName = L"unknown";
-  std::vector<sPbemPlayer> pbemPlayers;
-  bool pbemEventsByAI = false;
-  float savedGameVersion = 1.0f;
-  int displayedDay = 1;
-  int displayedMonth = 0;
-  int displayedYear = 0;
-  int smallUnitsSize = 0;  // the size number in unit type texts, less one
-  int largeUnitsSize = 1;
-};
 
 // Players read back from a play-by-e-mail folder.
 inline constexpr int kMaxPbemPlayers = 8;

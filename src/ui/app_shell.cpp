@@ -1,3 +1,4 @@
+#include "files/game_lifetime.h"
 #include "ui/app_shell.h"
 
 #include <ctime>

@@ -55,7 +55,8 @@ public:
   void Destroy(bool killCarriedUnit);
 
   // With `battleIcons` the sea-battle grid's icons show for `side` (0 or 1).
-  // Drawn by the map drawing; until it is in, nothing is drawn.
+  // On the map a ship shows neither battle icons nor a side.
+  void DrawCounter(float x, float y, float depth, int phase) override;
   void DrawCounter(float x, float y, float depth, bool battleIcons, int side);
   void DrawCounterInRect(float left, float top, float right, float bottom);
 

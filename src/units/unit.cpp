@@ -235,11 +235,6 @@ void cUnit::UpdateVisibilityFor(const cCountry* viewer) {
 
 // --- cJednostka ---------------------------------------------------------------
 
-void cJednostka::ChangeLevel(int delta) {
-  if (level + delta > 0) level += delta;
-  RecalculateEffectiveness();
-}
-
 void cJednostka::Unfreeze() {
   freezeCounter = 0;
   ResetActionPoints();

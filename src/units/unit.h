@@ -85,6 +85,11 @@ public:
   // Takes the unit out of the game and deletes it: nothing of it may be used
   // after the call.
   virtual void Kill() {}
+  // The counter on the map at (x, y) and `depth`; the parity of the
+  // animation phase (0..5) makes the markers blink.
+  virtual void DrawCounter(float x, float y, float depth, int phase) = 0;
+  // Where the unit draws its supply from; (-1, -1) for a unit without one.
+  virtual void GetSupplySource(int& x, int& y) const { x = y = -1; }
 
   // At most 99 characters, kept as they stand ("%d" included).
   void SetName(std::wstring_view text);
@@ -144,6 +149,10 @@ public:
   int MarkDeploymentHexes(bool mark) override = 0;
   int ComputeMovementRange(bool quiet) override = 0;
 
+  void GetSupplySource(int& x, int& y) const override {
+    x = supplySourceX;
+    y = supplySourceY;
+  }
   virtual void SetSupplySourceX(int column) { supplySourceX = column; }
   virtual void SetSupplySourceY(int row) { supplySourceY = row; }
   virtual void SetSupply(int level) { supply = level; }
@@ -159,9 +168,6 @@ public:
   virtual bool IsInMovementRange(int column, int row) = 0;
   virtual float GetEffectiveStrengthPoints() = 0;
   virtual bool MoveAside() = 0;
-  // The counter on the map at (x, y) and `depth`; the parity of the
-  // animation phase (0..5) makes the markers blink.
-  virtual void DrawCounter(float x, float y, float depth, int phase) = 0;
   // The same counter scaled into a dialog's rectangle.
   virtual void DrawCounterInRect(float left, float top, float right, float bottom) = 0;
   // The predicates write their hint into `hint` when it is given.
@@ -183,7 +189,10 @@ public:
   virtual void MoveToReservePool() = 0;
 
   // Adds the delta when the level stays above 0.
-  void ChangeLevel(int delta);
+  void ChangeLevel(int delta) {
+    if (level + delta > 0) level += delta;
+    RecalculateEffectiveness();
+  }
   void MoveStrategically(int column, int row);
   void Unfreeze();
   void ClearReachableHexes() { movementRange.clear(); }

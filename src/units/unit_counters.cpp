@@ -189,6 +189,10 @@ void cJednostkaLotnicza::DrawCounterInRect(float left, float top, float right, f
 
 // --- Naval ----------------------------------------------------------------------
 
+void cJednostkaMorska::DrawCounter(float x, float y, float depth, int /*phase*/) {
+  DrawCounter(x, y, depth, false, 0);
+}
+
 void cJednostkaMorska::DrawCounter(float x, float y, float depth, bool battleIcons, int side) {
   Sprite* sprite = draw::SharedSprite();
   const sUnitSpriteSet* set = g_SelectedNavalSet;

@@ -237,42 +237,6 @@ void cCountry::GetSavedMapView(float& x, float& y, float& zoom) const {
   zoom = savedMapView[2];
 }
 
-void cCountry::KillAllLandUnits() {
-  if (!g_Game) return;
-  while (g_Game->KillFirstLandUnitOfCountry(id)) {}
-  while (g_Game->KillFirstTransportedLandUnitOfCountry(id)) {}
-  while (g_Game->KillFirstAmphibiousLandUnitOfCountry(id)) {}
-}
-
-void cCountry::KillAllAirUnits() {
-  if (!g_Game) return;
-  while (g_Game->KillFirstAirUnitOfCountry(id)) {}
-}
-
-void cCountry::KillAllNavalUnits() {
-  if (!g_Game) return;
-  while (g_Game->KillFirstNavalUnitOfCountry(id)) {}
-}
-
-void cCountry::RecalculateUnitsVisibility() {
-  LogLine(L"Recalculating units visibility");
-  if (!g_Game) return;
-  const bool seeAll = g_Settings.fogOfWar == 0;
-  for (const auto& u : g_Game->landUnits) u->visibility = seeAll ? 6 : 0;
-  for (const auto& u : g_Game->airUnits) u->visibility = seeAll ? 6 : 0;
-  if (!seeAll) {
-    auto spot = [&](cUnit& u) {
-      if (u.country != id && !IsAlliedWith(u.country)) return;
-      u.visibility = 6;
-      u.RevealUnitsAround(false);
-    };
-    for (const auto& u : g_Game->landUnits) spot(*u);
-    for (const auto& u : g_Game->airUnits) spot(*u);
-    for (cUnit* u : discoveredUnits) u->visibility = std::max<int32_t>(u->visibility, 3);
-  }
-  // The sea zones' view comes with the sea graph.
-}
-
 int sUnitCounts::TypeEntry(int type) {
   if (type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION) return kTypes + type;
   if (type >= UNIT_FIGHTER && type <= UNIT_STRATEGIC_BOMBER) return kTypes + 7 + (type - UNIT_FIGHTER);

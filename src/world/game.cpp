@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "events/event_manager.h"
-#include "files/game_saver.h"
 #include "platform/device.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
-#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/draw_objects.h"
 #include "shell/game_lock.h"
@@ -16,12 +12,7 @@
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/texture_slot.h"
-#include "units/air_unit.h"
 #include "units/commander.h"
-#include "units/convoy_manager.h"
-#include "units/fleet.h"
-#include "units/land_unit.h"
-#include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/computer_player.h"
 #include "world/country.h"
@@ -38,8 +29,6 @@ namespace {
 constexpr int kLayoutMinimap = 315;
 constexpr int kLayoutInfoBar = 331;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
-// The menus' wallpaper slot that the game fills with the pause wallpaper.
-constexpr int kPauseWallpaperSlot = 10;
 
 void InstallPlayCallbacks() { GameScreens().InstallPlayCallbacks(); }
 
@@ -73,120 +62,6 @@ void ClearLayoutRect(Device* device, int entry, int grow, int growFar) {
 
 }  // namespace
 
-
-cGame* BeginGameLoad() {
-  DeleteTheGame();
-  g_Game = new cGame();
-  tables::SetGameTeardown(&DeleteTheGame);
-  return g_Game;
-}
-
-void DeleteTheGame() {
-  cGame* game = g_Game;
-  if (!game) return;
-  // The teardown stops the worker first, so no other thread still reads the
-  // pointer when it is cleared.
-  game->TearDown();
-  g_Game = nullptr;
-  delete game;
-}
-
-cGame::cGame() : flags(kFlagCount, 0) {
-  rules.SetDefaults();
-  eventManager = new cEventManager();
-  autoEventsRepository = new cAutoEventsRepository();
-  reportManager = new cReportManager();
-}
-
-cGame::~cGame() { TearDown(); }
-
-void cGame::TearDown() {
-  if (tornDown_) return;
-  tornDown_ = true;
-  LogLine(L"----- Ending game ----");
-  gameState.store(kStateTeardown);
-  LogF(L"---- Game state = %i", static_cast<int>(kStateTeardown));
-  LogLine(L"Closing thread");
-  // Nothing below may run beside the worker.
-  StopWorkerThread();
-  // The panels hold hexes and units; they let go before anything they show.
-  GameScreens().ReleasePanels();
-
-  LogLine(L"Destroying textures");
-  g_TextureSlots[kPauseWallpaperSlot].Release();
-  for (cCountry* country : countries) {
-    if (cTextureSlot* flag = country->GetFlagTexture()) flag->Release();
-    if (cTextureSlot* units = country->GetUnitsTexture()) units->Release();
-  }
-  LogLine(L"Destroying fonts");
-  GameScreens().FontsLost();
-  LogLine(L"Saving settings");
-  // The zoom the player leaves the map at is the one the next game opens with.
-  if (map) g_Settings.mapZoom = g_MapScale;
-  SaveZoomSetting();
-  savedGameVersion = -1.0f;
-
-  // Units, cities and countries keep hex coordinates and ids rather than
-  // pointers into one another, and their destructors touch nothing else, so
-  // each kind can go in the logged order, the map first.
-  humanViewCountry = nullptr;
-  controller.country = nullptr;
-  LogLine(L"Destroing map");
-  delete map;
-  map = nullptr;
-  // The graphs and groups point at cities; they go with them.
-  LogLine(L"Destroying cities");
-  cityGraph = cCityGraph();
-  controller.worldGroups = cWorldLandGroups();
-  cities.clear();
-  LogLine(L"Destroying land units");
-  for (cCountry* country : countries) country->discoveredUnits.clear();
-  landUnits.clear();
-  landUnitsOnTransports.clear();
-  landUnitsOnAmphibious.clear();
-  LogLine(L"Destroying air units");
-  airUnits.clear();
-  LogLine(L"Destroying naval units");
-  DestroyAll(navalUnits);
-  LogLine(L"Destroying fleets");
-  DestroyAll(fleets);
-  LogLine(L"Destroying countries");
-  countries.clear();
-  LogLine(L"Destroying AI");
-  countryAIs.clear();
-  LogLine(L"Destroying events repository");
-  delete autoEventsRepository;
-  autoEventsRepository = nullptr;
-  LogLine(L"Destroying strategic moves manager");
-  delete strategicMovesManager;
-  strategicMovesManager = nullptr;
-  LogLine(L"Destroying events manager");
-  delete eventManager;
-  eventManager = nullptr;
-  LogLine(L"Destroying convoys manager");
-  if (convoyManager) convoyManager->Clear();
-  delete convoyManager;
-  convoyManager = nullptr;
-  LogLine(L"Destroying reports manager");
-  delete reportManager;
-  reportManager = nullptr;
-  LogLine(L"Destroying unit names");
-  std::vector<uint8_t>().swap(unitNamesText);
-  LogLine(L"---- Destroying done");
-
-  // What is left: the saver, the reserve pools, the commanders and the plain
-  // records.
-  ForgetGameSaver(gameSaver);
-  delete gameSaver;
-  gameSaver = nullptr;
-  DestroyAll(reservePool);
-  DestroyAll(navalReservePool);
-  commanders.clear();
-  pbemPlayers.clear();
-  seaBattleSummaries.clear();
-  seaGraph = cSeaGraph();
-  relations = cRelations();
-}
 
 void cGame::SetGameState(int state) {
   gameState.store(state);
@@ -247,72 +122,6 @@ void cGame::SelectMusic() {
     if (c && c->humanControlled && music->SelectPlaylist(c->id)) return;
   }
   music->SelectPlaylist(-1);
-}
-
-void cGame::StartGame() {
-  GameScreens().LoadPauseWallpaper();
-
-  LogLine(L"============== Starting game ==============");
-  if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
-  LogLine(L"Updating units appearance");
-  LogLine(L"Updating cities appearance");
-  LogLine(L"Updating minimapr 2nd layer");
-  if (map) map->PaintMinimapOwnership();
-  controller.ClearSelection();
-  LogLine(L"Initializing music");
-  SelectMusic();
-
-  LogLine(L"Closing menu");
-  AcquireGameLock(__FILE__, __LINE__);
-  GameScreens().CloseMenuForPlay();
-  LogLine(L"Setting callbacks");
-  InstallPlayCallbacks();
-  ReleaseGameLock(__FILE__, __LINE__);
-  LogLine(L"============== Enjoy your game :)");
-
-  // The computer phase starts with the human's view: the first human country.
-  auto startComputerPhase = [&] {
-    if (!humanViewCountry) {
-      for (cCountry* c : countries) {
-        if (c->humanControlled) {
-          humanViewCountry = c;
-          break;
-        }
-      }
-    }
-    if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
-    SwitchToComputerTurn();
-  };
-  cCountry* acting = controller.country;
-  if (!acting) {
-    // A game saved when every country had acted: the computer phase closes
-    // the impulse, and the new one starts as any other.
-    const bool impulseDone = std::any_of(countries.begin(), countries.end(),
-                                         [](const cCountry* c) { return c->isActive && c->finishedTurn; });
-    if (!impulseDone) {
-      LogLine(L"ERROR: no country to act; the game cannot start");
-      return;
-    }
-    LogLine(L"Every country has acted in this impulse; it ends before play");
-    startComputerPhase();
-    return;
-  }
-  auto dummyCheck = [&](bool centre) {
-    if (acting->IsDummy()) {
-      g_EventsCheckRequested.store(true);
-    } else if (centre) {
-      controller.CenterOnCurrentCountry(true);
-    }
-  };
-  dummyCheck(true);
-  if (!acting->humanControlled) {
-    startComputerPhase();
-  } else {
-    humanViewCountry = acting;
-    SwitchToPlayerTurn();
-    dummyCheck(gameMode != 1);
-  }
-  // In view-point mode the view sequence starts here once it exists.
 }
 
 bool cGame::ValidateHexCountryIds() {

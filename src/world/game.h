@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "files/info_ini.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "world/city.h"
@@ -19,6 +18,7 @@
 #include "world/owning_vector.h"
 #include "world/relations.h"
 #include "world/rules_constants.h"
+#include "world/scenario_info.h"
 #include "world/sea_graph.h"
 
 class CDXUTControl;
@@ -238,10 +238,3 @@ private:
 // The one game; null while there is none.
 extern cGame* g_Game;
 
-
-// Loading builds an empty, valid game first and fills it in a separate step;
-// this makes the empty game the one game (after tearing down any other) and
-// installs DeleteTheGame as the teardown of the loaders' fatal exit.
-cGame* BeginGameLoad();
-// Tears down and deletes the one game, if any; a second call does nothing.
-void DeleteTheGame();

@@ -26,9 +26,11 @@ void ChangeLevelOnHex(sHex& h, int delta) {
 int CountryOf(const cUnit* u) { return u ? u->country : 0; }
 bool IsAir(const cUnit* u) { return u && u->category == UNIT_CATEGORY_AIR; }
 void Supply(const cUnit* u, int& x, int& y) {
-  const cJednostka* unit = dynamic_cast<const cJednostka*>(u);
-  x = unit ? unit->supplySourceX : -1;
-  y = unit ? unit->supplySourceY : -1;
+  if (u) {
+    u->GetSupplySource(x, y);
+  } else {
+    x = y = -1;
+  }
 }
 float AirRatio(const cCountry&, int, int) { NotYet(L"the air superiority ratio"); return -1.0f; }
 

@@ -11,7 +11,6 @@
 #include "shell/table_io.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
-#include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_unit.h"
@@ -281,36 +280,6 @@ void sWezelGrafuMorz::RemoveFleetFromCounts(const cFleet* fleet) {
     }
   }
   ChooseMarkerShips(true, false);
-}
-
-cUnit* sWezelGrafuMorz::FindInterceptor(int attackerCountryId) {
-  LogF(L"Searching for interceptor while attacking sea node: %s)", name);
-  if (!g_Game) return nullptr;
-  cUnit* best = nullptr;
-  int bestPower = -1;
-  auto consider = [&](cUnit* u, int power) {
-    LogF(L"Possible interceptor: %s, power: %i", u->name, power);
-    if (power > bestPower) {
-      LogLine(L"Interceptor above is best so far!");
-      bestPower = power;
-      best = u;
-    }
-  };
-  auto atWar = [&](int c) { return IsAtWar(c, attackerCountryId); };
-  for (const auto& ship : g_Game->navalUnits) {
-    if (ship->type != UNIT_AIRCRAFT_CARRIER || !ship->fleet || ship->fleet->seaNode != id) continue;
-    if (ship->hitPoints < ship->Rules().Int(156) || !atWar(ship->country)) continue;
-    consider(ship.get(), ship->hitPoints);
-  }
-  LogLine(L"Searching for interceptor from land based airunit");
-  for (const auto& air : g_Game->airUnits) {
-    if (air->type != UNIT_FIGHTER || !atWar(air->country) || !air->IsSeaNodeInRange(id)) continue;
-    if (air->strength <= air->Rules().Int(14, 1) / 2) continue;
-    consider(air.get(), air->strength + g_Game->rules.SupplyBand(sRulesConstants::eSupplyTable::C, air->supply) +
-                            air->level);
-  }
-  LogLine(best ? L"Searching for interceptor finished" : L"Searching for interceptor finished, no interceptor found");
-  return best;
 }
 
 void sWezelGrafuMorz::SufferBombardment(sCombatResult*, cUnit*, sHex*) {

@@ -26,9 +26,9 @@ constexpr int kRowMapObjects = 13;
 constexpr int kRowUnits = 14;
 constexpr int kTooltipLayoutId = 15;
 
-void DrawShip(cJednostkaMorska* ship, float x, float y) {
+void DrawShip(cUnit* ship, float x, float y) {
   const DynamicQuads dynamic;
-  if (ship && g_Settings.showUnit) ship->DrawCounter(x, y, Depth(kRowUnits), false, 0);
+  if (ship && g_Settings.showUnit) ship->DrawCounter(x, y, Depth(kRowUnits), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "files/game_lifetime.h"
 #include "files/game_loader.h"
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"

@@ -10,6 +10,7 @@
 
 #include "events/event_manager.h"
 #include "files/demo_load_fixture.h"
+#include "files/game_lifetime.h"
 #include "platform/text.h"
 #include "shell/text_base.h"
 #include "world/game.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/fatal_catch.h"
+#include "files/game_lifetime.h"
 #include "files/game_loader.h"
 #include "shell/log_capture.h"
 #include "test_util.h"

@@ -1,6 +1,7 @@
 // The loading sequence on the built demo scenario: the progress it reports,
 // the game it builds, the placement checks, and fatal errors that tear the
 // partly built game down without a leak.
+#include "files/game_lifetime.h"
 #include "files/game_loader.h"
 #include "world/game_screens.h"
 

@@ -2,6 +2,7 @@
 // loads back and saves to the same bytes, a failure at any step leaves the
 // previous save as it was, and save names become one folder of data/save or
 // nothing.
+#include "files/game_lifetime.h"
 #include "files/game_saver.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/demo_load_fixture.h"
+#include "files/game_lifetime.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "world/country.h"

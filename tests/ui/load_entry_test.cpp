@@ -1,5 +1,6 @@
 // What the scenario settings screen asks of a loaded game: the minimap
 // picture and, for a saved game, the scenario's map decorations.
+#include "files/game_lifetime.h"
 #include "ui/load_entry.h"
 
 #include <gtest/gtest.h>

@@ -4,16 +4,17 @@
 
 #include "ai/country_ai.h"
 #include "files/fatal_catch.h"
+#include "files/game_lifetime.h"
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
+#include "screens_scope.h"
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
 #include "units/commander.h"
 #include "units/land_unit.h"
-#include "screens_scope.h"
 #include "world/game_screens.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "shell/console_log.h"
-#include "units/air_unit.h"
+#include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/table_io.h"
+#include "units/air_unit.h"
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"

@@ -1,15 +1,19 @@
 // Whole territories changing hands: the return of occupied land at peace,
-// the annexation of a surrendered country, and the scripted hand-overs of a
-// country's land or of a stripe of hexes. Each runs on whichever thread
+// the annexation of a surrendered country, the scripted hand-overs of a
+// country's land or of a stripe of hexes, and the fleets that leave a port
+// changing hands. Each runs on whichever thread
 // calls it and takes the game lock for each change only.
 #include "platform/text.h"
 #include "shell/console_log.h"
-#include "shell/text_base.h"
-#include "units/unit.h"
 #include "shell/game_lock.h"
+#include "shell/text_base.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -139,4 +143,24 @@ void cMap::ChangeStripeControllerAndOwner(int x, int y, int count, int countryId
 
 void cMap::ChangeStripeControllerOwnerAndOriginalOwner(int x, int y, int count, int countryId) {
   if (g_Game) ChangeStripe(*this, x, y, count, countryId, true);
+}
+
+void cMap::RetreatFleetsFromCapturedPort(int x, int y) {
+  if (!g_Game || !IsInside(x, y)) return;
+  const cCity* city = GetHex(x, y)->city;
+  if (!city || !city->IsPort()) return;
+  const int node = g_Game->seaGraph.FindNodeAtMainHex(x, y);
+  if (node < 0) {
+    // Bad scenario data, found in play: the port changes hands and its
+    // fleets stay where they are.
+    LogLine(text::Format(TextBase().GetText("critical_error!_port_%s_(%i,%i)_not_found_in_sea_graph!"), city->name, x,
+                         y));
+    return;
+  }
+  for (const auto& fleet : g_Game->fleets) {
+    if (fleet->seaNode != node) continue;
+    // A fleet with no sea zone beside its port stays in it.
+    if (!fleet->LeaveEnemyPort())
+      LogLine(text::Format(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet->name));
+  }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "rules/combat_result.h"
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
@@ -15,6 +14,7 @@
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
 namespace {
@@ -182,4 +182,34 @@ void sHex::SufferAirBombardment(sCombatResult* result, cUnit* attacker) {
   } else {
     Append(text, "report_bombardment_no_port", L"\n\n");
   }
+}
+
+cUnit* sWezelGrafuMorz::FindInterceptor(int attackerCountryId) {
+  LogF(L"Searching for interceptor while attacking sea node: %s)", name);
+  if (!g_Game) return nullptr;
+  cUnit* best = nullptr;
+  int bestPower = -1;
+  auto consider = [&](cUnit* u, int power) {
+    LogF(L"Possible interceptor: %s, power: %i", u->name, power);
+    if (power > bestPower) {
+      LogLine(L"Interceptor above is best so far!");
+      bestPower = power;
+      best = u;
+    }
+  };
+  auto atWar = [&](int c) { return IsAtWar(c, attackerCountryId); };
+  for (const auto& ship : g_Game->navalUnits) {
+    if (ship->type != UNIT_AIRCRAFT_CARRIER || !ship->fleet || ship->fleet->seaNode != id) continue;
+    if (ship->hitPoints < ship->Rules().Int(156) || !atWar(ship->country)) continue;
+    consider(ship.get(), ship->hitPoints);
+  }
+  LogLine(L"Searching for interceptor from land based airunit");
+  for (const auto& air : g_Game->airUnits) {
+    if (air->type != UNIT_FIGHTER || !atWar(air->country) || !air->IsSeaNodeInRange(id)) continue;
+    if (air->strength <= air->Rules().Int(14, 1) / 2) continue;
+    consider(air.get(), air->strength + g_Game->rules.SupplyBand(sRulesConstants::eSupplyTable::C, air->supply) +
+                            air->level);
+  }
+  LogLine(best ? L"Searching for interceptor finished" : L"Searching for interceptor finished, no interceptor found");
+  return best;
 }

@@ -1,0 +1,77 @@
+// The first frame of play after loading: the view, the music and the hand-over
+// to whichever side acts first.
+#include <algorithm>
+
+#include "rules/player_controller.h"
+#include "shell/console_log.h"
+#include "shell/game_lock.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/game_screens.h"
+#include "world/map.h"
+
+void cGame::StartGame() {
+  GameScreens().LoadPauseWallpaper();
+
+  LogLine(L"============== Starting game ==============");
+  if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
+  LogLine(L"Updating units appearance");
+  LogLine(L"Updating cities appearance");
+  LogLine(L"Updating minimapr 2nd layer");
+  if (map) map->PaintMinimapOwnership();
+  controller.ClearSelection();
+  LogLine(L"Initializing music");
+  SelectMusic();
+
+  LogLine(L"Closing menu");
+  AcquireGameLock(__FILE__, __LINE__);
+  GameScreens().CloseMenuForPlay();
+  LogLine(L"Setting callbacks");
+  GameScreens().InstallPlayCallbacks();
+  ReleaseGameLock(__FILE__, __LINE__);
+  LogLine(L"============== Enjoy your game :)");
+
+  // The computer phase starts with the human's view: the first human country.
+  auto startComputerPhase = [&] {
+    if (!humanViewCountry) {
+      for (cCountry* c : countries) {
+        if (c->humanControlled) {
+          humanViewCountry = c;
+          break;
+        }
+      }
+    }
+    if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
+    SwitchToComputerTurn();
+  };
+  cCountry* acting = controller.country;
+  if (!acting) {
+    // A game saved when every country had acted: the computer phase closes
+    // the impulse, and the new one starts as any other.
+    const bool impulseDone = std::any_of(countries.begin(), countries.end(),
+                                         [](const cCountry* c) { return c->isActive && c->finishedTurn; });
+    if (!impulseDone) {
+      LogLine(L"ERROR: no country to act; the game cannot start");
+      return;
+    }
+    LogLine(L"Every country has acted in this impulse; it ends before play");
+    startComputerPhase();
+    return;
+  }
+  auto dummyCheck = [&](bool centre) {
+    if (acting->IsDummy()) {
+      g_EventsCheckRequested.store(true);
+    } else if (centre) {
+      controller.CenterOnCurrentCountry(true);
+    }
+  };
+  dummyCheck(true);
+  if (!acting->humanControlled) {
+    startComputerPhase();
+  } else {
+    humanViewCountry = acting;
+    SwitchToPlayerTurn();
+    dummyCheck(gameMode != 1);
+  }
+  // In view-point mode the view sequence starts here once it exists.
+}

@@ -1,0 +1,35 @@
+// What a scenario's, a saved game's or a play-by-e-mail folder's Info.ini
+// tells the game, as plain records the game keeps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One play-by-e-mail player; countries name their player by `id`.
+struct sPbemPlayer {
+  int32_t id = 0;  // 1-based, the number in the key
+  std::wstring name;
+  std::wstring email;
+};
+
+// The members of the game that Info.ini carries. The initial values are the
+// ones a missing file or key gives, and the game starts from the same.
+struct sInfoIniData {
+  int impulse = 0;
+  int month = 0;
+  int year = 0;
+  std::wstring scenarioName = L"unknown";  // the folder under data\scenarios
+  int turnCounter = 0;
+  int turnsLeft = 0;
+  bool isPbemGame = false;
+  std::wstring pbemGameName = L"unknown";
+  std::vector<sPbemPlayer> pbemPlayers;
+  bool pbemEventsByAI = false;
+  float savedGameVersion = 1.0f;
+  int displayedDay = 1;
+  int displayedMonth = 0;
+  int displayedYear = 0;
+  int smallUnitsSize = 0;  // the size number in unit type texts, less one
+  int largeUnitsSize = 1;
+};
