@@ -360,11 +360,6 @@ void cJednostkaLadowa::KillWhileCarried() { Kill(); }
 // rules (rules/bombardment.cpp).
 
 
-bool cJednostkaLadowa::MoveAside() {
-  ShowNotYet(L"moving a unit aside (it needs the move path)");
-  return false;
-}
-
 // --- cMulberry -------------------------------------------------------------------
 
 void cMulberry::SetSupply(int) { supply = Rules().Int(48); }
