@@ -35,6 +35,13 @@ bool sEventOperand::Validate() {
   return true;
 }
 
+bool sEventOperand::IsValid() const {
+  // Validate on a copy: the checks are the load's own, and the record that
+  // the worker reads while the main thread draws is not written.
+  sEventOperand scratch(*this);
+  return scratch.Validate();
+}
+
 bool sEventOperand::MatchMethod(std::wstring_view name, int count) {
   if (method != name) return true;
   if (!CheckParameters(count)) return false;

@@ -356,15 +356,9 @@ void cJednostkaLadowa::KillWhileCarried() { Kill(); }
 
 // --- Parts of the land unit that come with later subsystems ----------------------
 
-void cJednostkaLadowa::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
-  ShowNotYet(L"bombardment of land units");
-}
+// TakeBombardment writes the combat result and the reports: it is with the
+// rules (rules/bombardment.cpp).
 
-
-bool cJednostkaLadowa::MoveAside() {
-  ShowNotYet(L"moving a unit aside (it needs the move path)");
-  return false;
-}
 
 // --- cMulberry -------------------------------------------------------------------
 
