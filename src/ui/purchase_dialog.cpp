@@ -75,6 +75,8 @@ int ProductionTime(const sRulesConstants& rules, int type) {
 // gets its id only when it is bought.
 template <typename T>
 std::unique_ptr<T> NewUncountedUnit(int32_t cGame::*counter) {
+  // The counter is the worker's too: it is put back under the lock.
+  cGameLockGuard lock;
   cGame* game = g_Game;
   const int32_t kept = game ? game->*counter : 0;
   std::unique_ptr<T> unit(new (std::nothrow) T());
