@@ -29,7 +29,6 @@ void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne a
 void AirBombardment(cUnit*, sHex&) { NotAvailableYet(L"air bombardment"); }
 void AirFight(cUnit*, sHex&) { NotAvailableYet(L"air fight"); }
 void NuclearStrike(cJednostka*, sHex&) { NotAvailableYet(L"nuclear bombardment"); }
-void DeployShip(cJednostka*, int) { NotAvailableYet(L"deployment of a ship"); }
 void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
 void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
 void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
@@ -270,9 +269,13 @@ void sClick::OtherOrders() {
     c.undo.Clear();
     ClearMarksBut(kMarkSelected);
   } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL && marked) {
-    if (cJednostka* unit = screens.UnitToDeploy()) {
-      if (mode == ORDER_DEPLOY_NAVAL) {
-        DeployShip(unit, SeaNodeAtMainHex());
+    cUnit* chosen = screens.UnitToDeploy();
+    auto* ship = dynamic_cast<cJednostkaMorska*>(chosen);
+    auto* unit = dynamic_cast<cJednostka*>(chosen);
+    // A ship is placed at the port whose marker hex was clicked.
+    if (mode == ORDER_DEPLOY_NAVAL ? ship != nullptr : unit != nullptr) {
+      if (ship) {
+        ship->DeployAtSeaNode(hex.markerSeaNode);
       } else {
         unit->visibility = 6;
         unit->DeployAt(column, row);
