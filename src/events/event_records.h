@@ -30,11 +30,25 @@ struct sEventOperand {
   // Exactly one of `method` and `constValue`, and an operand's required
   // parameters; each failure logs its own line.
   bool Validate();
+  // The same checks, leaving the record untouched: the run-time check before
+  // every evaluation, which reads while the main thread draws.
+  bool IsValid() const;
   // When `method` is `name`: its first `count` parameters must be set.
   // True for any other name.
   bool MatchMethod(std::wstring_view name, int count);
   bool CheckParameters(int count) const;
   bool HasAnyParameter() const;
+
+  // The value: the constant, or the named query of the running game. An
+  // argument that names nothing in the game (a country, sea node, commander,
+  // hex, flag, tech field or list position that does not exist, or a number
+  // outside the int range) gives 0 with one log line naming the XML line.
+  // Reads only, without the game lock; the developer's box is the exception:
+  // it is pushed under the lock and waited for without it.
+  double Resolve() const;
+
+private:
+  bool Check(bool& found) const;
 };
 
 // A comparison of two operands.
@@ -46,6 +60,10 @@ struct sEventExpression {
   std::wstring operatorText;
 
   bool ValidateOperator() const;
+  // Both operands and the operator are checked again (a failure is logged and
+  // the comparison is false; the game goes on), then the left operand is
+  // resolved before the right and the two doubles compared exactly.
+  bool Evaluate() const;
 };
 
 // "and" (all must hold) or "or" (one suffices) over comparisons and nested
@@ -58,6 +76,9 @@ struct sEventCondition {
   std::vector<sEventCondition> subConditions;
 
   bool IsEmpty() const { return expressions.empty() && subConditions.empty(); }
+  // Stops at the first comparison or nested condition that settles it. On
+  // the worker thread during the events check, without the game lock.
+  bool Evaluate() const;
 };
 
 // One named change of the game with its arguments.

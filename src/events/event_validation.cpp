@@ -6,7 +6,19 @@
 #include "shell/console_log.h"
 
 bool sEventOperand::Validate() {
-  matched = false;
+  bool found = false;
+  const bool ok = Check(found);
+  matched = ok && found;
+  return ok;
+}
+
+bool sEventOperand::IsValid() const {
+  bool found = false;
+  return Check(found);
+}
+
+bool sEventOperand::Check(bool& found) const {
+  found = false;
   const bool hasConst = constValue != kEventDoubleNotSet;
   if (method.empty() && !hasConst) {
     LogF(L"ERROR: operand element at line %i has neither 'method' nor 'constValue' attribute. It must have one of "
@@ -21,9 +33,11 @@ bool sEventOperand::Validate() {
     return false;
   }
   for (const sEventMethod& m : OperandMethods()) {
-    if (!MatchMethod(m.name, m.numbers)) return false;
+    if (method != m.name) continue;
+    if (!CheckParameters(m.numbers)) return false;
+    found = true;
   }
-  if (!matched && !hasConst) {
+  if (!found && !hasConst) {
     LogF(L"ERROR: operand element at line %i has unknown method (%s)", line, method);
     return false;
   }
