@@ -268,8 +268,8 @@ void sClick::OtherOrders() {
     screens.RefreshUnitPanel();
     c.undo.Clear();
     ClearMarksBut(kMarkSelected);
-  } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL && marked) {
-    cUnit* chosen = screens.UnitToDeploy();
+  } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL) {
+    cUnit* chosen = marked ? screens.UnitToDeploy() : nullptr;
     auto* ship = dynamic_cast<cJednostkaMorska*>(chosen);
     auto* unit = dynamic_cast<cJednostka*>(chosen);
     // A ship is placed at the port whose marker hex was clicked.
@@ -281,8 +281,10 @@ void sClick::OtherOrders() {
         unit->DeployAt(column, row);
       }
       c.undo.Clear();
-      if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
     }
+    // The units dialog hid for the pick: it comes back after a click off the
+    // marks too, or it would stay hidden with no order left to end it.
+    if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
   } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550) {
     if (marked && hex.markerSeaNode != 0) {
       MoveSelectedFleets(hex.markerSeaNode);

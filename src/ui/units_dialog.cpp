@@ -328,6 +328,7 @@ void cDialogJednostek::FillUnitList(int unitId) {
 }
 
 void cDialogJednostek::SelectUnit(int unitId) {
+  cGameLockGuard lock;
   CDXUTListBox* list = List(dialog);
   auto* button = Find<CDXUTButton>(dialog, kMainButton, kControlButton);
   if (!list || !button) return;
@@ -400,6 +401,9 @@ void cDialogJednostek::OnAutoCenterChanged() {
 }
 
 void cDialogJednostek::OnGuiEvent(UINT, int controlId, CDXUTControl* control) {
+  // The dialog's state and the world it changes are read by the frame and
+  // the worker under the lock; it is recursive, so the close below may take it again.
+  cGameLockGuard lock;
   if (controlId >= kFirstLandBox && controlId <= kLastNavalBox) {
     const int category = controlId < kFirstAirBox ? UNIT_CATEGORY_LAND
                          : controlId < kFirstNavalBox ? UNIT_CATEGORY_AIR
@@ -449,6 +453,7 @@ void cDialogJednostek::OnGuiEvent(UINT, int controlId, CDXUTControl* control) {
 }
 
 void cDialogJednostek::OnReactivated() {
+  cGameLockGuard lock;
   FillUnitList(-1);
   // A delay that waits for a click would leave the dialog hidden for good:
   // it comes back at once then.

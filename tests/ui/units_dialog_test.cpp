@@ -30,12 +30,14 @@
 #include "ui/input_routing.h"
 #include "units/air_unit.h"
 #include "units/commander.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -432,6 +434,75 @@ TEST_F(UnitsDialogTest, AChosenUnitThatLeftTheListsIsNeverUsed) {
   EXPECT_EQ(unitsSelectedUnit, nullptr);
   ClickHex(2, 3);
   EXPECT_EQ(game_.hex(2, 3).unit, nullptr);
+  EXPECT_EQ(Names(*d), std::vector<std::wstring>{L"Late"});
+}
+
+TEST_F(UnitsDialogTest, AClickOffTheMarksDeploysNothingAndBringsTheDialogBack) {
+  g_DelayValues[DELAY_HUMAN_DEPLOY_AFTER] = -1.0f;  // "wait for a click": nothing to click on a hidden dialog
+  unitsDialogMode = 1;
+  cDialogJednostek* d = Open();
+  Key(VK_DOWN);
+  d->OnGuiEvent(GuiEventButtonClicked, 502, Control(*d, 502));
+  ASSERT_EQ(game_.hex(7, 0).markBits & kMarkOrderTargets, 0);
+  ClickHex(7, 0);
+  EXPECT_EQ(game_.game().reservePool.size(), 2u);
+  EXPECT_EQ(game_.game().controller.orderMode, ORDER_NONE);
+  d->Tick(0.01f);
+  EXPECT_TRUE(d->dialog.GetVisible());
+  EXPECT_EQ(unitsSelectedUnit, late_) << "refilled";
+}
+
+TEST_F(UnitsDialogTest, AShipDeploysAtThePortWhoseMarkerWasClickedAndIsShownThere) {
+  sWezelGrafuMorz port;
+  port.id = 1;
+  port.name = L"Harbour";
+  port.portSize = port.maxPortSize = 99;
+  port.mainHexX = 0;
+  port.mainHexY = 0;
+  port.ownMarkerX = 1;
+  port.ownMarkerY = 0;
+  game_.game().seaGraph.nodes.push_back(port);
+  game_.hex(1, 0).markerSeaNode = 1;
+  auto owned = std::make_unique<cJednostkaMorska>();
+  cJednostkaMorska* ship = owned.get();
+  ship->SetName(L"Cruiser");
+  ship->SetType(UNIT_CRUISER);
+  ship->country = 1;
+  ship->id = 7;
+  ship->hitPoints = 3;
+  ship->maxHitPoints = 5;
+  ship->inReserve = true;
+  game_.game().navalReservePool.push_back(std::move(owned));
+
+  unitsDialogMode = 1;
+  cDialogJednostek* d = Open();
+  Key(VK_RIGHT);
+  Key(VK_RIGHT);
+  ASSERT_EQ(unitsSelectedUnit, ship);
+  Key(VK_RETURN);
+  cPlayerController& c = game_.game().controller;
+  EXPECT_EQ(c.orderMode, ORDER_DEPLOY_NAVAL);
+  ASSERT_NE(game_.hex(1, 0).markBits & kMarkOrderTargets, 0);
+  ClickHex(1, 0);
+  ASSERT_TRUE(ship->fleet);
+  EXPECT_EQ(ship->fleet->seaNode, 1);
+  EXPECT_EQ(ListOf(*d)->GetRowCount(), 0) << "the pool is empty now";
+
+  d->Tick(10.0f);
+  Key('M');
+  ASSERT_EQ(ListOf(*d)->GetRowCount(), 1);
+  EXPECT_EQ(ListOf(*d)->RowAt(0)->texts, (std::vector<std::wstring>{L"Cruiser", L"60% (3/5)", GetUnitTypeText(UNIT_CRUISER),
+                                                                    ship->fleet->name, L"Harbour", L" "}));
+  // Shown at the port's marker hex; a ship takes no order from here.
+  cMap& map = *game_.game().map;
+  map.targetX = map.targetY = -1.0f;
+  Key(VK_RETURN);
+  DeletePendingScreens();
+  EXPECT_TRUE(ModalDialogStack.empty());
+  EXPECT_EQ(c.orderMode, ORDER_NONE);
+  const std::pair<float, float> target{map.targetX, map.targetY};
+  map.CenterAtHex(1, 0);
+  EXPECT_EQ(target, std::make_pair(map.targetX, map.targetY));
 }
 
 TEST_F(UnitsDialogTest, TheBarsButtonOpensTheDialogForTheActingCountryAndClosesItWithThoseAbove) {
