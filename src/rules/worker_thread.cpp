@@ -19,6 +19,7 @@
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/worker_waits.h"
 
 namespace {
 
@@ -235,6 +236,8 @@ int StartWorkerThread() {
     g_wakeUp = false;
   }
   SetDialogWaitsCancelled(false);
+  // The units' computer moves wait through the worker's own waits.
+  SetWorkerWaits(&WaitWhileComputerMoveAnimates, &WorkerSleep);
   g_run.store(true);
   g_thread = std::thread([] { WorkerThreadMain(); });
   return 0;

@@ -361,11 +361,6 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
 }
 
 
-bool cJednostkaLadowa::MoveAside() {
-  ShowNotYet(L"moving a unit aside (it needs the move path)");
-  return false;
-}
-
 // --- cMulberry -------------------------------------------------------------------
 
 void cMulberry::SetSupply(int) { supply = Rules().Int(48); }

@@ -3,6 +3,8 @@
 // land unit but never moves or fights.
 #pragma once
 
+#include <array>
+
 #include "units/unit.h"
 
 class cJednostkaLadowa : public cJednostka {
@@ -59,6 +61,39 @@ public:
   // to see it, holding no lock while it waits.
   void AiLevelUp();
   void KillWhileCarried();
+
+  // --- The computer's orders, on the worker thread ---------------------------
+  // A move the player may watch leaves the unit's hex and builds its path
+  // under the game lock, then sets state 10 and waits, holding no lock, while
+  // the main thread walks it; false when the worker is stopped meanwhile.
+  //
+  // To the hex when it is in the computed movement range and free, else to
+  // the free entry nearest to it that is strictly nearer than the unit (the
+  // first on ties); false when there is none or it is the unit's own hex.
+  bool MoveTo(int column, int row);
+  // Computes the range and moves to the entry, among those that leave action
+  // points, nearest to the hex, the costlier on equal distance.
+  void MoveToward(int column, int row);
+  // A walk over friendly or enemy land from the unit toward its ultimate
+  // target, each step nearer; only when it reaches the target does the unit
+  // move (MoveTo the target). False, nothing moved, otherwise.
+  bool TryMoveToUltimateTarget();
+  // The cheapest free entry of the range that is not next to the hex and not
+  // one of the taken hexes; copied to `out` and taken as hex `index` (0..5).
+  // Unused taken slots hold (-1, -1).
+  bool FindApproachHex(int column, int row, std::array<sReachableHex, 6>& taken, sReachableHex& out, int index);
+  // Gives order `order` toward (column, row): over the city graph from the
+  // supply city (else the region city) when `hops` is above 1, the first
+  // city of the path as the target; directly otherwise. No path clears it.
+  void BuildOrderPath(int order, int column, int row, int hops);
+  // Land hops from the region city to the city on the hex; -1 when either is
+  // missing (the order is cleared when the hex has no city).
+  int CountHopsToCity(int column, int row);
+  // Chooses the hex of a strategic move next to `city` (the city's own hex
+  // or its first free friendly neighbour); the caller moves and pays.
+  bool TransferStrategically(const cCity* city, int& outColumn, int& outRow);
+  // No order: code 0 and every target (-1, -1).
+  void ClearAiOrder();
   bool CanSwapWith(const cJednostkaLadowa* other) const;
   void SwapWith(cJednostkaLadowa* other);
   bool HasRetreatHex() const;

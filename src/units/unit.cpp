@@ -147,8 +147,7 @@ float cUnit::GetCommandDistanceFactor() const {
 }
 
 cCity* cUnit::GetRegionCity() const {
-  LogLine(L"WARNING: the region city of a unit is not available yet (it needs the nearest-city grid)");
-  return nullptr;
+  return g_Game ? g_Game->controller.worldGroups.NearestCity(x, y) : nullptr;
 }
 
 void cUnit::UpdateCommanderInRange() {
