@@ -17,6 +17,8 @@
 #include "ui/purchase_dialog.h"
 #include "ui/research_dialog.h"
 #include "ui/statistics_dialog.h"
+#include "ui/units_dialog.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -87,7 +89,12 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
       ToggleDialog(cDialogZakupow::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogZakupow()); },
                    L"purchase dialog");
       return;
-    case 337: ToggleDialog(480, nullptr, L"units dialog"); return;
+    case 337:
+      ToggleDialog(cDialogJednostek::kId, [] {
+        const cCountry* acting = g_Game ? g_Game->controller.country : nullptr;
+        return static_cast<cDialog*>(cDialogJednostek::Create(acting ? acting->id : 0));
+      }, L"units dialog");
+      return;
     case 339:
       ToggleDialog(cDialogResearchu::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogResearchu()); },
                    L"research dialog");

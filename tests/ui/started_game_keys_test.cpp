@@ -1,7 +1,7 @@
 // The started demo game driven through the real entry and frame loop: the
 // bar's hot keys reach the game's commands, those of dialogs still to come
-// say so in the log, the purchase and research keys open their dialogs
-// (Escape closes them), and the log shows no failure on the way.
+// say so in the log, the purchase, research and units keys open their
+// dialogs (Escape closes them), and the log shows no failure on the way.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
+#include "ui/units_dialog.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     const wchar_t* line;
   };
   const Key keys[] = {
-      {SDLK_u, SDL_SCANCODE_U, L"WARNING: the units dialog is not available yet"},
       {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
       {SDLK_i, SDL_SCANCODE_I, L"WARNING: the hot-keys dialog is not available yet"},
   };
@@ -34,7 +34,8 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     SDL_Scancode code;
     int dialog;
   };
-  const DialogKey dialogKeys[] = {{SDLK_p, SDL_SCANCODE_P, 740}, {SDLK_t, SDL_SCANCODE_T, 790}};
+  const DialogKey dialogKeys[] = {
+      {SDLK_p, SDL_SCANCODE_P, 740}, {SDLK_t, SDL_SCANCODE_T, 790}, {SDLK_u, SDL_SCANCODE_U, cDialogJednostek::kId}};
   auto stacked = [](int id) {
     cGameLockGuard lock;
     return FindStackedDialogById(id) != nullptr;
@@ -72,6 +73,7 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   EXPECT_EQ(dialogsToggled.load(), static_cast<int>(std::size(dialogKeys)));
   EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the research dialog is not available yet"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: the units dialog is not available yet"), 0);
   // Known and harmless: a first start has no Settings.ini yet, and the movies
   // were taken away above.
   const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};
