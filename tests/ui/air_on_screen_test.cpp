@@ -100,11 +100,27 @@ bool AirIsLive(const cJednostkaLotnicza* unit) {
   return false;
 }
 
-// Selects the unit with a click, then, as the unit panel's icon does, marks
-// the order's targets and sets its mode; the marked hex nearest the unit
-// that `wanted` accepts, or (-1, -1).
-std::pair<int, int> AirPrepareOrder(cJednostkaLotnicza* unit, int mode, const std::function<int(cJednostkaLotnicza*)>& mark,
-                                    int32_t bit, const std::function<bool(const sHex&)>& wanted) {
+// An order as the unit panel's icon gives it: the unit's targets marked
+// with `bit` and the order mode set.
+struct sAirOrder {
+  cJednostkaLotnicza* unit;
+  int mode;
+  std::function<int(cJednostkaLotnicza*)> mark;
+  int32_t bit;
+};
+
+// Under the game lock: the marks laid again and the mode set; the count of targets.
+int AirArm(const sAirOrder& order) {
+  g_Game->map->ClearMarks(~kMarkSelected, true);
+  const int n = order.mark(order.unit);
+  g_Game->controller.orderMode = order.mode;
+  return n;
+}
+
+// Selects the unit with a click and arms the order; the marked hex nearest
+// the unit that `wanted` accepts, or (-1, -1).
+std::pair<int, int> AirPrepareOrder(const sAirOrder& order, const std::function<bool(const sHex&)>& wanted) {
+  cJednostkaLotnicza* unit = order.unit;
   int ux = 0, uy = 0;
   {
     cGameLockGuard lock;
@@ -118,19 +134,17 @@ std::pair<int, int> AirPrepareOrder(cJednostkaLotnicza* unit, int mode, const st
   bool selected = false;
   for (int attempt = 0; attempt < 4 && !selected; ++attempt) {
     AirCenterAndClick(ux, uy);
-    selected = AirWaitFor([&] { return g_Game->controller.selectedUnit == unit; }, 30);
+    selected = AirWaitFor([&] { return g_Game->controller.selectedUnit == unit; }, 50);
   }
   if (!selected) return {-1, -1};
   cGameLockGuard lock;
-  g_Game->map->ClearMarks(~kMarkSelected, true);
-  if (mark(unit) <= 0) return {-1, -1};
+  if (AirArm(order) <= 0) return {-1, -1};
   std::pair<int, int> best{-1, -1};
   for (const sHex& h : g_Game->map->hexes) {
-    if (!(h.markBits & bit) || !wanted(h)) continue;
+    if (!(h.markBits & order.bit) || !wanted(h)) continue;
     if (best.first < 0 || HexDistance(ux, uy, h.x, h.y) < HexDistance(ux, uy, best.first, best.second))
       best = {h.x, h.y};
   }
-  g_Game->controller.orderMode = mode;
   return best;
 }
 
@@ -140,12 +154,22 @@ bool AirLogHasLineStarting(const testutil::LogCapture& log, const std::wstring& 
   return false;
 }
 
-// Clicks the hex until `done` (read under the lock) says the order ran.
+// Clicks the hex until `done` (read under the lock) says the order ran. A
+// late click on the unit's own hex may have taken the order's mode and
+// marks away: they are laid again before each further click.
 template <typename F>
-bool AirOrderClick(int x, int y, F done) {
+bool AirOrderClick(const sAirOrder& order, int x, int y, F done) {
   for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) {
+      cGameLockGuard lock;
+      if (!AirIsLive(order.unit)) return false;
+      if (g_Game->controller.selectedUnit != order.unit) g_Game->controller.SelectHex(order.unit->x, order.unit->y);
+      if (AirArm(order) <= 0) return false;
+    }
     AirCenterAndClick(x, y);
-    if (AirWaitFor(done, 30)) return true;
+    if (AirWaitFor([&] { return done() || g_Game->controller.orderMode != order.mode; }, 50) &&
+        AirWaitFor(done, 20))
+      return true;
   }
   return false;
 }
@@ -210,21 +234,21 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
     ++steps;  // 1: the German air units
 
     // A bomber strikes a Polish unit.
-    auto [tx, ty] = AirPrepareOrder(bomber, ORDER_AIR_BOMBARDMENT,
-                                    [](cJednostkaLotnicza* u) { return u->MarkBombardmentTargets(true); },
-                                    kMarkBombard, AirPolishLandUnitOn);
+    const sAirOrder strike{bomber, ORDER_AIR_BOMBARDMENT,
+                           [](cJednostkaLotnicza* u) { return u->MarkBombardmentTargets(true); }, kMarkBombard};
+    auto [tx, ty] = AirPrepareOrder(strike, AirPolishLandUnitOn);
     if (tx < 0) return;
-    if (!AirOrderClick(tx, ty, AirResultShown)) return;
+    if (!AirOrderClick(strike, tx, ty, AirResultShown)) return;
     ++steps;  // 2
     strikeShot = AirShot("air_strike_result.png");
     closedResults += AirCloseResult() ? "y" : "n";
 
     // The heavy bomber strikes a Polish city.
-    std::tie(tx, ty) = AirPrepareOrder(
-        heavy, ORDER_AIR_BOMBARDMENT, [](cJednostkaLotnicza* u) { return u->MarkBombardmentTargets(true); },
-        kMarkBombard, [](const sHex& h) { return h.city && h.controller == kAirPoland; });
+    const sAirOrder cityStrike{heavy, ORDER_AIR_BOMBARDMENT,
+                               [](cJednostkaLotnicza* u) { return u->MarkBombardmentTargets(true); }, kMarkBombard};
+    std::tie(tx, ty) = AirPrepareOrder(cityStrike, [](const sHex& h) { return h.city && h.controller == kAirPoland; });
     if (tx < 0) return;
-    AirOrderClick(tx, ty, AirResultShown);
+    AirOrderClick(cityStrike, tx, ty, AirResultShown);
     closedResults += AirCloseResult() ? "y" : "n";
     {
       cGameLockGuard lock;
@@ -234,11 +258,11 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
     ++steps;  // 3
 
     // A fighter fights a Polish air unit.
-    std::tie(tx, ty) = AirPrepareOrder(
-        fighter, ORDER_AIR_FIGHT, [](cJednostkaLotnicza* u) { return u->MarkAirfightTargets(true); }, kMarkAirfight,
-        [](const sHex& h) { return h.unit && h.unit->country == kAirPoland; });
+    const sAirOrder fight{fighter, ORDER_AIR_FIGHT, [](cJednostkaLotnicza* u) { return u->MarkAirfightTargets(true); },
+                          kMarkAirfight};
+    std::tie(tx, ty) = AirPrepareOrder(fight, [](const sHex& h) { return h.unit && h.unit->country == kAirPoland; });
     if (tx < 0) return;
-    AirOrderClick(tx, ty, AirResultShown);
+    AirOrderClick(fight, tx, ty, AirResultShown);
     closedResults += AirCloseResult() ? "y" : "n";
     ++steps;  // 4
 
@@ -251,12 +275,14 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
       if (!scout) return;
       scoutPoints = scout->actionPoints;
     }
-    std::tie(tx, ty) = AirPrepareOrder(
-        scout, ORDER_RECON, [](cJednostkaLotnicza* u) { return u->MarkReconTargets(true); }, kMarkRecon,
-        [](const sHex& h) { return h.IsLand(); });
+    const sAirOrder recon{scout, ORDER_RECON, [](cJednostkaLotnicza* u) { return u->MarkReconTargets(true); },
+                          kMarkRecon};
+    std::tie(tx, ty) = AirPrepareOrder(recon, [](const sHex& h) { return h.IsLand(); });
     if (tx < 0) return;
-    reconSpent = AirOrderClick(tx, ty, [&] { return !AirIsLive(scout) || scout->reconDone; }) && AirIsLive(scout) &&
-                 scout->actionPoints == scoutPoints - 1;
+    if (AirOrderClick(recon, tx, ty, [&] { return !AirIsLive(scout) || scout->reconDone; })) {
+      cGameLockGuard lock;
+      reconSpent = AirIsLive(scout) && scout->actionPoints == scoutPoints - 1;
+    }
     ++steps;  // 5
 
     // The heavy bomber drops the bomb.
@@ -264,11 +290,11 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
       cGameLockGuard lock;
       if (!AirIsLive(heavy)) return;
     }
-    std::tie(tx, ty) = AirPrepareOrder(
-        heavy, ORDER_NUCLEAR_BOMBARDMENT, [](cJednostkaLotnicza* u) { return u->MarkNuclearTargets(true); },
-        kMarkNuclear, [](const sHex& h) { return h.controller == kAirPoland; });
+    const sAirOrder nuclear{heavy, ORDER_NUCLEAR_BOMBARDMENT,
+                            [](cJednostkaLotnicza* u) { return u->MarkNuclearTargets(true); }, kMarkNuclear};
+    std::tie(tx, ty) = AirPrepareOrder(nuclear, [](const sHex& h) { return h.controller == kAirPoland; });
     if (tx < 0) return;
-    AirOrderClick(tx, ty, AirResultShown);
+    AirOrderClick(nuclear, tx, ty, AirResultShown);
     closedResults += AirCloseResult() ? "y" : "n";
     bombSpent = AirWaitFor([] { return g_Game->GetCountry(kAirGermany)->nuclearBombs == 0; }, 50);
     ++steps;  // 6
