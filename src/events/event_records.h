@@ -46,9 +46,6 @@ struct sEventOperand {
   // Reads only, without the game lock; the developer's box is the exception:
   // it is pushed under the lock and waited for without it.
   double Resolve() const;
-
-private:
-  bool Check(bool& found) const;
 };
 
 // A comparison of two operands.

@@ -6,19 +6,7 @@
 #include "shell/console_log.h"
 
 bool sEventOperand::Validate() {
-  bool found = false;
-  const bool ok = Check(found);
-  matched = ok && found;
-  return ok;
-}
-
-bool sEventOperand::IsValid() const {
-  bool found = false;
-  return Check(found);
-}
-
-bool sEventOperand::Check(bool& found) const {
-  found = false;
+  matched = false;
   const bool hasConst = constValue != kEventDoubleNotSet;
   if (method.empty() && !hasConst) {
     LogF(L"ERROR: operand element at line %i has neither 'method' nor 'constValue' attribute. It must have one of "
@@ -33,11 +21,9 @@ bool sEventOperand::Check(bool& found) const {
     return false;
   }
   for (const sEventMethod& m : OperandMethods()) {
-    if (method != m.name) continue;
-    if (!CheckParameters(m.numbers)) return false;
-    found = true;
+    if (!MatchMethod(m.name, m.numbers)) return false;
   }
-  if (!found && !hasConst) {
+  if (!matched && !hasConst) {
     LogF(L"ERROR: operand element at line %i has unknown method (%s)", line, method);
     return false;
   }
@@ -47,6 +33,13 @@ bool sEventOperand::Check(bool& found) const {
          line);
   }
   return true;
+}
+
+bool sEventOperand::IsValid() const {
+  // Validate on a copy: the checks are the load's own, and the record that
+  // the worker reads while the main thread draws is not written.
+  sEventOperand scratch(*this);
+  return scratch.Validate();
 }
 
 bool sEventOperand::MatchMethod(std::wstring_view name, int count) {
