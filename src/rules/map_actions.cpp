@@ -16,24 +16,36 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
-// The orders whose effects come with air units, ships, fleets, convoys and
+// The orders whose effects come with ships, fleets, convoys and
 // invasions reach them here, one line each, and change nothing yet.
 void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not available yet", effect); }
 
-void AirRecon(cJednostka*, int, int) { NotAvailableYet(L"air reconnaissance"); }
 void ShipRecon(cJednostkaMorska*, int, int) { NotAvailableYet(L"reconnaissance by a ship"); }
 void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
-void AirBombardment(cUnit*, sHex&) { NotAvailableYet(L"air bombardment"); }
-void AirFight(cUnit*, sHex&) { NotAvailableYet(L"air fight"); }
-void NuclearStrike(cJednostka*, sHex&) { NotAvailableYet(L"nuclear bombardment"); }
 void DeployShip(cJednostka*, int) { NotAvailableYet(L"deployment of a ship"); }
 void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
 void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
 void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
 void ShoreBombardment(cJednostkaMorska*, int, int) { NotAvailableYet(L"shore bombardment"); }
+
+// An air unit or ship that an order's result marks as brought down leaves
+// play at once: a ship with its cargo.
+void TakeOutIfDown(const sCombatResult& result, cUnit* attacker) {
+  if (!result.attackerKilled || !attacker) return;
+  if (auto* ship = dynamic_cast<cJednostkaMorska*>(attacker))
+    ship->Destroy(true);
+  else
+    attacker->Kill();
+}
+
+void ShowResult(cGameScreens& screens, const sCombatResult& result) {
+  if (g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0)
+    screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
+}
 
 // Hexes held by no country (id 0) are at war with nobody.
 
@@ -76,6 +88,11 @@ struct sClick {
     return true;
   }
 
+  void AirRecon();
+  void AirBombardment(cUnit* attacker);
+  void AirFight(cUnit* attacker);
+  void NuclearStrike();
+
   bool ModeOrders();
   bool AssaultPlanning();
   bool NewAssaultPlan();
@@ -83,13 +100,65 @@ struct sClick {
   void OtherOrders();
 };
 
+// A flight over a land hex looks into the port of its city too, unless it
+// was stopped; over water it looks at the hex's sea node.
+void sClick::AirRecon() {
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(prevUnit);
+  if (!air) {
+    LogF(L"WARNING: %s cannot fly reconnaissance", prevUnit->name);
+    return;
+  }
+  sCombatResult result;
+  if (hex.IsLand()) {
+    const bool through = air->ReconHex(column, row, &result);
+    if (through && hex.city && hex.city->IsPort() && hex.markerSeaNode != 0) {
+      const sWezelGrafuMorz* node = game.seaGraph.GetNode(hex.markerSeaNode);
+      if (node && !node->isSeaZone) air->ReconSeaNode(hex.markerSeaNode, &result);
+    }
+  } else {
+    air->ReconSeaNode(hex.seaNode, &result);
+  }
+  TakeOutIfDown(result, air);
+}
+
+// The hex's own strike takes a downed attacker out itself.
+void sClick::AirBombardment(cUnit* attacker) {
+  sCombatResult result;
+  hex.SufferAirBombardment(&result, attacker);
+  ShowResult(screens, result);
+}
+
+void sClick::AirFight(cUnit* attacker) {
+  auto* target = dynamic_cast<cJednostkaLotnicza*>(hex.unit);
+  if (!target) {
+    LogF(L"WARNING: no air unit to fight at (%i, %i)", column, row);
+    return;
+  }
+  sCombatResult result;
+  target->Airfight(&result, attacker);
+  TakeOutIfDown(result, attacker);
+  ShowResult(screens, result);
+}
+
+void sClick::NuclearStrike() {
+  auto* bomber = dynamic_cast<cJednostkaLotnicza*>(prevUnit);
+  if (!bomber) {
+    LogF(L"WARNING: %s cannot drop a nuclear bomb", prevUnit->name);
+    return;
+  }
+  sCombatResult result;
+  bomber->NuclearStrike(&hex, &result);
+  screens.RefreshUnitPanel();
+  ShowResult(screens, result);
+}
+
 // The orders of modes 11, 6, 8, 9, 10, 12 and 4; true when one applied.
 bool sClick::ModeOrders() {
   const int mode = c.orderMode;
   if (mode == ORDER_RECON && marked && (prevUnit || shipPick)) {
     ClearMarksBut(kMarkSelected | kMarkSeaZone);
     if (prevUnit && !shipPick) {
-      AirRecon(prevUnit, column, row);
+      AirRecon();
       SelectPrevious();
     } else if (shipPick && !prevUnit) {
       ShipRecon(shipPick, column, row);
@@ -111,18 +180,18 @@ bool sClick::ModeOrders() {
   if (mode == ORDER_AIR_BOMBARDMENT && (prevUnit || shipPick)) {
     if (marked) {
       ClearMarksBut(kMarkSelected | kMarkSeaZone);
-      AirBombardment(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
+      AirBombardment(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit);
     }
     return EndStrike();
   }
   if (mode == ORDER_AIR_FIGHT && marked && prevUnit) {
     ClearMarksBut(kMarkSelected);
-    AirFight(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit, hex);
+    AirFight(shipPick ? static_cast<cUnit*>(shipPick) : prevUnit);
     return EndStrike();
   }
   if (mode == ORDER_NUCLEAR_BOMBARDMENT && marked && prevUnit) {
     LogF(L"Player action: Nuclear bombardment / %s on (%i, %i)", prevUnit->name, column, row);
-    NuclearStrike(prevUnit, hex);
+    NuclearStrike();
     ClearMarksBut(kMarkSelected);
     if (!shipPick) SelectPrevious();
     screens.RefreshUnitPanel();

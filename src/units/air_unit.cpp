@@ -12,6 +12,7 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/text_base.h"
 #include "units/commander.h"
 #include "units/sea_marks.h"
 #include "world/city.h"
@@ -78,7 +79,6 @@ bool IsAirOperationTargetFor(const sHex& hex, int countryId) {
   return Allied(countryId, hex.controller) || IsAtWar(countryId, hex.controller);
 }
 
-void NotYet(const wchar_t* what) { LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet"); }
 
 
 }  // namespace
@@ -494,20 +494,12 @@ void cJednostkaLotnicza::Kill() {
   // `owned` deletes the unit here; nothing of it is touched after.
 }
 
-// --- What the air operations bring ----------------------------------------------------
-
-bool cJednostkaLotnicza::ResolveInterception(cUnit*, sCombatResult*) {
-  NotYet(L"interception by air units");
-  return false;
-}
-
-void cJednostkaLotnicza::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
-  NotYet(L"bombardment of air units");
-}
+// The interception, the air fight and the strikes are with the rules
+// (rules/air_operations.cpp): they write the combat result and the reports.
 
 void cJednostkaLotnicza::FormatEffectivenessHint(std::wstring& out) {
-  out.clear();
-  NotYet(L"the air effectiveness hint");
+  // An air unit always fights at full effectiveness: the hint has no figures.
+  out = TextBase().GetText("unitpanel_effectiveness_air_hint");
 }
 
 // The panel predicates answer through the air hint tables (unit_hints.cpp).

@@ -113,6 +113,21 @@ public:
   // Null when no enemy unit of the type is within the operational range.
   cJednostkaLotnicza* FindWeakestEnemyAirUnit(int type) const;
 
+  // This unit is attacked in the air by an air unit or a carrier; an
+  // attacker brought down is only flagged in the result, its caller takes it
+  // out. This unit, when brought down, is killed here: nothing of it may be
+  // used after the call when the result says so.
+  void Airfight(sCombatResult* result, cUnit* attacker);
+  // A reconnaissance of the hexes around (column, row); false when an
+  // interceptor stopped it before anything was seen.
+  bool ReconHex(int column, int row, sCombatResult* result);
+  // A reconnaissance of a sea node, which counts the ships in a port too;
+  // an id of 0 or below does nothing. False when intercepted.
+  bool ReconSeaNode(int seaNodeId, sCombatResult* result);
+  // Every unit within the bomb's radius dies, the cities there lose
+  // production and the countries hit and their allies grow restless.
+  void NuclearStrike(sHex* target, sCombatResult* result);
+
   // With no commander of its own or in range the rolls fail and the factor is 0.
   bool RollCommanderNoLosses() const;
   bool RollCommanderDoubleDamage() const;

@@ -356,9 +356,8 @@ void cJednostkaLadowa::KillWhileCarried() { Kill(); }
 
 // --- Parts of the land unit that come with later subsystems ----------------------
 
-void cJednostkaLadowa::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
-  ShowNotYet(L"bombardment of land units");
-}
+// TakeBombardment writes the combat result and the reports: it is with the
+// rules (rules/bombardment.cpp).
 
 
 // --- cMulberry -------------------------------------------------------------------

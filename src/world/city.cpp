@@ -146,13 +146,8 @@ int cCity::GetHopsTo(const cCity& other) const {
   return hops[other.graphNode];
 }
 
-void cCity::SufferStrategicBombardment(sCombatResult*, cUnit*, sHex*) {
-  LogLine(L"WARNING: strategic bombardment of a city is not available yet");
-}
-
-void cCity::SufferNuclearStrike(sCombatResult*) {
-  LogLine(L"WARNING: a nuclear strike on a city is not available yet");
-}
+// The strategic bombardment and the nuclear strike write the combat result
+// and the reports: they are with the rules (rules/bombardment.cpp).
 
 int cCity::TakeBombardmentLoss(int base, int index, const sRulesConstants& rules) {
   const float p = rules.Float(126, index + 2) * static_cast<float>(base);
@@ -182,13 +177,6 @@ int cCity::TakeNuclearStrike(const sRulesConstants& rules, std::wstring& defende
   if (loss < 0) loss = 0;
   productionPoints -= static_cast<float>(loss);
   defenderLosses += text::Format(Text("report_nuclear_on_city_pp_decreased"), name, loss);
-  defenderLosses += L"\n";
-  if (IsPort() && g_Game) {
-    const sHex* h = Hex();
-    if (sWezelGrafuMorz* node = h ? g_Game->seaGraph.GetNode(h->markerSeaNode) : nullptr) {
-      if (!node->isSeaZone) node->SufferNuclearStrike(nullptr);
-    }
-  }
   defenderLosses += L"\n";
   return loss;
 }

@@ -347,3 +347,18 @@ void cCountry::RemoveDoNotAttackCity(int x, int y) {
     }
   }
 }
+
+float cCountry::GetAirSuperiorityRatio(int hx, int hy) const {
+  if (!g_Game) return -1.0f;
+  long long friendly = 0, enemy = 0;
+  for (const auto& u : g_Game->airUnits) {
+    if (u->type != UNIT_FIGHTER || !u->IsOnMap() || u->country <= 0) continue;
+    if (HexDistance(u->x, u->y, hx, hy) > u->GetOperationalRange()) continue;
+    if (u->country == id || IsAlliedWith(u->country))
+      friendly += u->strength;
+    else if (HasWarWithCountry(u->country))
+      enemy += u->strength;
+  }
+  if (enemy <= 0) return -1.0f;
+  return static_cast<float>(friendly) / static_cast<float>(enemy);
+}

@@ -115,6 +115,10 @@ public:
   // The strongest fighter (land hex) or carrier (sea hex) of this country or
   // its allies that can intercept an air attack on the hex; null for none.
   cUnit* FindBestInterceptor(int x, int y) const;
+  // The strength of the fighters on the map of this country and its allies
+  // that reach the hex over that of the fighters of countries at war with it;
+  // -1 when no enemy fighter reaches it.
+  float GetAirSuperiorityRatio(int x, int y) const;
   cCity* FindMostProductiveCity() const;
   bool IsExtraCityToGarrison(const cCity* city) const;
   void RemoveDoNotAttackCity(int x, int y);

@@ -1,15 +1,13 @@
-// The answers the geography gets about units: the unit classes' own, and
-// "not available yet" for what the air units will bring.
+// The answers the geography gets about units: the unit classes' own.
 #include "world/occupant_queries.h"
 
 #include "shell/console_log.h"
 #include "units/commander.h"
 #include "units/unit.h"
+#include "world/country.h"
 #include "world/hex.h"
 
 namespace {
-
-void NotYet(const wchar_t* what) { LogF(L"WARNING: %s is not available yet", what); }
 
 // A hex without a unit answers as "no such unit".
 int CountryOnHex(const sHex& h) { return h.unit ? h.unit->country : 0; }
@@ -30,7 +28,7 @@ void Supply(const cUnit* u, int& x, int& y) {
   x = unit ? unit->supplySourceX : -1;
   y = unit ? unit->supplySourceY : -1;
 }
-float AirRatio(const cCountry&, int, int) { NotYet(L"the air superiority ratio"); return -1.0f; }
+float AirRatio(const cCountry& c, int x, int y) { return c.GetAirSuperiorityRatio(x, y); }
 
 constexpr sOccupantQueries kUnitAnswers{&CountryOnHex, &StrengthOnHex, &SkillOnHex, &LevelOnHex,
                                    &NameOnHex,    &KillOnHex,     &ChangeLevelOnHex, &CountryOf, &IsAir,

@@ -1,7 +1,6 @@
 // What the geography asks of the unit standing on a hex, and of a unit it is
 // handed. The answers in force come from the unit classes; tests put stand-ins
-// in their place. The air superiority ratio waits for the air units: it logs
-// that it is not available yet and answers -1.
+// in their place.
 #pragma once
 
 #include <string>

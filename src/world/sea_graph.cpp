@@ -317,9 +317,6 @@ void sWezelGrafuMorz::SufferBombardment(sCombatResult*, cUnit*, sHex*) {
   LogLine(L"WARNING: an air bombardment of a port or sea zone is not available yet");
 }
 
-void sWezelGrafuMorz::SufferNuclearStrike(sCombatResult*) {
-  LogLine(L"WARNING: a nuclear strike on a port is not available yet");
-}
 
 
 // ---------------------------------------------------------------------------

@@ -59,8 +59,11 @@ TEST(HexAirStrike, SpendsAPointSpotsTheUnitAndReportsWhatWasHit) {
   EXPECT_EQ(r.defenderCountry, 1);
   EXPECT_EQ(target->visibility, 3);
   EXPECT_EQ(g.country(2).discoveredUnits, std::list<cUnit*>{target});
-  EXPECT_EQ(r.defenderDetails, std::wstring(TextBase().GetText("report_bombardment_affected_unit")) + L"\n" +
-                                   TextBase().GetText("report_bombardment_no_port") + L"\n\n");
+  // The unit's own bombardment lines stand between the heading and the port line.
+  const std::wstring affected = std::wstring(TextBase().GetText("report_bombardment_affected_unit")) + L"\n";
+  EXPECT_EQ(r.defenderDetails.rfind(affected + TextBase().GetText("report_bombardment_land_unit"), 0), 0u);
+  EXPECT_TRUE(r.defenderDetails.ends_with(std::wstring(TextBase().GetText("report_bombardment_land_unit_parameters")) +
+                                          L"\n\n" + TextBase().GetText("report_bombardment_no_port") + L"\n\n"));
 
   cJednostkaMorska* carrier = g.Fleet(2, 2, {UNIT_AIRCRAFT_CARRIER})->ships[0];
   r.Reset();
