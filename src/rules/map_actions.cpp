@@ -26,7 +26,6 @@ void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not availabl
 
 void ShipRecon(cJednostkaMorska*, int, int) { NotAvailableYet(L"reconnaissance by a ship"); }
 void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
-void DeployShip(cJednostka*, int) { NotAvailableYet(L"deployment of a ship"); }
 void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
 void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
 void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
@@ -338,17 +337,23 @@ void sClick::OtherOrders() {
     screens.RefreshUnitPanel();
     c.undo.Clear();
     ClearMarksBut(kMarkSelected);
-  } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL && marked) {
-    if (cJednostka* unit = screens.UnitToDeploy()) {
-      if (mode == ORDER_DEPLOY_NAVAL) {
-        DeployShip(unit, SeaNodeAtMainHex());
+  } else if (mode >= ORDER_DEPLOY_LAND && mode <= ORDER_DEPLOY_NAVAL) {
+    cUnit* chosen = marked ? screens.UnitToDeploy() : nullptr;
+    auto* ship = dynamic_cast<cJednostkaMorska*>(chosen);
+    auto* unit = dynamic_cast<cJednostka*>(chosen);
+    // A ship is placed at the port whose marker hex was clicked.
+    if (mode == ORDER_DEPLOY_NAVAL ? ship != nullptr : unit != nullptr) {
+      if (ship) {
+        ship->DeployAtSeaNode(hex.markerSeaNode);
       } else {
         unit->visibility = 6;
         unit->DeployAt(column, row);
       }
       c.undo.Clear();
-      if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
     }
+    // The units dialog hid for the pick: it comes back after a click off the
+    // marks too, or it would stay hidden with no order left to end it.
+    if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
   } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550) {
     if (marked && hex.markerSeaNode != 0) {
       MoveSelectedFleets(hex.markerSeaNode);

@@ -15,6 +15,8 @@
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
 #include "ui/statistics_dialog.h"
+#include "ui/units_dialog.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -82,7 +84,12 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
   if (!GameCommandsAllowed()) return;
   switch (controlId) {
     case 336: ToggleDialog(740, nullptr, L"purchase dialog"); return;
-    case 337: ToggleDialog(480, nullptr, L"units dialog"); return;
+    case 337:
+      ToggleDialog(cDialogJednostek::kId, [] {
+        const cCountry* acting = g_Game ? g_Game->controller.country : nullptr;
+        return static_cast<cDialog*>(cDialogJednostek::Create(acting ? acting->id : 0));
+      }, L"units dialog");
+      return;
     case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
     case 340:
       ToggleDialog(cDialogStatystyk::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogStatystyk()); },

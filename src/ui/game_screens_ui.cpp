@@ -30,6 +30,7 @@
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
 #include "ui/settings_dialog.h"
+#include "ui/units_dialog.h"
 #include "units/land_unit.h"
 #include "world/game.h"
 #include "world/game_screens.h"
@@ -206,6 +207,10 @@ public:
   }
   void ReactivateTopDialog() override {
     if (cDialog* top = TopDialog.load()) top->OnReactivated();
+  }
+  cUnit* UnitToDeploy() override {
+    // The choice outlives the dialog; only a unit still waiting in a pool counts.
+    return unitsDialogMode == 1 ? UnitsDialogSelectedUnit() : nullptr;
   }
   void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style) override {
     cGameLockGuard lock;

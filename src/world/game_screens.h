@@ -14,6 +14,7 @@ class CDXUTControl;
 class cFleet;
 class cJednostka;
 class cJednostkaMorska;
+class cUnit;
 class cHoverable;
 struct sCombatResult;
 
@@ -105,8 +106,8 @@ public:
   virtual void OpenFleetsDialog(int seaNodeId);
   // The one ship picked in the fleets dialog on top, or null.
   virtual cJednostkaMorska* SingleShipPick();
-  // The unit chosen for deployment in the units dialog, or null.
-  virtual cJednostka* UnitToDeploy();
+  // The reserve unit chosen for deployment in the units dialog, or null.
+  virtual cUnit* UnitToDeploy();
   // A fleet is being destroyed: a dialog that lists it lets go first.
   virtual void FleetDestroyed(cFleet* fleet);
   // The sea-battle screen's cell that a shot hits.

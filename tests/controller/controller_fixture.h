@@ -28,7 +28,7 @@ public:
   bool IsDialogOpen() override { return dialogOpen; }
   int TopDialogId() override { return topDialogId; }
   void OpenFleetsDialog(int seaNodeId) override { fleetsDialogs.push_back(seaNodeId); }
-  cJednostka* UnitToDeploy() override { return toDeploy; }
+  cUnit* UnitToDeploy() override { return toDeploy; }
   bool ShiftHeld() override { return shift; }
   bool ControlUnderCursor() override { return overControl; }
   void EndOrderInput() override { ++ordersEnded; }
@@ -42,7 +42,7 @@ public:
   bool dialogOpen = false, shift = false, overControl = false;
   int topDialogId = -1;
   std::vector<int> fleetsDialogs;
-  cJednostka* toDeploy = nullptr;
+  cUnit* toDeploy = nullptr;
   // Each combat-result dialog: whether its defender was killed, and its delay.
   std::vector<std::pair<bool, float>> combatResults;
 };

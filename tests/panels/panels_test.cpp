@@ -31,6 +31,7 @@
 #include "ui/pause_menu.h"
 #include "ui/settings_dialog.h"
 #include "ui/statistics_dialog.h"
+#include "ui/units_dialog.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
 #include "world/game_screens.h"
@@ -220,7 +221,7 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
   };
   const Key keys[] = {{'C', L"convoys dialog"},  {'I', L"hot-keys dialog"},
                       {'P', L"purchase dialog"}, {'T', L"research dialog"},
-                      {'U', L"units dialog"},    {'Q', nullptr}};
+                      {'Q', nullptr}};
   for (int state : {3, 4, 9, 10, 12, 7, 8}) {
     const bool human = state == 7 || state == 8;
     for (const Key& k : keys) {
@@ -254,11 +255,18 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
     EXPECT_EQ(dynamic_cast<cDialogStatystyk*>(TopDialog.load()) != nullptr, human) << state;
     CloseTopDialogs(-1);
     DeletePendingScreens();
+    // U opens the units dialog of the acting country.
+    game_.game().gameState = state;
+    g_InfoPanel->Unlock();
+    OnGameKeyboard('U', true, false);
+    EXPECT_EQ(dynamic_cast<cDialogJednostek*>(TopDialog.load()) != nullptr, human) << state;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
   }
 }
 
 TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
-  for (int id : {336, 337, 339, 341, 344}) {
+  for (int id : {336, 339, 341, 344}) {
     SCOPED_TRACE(id);
     testutil::LogCapture log;
     HandleGameCommand(0, id, nullptr);

@@ -1,6 +1,7 @@
 // The started demo game driven through the real entry and frame loop: the
 // bar's hot keys reach the game's commands, those of dialogs still to come
-// say so in the log, and the log shows no failure on the way.
+// say so in the log, U opens the units dialog and Escape closes it, and the
+// log shows no failure on the way.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "ui/units_dialog.h"
 
 namespace {
 
@@ -22,12 +26,18 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   };
   const Key keys[] = {
       {SDLK_p, SDL_SCANCODE_P, L"WARNING: the purchase dialog is not available yet"},
-      {SDLK_u, SDL_SCANCODE_U, L"WARNING: the units dialog is not available yet"},
       {SDLK_t, SDL_SCANCODE_T, L"WARNING: the research dialog is not available yet"},
       {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
       {SDLK_i, SDL_SCANCODE_I, L"WARNING: the hot-keys dialog is not available yet"},
   };
   std::atomic<int> reached{0}, keysHeard{0};
+  std::atomic<bool> unitsOpened{false}, unitsClosed{false};
+  // Whether the top dialog is the units dialog, read under the game lock.
+  auto unitsOnTop = [] {
+    cGameLockGuard lock;
+    const cDialog* top = TopDialog.load();
+    return top && top->id == cDialogJednostek::kId;
+  };
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
@@ -35,11 +45,29 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     for (const Key& k : keys) {
       if (reached == 5 && p.Until(k.line, [&] { screendriver::PushKey(k.key, k.code); }, 10)) ++keysHeard;
     }
+    // The units dialog takes the keys while it is open, so it comes last.
+    for (int attempt = 0; reached == 5 && attempt < 20 && !unitsOpened; ++attempt) {
+      screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
+      for (int i = 0; i < 20 && !unitsOpened; ++i) {
+        unitsOpened = unitsOnTop();
+        if (!unitsOpened) sys::SleepMs(100);
+      }
+    }
+    if (unitsOpened) screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    for (int i = 0; unitsOpened && i < 50 && !unitsClosed; ++i) {
+      {
+        cGameLockGuard lock;
+        unitsClosed = ModalDialogStack.empty();
+      }
+      if (!unitsClosed) sys::SleepMs(100);
+    }
   });
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
   EXPECT_EQ(keysHeard.load(), static_cast<int>(std::size(keys)));
+  EXPECT_TRUE(unitsOpened.load());
+  EXPECT_TRUE(unitsClosed.load());
   // Known and harmless: a first start has no Settings.ini yet, and the movies
   // were taken away above.
   const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};

@@ -1,0 +1,233 @@
+// The units dialog as a player meets it in the started demo game, through the
+// real entry and frame loop: U opens it on Germany's units in play (written
+// to <build>/screenshots/units_dialog.png); clicks on its deploy tab, on the
+// ready reserve division, on the deploy button and on a marked hex put the
+// division on the map, and the dialog comes back without it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "gui/frame_controls.h"
+#include "gui/list_box.h"
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "ui/units_dialog.h"
+#include "units/land_unit.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace {
+
+const wchar_t* const kUdfReserveName = L"15th Infantry Division";
+
+std::atomic<fw::FrameRenderFn> g_udfRender{nullptr};
+std::mutex g_udfShotMutex;
+std::string g_udfShotPath;
+std::atomic<bool> g_udfShotTaken{false};
+
+void UdfShotRender(Device* device, double time, float elapsed) {
+  if (fw::FrameRenderFn render = g_udfRender.load()) render(device, time, elapsed);
+  std::lock_guard<std::mutex> lock(g_udfShotMutex);
+  if (g_udfShotPath.empty() || !device) return;
+  g_udfShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_udfShotPath);
+  g_udfShotPath.clear();
+}
+
+bool UdfShot(const std::string& name) {
+  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  g_udfShotTaken = false;
+  {
+    std::lock_guard<std::mutex> lock(g_udfShotMutex);
+    g_udfShotPath = path;
+  }
+  for (int i = 0; i < 100 && !g_udfShotTaken; ++i) sys::SleepMs(50);
+  return g_udfShotTaken && std::filesystem::exists(path);
+}
+
+template <typename F>
+bool UdfWaitFor(F ready, int tenths = 300) {
+  for (int i = 0; i < tenths; ++i) {
+    {
+      cGameLockGuard lock;
+      if (ready()) return true;
+    }
+    sys::SleepMs(100);
+  }
+  return false;
+}
+
+cDialogJednostek* UdfDialog() { return dynamic_cast<cDialogJednostek*>(TopDialog.load()); }
+
+template <class T>
+T* UdfControl(int id, int type) {
+  cDialog* top = TopDialog.load();
+  return top ? static_cast<T*>(top->dialog.FindControlOfType(id, type)) : nullptr;
+}
+
+std::vector<std::wstring> UdfNames() {
+  std::vector<std::wstring> out;
+  auto* list = UdfControl<CDXUTListBox>(501, kControlListBox);
+  for (int i = 0; list && i < list->GetRowCount(); ++i) out.push_back(list->RowAt(i)->texts.at(0));
+  return out;
+}
+
+bool UdfClickControl(int id) {
+  int x = -1, y = -1;
+  {
+    cGameLockGuard lock;
+    cDialog* top = TopDialog.load();
+    CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr;
+    if (!c) return false;
+    x = top->dialog.x + c->x + c->width / 2;
+    y = top->dialog.y + c->y + c->height / 2;
+  }
+  screendriver::PushClick(x, y);
+  return true;
+}
+
+void UdfClickHex(int x, int y) {
+  int sx = 0, sy = 0;
+  {
+    cGameLockGuard lock;
+    const cMap& map = *g_Game->map;
+    const float z = g_MapScale;
+    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
+    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
+    sx = 512 + static_cast<int>(mx * z);
+    sy = 384 + static_cast<int>(my * z);
+  }
+  screendriver::PushClick(sx, sy);
+}
+
+TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  std::atomic<int> reached{0}, steps{0};
+  std::vector<std::wstring> onMap;
+  bool shot = false, allGerman = false;  // every German land division in play is listed
+  int deployedX = -1, deployedY = -1;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!UdfWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    g_udfRender = fw::GetCallbackFrameRender();
+    fw::SetCallbackFrameRender(&UdfShotRender);
+
+    // U, until the dialog is on top.
+    for (int attempt = 0; attempt < 20 && steps == 0; ++attempt) {
+      screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
+      if (UdfWaitFor([] { return UdfDialog() != nullptr; }, 20)) steps = 1;
+    }
+    if (steps != 1) return;
+    // It opens on the units in play.
+    UdfWaitFor([] { return UdfDialog() && unitsDialogMode == 0 && !UdfNames().empty(); }, 50);
+    {
+      cGameLockGuard lock;
+      onMap = UdfNames();
+      size_t german = 0;
+      for (const auto& u : g_Game->landUnits) german += u->country == 1 ? 1 : 0;
+      allGerman = german > 0 && onMap.size() == german;
+    }
+    sys::SleepMs(300);
+    shot = UdfShot("units_dialog.png");
+
+    // The deploy tab, the second of the mode tabs.
+    int tabX = -1, tabY = -1;
+    {
+      cGameLockGuard lock;
+      if (auto* tabs = UdfControl<CDXUTTabFrame>(504, kControlTabFrame); tabs && tabs->GetTabCount() == 2) {
+        tabX = tabs->stripRect.left + tabs->GetTab(0)->captionWidth + 20 + 10;
+        tabY = (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
+      }
+    }
+    if (tabX < 0) return;
+    screendriver::PushClick(tabX, tabY);
+    int row = -1;
+    if (!UdfWaitFor([&] {
+          const auto names = UdfNames();
+          const auto at = std::find(names.begin(), names.end(), kUdfReserveName);
+          row = at == names.end() ? -1 : static_cast<int>(at - names.begin());
+          return unitsDialogMode == 1 && row >= 0;
+        }, 100))
+      return;
+    steps = 2;
+    // Its row, then the deploy button.
+    int rowX = -1, rowY = -1;
+    {
+      cGameLockGuard lock;
+      if (auto* list = UdfControl<CDXUTListBox>(501, kControlListBox)) {
+        rowX = list->x + 30;
+        rowY = list->rowsRect.top + row * list->rowHeight + list->rowHeight / 2;
+      }
+    }
+    screendriver::PushClick(rowX, rowY);
+    if (!UdfWaitFor([] {
+          const cUnit* u = UnitsDialogSelectedUnit();
+          CDXUTControl* deploy = UdfControl<CDXUTControl>(502, kControlButton);
+          return u && u->name == kUdfReserveName && deploy && deploy->IsEnabled();
+        }, 100))
+      return;
+    UdfClickControl(502);
+    if (!UdfWaitFor([] {
+          return g_Game->controller.orderMode == ORDER_DEPLOY_LAND && UdfDialog() && !UdfDialog()->dialog.GetVisible();
+        }, 100))
+      return;
+    steps = 3;
+
+    // A marked hex, brought into view and clicked.
+    {
+      cGameLockGuard lock;
+      for (const sHex& h : g_Game->map->hexes) {
+        if ((h.markBits & kMarkOrderTargets) == 0 || h.unit) continue;
+        deployedX = h.x;
+        deployedY = h.y;
+        break;
+      }
+      if (deployedX >= 0) g_Game->map->CenterAtHex(deployedX, deployedY);
+    }
+    if (deployedX < 0) return;
+    UdfWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    UdfClickHex(deployedX, deployedY);
+    if (!UdfWaitFor([&] {
+          const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
+          return h->unit && h->unit->name == kUdfReserveName;
+        }, 100))
+      return;
+    steps = 4;
+    // Back after the deployment delay, refilled without the division.
+    if (!UdfWaitFor([] {
+          const auto names = UdfNames();
+          return UdfDialog() && UdfDialog()->dialog.GetVisible() &&
+                 std::find(names.begin(), names.end(), kUdfReserveName) == names.end();
+        }, 100))
+      return;
+    steps = 5;
+    UdfClickControl(505);
+    UdfWaitFor([] { return ModalDialogStack.empty(); }, 50);
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  EXPECT_EQ(steps.load(), 5) << "1 open, 2 deploy tab, 3 deployment order, 4 deployed, 5 dialog back";
+  EXPECT_TRUE(shot);
+  EXPECT_TRUE(allGerman);
+  EXPECT_FALSE(onMap.empty());
+}
+
+}  // namespace
