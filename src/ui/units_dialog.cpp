@@ -496,11 +496,14 @@ void cDialogJednostek::OnKeyboard(UINT key, bool keyDown, bool) {
     case VK_RIGHT:
       if (typeTabs) typeTabs->SelectTab(std::min(typeTabs->GetActiveTab() + 1, typeTabs->GetTabCount() - 1), true);
       break;
+    // A list that has the focus steps its own row on the same key.
     case VK_UP:
-      if (list && list->GetRowCount() > 0) list->SelectRow(std::max(list->SelectedRow() - 1, 0), true);
+      if (list && list->GetRowCount() > 0 && CDXUTDialog::GetFocusedControl() != list)
+        list->SelectRow(std::max(list->SelectedRow() - 1, 0), true);
       break;
     case VK_DOWN:
-      if (list && list->GetRowCount() > 0) list->SelectRow(list->SelectedRow() + 1, true);
+      if (list && list->GetRowCount() > 0 && CDXUTDialog::GetFocusedControl() != list)
+        list->SelectRow(list->SelectedRow() + 1, true);
       break;
     case '0':
     case VK_NUMPAD0:

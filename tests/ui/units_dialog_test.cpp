@@ -373,6 +373,18 @@ TEST_F(UnitsDialogTest, TheDialogsKeysActOnTheKeyboardMessages) {
   EXPECT_EQ(FindStackedDialogById(cDialogJednostek::kId), nullptr);
 }
 
+TEST_F(UnitsDialogTest, AnArrowStepsOneRowWhenTheListHasTheFocus) {
+  game_.Land(1, 0, 3, 5, 3)->SetName(L"Third");
+  cDialogJednostek* d = Open();
+  CDXUTListBox* list = ListOf(*d);
+  CDXUTDialog::FocusControl(list);
+  // The window sends the key to the keyboard callback and then as a message.
+  OnGameKeyboard(VK_DOWN, true, false);
+  d->dialog.HandleWindowMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(list->SelectedRow(), 1);
+  EXPECT_EQ(unitsSelectedUnit, armour_);
+}
+
 TEST_F(UnitsDialogTest, SelectOnTheMapClosesTheDialogWithTheUnitReadyToMove) {
   cDialogJednostek* d = Open();
   Key(VK_DOWN);
