@@ -403,75 +403,79 @@ void cEventManager::LoadAllEvents() {
 void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int& highestId) {
   const TiXmlElement* root = document.RootElement();
   if (!root) return;
-  const int countryCount = GameCountryCount();
   for (const TiXmlElement* element = root->FirstChildElement("event"); element;
        element = element->NextSiblingElement("event")) {
     cEvent event;
-    const int line = element->Row();
-    event.eventID = RequiredEventInt(*element, "eventID", L"eventID");
-    LogF(L"Loading event id=%i at line %i", event.eventID, line);
-    // The checked flags are indexed by id.
-    if (event.eventID < 0) {
-      LogF(L"ERROR: <event> at line %i has eventID %i (have to be >= 0 && <= %d)", line, event.eventID,
-           kMaxEventId);
-      tables::FatalLoadExit();
-    }
+    BuildEvent(*element, event);
     highestId = std::max(highestId, event.eventID);
-    event.countryID = RequiredEventInt(*element, "countryID", L"countryID");
-    event.visibleByPlayer = RequiredEventInt(*element, "visibleByPlayer", L"visibleByPlayer");
-    event.oneTimeChecking = RequiredEventInt(*element, "oneTimeChecking", L"oneTimeChecking");
-    // The events check looks the owner up among the countries.
-    if (event.countryID < 1 || event.countryID > countryCount) {
-      LogF(L"ERROR: <event> at line %i has countryID %i, which names no country (1..%i)", line, event.countryID,
-           countryCount);
-      tables::FatalLoadExit();
-    }
-    if (!ReadInt(element->Attribute("enableInPbem"), event.enableInPbem)) event.enableInPbem = 1;
+    events.push_back(std::move(event));
+  }
+}
 
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-      const std::string& name = child->ValueStr();
-      if (name == "title") {
-        ConvertEventText(child->GetText(), event.title);
-      } else if (name == "description") {
-        ConvertEventText(child->GetText(), event.description);
-      } else if (name == "image") {
-        ConvertEventText(child->GetText(), event.image);
-      } else if (name == "beginDate") {
-        ReadDate(*child, L"beginDate", event.beginDay, event.beginMonth, event.beginYear);
-      } else if (name == "endDate") {
-        ReadDate(*child, L"endDate", event.endDay, event.endMonth, event.endYear);
-      } else if (name == "condition") {
-        // A later condition replaces an earlier one, as a later title does.
-        event.condition = sEventCondition();
-        for (const TiXmlElement* top = child->FirstChildElement(); top; top = top->NextSiblingElement()) {
-          if (top->ValueStr() == "and" || top->ValueStr() == "or") {
-            ParseCondition(*top, event.condition);
-            break;
-          }
-        }
-      } else if (name == "options") {
-        for (const TiXmlElement* o = child->FirstChildElement("option"); o; o = o->NextSiblingElement("option")) {
-          sEventOption option;
-          if (!ReadInt(o->Attribute("optionID"), option.optionID)) option.optionID = -1;
-          if (!ReadInt(o->Attribute("chanceAI"), option.chanceAI)) option.chanceAI = -1;
-          for (const TiXmlElement* part = o->FirstChildElement(); part; part = part->NextSiblingElement()) {
-            if (part->ValueStr() == "description") {
-              ConvertEventText(part->GetText(), option.description);
-            } else if (part->ValueStr() == "tooltip") {
-              ConvertEventText(part->GetText(), option.tooltip);
-            } else if (part->ValueStr() == "effects") {
-              for (const TiXmlElement* e = part->FirstChildElement("effect"); e;
-                   e = e->NextSiblingElement("effect")) {
-                option.effects.emplace_back();
-                ParseEffect(*e, option.effects.back());
-              }
-            }
-          }
-          event.options.push_back(std::move(option));
+void cEventManager::BuildEvent(const TiXmlElement& element, cEvent& event) {
+  const int countryCount = GameCountryCount();
+  const int line = element.Row();
+  event.eventID = RequiredEventInt(element, "eventID", L"eventID");
+  LogF(L"Loading event id=%i at line %i", event.eventID, line);
+  // The checked flags are indexed by id.
+  if (event.eventID < 0) {
+    LogF(L"ERROR: <event> at line %i has eventID %i (have to be >= 0 && <= %d)", line, event.eventID,
+         kMaxEventId);
+    tables::FatalLoadExit();
+  }
+  event.countryID = RequiredEventInt(element, "countryID", L"countryID");
+  event.visibleByPlayer = RequiredEventInt(element, "visibleByPlayer", L"visibleByPlayer");
+  event.oneTimeChecking = RequiredEventInt(element, "oneTimeChecking", L"oneTimeChecking");
+  // The events check looks the owner up among the countries.
+  if (event.countryID < 1 || event.countryID > countryCount) {
+    LogF(L"ERROR: <event> at line %i has countryID %i, which names no country (1..%i)", line, event.countryID,
+         countryCount);
+    tables::FatalLoadExit();
+  }
+  if (!ReadInt(element.Attribute("enableInPbem"), event.enableInPbem)) event.enableInPbem = 1;
+
+  for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+    const std::string& name = child->ValueStr();
+    if (name == "title") {
+      ConvertEventText(child->GetText(), event.title);
+    } else if (name == "description") {
+      ConvertEventText(child->GetText(), event.description);
+    } else if (name == "image") {
+      ConvertEventText(child->GetText(), event.image);
+    } else if (name == "beginDate") {
+      ReadDate(*child, L"beginDate", event.beginDay, event.beginMonth, event.beginYear);
+    } else if (name == "endDate") {
+      ReadDate(*child, L"endDate", event.endDay, event.endMonth, event.endYear);
+    } else if (name == "condition") {
+      // A later condition replaces an earlier one, as a later title does.
+      event.condition = sEventCondition();
+      for (const TiXmlElement* top = child->FirstChildElement(); top; top = top->NextSiblingElement()) {
+        if (top->ValueStr() == "and" || top->ValueStr() == "or") {
+          ParseCondition(*top, event.condition);
+          break;
         }
       }
+    } else if (name == "options") {
+      for (const TiXmlElement* o = child->FirstChildElement("option"); o; o = o->NextSiblingElement("option")) {
+        sEventOption option;
+        if (!ReadInt(o->Attribute("optionID"), option.optionID)) option.optionID = -1;
+        if (!ReadInt(o->Attribute("chanceAI"), option.chanceAI)) option.chanceAI = -1;
+        for (const TiXmlElement* part = o->FirstChildElement(); part; part = part->NextSiblingElement()) {
+          if (part->ValueStr() == "description") {
+            ConvertEventText(part->GetText(), option.description);
+          } else if (part->ValueStr() == "tooltip") {
+            ConvertEventText(part->GetText(), option.tooltip);
+          } else if (part->ValueStr() == "effects") {
+            for (const TiXmlElement* e = part->FirstChildElement("effect"); e;
+                 e = e->NextSiblingElement("effect")) {
+              option.effects.emplace_back();
+              ParseEffect(*e, option.effects.back());
+            }
+          }
+        }
+        event.options.push_back(std::move(option));
+      }
     }
-    events.push_back(std::move(event));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/game_lock.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
+#include "world/game.h"
 
 cEventManager::cEventManager() = default;
 
@@ -75,28 +76,56 @@ void cAutoEventsRepository::Load(const std::wstring& folderFormat) {
   }
   LogLine(tables::kOpenOkLine);
   entries.clear();
+  // A line is cut at each LF, so the end of a file whose last line ends with
+  // one reads as an empty line too, as a line reader finds nothing there.
   int lineNumber = 0;
-  for (std::string_view line : tables::SplitLines(bytes)) {
+  for (size_t start = 0; start <= bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    start = end + 1;
     ++lineNumber;
-    if (line.empty() || line[0] == '#') continue;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) {
+      LogLine(TextBase().GetText("empty_line..."));
+      continue;
+    }
+    if (line[0] == '#') continue;
     std::vector<std::string_view> fields;
-    for (size_t start = 0;;) {
-      const size_t end = line.find(';', start);
-      fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-      if (end == std::string_view::npos) break;
-      start = end + 1;
+    for (size_t from = 0;;) {
+      const size_t cut = line.find(';', from);
+      fields.push_back(line.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from));
+      if (cut == std::string_view::npos) break;
+      from = cut + 1;
     }
     // "1;2;" ends with an empty field, which is no third column.
     if (fields.size() == 3 && fields[2].find_first_not_of(" \t") == std::string_view::npos) fields.pop_back();
-    if (fields.size() > 2) {
-      LogLine(text::Format(TextBase().GetText("error:_cannot_handle_word_from_column_%i_for_auto_events_repository."), 3));
+    if (fields.size() != 2) {
+      // A third word cannot be placed, and a lone one leaves its option unknown.
+      const int column = fields.size() > 2 ? 3 : 2;
+      LogLine(text::Format(TextBase().GetText("error:_cannot_handle_word_from_column_%i_for_auto_events_repository."),
+                           column));
+      LogF(L"auto_events.csv line %i: %s", lineNumber, text::Utf8ToWide(line));
       tables::FatalLoadExit();
-    }
-    if (fields.size() < 2) {
-      LogF(L"WARNING: auto_events.csv line %i holds no option; it is skipped", lineNumber);
-      continue;
     }
     const std::wstring where = L"auto_events.csv line " + std::to_wstring(lineNumber);
     entries.emplace_back(tables::FieldInt(fields[0], where), tables::FieldInt(fields[1], where));
+  }
+}
+
+void cGame::FillAutoEventsRepository() {
+  if (!eventManager || !autoEventsRepository) return;
+  auto& entries = autoEventsRepository->entries;
+  for (const cEvent& event : eventManager->events) {
+    int best = -1, chosen = -1;
+    for (const sEventOption& option : event.options) {
+      if (option.chanceAI > best) {
+        best = option.chanceAI;
+        chosen = option.optionID;
+      }
+    }
+    const bool known = std::any_of(entries.begin(), entries.end(),
+                                   [&](const std::pair<int, int>& e) { return e.first == event.eventID; });
+    if (!known) entries.emplace_back(event.eventID, chosen);
   }
 }

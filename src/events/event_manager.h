@@ -64,8 +64,18 @@ public:
   // Texts the effects of an option leave for the player.
   std::vector<std::wstring> queuedTexts;
 
+  // For every kept document, in order, a plain-text listing of its events
+  // beside it: the listed path without its ".xml" (any case). The documents
+  // are read again, with the load's own checks; a listed path of another kind
+  // or an output that cannot be opened is skipped with a log line.
+  void DescribeAllEvents();
+  void DescribeEventsOfDocument(const TiXmlDocument& document);
+
 private:
   void LoadEventsFromDocument(const TiXmlDocument& document, int& highestId);
+  // One <event> element as the load builds it, with the same log lines and
+  // the same refusals.
+  static void BuildEvent(const TiXmlElement& element, cEvent& event);
   static void ParseCondition(const TiXmlElement& element, sEventCondition& condition);
   static void ParseExpression(const TiXmlElement& element, sEventExpression& expression);
   static void ParseEffect(const TiXmlElement& element, sEventEffect& effect);
@@ -76,12 +86,13 @@ private:
 
 class cAutoEventsRepository {
 public:
-  // Writes "<folder>\auto_events.csv", one "event;option" line per entry;
-  // false, with its log line, when the file could not be written.
+  // Writes "<folder>\auto_events.csv", one "event;option" line per entry
+  // with CR LF; false, with its log line, when the file could not be written
+  // (the saver then reports a failed save).
   bool Save(const std::wstring& folder) const;
   // Reads auto_events.csv of a saved game's folder format ("%s" for the file
-  // name) into the emptied table. A missing file or a line of three fields
-  // ends loading; a line without its option is logged and skipped.
+  // name) into the emptied table; '#' lines are comments. A missing file, a
+  // line of three fields or a line of one field ends loading.
   void Load(const std::wstring& folderFormat);
 
   // Event id and the id of the option chosen for it.

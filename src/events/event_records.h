@@ -61,6 +61,8 @@ struct sEventExpression {
   // the comparison is false; the game goes on), then the left operand is
   // resolved before the right and the two doubles compared exactly.
   bool Evaluate() const;
+  // The left operand's method name.
+  std::wstring Describe() const;
 };
 
 // "and" (all must hold) or "or" (one suffices) over comparisons and nested
@@ -76,6 +78,9 @@ struct sEventCondition {
   // Stops at the first comparison or nested condition that settles it. On
   // the worker thread during the events check, without the game lock.
   bool Evaluate() const;
+  // The nested conditions, then the comparisons, joined by "AND" or "OR"
+  // lines indented by the nesting depth.
+  std::wstring Describe() const;
 };
 
 // One named change of the game with its arguments.
@@ -94,6 +99,9 @@ struct sEventEffect {
   bool MatchMethod(std::wstring_view name, int numbers, int strings);
   bool CheckParameters(int count) const;
   bool CheckStrings(int count) const;
+  // "Method(1, 2, \"text\")  #line: n" and a line feed; the numbers and the
+  // strings each up to the first one not set.
+  std::wstring Describe() const;
 };
 
 struct sEventOption {
@@ -102,6 +110,8 @@ struct sEventOption {
   std::wstring description;  // the button's text
   std::wstring tooltip;
   std::vector<sEventEffect> effects;
+
+  std::wstring Describe() const;
 };
 
 // One scripted event. A plain value: a copy holds its own condition tree
@@ -126,4 +136,6 @@ public:
   // The texts of option n (1-based); both outputs stay as they were when
   // there is no such option.
   void GetOptionTexts(int n, std::wstring& description, std::wstring& tooltip) const;
+  // The listing of the event for its description file. Main thread only.
+  std::wstring Describe() const;
 };

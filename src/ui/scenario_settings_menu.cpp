@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "events/event_manager.h"
 #include "files/info_ini.h"
 #include "gui/button_controls.h"
 #include "gui/combo_box.h"
@@ -45,6 +46,8 @@ enum : int {
   kDifficulty = 227, kVeryHard = 229, kVeryEasy = 233, kPbemGame = 234, kPbemNameCaption = 235, kPbemName = 236,
   kPlayersCaption = 237, kPlayers = 238, kPlayerNameCaption = 239, kPlayerName = 240, kPlayerMailCaption = 241,
   kPlayerMail = 242, kPlayerSave = 243, kPlayerRemove = 244, kEventsByAi = 245, kVersionLine = 7010,
+  // A scenario author's command; no control of the menu carries it.
+  kDescribeEvents = 7000,
   kInfoBox = 684, kInfoBoxSecondRow = 680
 };
 
@@ -528,6 +531,9 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       break;
     case kBack:
       ReturnToScenarioMenu();
+      break;
+    case kDescribeEvents:
+      if (game && game->eventManager) game->eventManager->DescribeAllEvents();
       break;
     default:
       break;

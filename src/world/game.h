@@ -111,9 +111,10 @@ public:
   // Closes an impulse once every country has acted; always 0. The caller's
   // thread; it takes the game lock only for its own changes.
   int EndImpulse(bool full);
-  // The computer's choice for every scripted event; the events manager holds
-  // no events yet, so the table stays empty.
-  void FillAutoEventsRepository() {}
+  // The computer's choice for every scripted event of a new scenario: the
+  // first option of the highest weight (0 or more), -1 when none weighs that
+  // much; the first event of an id decides. Defined with the events.
+  void FillAutoEventsRepository();
   // The scripted-events pass of an impulse, on the worker thread.
   void CheckEvents();
 

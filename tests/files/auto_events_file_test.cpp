@@ -5,6 +5,7 @@
 #include "events/event_manager.h"
 #include "files/fatal_catch.h"
 #include "platform/text.h"
+#include "shell/text_base.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
 
@@ -41,15 +42,24 @@ TEST(AutoEventsFile, PairsAreWrittenOneALineAndReadBackInOrder) {
   EXPECT_TRUE(back.entries.empty());
 }
 
-TEST(AutoEventsFile, CommentsAndShortLinesAreSkippedAndAThirdColumnEndsLoading) {
+TEST(AutoEventsFile, CommentsAndEmptyLinesAreSkippedAndALineOfOneOrThreeFieldsEndsLoading) {
   testutil::LogCapture log;
+  TextBase().Clear();  // the keys stand for their texts
   cAutoEventsRepository repo;
-  EXPECT_EQ(LoadAutoEvents(log, "# chosen;options;here\n5;6;\r\n8\n\n9;10", repo), -1);
+  EXPECT_EQ(LoadAutoEvents(log, "# chosen;options;here\n#\n5;6;\r\n\r\n9;10", repo), -1);
   EXPECT_EQ(repo.entries, (std::vector<std::pair<int, int>>{{5, 6}, {9, 10}}));
-  EXPECT_EQ(log.Count(L"WARNING: auto_events.csv line 3 holds no option; it is skipped"), 1);
+  EXPECT_EQ(log.Count(L"empty_line..."), 1);
+  // The end of a file after its last line end reads as one more empty line.
+  EXPECT_EQ(LoadAutoEvents(log, "1;2\n", repo), -1);
+  EXPECT_EQ(log.Count(L"empty_line..."), 2);
 
-  EXPECT_EQ(LoadAutoEvents(log, "1;2\n3;4;5\n", repo), 1);
+  for (const char* bad : {"1;2\n3;4;5\n", "1;2\n8\n"}) EXPECT_EQ(LoadAutoEvents(log, bad, repo), 1) << bad;
+  EXPECT_EQ(log.Count(L"error:_cannot_handle_word_from_column_3_for_auto_events_repository."), 1);
+  EXPECT_EQ(log.Count(L"error:_cannot_handle_word_from_column_2_for_auto_events_repository."), 1);
+  EXPECT_EQ(log.Count(L"auto_events.csv line 2: 8"), 1);
+  // A write that fails is the saver's to report; the game goes on.
   EXPECT_FALSE(repo.Save(text::Utf8ToWide(log.dir().str()) + L"/missing"));
+  EXPECT_EQ(log.Count(L"error_opening_file_for_writing"), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_manager.h"
 #include "gui/button_controls.h"
 #include "gui/combo_box.h"
 #include "gui/edit_box.h"
@@ -455,6 +456,32 @@ TEST_F(ScenarioSettings, BackTearsTheGameDownAndReturnsToTheScenarioList) {
   EXPECT_NE(dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()), nullptr);
   EXPECT_EQ(folder_.Count(L"----- SinglePlayer Menu -----"), 1);
   g_Game = &game_->game();  // the fixture's own game goes with the fixture
+}
+
+// A scenario author's command that no control carries, raised by its id:
+// each listed event file gets its description beside it.
+TEST_F(ScenarioSettings, TheDescribeCommandWritesTheDescriptionOfEachEventFile) {
+  const std::string xml =
+      "<events>\n<event eventID=\"3\" countryID=\"2\" visibleByPlayer=\"1\" oneTimeChecking=\"0\">\n"
+      "<options><option optionID=\"1\" chanceAI=\"5\"><effects>\n"
+      "<effect method=\"Country.ChangeDiplomaticPoints\" param0=\"3\" param1=\"25\"/>\n"
+      "</effects></option></options></event>\n</events>\n";
+  folder_.Write("data/scenarios/Described/events/first.xml", xml);
+  folder_.Write("data/scenarios/Described/events/second.xml", xml);
+  folder_.Write("data/scenarios/Described/event_files.txt",
+                "data\\scenarios\\Described\\events\\first.xml\r\ndata\\scenarios\\Described\\events\\second.xml\r\n");
+  cEventManager& events = *game_->game().eventManager;
+  events.LoadEventFiles("Described");
+  ASSERT_EQ(events.documents.size(), 2u);
+  Open();
+  Click(7000);
+  for (const char* name : {"first", "second"}) {
+    SCOPED_TRACE(name);
+    const std::string text = testutil::ReadBytes(folder_ / (std::string("data/scenarios/Described/events/") + name));
+    EXPECT_NE(text.find("\r\nCountry: Alpha (ID = 2)\r\nVisible by player: Yes\r\nOne time checking only: No\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\nEffects:\r\nCountry.ChangeDiplomaticPoints(3, 25)  #line: 4\r\n"), std::string::npos);
+  }
 }
 
 }  // namespace
