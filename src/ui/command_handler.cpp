@@ -14,6 +14,8 @@
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
+#include "ui/purchase_dialog.h"
+#include "ui/research_dialog.h"
 #include "ui/statistics_dialog.h"
 #include "ui/units_dialog.h"
 #include "world/country.h"
@@ -83,14 +85,20 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
   }
   if (!GameCommandsAllowed()) return;
   switch (controlId) {
-    case 336: ToggleDialog(740, nullptr, L"purchase dialog"); return;
+    case 336:
+      ToggleDialog(cDialogZakupow::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogZakupow()); },
+                   L"purchase dialog");
+      return;
     case 337:
       ToggleDialog(cDialogJednostek::kId, [] {
         const cCountry* acting = g_Game ? g_Game->controller.country : nullptr;
         return static_cast<cDialog*>(cDialogJednostek::Create(acting ? acting->id : 0));
       }, L"units dialog");
       return;
-    case 339: ToggleDialog(790, nullptr, L"research dialog"); return;
+    case 339:
+      ToggleDialog(cDialogResearchu::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogResearchu()); },
+                   L"research dialog");
+      return;
     case 340:
       ToggleDialog(cDialogStatystyk::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogStatystyk()); },
                    L"statistics and reports dialog");

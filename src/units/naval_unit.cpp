@@ -262,3 +262,13 @@ void cCountry::AddAIPOfLoadedAmphibiousShips() {
     aipMaximum += rules.Int(70, ship->carriedUnit->type + 2);
   }
 }
+
+int cCountry::GetTotalSTP() const {
+  int total = seaTransportPoints + stpUsedByConvoys;
+  if (!g_Game) return total;
+  for (const auto& ship : g_Game->navalUnits) {
+    if (ship->country != id || ship->type != UNIT_CARGO_SHIP || !ship->carriedUnit) continue;
+    total += rules.Int(69, ship->carriedUnit->type + 2);
+  }
+  return total;
+}

@@ -152,6 +152,9 @@ public:
   // The amphibious invasion points that the country's loaded amphibious
   // ships add to its maximum, at the end of every impulse.
   void AddAIPOfLoadedAmphibiousShips();
+  // The sea transport points the country holds, those its convoys use and
+  // those its loaded cargo ships tie up: what a purchase of more is priced by.
+  int GetTotalSTP() const;
 
   // --- Record ----------------------------------------------------------------------
   int32_t id = 0;

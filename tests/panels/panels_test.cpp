@@ -199,10 +199,11 @@ TEST_F(Panels, BarCommandsAndTheirHotKeysActOnlyInTheHumanTurn) {
     g_HexPanel->SetHidden(true);
     HandleGameCommand(0, 400, nullptr);
     EXPECT_EQ(g_HexPanel->hidden, !human);
-    // P presses the purchase button: a warning only in the human turn.
-    testutil::LogCapture log;
+    // P presses the purchase button: the dialog opens only in the human turn.
     OnGameKeyboard('P', true, false);
-    EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), human ? 1 : 0);
+    EXPECT_EQ(FindStackedDialogById(740) != nullptr, human);
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
     // F1 opens the preferences only in the human turn, and a second press no second one.
     OnGameKeyboard(VK_F1, true, false);
     OnGameKeyboard(VK_F1, true, false);
@@ -217,11 +218,11 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
   g_Settings.skipEndTurnConfirmation = true;
   struct Key {
     UINT key;
-    const wchar_t* warning;  // null: the key ends the turn
+    const wchar_t* warning;  // null: the key ends the turn or opens its dialog
+    int dialog = 0;
   };
-  const Key keys[] = {{'C', L"convoys dialog"},  {'I', L"hot-keys dialog"},
-                      {'P', L"purchase dialog"}, {'T', L"research dialog"},
-                      {'Q', nullptr}};
+  const Key keys[] = {{'C', L"convoys dialog"}, {'I', L"hot-keys dialog"}, {'P', nullptr, 740},
+                      {'T', nullptr, 790},      {'Q', nullptr}};
   for (int state : {3, 4, 9, 10, 12, 7, 8}) {
     const bool human = state == 7 || state == 8;
     for (const Key& k : keys) {
@@ -236,6 +237,10 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
       OnGameKeyboard(k.key, false, false);
       if (k.warning) {
         EXPECT_EQ(log.Count(std::wstring(L"WARNING: the ") + k.warning + L" is not available yet"), human ? 1 : 0);
+      } else if (k.dialog) {
+        EXPECT_EQ(FindStackedDialogById(k.dialog) != nullptr, human);
+        CloseTopDialogs(-1);
+        DeletePendingScreens();
       } else {
         EXPECT_EQ(game_.country(1).finishedTurn, human);
       }
@@ -266,7 +271,7 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
 }
 
 TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
-  for (int id : {336, 339, 341, 344}) {
+  for (int id : {341, 344}) {
     SCOPED_TRACE(id);
     testutil::LogCapture log;
     HandleGameCommand(0, id, nullptr);

@@ -1,10 +1,11 @@
 // The started demo game driven through the real entry and frame loop: the
 // bar's hot keys reach the game's commands, those of dialogs still to come
-// say so in the log, U opens the units dialog and Escape closes it, and the
-// log shows no failure on the way.
+// say so in the log, the purchase, research and units keys open their
+// dialogs (Escape closes them), and the log shows no failure on the way.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -25,19 +26,32 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     const wchar_t* line;
   };
   const Key keys[] = {
-      {SDLK_p, SDL_SCANCODE_P, L"WARNING: the purchase dialog is not available yet"},
-      {SDLK_t, SDL_SCANCODE_T, L"WARNING: the research dialog is not available yet"},
       {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
       {SDLK_i, SDL_SCANCODE_I, L"WARNING: the hot-keys dialog is not available yet"},
   };
-  std::atomic<int> reached{0}, keysHeard{0};
-  std::atomic<bool> unitsOpened{false}, unitsClosed{false};
-  // Whether the top dialog is the units dialog, read under the game lock.
-  auto unitsOnTop = [] {
-    cGameLockGuard lock;
-    const cDialog* top = TopDialog.load();
-    return top && top->id == cDialogJednostek::kId;
+  struct DialogKey {
+    SDL_Keycode key;
+    SDL_Scancode code;
+    int dialog;
   };
+  const DialogKey dialogKeys[] = {
+      {SDLK_p, SDL_SCANCODE_P, 740}, {SDLK_t, SDL_SCANCODE_T, 790}, {SDLK_u, SDL_SCANCODE_U, cDialogJednostek::kId}};
+  auto stacked = [](int id) {
+    cGameLockGuard lock;
+    return FindStackedDialogById(id) != nullptr;
+  };
+  // Presses the key until the dialog is (or is no longer) on the stack.
+  auto pressUntil = [](SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      screendriver::PushKey(key, code);
+      for (int i = 0; i < 20; ++i) {
+        if (done()) return true;
+        sys::SleepMs(100);
+      }
+    }
+    return false;
+  };
+  std::atomic<int> reached{0}, keysHeard{0}, dialogsToggled{0};
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
@@ -45,29 +59,21 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     for (const Key& k : keys) {
       if (reached == 5 && p.Until(k.line, [&] { screendriver::PushKey(k.key, k.code); }, 10)) ++keysHeard;
     }
-    // The units dialog takes the keys while it is open, so it comes last.
-    for (int attempt = 0; reached == 5 && attempt < 20 && !unitsOpened; ++attempt) {
-      screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
-      for (int i = 0; i < 20 && !unitsOpened; ++i) {
-        unitsOpened = unitsOnTop();
-        if (!unitsOpened) sys::SleepMs(100);
-      }
-    }
-    if (unitsOpened) screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-    for (int i = 0; unitsOpened && i < 50 && !unitsClosed; ++i) {
-      {
-        cGameLockGuard lock;
-        unitsClosed = ModalDialogStack.empty();
-      }
-      if (!unitsClosed) sys::SleepMs(100);
+    // An open dialog takes every key: Escape closes it again.
+    for (const DialogKey& k : dialogKeys) {
+      if (reached == 5 && pressUntil(k.key, k.code, [&] { return stacked(k.dialog); }) &&
+          pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [&] { return !stacked(k.dialog); }))
+        ++dialogsToggled;
     }
   });
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
   EXPECT_EQ(keysHeard.load(), static_cast<int>(std::size(keys)));
-  EXPECT_TRUE(unitsOpened.load());
-  EXPECT_TRUE(unitsClosed.load());
+  EXPECT_EQ(dialogsToggled.load(), static_cast<int>(std::size(dialogKeys)));
+  EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: the research dialog is not available yet"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: the units dialog is not available yet"), 0);
   // Known and harmless: a first start has no Settings.ini yet, and the movies
   // were taken away above.
   const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};
