@@ -204,7 +204,6 @@ bool AdvanceUnitMove(int state) {
           c.orderMode = ModeForUnit(*there);
       }
     }
-    g_Game->SetGameState(state - 1);
   }
   if (mover) {
     const cCountry* viewer = g_Game->humanViewCountry;
@@ -212,6 +211,8 @@ bool AdvanceUnitMove(int state) {
       mover->RevealUnitsAround(true);
     if (viewer && IsAtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
   }
+  // Last: in state 10 the waiting worker takes the game back at once.
+  if (!more) g_Game->SetGameState(state - 1);
   return more;
 }
 

@@ -262,5 +262,8 @@ int StopWorkerThread() {
   if (!inTime) LogLine(L"WARNING: the worker thread did not stop in time; waiting for it to finish");
   // Never killed: a thread cut off could hold the game lock or the log.
   g_thread.join();
+  // The cancel was only there to free that worker; a wait made later (the
+  // next game's, or one run outside a worker) waits again.
+  SetDialogWaitsCancelled(false);
   return inTime ? 0 : 1;
 }

@@ -206,7 +206,9 @@ cDialogJednostek* cDialogJednostek::Create(int countryId) {
 }
 
 cDialogJednostek::cDialogJednostek(cCountry* country_)
-    : cDialog(kId, Row(kId).x, Row(kId).y, Row(kId).width, Row(kId).height, -1, 0, 0, 0, 0), country(country_) {
+    : cDialog(kId, Row(kId).x, Row(kId).y, Row(kId).width, Row(kId).height, -1, 0, 0, 0, 0),
+      country(country_),
+      countryId(country_->id) {
   dialog.AddTabFrameFromLayout(kTypeTabs);
   CDXUTStatic* title = nullptr;
   const std::wstring titleText = text::Format(Text("units_mgr_units_list_for_country_%s"), country->name);
@@ -248,6 +250,8 @@ cDialogJednostek::cDialogJednostek(cCountry* country_)
   FillUnitList(-1);
 }
 
+cCountry* cDialogJednostek::Country() const { return g_Game ? g_Game->GetCountry(countryId) : nullptr; }
+
 int cDialogJednostek::ActiveTypeTab() {
   auto* tabs = Find<CDXUTTabFrame>(dialog, kTypeTabs, kControlTabFrame);
   return tabs ? std::clamp(tabs->GetActiveTab(), 0, 2) : 0;
@@ -263,7 +267,8 @@ void cDialogJednostek::TypeCheckBoxRange(int& first, int& last) {
 
 void cDialogJednostek::FillUnitList(int unitId) {
   CDXUTListBox* list = List(dialog);
-  if (!list) return;
+  cCountry* listed = Country();
+  if (!list || !listed) return;
   cGameLockGuard lock;
   const int tab = ActiveTypeTab();
   const int mode = unitsDialogMode == 1 ? 1 : 0;
@@ -283,7 +288,7 @@ void cDialogJednostek::FillUnitList(int unitId) {
 
   // Each type's units in play and in reserve on its check box.
   sUnitCounts counts;
-  country->CountUnitsByType(counts);
+  listed->CountUnitsByType(counts);
   int first = 0, last = 0;
   TypeCheckBoxRange(first, last);
   const int firstCode = tab == 1 ? UNIT_FIGHTER : tab == 2 ? UNIT_AIRCRAFT_CARRIER : UNIT_INFANTRY_DIVISION;
@@ -299,7 +304,7 @@ void cDialogJednostek::FillUnitList(int unitId) {
 
   const cGame* game = g_Game;
   const int category = tab;  // the tabs follow the categories' order
-  auto mine = [&](const cUnit* u) { return u && u->country == country->id && u->category == category && Admitted(*u); };
+  auto mine = [&](const cUnit* u) { return u && u->country == countryId && u->category == category && Admitted(*u); };
   if (game && mode == 1 && category != UNIT_CATEGORY_NAVAL) {
     for (const auto& u : game->reservePool) {
       if (!mine(u.get())) continue;
@@ -338,7 +343,7 @@ void cDialogJednostek::SelectUnit(int unitId) {
   for (int i = 0; i < list->GetRowCount(); ++i) {
     if (list->RowAt(i)->data != unitId) continue;
     list->SelectRow(i, false);
-    Choose(FindListedUnit(ActiveTypeTab(), unitId, country->id, mode), mode);
+    Choose(FindListedUnit(ActiveTypeTab(), unitId, countryId, mode), mode);
     break;
   }
   cUnit* unit = unitsSelectedUnit;

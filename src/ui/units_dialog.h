@@ -53,7 +53,12 @@ public:
   // The active type tab: 0 land, 1 air, 2 naval.
   int ActiveTypeTab();
 
-  cCountry* country;  // not owned; countries live as long as the game
+  // The listed country, found again by its id: a dialog left on the stack
+  // must not reach into a game that has gone. Null when the game has no such country.
+  cCountry* Country() const;
+
+  cCountry* country;  // not owned; as it was when the dialog was built
+  int countryId;
 
 private:
   explicit cDialogJednostek(cCountry* country);

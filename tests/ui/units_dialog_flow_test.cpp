@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -122,7 +123,31 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
   bool shot = false, allGerman = false;  // every German land division in play is listed
   int deployedX = -1, deployedY = -1;
   screendriver::Player player;
+  // Whatever step failed, the dialog leaves the stack before the window closes:
+  // Escape while it shows, U while it hides for a pick.
+  auto closeDialog = [] {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      bool open = false, shown = false;
+      {
+        cGameLockGuard lock;
+        const cDialog* d = FindStackedDialogById(cDialogJednostek::kId);
+        open = d != nullptr;
+        shown = open && d->dialog.GetVisible();
+      }
+      if (!open) return;
+      if (shown) {
+        screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+      } else {
+        screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
+      }
+      UdfWaitFor([] { return FindStackedDialogById(cDialogJednostek::kId) == nullptr; }, 20);
+    }
+  };
   const int code = player.Run([&](screendriver::Player& p) {
+    struct sCloseAtEnd {
+      std::function<void()> close;
+      ~sCloseAtEnd() { close(); }
+    } closeAtEnd{closeDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!UdfWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
@@ -167,49 +192,58 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
         }, 100))
       return;
     steps = 2;
-    // Its row, then the deploy button.
-    int rowX = -1, rowY = -1;
-    {
-      cGameLockGuard lock;
-      if (auto* list = UdfControl<CDXUTListBox>(501, kControlListBox)) {
-        rowX = list->x + 30;
-        rowY = list->rowsRect.top + row * list->rowHeight + list->rowHeight / 2;
+    // The row, the deploy button and a marked hex; a busy machine may lose a
+    // click, after which the order ends and the dialog comes back to try again.
+    for (int attempt = 0; attempt < 5 && steps < 4; ++attempt) {
+      if (!UdfWaitFor([&] {
+            const auto names = UdfNames();
+            const auto at = std::find(names.begin(), names.end(), kUdfReserveName);
+            row = at == names.end() ? -1 : static_cast<int>(at - names.begin());
+            return UdfDialog() && UdfDialog()->dialog.GetVisible() && unitsDialogMode == 1 && row >= 0;
+          }, 100))
+        return;
+      int rowX = -1, rowY = -1;
+      {
+        cGameLockGuard lock;
+        if (auto* list = UdfControl<CDXUTListBox>(501, kControlListBox)) {
+          rowX = list->x + 30;
+          rowY = list->rowsRect.top + row * list->rowHeight + list->rowHeight / 2;
+        }
       }
-    }
-    screendriver::PushClick(rowX, rowY);
-    if (!UdfWaitFor([] {
-          const cUnit* u = UnitsDialogSelectedUnit();
-          CDXUTControl* deploy = UdfControl<CDXUTControl>(502, kControlButton);
-          return u && u->name == kUdfReserveName && deploy && deploy->IsEnabled();
-        }, 100))
-      return;
-    UdfClickControl(502);
-    if (!UdfWaitFor([] {
-          return g_Game->controller.orderMode == ORDER_DEPLOY_LAND && UdfDialog() && !UdfDialog()->dialog.GetVisible();
-        }, 100))
-      return;
-    steps = 3;
-
-    // A marked hex, brought into view and clicked.
-    {
-      cGameLockGuard lock;
-      for (const sHex& h : g_Game->map->hexes) {
-        if ((h.markBits & kMarkOrderTargets) == 0 || h.unit) continue;
-        deployedX = h.x;
-        deployedY = h.y;
-        break;
+      screendriver::PushClick(rowX, rowY);
+      if (!UdfWaitFor([] {
+            const cUnit* u = UnitsDialogSelectedUnit();
+            CDXUTControl* deploy = UdfControl<CDXUTControl>(502, kControlButton);
+            return u && u->name == kUdfReserveName && deploy && deploy->IsEnabled();
+          }, 50))
+        continue;
+      UdfClickControl(502);
+      if (!UdfWaitFor([] {
+            return g_Game->controller.orderMode == ORDER_DEPLOY_LAND && UdfDialog() && !UdfDialog()->dialog.GetVisible();
+          }, 100))
+        continue;
+      steps = 3;
+      deployedX = deployedY = -1;
+      {
+        cGameLockGuard lock;
+        for (const sHex& h : g_Game->map->hexes) {
+          if ((h.markBits & kMarkOrderTargets) == 0 || h.unit) continue;
+          deployedX = h.x;
+          deployedY = h.y;
+          break;
+        }
+        if (deployedX >= 0) g_Game->map->CenterAtHex(deployedX, deployedY);
       }
-      if (deployedX >= 0) g_Game->map->CenterAtHex(deployedX, deployedY);
+      if (deployedX < 0) return;
+      UdfWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+      UdfClickHex(deployedX, deployedY);
+      if (UdfWaitFor([&] {
+            const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
+            return h->unit && h->unit->name == kUdfReserveName;
+          }, 100))
+        steps = 4;
     }
-    if (deployedX < 0) return;
-    UdfWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-    UdfClickHex(deployedX, deployedY);
-    if (!UdfWaitFor([&] {
-          const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
-          return h->unit && h->unit->name == kUdfReserveName;
-        }, 100))
-      return;
-    steps = 4;
+    if (steps != 4) return;
     // Back after the deployment delay, refilled without the division.
     if (!UdfWaitFor([] {
           const auto names = UdfNames();
@@ -218,8 +252,6 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
         }, 100))
       return;
     steps = 5;
-    UdfClickControl(505);
-    UdfWaitFor([] { return ModalDialogStack.empty(); }, 50);
   });
 
   EXPECT_EQ(code, 0);
