@@ -32,43 +32,6 @@ namespace {
 
 constexpr int kAirGermany = 1, kAirPoland = 5;
 
-std::atomic<fw::FrameRenderFn> g_airRender{nullptr};
-std::mutex g_airShotMutex;
-std::string g_airShotPath;
-std::atomic<bool> g_airShotTaken{false};
-
-void AirShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_airRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_airShotMutex);
-  if (g_airShotPath.empty() || !device) return;
-  g_airShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_airShotPath);
-  g_airShotPath.clear();
-}
-
-template <typename F>
-bool AirWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
-
-bool AirShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_airShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_airShotMutex);
-    g_airShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_airShotTaken; ++i) sys::SleepMs(50);
-  return g_airShotTaken && std::filesystem::exists(path);
-}
 
 // The map scrolled to the hex, and the hex clicked once the view is there.
 void AirCenterAndClick(int x, int y) {
@@ -76,7 +39,7 @@ void AirCenterAndClick(int x, int y) {
     cGameLockGuard lock;
     g_Game->map->CenterAtHex(x, y);
   }
-  AirWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+  screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
   int sx = 0, sy = 0;
   {
     cGameLockGuard lock;
@@ -134,7 +97,7 @@ std::pair<int, int> AirPrepareOrder(const sAirOrder& order, const std::function<
   bool selected = false;
   for (int attempt = 0; attempt < 4 && !selected; ++attempt) {
     AirCenterAndClick(ux, uy);
-    selected = AirWaitFor([&] { return g_Game->controller.selectedUnit == unit; }, 50);
+    selected = screendriver::WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 50);
   }
   if (!selected) return {-1, -1};
   cGameLockGuard lock;
@@ -167,8 +130,8 @@ bool AirOrderClick(const sAirOrder& order, int x, int y, F done) {
       if (AirArm(order) <= 0) return false;
     }
     AirCenterAndClick(x, y);
-    if (AirWaitFor([&] { return done() || g_Game->controller.orderMode != order.mode; }, 50) &&
-        AirWaitFor(done, 20))
+    if (screendriver::WaitUnderGameLock([&] { return done() || g_Game->controller.orderMode != order.mode; }, 50) &&
+        screendriver::WaitUnderGameLock(done, 20))
       return true;
   }
   return false;
@@ -177,9 +140,9 @@ bool AirOrderClick(const sAirOrder& order, int x, int y, F done) {
 bool AirResultShown() { return TopDialog.load() && TopDialog.load()->id == 900; }
 
 bool AirCloseResult() {
-  if (!AirWaitFor(AirResultShown, 100)) return false;
+  if (!screendriver::WaitUnderGameLock(AirResultShown, 100)) return false;
   screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-  return AirWaitFor([] { return ModalDialogStack.empty(); }, 50);
+  return screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 50);
 }
 
 bool AirPolishLandUnitOn(const sHex& h) {
@@ -200,9 +163,8 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!AirWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
-    g_airRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&AirShotRender);
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    screendriver::InstallFrameShots();
 
     cJednostkaLotnicza *bomber = nullptr, *heavy = nullptr, *fighter = nullptr;
     {
@@ -240,7 +202,7 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
     if (tx < 0) return;
     if (!AirOrderClick(strike, tx, ty, AirResultShown)) return;
     ++steps;  // 2
-    strikeShot = AirShot("air_strike_result.png");
+    strikeShot = screendriver::FrameShot("air_strike_result.png");
     closedResults += AirCloseResult() ? "y" : "n";
 
     // The heavy bomber strikes a Polish city.
@@ -296,9 +258,9 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
     if (tx < 0) return;
     AirOrderClick(nuclear, tx, ty, AirResultShown);
     closedResults += AirCloseResult() ? "y" : "n";
-    bombSpent = AirWaitFor([] { return g_Game->GetCountry(kAirGermany)->nuclearBombs == 0; }, 50);
+    bombSpent = screendriver::WaitUnderGameLock([] { return g_Game->GetCountry(kAirGermany)->nuclearBombs == 0; }, 50);
     ++steps;  // 6
-    fw::SetCallbackFrameRender(g_airRender.load());
+    screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);

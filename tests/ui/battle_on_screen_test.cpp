@@ -34,31 +34,6 @@ constexpr int kBattleGermany = 1, kBattlePoland = 5;
 
 // The frame render of the game, and a screenshot taken from it on request,
 // before the frame is presented.
-std::atomic<fw::FrameRenderFn> g_battleRender{nullptr};
-std::mutex g_battleShotMutex;
-std::string g_battleShotPath;
-std::atomic<bool> g_battleShotTaken{false};
-
-void BattleShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_battleRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_battleShotMutex);
-  if (g_battleShotPath.empty() || !device) return;
-  g_battleShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_battleShotPath);
-  g_battleShotPath.clear();
-}
-
-// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
-template <typename F>
-bool BattleWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
 
 // Screen pixel of a hex's middle at the map's current view.
 std::pair<int, int> BattleHexOnScreen(int x, int y) {
@@ -73,19 +48,6 @@ std::pair<int, int> BattleHexOnScreen(int x, int y) {
 void BattleClickHex(int x, int y) {
   const auto [sx, sy] = BattleHexOnScreen(x, y);
   screendriver::PushClick(sx, sy);
-}
-
-bool BattleShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_battleShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_battleShotMutex);
-    g_battleShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_battleShotTaken; ++i) sys::SleepMs(50);
-  return g_battleShotTaken && std::filesystem::exists(path);
 }
 
 cJednostkaLadowa* BattleUnitAt(int x, int y) {
@@ -147,9 +109,8 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!BattleWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
-    g_battleRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&BattleShotRender);
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    screendriver::InstallFrameShots();
 
     const sBattleFound f = BattleFindUnits();
     if (f.dx < 0) return;
@@ -164,7 +125,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
       defender = d;
       g_Game->map->CenterAtHex(f.dx, f.dy);
     }
-    BattleWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
 
     // A second attacker is moved beside the defender first.
     int bx = -1, by = -1;
@@ -175,7 +136,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
         second = BattleUnitAt(sx, sy);
       }
       BattleClickHex(sx, sy);
-      if (!BattleWaitFor([&] { return g_Game->controller.selectedUnit == second; }, 50)) continue;
+      if (!screendriver::WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == second; }, 50)) continue;
       int tx = -1, ty = -1;
       {
         cGameLockGuard lock;
@@ -190,7 +151,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
       }
       if (tx < 0) continue;
       BattleClickHex(tx, ty);
-      if (!BattleWaitFor([&] {
+      if (!screendriver::WaitUnderGameLock([&] {
             return g_Game->GetGameState() == kStateHumanTurn && second->x == tx && second->y == ty;
           }))
         return;
@@ -213,9 +174,9 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
       return hex && hex->x == f.ax && hex->y == f.ay;
     };
     if (!p.Until(L"Player action: new assault plan created", [&] {
-          if (!BattleWaitFor(attackerSelected, 1)) {
+          if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
             BattleClickHex(f.ax, f.ay);
-            BattleWaitFor(attackerSelected, 50);
+            screendriver::WaitUnderGameLock(attackerSelected, 50);
           }
           BattleClickHex(f.dx, f.dy);
         }))
@@ -225,18 +186,18 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     ++steps;  // 4
     // The panel's toggle on the information bar shows it.
     screendriver::PushClick(432, 728);
-    BattleWaitFor([] { return g_AttackPanel && !g_AttackPanel->hidden; }, 50);
+    screendriver::WaitUnderGameLock([] { return g_AttackPanel && !g_AttackPanel->hidden; }, 50);
     {
       cGameLockGuard lock;
       if (auto* e = static_cast<CDXUTEditBox*>(g_AttackPanel->dialog.FindControlOfType(473, kControlEditBox)))
         panelOdds = e->GetText();
     }
-    attackPanelShot = BattleShot("attack_panel.png");
+    attackPanelShot = screendriver::FrameShot("attack_panel.png");
 
     if (!p.Until(L"===BATTLE END===", [&] { BattleClickHex(f.dx, f.dy); })) return;
     ++steps;  // 5
-    BattleWaitFor([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
-    resultShot = BattleShot("combat_result.png");
+    screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
+    resultShot = screendriver::FrameShot("combat_result.png");
     {
       cGameLockGuard lock;
       const cJednostka* selected = g_Game->controller.selectedUnit;
@@ -247,8 +208,8 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
         killedIcon = top->id == 900 && top->dialog.FindControl(7501) != nullptr;
     }
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    closed = BattleWaitFor([] { return ModalDialogStack.empty(); }, 50);
-    fw::SetCallbackFrameRender(g_battleRender.load());
+    closed = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 50);
+    screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);

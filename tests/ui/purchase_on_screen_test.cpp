@@ -25,50 +25,13 @@ namespace {
 
 constexpr int kShopGermany = 1;
 
-std::atomic<fw::FrameRenderFn> g_shopRender{nullptr};
-std::mutex g_shopShotMutex;
-std::string g_shopShotPath;
-std::atomic<bool> g_shopShotTaken{false};
-
-void ShopShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_shopRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_shopShotMutex);
-  if (g_shopShotPath.empty() || !device) return;
-  g_shopShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_shopShotPath);
-  g_shopShotPath.clear();
-}
-
-template <typename F>
-bool ShopWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
-
-bool ShopShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_shopShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_shopShotMutex);
-    g_shopShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_shopShotTaken; ++i) sys::SleepMs(50);
-  return g_shopShotTaken && std::filesystem::exists(path);
-}
 
 // Gives the input until `ready` holds, each time waiting a while for it.
 template <typename F>
 bool ShopGiveUntil(const std::function<void()>& input, F ready) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     input();
-    if (ShopWaitFor(ready, 20)) return true;
+    if (screendriver::WaitUnderGameLock(ready, 20)) return true;
   }
   return false;
 }
@@ -90,15 +53,14 @@ TEST(PurchaseOnScreen, TheBarsKeysOpenThePurchaseAndResearchDialogsAndClicksSpen
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!ShopWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
-    g_shopRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&ShopShotRender);
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    screendriver::InstallFrameShots();
 
     if (!ShopGiveUntil([] { screendriver::PushKey(SDLK_p, SDL_SCANCODE_P); },
                        [] { return FindStackedDialogById(740) != nullptr; }))
       return;
     ++steps;  // 1: purchase dialog open
-    purchaseShot = ShopShot("purchase_dialog.png");
+    purchaseShot = screendriver::FrameShot("purchase_dialog.png");
 
     size_t before = 0;
     double pointsBefore = 0;
@@ -112,7 +74,7 @@ TEST(PurchaseOnScreen, TheBarsKeysOpenThePurchaseAndResearchDialogsAndClicksSpen
     // The buy button (layout row 756); the land list's first row, an
     // infantry division at level 1, is selected from the start.
     screendriver::PushClick(612, 648);
-    if (!ShopWaitFor([&] { return GermanReserveUnits() == before + 1; }, 100)) return;
+    if (!screendriver::WaitUnderGameLock([&] { return GermanReserveUnits() == before + 1; }, 100)) return;
     ++steps;  // 2: bought
     {
       cGameLockGuard lock;
@@ -130,14 +92,14 @@ TEST(PurchaseOnScreen, TheBarsKeysOpenThePurchaseAndResearchDialogsAndClicksSpen
                        [] { return FindStackedDialogById(790) != nullptr; }))
       return;
     ++steps;  // 4: research dialog open
-    researchShot = ShopShot("research_dialog.png");
+    researchShot = screendriver::FrameShot("research_dialog.png");
     {
       cGameLockGuard lock;
       investmentsBefore = g_Game->GetCountry(kShopGermany)->techInvestment[0];
     }
     // The artillery row's invest button (layout row 799).
     screendriver::PushClick(787, 205);
-    if (!ShopWaitFor([&] { return g_Game->GetCountry(kShopGermany)->techInvestment[0] != investmentsBefore; }, 100))
+    if (!screendriver::WaitUnderGameLock([&] { return g_Game->GetCountry(kShopGermany)->techInvestment[0] != investmentsBefore; }, 100))
       return;
     ++steps;  // 5: invested
     {
@@ -146,7 +108,7 @@ TEST(PurchaseOnScreen, TheBarsKeysOpenThePurchaseAndResearchDialogsAndClicksSpen
     }
     ShopGiveUntil([] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); },
                   [] { return FindStackedDialogById(790) == nullptr; });
-    fw::SetCallbackFrameRender(g_shopRender.load());
+    screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);

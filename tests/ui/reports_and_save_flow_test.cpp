@@ -35,45 +35,6 @@ namespace {
 
 constexpr int kFlowGermany = 1, kFlowPoland = 5;
 
-std::atomic<fw::FrameRenderFn> g_flowRender{nullptr};
-std::mutex g_flowShotMutex;
-std::string g_flowShotPath;
-std::atomic<bool> g_flowShotTaken{false};
-
-// The game's frame, and a screenshot of it on request before it is presented.
-void FlowShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_flowRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_flowShotMutex);
-  if (g_flowShotPath.empty() || !device) return;
-  g_flowShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_flowShotPath);
-  g_flowShotPath.clear();
-}
-
-bool FlowShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_flowShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_flowShotMutex);
-    g_flowShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_flowShotTaken; ++i) sys::SleepMs(50);
-  return g_flowShotTaken && std::filesystem::exists(path);
-}
-
-// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
-template <typename F>
-bool FlowWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
 
 void FlowClickHex(int x, int y) {
   int sx = 0, sy = 0;
@@ -131,9 +92,8 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!FlowWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
-    g_flowRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&FlowShotRender);
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    screendriver::InstallFrameShots();
 
     // A German unit with points beside a Polish one.
     int ax = -1, ay = -1, dx = -1, dy = -1;
@@ -151,7 +111,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
       if (ax >= 0) g_Game->map->CenterAtHex(dx, dy);
     }
     if (ax < 0) return;
-    FlowWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
     // A map click is answered at the next frame: the defender is clicked only
     // once the attacker is the selection, or both clicks land in one frame.
     auto attackerSelected = [&] {
@@ -159,22 +119,22 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
       return hex && hex->x == ax && hex->y == ay;
     };
     if (!p.Until(L"Player action: new assault plan created", [&] {
-          if (!FlowWaitFor(attackerSelected, 1)) {
+          if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
             FlowClickHex(ax, ay);
-            FlowWaitFor(attackerSelected, 50);
+            screendriver::WaitUnderGameLock(attackerSelected, 50);
           }
           FlowClickHex(dx, dy);
         }))
       return;
     if (!p.Until(L"===REPORTS ADDED===", [&] { FlowClickHex(dx, dy); })) return;
     ++steps;  // 1: the battle was fought
-    FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
+    screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    if (!FlowWaitFor([] { return ModalDialogStack.empty(); }, 50)) return;
+    if (!screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 50)) return;
 
     // The bar's reports button (layout row 340).
     screendriver::PushClick(808, 728);
-    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogStatystyk::kId; }, 100)) return;
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogStatystyk::kId; }, 100)) return;
     ++steps;  // 2: the window is open
     // The events tab, the second of the main tabs.
     int tabX = -1, tabY = -1;
@@ -187,7 +147,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     }
     if (tabX < 0) return;
     screendriver::PushClick(tabX, tabY);
-    if (!FlowWaitFor([] {
+    if (!screendriver::WaitUnderGameLock([] {
           auto* list = FlowTopControl<CDXUTListBox>(815, kControlListBox);
           return list && list->GetRowCount() == 12;
         }, 100))
@@ -203,31 +163,28 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     }
     if (rowX < 0) return;
     screendriver::PushClick(rowX, rowY);
-    if (!FlowWaitFor([] {
+    if (!screendriver::WaitUnderGameLock([] {
           auto* d = dynamic_cast<cDialogStatystyk*>(TopDialog.load());
           return d && d->reportType == 0 && !d->shownReports.empty();
         }, 100))
       return;
     ++steps;  // 3: the land-combat reports are shown
     sys::SleepMs(300);
-    reportsShot = FlowShot("statistics_dialog.png");
+    reportsShot = screendriver::FrameShot("statistics_dialog.png");
     {
       cGameLockGuard lock;
       if (auto* s = FlowTopControl<CDXUTStatic>(818, kControlStatic)) counter = s->GetLabel();
       if (auto* m = FlowTopControl<CDXUTMemo>(824, kControlMemo)) memo = m->GetText();
     }
     FlowClickControl(826);
-    if (!FlowWaitFor([] { return ModalDialogStack.empty(); }, 50)) return;
+    if (!screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 50)) return;
 
     // The pause menu's save button (layout row 273).
     if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 1, [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     // The menu installed the frame render anew: the screenshot goes back in.
-    if (fw::GetCallbackFrameRender() != &FlowShotRender) {
-      g_flowRender = fw::GetCallbackFrameRender();
-      fw::SetCallbackFrameRender(&FlowShotRender);
-    }
+    screendriver::InstallFrameShots();
     screendriver::PushClick(512, 315);
-    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
     ++steps;  // 4: the save dialog is open
     // The name box: the default name is replaced by a typed one.
     FlowClickControl(256);
@@ -235,14 +192,14 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     screendriver::PushKey(SDLK_END, SDL_SCANCODE_END);
     for (int i = 0; i < 20; ++i) screendriver::PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     FlowType("Before Warsaw");
-    if (!FlowWaitFor([&] {
+    if (!screendriver::WaitUnderGameLock([&] {
           auto* edit = FlowTopControl<CDXUTEditBox>(256, kControlEditBox);
           if (edit) typedName = edit->GetText();
           return typedName == L"Before Warsaw";
         }, 100))
       return;
     FlowClickControl(258);
-    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id != cDialogZapisuGry::kId; }, 300)) return;
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id != cDialogZapisuGry::kId; }, 300)) return;
     ++steps;  // 5: saved, the message shows
     // Its OK button.
     {
@@ -253,17 +210,17 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
         if (c->type == kControlButton) ok = c.get();
       if (ok) screendriver::PushClick(ok->x + ok->width / 2, ok->y + ok->height / 2);
     }
-    if (!FlowWaitFor([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
     {
       cGameLockGuard lock;
       auto* list = FlowTopControl<CDXUTListBox>(254, kControlListBox);
       for (int i = 0; list && i < list->GetRowCount(); ++i) listed |= list->RowAt(i)->texts.at(0) == L"Before Warsaw";
     }
     sys::SleepMs(300);
-    saveShot = FlowShot("save_dialog.png");
+    saveShot = screendriver::FrameShot("save_dialog.png");
     FlowClickControl(257);
-    playAgain = FlowWaitFor([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
-    fw::SetCallbackFrameRender(g_flowRender.load());
+    playAgain = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
+    screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);

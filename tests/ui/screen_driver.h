@@ -10,13 +10,17 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/device.h"
+#include "platform/gfx_offscreen.h"
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
@@ -80,6 +84,59 @@ inline void PushClick(int x, int y) {
     e.button.y = y;
     SDL_PushEvent(&e);
   }
+}
+
+// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
+template <typename F>
+bool WaitUnderGameLock(F ready, int tenths = 300) {
+  for (int i = 0; i < tenths; ++i) {
+    {
+      cGameLockGuard lock;
+      if (ready()) return true;
+    }
+    sys::SleepMs(100);
+  }
+  return false;
+}
+
+// Screenshots of the game's own frame, taken on request just before it is
+// shown: the game's frame drawing is wrapped once the game is up.
+inline std::atomic<fw::FrameRenderFn> g_shotGameRender{nullptr};
+inline std::mutex g_shotMutex;
+inline std::string g_shotPath;
+inline std::atomic<bool> g_shotTaken{false};
+
+inline void ShotRender(Device* device, double time, float elapsed) {
+  if (fw::FrameRenderFn render = g_shotGameRender.load()) render(device, time, elapsed);
+  std::lock_guard<std::mutex> lock(g_shotMutex);
+  if (g_shotPath.empty() || !device) return;
+  g_shotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_shotPath);
+  g_shotPath.clear();
+}
+
+// Wraps the frame drawing in force; again after a screen installed its own.
+inline void InstallFrameShots() {
+  if (fw::GetCallbackFrameRender() == &ShotRender) return;
+  g_shotGameRender = fw::GetCallbackFrameRender();
+  fw::SetCallbackFrameRender(&ShotRender);
+}
+
+inline void RemoveFrameShots() {
+  if (fw::GetCallbackFrameRender() == &ShotRender) fw::SetCallbackFrameRender(g_shotGameRender.load());
+}
+
+// The next frame saved as build/screenshots/<name>; false when none came.
+inline bool FrameShot(const std::string& name) {
+  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  g_shotTaken = false;
+  {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    g_shotPath = path;
+  }
+  for (int i = 0; i < 100 && !g_shotTaken; ++i) sys::SleepMs(50);
+  return g_shotTaken && std::filesystem::exists(path);
 }
 
 // The built game folder copied into the capture's scratch folder, without the

@@ -27,43 +27,6 @@ namespace {
 
 constexpr int kSupplyGermany = 1, kSupplyPoland = 5;
 
-std::atomic<fw::FrameRenderFn> g_supplyRender{nullptr};
-std::mutex g_supplyShotMutex;
-std::string g_supplyShotPath;
-std::atomic<bool> g_supplyShotTaken{false};
-
-void SupplyShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_supplyRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_supplyShotMutex);
-  if (g_supplyShotPath.empty() || !device) return;
-  g_supplyShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_supplyShotPath);
-  g_supplyShotPath.clear();
-}
-
-template <typename F>
-bool SupplyWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
-
-bool SupplyShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_supplyShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_supplyShotMutex);
-    g_supplyShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_supplyShotTaken; ++i) sys::SleepMs(50);
-  return g_supplyShotTaken && std::filesystem::exists(path);
-}
 
 // A German land unit off every city with action points, drawing supply now.
 cJednostkaLadowa* SupplyFindGermanUnit() {
@@ -94,10 +57,9 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!SupplyWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
     runsAtLoad = screendriver::CountInLog(L"Rozpoczynam obliczanie zaopatrzenia...");
-    g_supplyRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&SupplyShotRender);
+    screendriver::InstallFrameShots();
 
     cJednostkaLadowa* unit = nullptr;
     {
@@ -130,10 +92,10 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
       finalSourceX = unit->supplySourceX;
       finalSourceY = unit->supplySourceY;
     }
-    SupplyWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
     sys::SleepMs(300);
-    shot = SupplyShot("supply_cut_off.png");
-    fw::SetCallbackFrameRender(g_supplyRender.load());
+    shot = screendriver::FrameShot("supply_cut_off.png");
+    screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);

@@ -33,43 +33,6 @@ namespace {
 
 const wchar_t* const kUdfReserveName = L"15th Infantry Division";
 
-std::atomic<fw::FrameRenderFn> g_udfRender{nullptr};
-std::mutex g_udfShotMutex;
-std::string g_udfShotPath;
-std::atomic<bool> g_udfShotTaken{false};
-
-void UdfShotRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_udfRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_udfShotMutex);
-  if (g_udfShotPath.empty() || !device) return;
-  g_udfShotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_udfShotPath);
-  g_udfShotPath.clear();
-}
-
-bool UdfShot(const std::string& name) {
-  const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  g_udfShotTaken = false;
-  {
-    std::lock_guard<std::mutex> lock(g_udfShotMutex);
-    g_udfShotPath = path;
-  }
-  for (int i = 0; i < 100 && !g_udfShotTaken; ++i) sys::SleepMs(50);
-  return g_udfShotTaken && std::filesystem::exists(path);
-}
-
-template <typename F>
-bool UdfWaitFor(F ready, int tenths = 300) {
-  for (int i = 0; i < tenths; ++i) {
-    {
-      cGameLockGuard lock;
-      if (ready()) return true;
-    }
-    sys::SleepMs(100);
-  }
-  return false;
-}
 
 cDialogJednostek* UdfDialog() { return dynamic_cast<cDialogJednostek*>(TopDialog.load()); }
 
@@ -140,7 +103,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
       } else {
         screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
       }
-      UdfWaitFor([] { return FindStackedDialogById(cDialogJednostek::kId) == nullptr; }, 20);
+      screendriver::WaitUnderGameLock([] { return FindStackedDialogById(cDialogJednostek::kId) == nullptr; }, 20);
     }
   };
   const int code = player.Run([&](screendriver::Player& p) {
@@ -150,18 +113,17 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     } closeAtEnd{closeDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!UdfWaitFor([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
-    g_udfRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&UdfShotRender);
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    screendriver::InstallFrameShots();
 
     // U, until the dialog is on top.
     for (int attempt = 0; attempt < 20 && steps == 0; ++attempt) {
       screendriver::PushKey(SDLK_u, SDL_SCANCODE_U);
-      if (UdfWaitFor([] { return UdfDialog() != nullptr; }, 20)) steps = 1;
+      if (screendriver::WaitUnderGameLock([] { return UdfDialog() != nullptr; }, 20)) steps = 1;
     }
     if (steps != 1) return;
     // It opens on the units in play.
-    UdfWaitFor([] { return UdfDialog() && unitsDialogMode == 0 && !UdfNames().empty(); }, 50);
+    screendriver::WaitUnderGameLock([] { return UdfDialog() && unitsDialogMode == 0 && !UdfNames().empty(); }, 50);
     {
       cGameLockGuard lock;
       onMap = UdfNames();
@@ -170,7 +132,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
       allGerman = german > 0 && onMap.size() == german;
     }
     sys::SleepMs(300);
-    shot = UdfShot("units_dialog.png");
+    shot = screendriver::FrameShot("units_dialog.png");
 
     // The deploy tab, the second of the mode tabs.
     int tabX = -1, tabY = -1;
@@ -184,7 +146,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     if (tabX < 0) return;
     screendriver::PushClick(tabX, tabY);
     int row = -1;
-    if (!UdfWaitFor([&] {
+    if (!screendriver::WaitUnderGameLock([&] {
           const auto names = UdfNames();
           const auto at = std::find(names.begin(), names.end(), kUdfReserveName);
           row = at == names.end() ? -1 : static_cast<int>(at - names.begin());
@@ -195,7 +157,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     // The row, the deploy button and a marked hex; a busy machine may lose a
     // click, after which the order ends and the dialog comes back to try again.
     for (int attempt = 0; attempt < 5 && steps < 4; ++attempt) {
-      if (!UdfWaitFor([&] {
+      if (!screendriver::WaitUnderGameLock([&] {
             const auto names = UdfNames();
             const auto at = std::find(names.begin(), names.end(), kUdfReserveName);
             row = at == names.end() ? -1 : static_cast<int>(at - names.begin());
@@ -211,14 +173,14 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
         }
       }
       screendriver::PushClick(rowX, rowY);
-      if (!UdfWaitFor([] {
+      if (!screendriver::WaitUnderGameLock([] {
             const cUnit* u = UnitsDialogSelectedUnit();
             CDXUTControl* deploy = UdfControl<CDXUTControl>(502, kControlButton);
             return u && u->name == kUdfReserveName && deploy && deploy->IsEnabled();
           }, 50))
         continue;
       UdfClickControl(502);
-      if (!UdfWaitFor([] {
+      if (!screendriver::WaitUnderGameLock([] {
             return g_Game->controller.orderMode == ORDER_DEPLOY_LAND && UdfDialog() && !UdfDialog()->dialog.GetVisible();
           }, 100))
         continue;
@@ -235,9 +197,9 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
         if (deployedX >= 0) g_Game->map->CenterAtHex(deployedX, deployedY);
       }
       if (deployedX < 0) return;
-      UdfWaitFor([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+      screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
       UdfClickHex(deployedX, deployedY);
-      if (UdfWaitFor([&] {
+      if (screendriver::WaitUnderGameLock([&] {
             const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
             return h->unit && h->unit->name == kUdfReserveName;
           }, 100))
@@ -245,7 +207,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     }
     if (steps != 4) return;
     // Back after the deployment delay, refilled without the division.
-    if (!UdfWaitFor([] {
+    if (!screendriver::WaitUnderGameLock([] {
           const auto names = UdfNames();
           return UdfDialog() && UdfDialog()->dialog.GetVisible() &&
                  std::find(names.begin(), names.end(), kUdfReserveName) == names.end();
