@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -135,8 +136,16 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
         cGameLockGuard lock;
         second = BattleUnitAt(sx, sy);
       }
-      BattleClickHex(sx, sy);
-      if (!screendriver::WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == second; }, 50)) continue;
+      // A slow frame may take a click as a mere hover: each click is given
+      // again when nothing came of it.
+      auto clickUntil = [](int x, int y, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+          BattleClickHex(x, y);
+          if (screendriver::WaitUnderGameLock(done, 50)) return true;
+        }
+        return false;
+      };
+      if (!clickUntil(sx, sy, [&] { return g_Game->controller.selectedUnit == second; })) continue;
       int tx = -1, ty = -1;
       {
         cGameLockGuard lock;
@@ -150,10 +159,13 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
         }
       }
       if (tx < 0) continue;
-      BattleClickHex(tx, ty);
+      if (!clickUntil(tx, ty, [&] {
+            return g_Game->GetGameState() == kStateHumanMove || (second->x == tx && second->y == ty);
+          }))
+        return;
       if (!screendriver::WaitUnderGameLock([&] {
             return g_Game->GetGameState() == kStateHumanTurn && second->x == tx && second->y == ty;
-          }))
+          }, 600))
         return;
       {
         cGameLockGuard lock;
