@@ -90,6 +90,26 @@ std::wstring PreviewName(const cCountry& country, int type) {
   return text::Format(L"%d %s", RandomRaw() % 90 + 10, country.GetUnitName(type));
 }
 
+// A land or air unit on sale as the preview shows it: full strength (in the
+// kind's own measure), in reserve, off the map.
+void SetUpPrototype(cJednostka& u, const cCountry& country, int type, int level, int strength) {
+  u.country = country.id;
+  u.SetType(type);
+  u.level = level;
+  u.SetName(PreviewName(country, type));
+  u.strength = strength;
+  u.x = u.y = -1;
+  u.actionPoints = u.startingActionPoints = 0;
+  u.supplySourceX = u.supplySourceY = -1;
+  u.commander = nullptr;
+  u.commanderInRange = -1;
+  u.inReserve = true;
+  u.visibility = 6;
+  u.SetSupply(country.rules.Int(48));
+  u.RecalculateEffectiveness();
+  u.availableInTurns = ProductionTime(country.rules, type);
+}
+
 }  // namespace
 
 cDialogZakupow::cDialogZakupow()
@@ -239,42 +259,14 @@ void cDialogZakupow::MakeLandPrototype(int type) {
   landPrototype = NewUncountedUnit<cJednostkaLadowa>(&cGame::lastLandUnitId);
   cJednostkaLadowa* u = landPrototype.get();
   if (!u) return;
-  u->country = country->id;
-  u->SetType(type);
-  u->level = selectedLevel;
-  u->SetName(PreviewName(*country, type));
-  u->strength = 100;
-  u->x = u->y = -1;
-  u->actionPoints = u->startingActionPoints = 0;
-  u->supplySourceX = u->supplySourceY = -1;
-  u->commander = nullptr;
-  u->commanderInRange = -1;
-  u->inReserve = true;
-  u->visibility = 6;
-  u->SetSupply(country->rules.Int(48));
-  u->RecalculateEffectiveness();
-  u->availableInTurns = ProductionTime(country->rules, type);
+  SetUpPrototype(*u, *country, type, selectedLevel, 100);
 }
 
 void cDialogZakupow::MakeAirPrototype(int type) {
   airPrototype = NewUncountedUnit<cJednostkaLotnicza>(&cGame::lastAirUnitId);
   cJednostkaLotnicza* u = airPrototype.get();
   if (!u) return;
-  u->country = country->id;
-  u->SetType(type);
-  u->level = selectedLevel;
-  u->SetName(PreviewName(*country, type));
-  u->strength = country->rules.Int(14, 1 + type - UNIT_FIGHTER);
-  u->x = u->y = -1;
-  u->actionPoints = u->startingActionPoints = 0;
-  u->supplySourceX = u->supplySourceY = -1;
-  u->commander = nullptr;
-  u->commanderInRange = -1;
-  u->inReserve = true;
-  u->visibility = 6;
-  u->SetSupply(country->rules.Int(48));
-  u->RecalculateEffectiveness();
-  u->availableInTurns = ProductionTime(country->rules, type);
+  SetUpPrototype(*u, *country, type, selectedLevel, country->rules.Int(14, 1 + type - UNIT_FIGHTER));
 }
 
 void cDialogZakupow::MakeShipPrototype(int type) {
