@@ -13,6 +13,7 @@
 #include "gui/gui_fixture.h"
 #include "platform/sys.h"
 #include "platform/win32_codes.h"
+#include "real_screens.h"
 #include "shell/dialog_waits.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
@@ -52,13 +53,7 @@ class EventConditionWorker : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CreateGameLock();
-    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
-    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
-    TextBase().SetLanguageCode(L"ENG");
-    ASSERT_TRUE(TextBase().Load(std::string(CORVANEL_BINARY_DIR) + "/game/lang_LANGID.db", true))
-        << "build the game_folder target";
-    InstallGameScreens();
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     game_.game().SetGameState(kStateHumanTurn);
     ResetGameFrameClock();
   }

@@ -17,6 +17,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/list_box.h"
 #include "platform/text.h"
+#include "real_screens.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
@@ -48,13 +49,7 @@ class PurchaseDialog : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CreateGameLock();
-    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
-    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
-    TextBase().SetLanguageCode(L"ENG");
-    ASSERT_TRUE(TextBase().Load(std::string(CORVANEL_BINARY_DIR) + "/game/lang_LANGID.db", true))
-        << "build the game_folder target";
-    InstallGameScreens();
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     cGame& g = game_.game();
     g.SetGameState(kStateHumanTurn);
     cCountry& c = buyer();

@@ -19,6 +19,7 @@
 #include "gui/simple_controls.h"
 #include "platform/text.h"
 #include "platform/win32_codes.h"
+#include "real_screens.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
@@ -52,13 +53,7 @@ class SaveGameDialog : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CreateGameLock();
-    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
-    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
-    TextBase().SetLanguageCode(L"ENG");
-    ASSERT_TRUE(TextBase().Load(std::string(CORVANEL_BINARY_DIR) + "/game/lang_LANGID.db", true))
-        << "build the game_folder target";
-    InstallGameScreens();
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     g_saveDlgCtrlDown = false;
     GuiInput().keyDown = &SaveDlgKeyDown;
     GuiInput().getClipboard = &SaveDlgClipboard;

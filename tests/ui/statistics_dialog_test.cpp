@@ -17,6 +17,7 @@
 #include "gui/scroll_controls.h"
 #include "gui/simple_controls.h"
 #include "platform/text.h"
+#include "real_screens.h"
 #include "rules/report_manager.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
@@ -35,13 +36,7 @@ class StatisticsDialog : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CreateGameLock();
-    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
-    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
-    TextBase().SetLanguageCode(L"ENG");
-    ASSERT_TRUE(TextBase().Load(std::string(CORVANEL_BINARY_DIR) + "/game/lang_LANGID.db", true))
-        << "build the game_folder target";
-    InstallGameScreens();
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     cGame& g = game_.game();
     g.SetGameState(kStateHumanTurn);
     const wchar_t* names[] = {L"Britain", L"Australia", L"Germany", L"Dummy", L"Gone", L"Sweden"};

@@ -16,6 +16,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/list_box.h"
 #include "platform/text.h"
+#include "real_screens.h"
 #include "rules/player_controller.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
@@ -45,13 +46,7 @@ class UnitsDialogTest : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CreateGameLock();
-    const std::string file = std::string(CORVANEL_SOURCE_DIR) + "/data/GUI_1024x768.csv";
-    ASSERT_TRUE(LoadGuiLayoutFile(std::wstring(file.begin(), file.end())));
-    TextBase().SetLanguageCode(L"ENG");
-    ASSERT_TRUE(TextBase().Load(std::string(CORVANEL_BINARY_DIR) + "/game/lang_LANGID.db", true))
-        << "build the game_folder target";
-    InstallGameScreens();
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     unitsLandTypeFilter = unitsAirTypeFilter = unitsNavalTypeFilter = -1;
     unitsAutoCenter = 1;
     unitsDialogMode = 0;
