@@ -22,7 +22,16 @@ cEventManager::~cEventManager() {
   documents.clear();
 }
 
-void cEventManager::ClearCheckedFlags() { std::fill(checkedFlags.begin(), checkedFlags.end(), false); }
+void cEventManager::ClearCheckedFlags() {
+  // Sized by the highest id present, so events set up without a load are
+  // counted too; ids were checked to be 0..kMaxEventId when they loaded.
+  size_t size = checkedFlags.size();
+  for (const cEvent& e : events) {
+    if (e.eventID >= 0 && e.eventID <= kMaxEventId) size = std::max(size, static_cast<size_t>(e.eventID) + 1);
+  }
+  checkedFlags.assign(size, false);
+  firingCounts.assign(size, 0);
+}
 
 bool cEventManager::SelectEventForForcedFiring(int id) {
   LogF(L"USER FORCED FIRING OF EVENT ID=%i. Searching for this event...", id);

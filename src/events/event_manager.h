@@ -2,6 +2,7 @@
 // and the automatic-events table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,10 @@ class TiXmlNode;
 inline constexpr int kMaxEventId = 40000;
 // Elements nested deeper than this refuse their file before it is parsed.
 inline constexpr int kMaxEventXmlDepth = 100;
+// An event that fires this often within one events check counts as checked
+// until the check ends, so a condition its options never make false cannot
+// keep the check going for ever.
+inline constexpr int kMaxFiringsPerCheck = 10;
 
 // One per game: the loaded event files, the events built from them and the
 // state of the events check. Filled once while the game loads; afterwards
@@ -40,7 +45,14 @@ public:
   // Builds the events and sizes the checked flags.
   void LoadAllEvents();
 
+  // Also forgets how often each event fired in the check.
   void ClearCheckedFlags();
+  // One search over the events from the head of the list; true when one
+  // fired, which is then in `firingEvent`. Conditions are evaluated without
+  // the game lock; the firing event is written under it.
+  bool SearchEventToFire();
+  // Counts a firing of the event; at the cap it logs one WARNING naming it.
+  void CountFiring(int eventId);
   // The developer's choice of the next event to fire: copies the first
   // event with this id into the firing event under the game lock; false,
   // with the firing event unchanged, when there is none.
@@ -52,6 +64,8 @@ public:
 
   // Indexed by eventID; set when an event is checked.
   std::vector<bool> checkedFlags;
+  // Indexed by eventID: firings within the running check.
+  std::vector<uint8_t> firingCounts;
   // One per listed file, in list order.
   std::vector<std::unique_ptr<TiXmlDocument>> documents;
   // Every comparison and effect found in the documents by the validation.

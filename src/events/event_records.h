@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+struct sGameDate;
+struct sRulesConstants;
+
 // What a field holds until the file sets it: dates and lines take the int,
 // numeric parameters and constants the double (so that exact value cannot be
 // passed from a file), texts stay empty.
@@ -102,6 +105,9 @@ struct sEventEffect {
   // "Method(1, 2, \"text\")  #line: n" and a line feed; the numbers and the
   // strings each up to the first one not set.
   std::wstring Describe() const;
+  // Changes the running game under the game lock. A family not built yet
+  // logs one WARNING naming the method; a bad argument is logged and skipped.
+  void Execute() const;
 };
 
 struct sEventOption {
@@ -136,6 +142,16 @@ public:
   // The texts of option n (1-based); both outputs stay as they were when
   // there is no such option.
   void GetOptionTexts(int n, std::wstring& description, std::wstring& tooltip) const;
+  // Whether the date lies within the event's days; a bound whose day is not
+  // set is open. The bound days themselves belong to the range.
+  bool IsInDateRange(const sGameDate& date, const sRulesConstants& rules) const;
+  // The computer's draw by the options' weights: the 1-based position, or -1
+  // when no option weighs more than 0.
+  int ChooseOptionForAI() const;
+  // Empties the game's queued texts, then runs option n's effects in order
+  // (each under the game lock). False, with nothing changed, when there is
+  // no option n.
+  bool ExecuteOption(int n) const;
   // The listing of the event for its description file. Main thread only.
   std::wstring Describe() const;
 };

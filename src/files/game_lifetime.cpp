@@ -115,6 +115,8 @@ void cGame::TearDown() {
   delete strategicMovesManager;
   strategicMovesManager = nullptr;
   LogLine(L"Destroying events manager");
+  // The check refers to the manager; the worker that ran it has stopped.
+  scriptedEvents.reset();
   delete eventManager;
   eventManager = nullptr;
   LogLine(L"Destroying convoys manager");

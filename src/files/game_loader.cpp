@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ai/country_ai.h"
+#include "events/event_check.h"
 #include "events/event_manager.h"
 #include "files/game_saver.h"
 #include "files/info_ini.h"
@@ -213,6 +214,7 @@ void FinishLoading(cGame& game, const std::wstring& folder) {
   game.eventManager->LoadEventFiles(narrowName);
   game.eventManager->ValidateEventFiles();
   game.eventManager->LoadAllEvents();
+  game.scriptedEvents = MakeScriptedEvents(game);
   tables::LoadAiData(game, folder);
 }
 

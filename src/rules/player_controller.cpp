@@ -11,6 +11,7 @@
 #include "world/map.h"
 
 std::atomic<bool> g_EventsCheckRequested{false};
+std::atomic<bool> g_FireEventRequested{false};
 
 cCountry* cPlayerController::GetNextHumanCountry(const std::vector<cCountry*>& countries) const {
   std::vector<cCountry*> sides[4];  // Axis, Allies, Comintern, neutrals

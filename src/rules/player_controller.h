@@ -119,3 +119,6 @@ void RestoreRememberedPanels();
 
 // Set by the main thread, served and cleared by the worker: run the events check.
 extern std::atomic<bool> g_EventsCheckRequested;
+// Set by the developer dialog's Fire, served and cleared by the worker: the
+// selected event is resolved, so the main thread never waits for it.
+extern std::atomic<bool> g_FireEventRequested;

@@ -18,6 +18,7 @@
 #include "world/map.h"
 
 std::atomic<bool> g_EndDummyTurnRequested{false};
+std::atomic<bool> g_EventSaveAndExitRequested{false};
 std::atomic<bool> g_PbemHandOverRequested{false};
 
 namespace {

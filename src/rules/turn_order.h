@@ -33,6 +33,10 @@ void SetActingCountry(cCountry* country);
 // Set by the events check in a play-by-e-mail game; the main thread's frame
 // move ends the dummy country's turn for it.
 extern std::atomic<bool> g_EndDummyTurnRequested;
+// Cleared by the events check before it opens an event dialog, set by that
+// dialog once the player saved the play-by-e-mail game to leave: the check
+// then ends at once and the main thread closes the program.
+extern std::atomic<bool> g_EventSaveAndExitRequested;
 // Set by the worker when an impulse it closed leaves a human country of a
 // play-by-e-mail game next: the main thread decides the hand-over.
 extern std::atomic<bool> g_PbemHandOverRequested;

@@ -177,7 +177,7 @@ bool WorkerRunFlag() { return g_run.load(); }
 
 bool WorkerIdle() {
   // The request first: once the worker has taken it, it is busy already.
-  if (g_EventsCheckRequested.load()) return !g_run.load();
+  if (g_EventsCheckRequested.load() || g_FireEventRequested.load()) return !g_run.load();
   return !g_busy.load();
 }
 
@@ -218,6 +218,10 @@ int WorkerThreadMain() {
     } else if (g_EventsCheckRequested.load()) {
       g_busy.store(true);
       if (g_EventsCheckRequested.exchange(false)) game->CheckEvents();
+      g_busy.store(false);
+    } else if (g_FireEventRequested.load()) {
+      g_busy.store(true);
+      if (g_FireEventRequested.exchange(false)) game->FireSelectedEvent();
       g_busy.store(false);
     } else {
       // Nothing to do: doze until the main thread wakes us or a moment passes.

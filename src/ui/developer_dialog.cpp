@@ -4,12 +4,15 @@
 #include <cwctype>
 #include <new>
 
+#include "events/event_manager.h"
 #include "gui/button_controls.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "platform/text.h"
+#include "rules/player_controller.h"
 #include "rules/report_manager.h"
+#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
@@ -177,7 +180,14 @@ void cDialogCheatow::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
     case kFire: {
       int v = 0;
       if (TypedNumber(EditText(dialog, kEventId), v)) EventIdToFire = v;
-      LogF(L"WARNING: firing events is not available yet; event %d not fired", EventIdToFire);
+      cGame* game = g_Game;
+      if (game && game->eventManager && game->eventManager->SelectEventForForcedFiring(EventIdToFire)) {
+        // The worker resolves it as the events check would, so this thread
+        // never waits for the event dialog it may open.
+        g_FireEventRequested.store(true);
+        WakeWorkerThread();
+      }
+      ReportToAllCountries(text::Format(L"Fired event %d", EventIdToFire));
       break;
     }
     case kClose: CloseTopDialogs(1); break;

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
+#include "ui/event_dialog.h"
 #include "ui/game_dialog.h"
 #include "ui/input_routing.h"
 #include "ui/panels.h"
@@ -113,6 +114,9 @@ void ResetGameFrameClock() {
 void OnGameFrameMove(Device* /*device*/, double time, float elapsed) {
   cGame* game = g_Game;
   if (!game) return;
+  // The player saved his play-by-e-mail game from an event dialog to leave:
+  // the window closes in order, which tears the game down.
+  if (TakeEventSaveExitRequest()) fw::RequestClose();
   const bool paused = fw::IsTimePaused();
   const bool active = fw::IsActive() && !paused;
   if (!paused && g_MusicManager) g_MusicManager->ContinuePlaylist();

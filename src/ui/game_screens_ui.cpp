@@ -17,6 +17,7 @@
 #include "shell/texture_slot.h"
 #include "ui/app_shell.h"
 #include "ui/combat_result_dialog.h"
+#include "ui/event_dialog.h"
 #include "ui/command_handler.h"
 #include "ui/developer_dialog.h"
 #include "ui/device_resources.h"
@@ -235,6 +236,13 @@ public:
     cGameLockGuard lock;
     auto* box = new (std::nothrow) cDialogWynikuWalki(result, delay);
     return box ? PushDialog(box, 0) : 0;
+  }
+  // Built and pushed under the lock the events check holds; the worker waits
+  // for it without the lock.
+  uint64_t PushEventDialog(const cEvent& event) override {
+    cGameLockGuard lock;
+    auto* dialog = new (std::nothrow) cDialogEventu(event);
+    return dialog ? PushDialog(dialog, 0) : 0;
   }
   // The new-turn banner comes with the game's dialogs.
   void ShowNewTurnDialog(int) override {}

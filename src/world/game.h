@@ -19,6 +19,7 @@
 #include "world/relations.h"
 #include "world/rules_constants.h"
 #include "world/scenario_info.h"
+#include "world/scripted_events.h"
 #include "world/sea_graph.h"
 
 class CDXUTControl;
@@ -115,8 +116,12 @@ public:
   // first option of the highest weight (0 or more), -1 when none weighs that
   // much; the first event of an id decides. Defined with the events.
   void FillAutoEventsRepository();
-  // The scripted-events pass of an impulse, on the worker thread.
+  // The scripted-events pass of an impulse, on the worker thread: the
+  // installed events' check; without them one WARNING and, in a
+  // play-by-e-mail game, the dummy country's turn ends.
   void CheckEvents();
+  // The developer's selected event resolved at once, on the worker thread.
+  void FireSelectedEvent();
 
   // The checks of the end of an impulse, in the order it runs them. They
   // run on the worker thread, take the game lock for each change only and
@@ -209,6 +214,9 @@ public:
   // The end-of-game text as the last check composed it.
   std::wstring gameOverText;
   cEventManager* eventManager = nullptr;
+  // The check of the events above; installed by the loader, null in a game
+  // built without events.
+  std::unique_ptr<cScriptedEvents> scriptedEvents;
   std::vector<int32_t> flags;
   // What Info.ini carries starts as a missing Info.ini gives it.
   std::wstring scenarioName = sInfoIniData().scenarioName;

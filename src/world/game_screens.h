@@ -11,6 +11,7 @@
 #include <string>
 
 class CDXUTControl;
+class cEvent;
 class cFleet;
 class cJednostka;
 class cJednostkaMorska;
@@ -89,6 +90,11 @@ public:
   // The convoy results of the country, pushed on top; the caller holds the
   // game lock. Its serial for the wait, 0 when nothing was pushed.
   virtual uint64_t PushConvoyResults(int countryId);
+  // The event dialog of a fired event for the player to choose from, pushed
+  // on top; it reports and runs the chosen option itself, on the main
+  // thread. The caller holds the game lock. The dialog's serial for the
+  // wait, 0 when nothing was pushed.
+  virtual uint64_t PushEventDialog(const cEvent& event);
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);

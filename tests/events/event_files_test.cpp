@@ -154,7 +154,8 @@ TEST_F(EventFilesTest, ScenarioEventsLoadWithTheirTextsConditionsAndOptions) {
 }
 
 TEST_F(EventFilesTest, ScenariosWithoutEventsLoadEmpty) {
-  // No list at all, as the demo ships.
+  // No list at all.
+  fs::remove(Scenario() / "event_files.txt");
   ASSERT_EQ(Load(), -1);
   EXPECT_TRUE(Events().events.empty());
   EXPECT_TRUE(Events().checkedFlags.empty());

@@ -137,7 +137,7 @@ const std::vector<std::wstring> kFullSteps = {
     L"CALCULATING UNITS UPKEEP COSTS FINISHED",
     L"CALCULATING RESEARCH...",
     L"CALCULATING RESEARCH FINISHED",
-    L"WARNING: scripted events are not available yet; no event is checked",
+    L"WARNING: this game has no scripted events; no event is checked",
     L"CHECKING FOR GAME OVER...",
     L"CHECKING FOR GAME OVER FINISHED",
     L"Wchlaniam hexy bez zaopatrzenia",

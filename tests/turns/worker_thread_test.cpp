@@ -139,7 +139,7 @@ TEST(WorkerThread, TheEventsCheckRequestIsServedOnceByTheIdleWorker) {
   WakeWorkerThread();
   while (g_EventsCheckRequested.load()) std::this_thread::yield();
   EXPECT_EQ(StopWorkerThread(), 0);
-  EXPECT_EQ(log.Count(L"WARNING: scripted events are not available yet; no event is checked"), 1);
+  EXPECT_EQ(log.Count(L"WARNING: this game has no scripted events; no event is checked"), 1);
 }
 
 TEST(WorkerThread, StoppingDuringAComputerTurnReturnsInTimeAndLeavesTheGameIntact) {
