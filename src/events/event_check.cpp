@@ -12,7 +12,6 @@
 
 #include "events/event_manager.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -22,6 +21,7 @@
 #include "world/game.h"
 #include "world/game_date.h"
 #include "world/game_screens.h"
+#include "world/report_manager.h"
 #include "world/scripted_events.h"
 
 namespace {

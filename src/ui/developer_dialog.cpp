@@ -11,7 +11,6 @@
 #include "gui/list_box.h"
 #include "platform/text.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -22,6 +21,7 @@
 #include "ui/panels.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/report_manager.h"
 
 int EventIdToFire = 1000;
 

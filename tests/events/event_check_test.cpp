@@ -12,7 +12,6 @@
 #include "events/event_check.h"
 #include "events/event_manager.h"
 #include "events/event_records.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "screens_scope.h"
 #include "shell/helpers.h"
@@ -20,6 +19,7 @@
 #include "shell/text_base.h"
 #include "world/game_fixture.h"
 #include "world/game_screens.h"
+#include "world/report_manager.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "rules/report_manager.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "world/game.h"
+#include "world/report_manager.h"
 
 namespace {
 

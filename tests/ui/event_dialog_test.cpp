@@ -20,7 +20,6 @@
 #include "platform/sys.h"
 #include "platform/win32_codes.h"
 #include "real_screens.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/dialog_waits.h"
 #include "shell/game_lock.h"
@@ -34,6 +33,7 @@
 #include "world/game_fixture.h"
 #include "world/game_saving.h"
 #include "world/game_screens.h"
+#include "world/report_manager.h"
 
 namespace {
 
