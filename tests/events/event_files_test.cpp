@@ -11,9 +11,11 @@
 #include "events/event_manager.h"
 #include "files/demo_load_fixture.h"
 #include "files/game_lifetime.h"
+#include "screens_scope.h"
 #include "platform/text.h"
 #include "shell/text_base.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 
 namespace {
 
@@ -291,6 +293,42 @@ TEST_F(EventFilesTest, FilesTheGameCannotUseEndLoading) {
     EXPECT_FALSE(testutil::AnyLineStartsWith(log_.Lines(), L"*  FINISHED LOADING EVENTS"));
     DeleteTheGame();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every event dialog with its first option, as the player's click does.
+class FirstOptionScreens : public cGameScreens {
+public:
+  uint64_t PushEventDialog(const cEvent& event) override {
+    shown.push_back(event.eventID);
+    event.ExecuteOption(1);
+    return 0;
+  }
+  std::vector<int> shown;
+};
+
+// The demo's own events: the first asks Germany's player once, and once
+// answered it does not fire at the next impulse's end.
+TEST_F(EventFilesTest, TheDemosFirstEventIsAskedOnceAndItsAnswerKeptInItsFlag) {
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(Events().events.size(), 2u);
+  cGame& game = *g_Game;
+  ASSERT_TRUE(game.GetCountry(1)->humanControlled);
+  FirstOptionScreens screens;
+  cScreensScope scope(&screens);
+  game.CheckEvents();
+  EXPECT_EQ(screens.shown, std::vector<int>{1001});
+  EXPECT_EQ(game.flags[100], 1);
+  game.CheckEvents();
+  EXPECT_EQ(screens.shown, std::vector<int>{1001}) << "not again, and the follow-up waits for October";
+  game.date.month = 10;
+  game.date.impulse = 1;
+  game.CheckEvents();
+  EXPECT_EQ(screens.shown, (std::vector<int>{1001, 1002}));
+  EXPECT_EQ(game.flags[101], 1);
 }
 
 }  // namespace
