@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
+#include "world/report_manager.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "navy_fixture.h"
-#include "rules/combat_result.h"
-#include "rules/report_manager.h"
+#include "world/combat_result.h"
+#include "world/report_manager.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"

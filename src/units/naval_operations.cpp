@@ -1,17 +1,13 @@
 // What ships fight outside the sea battles: a strike on a ship and its return
 // fire, a carrier's strike met by interceptors, the surprise attack before
 // the sea battles, an air strike on a port or sea zone, and a fleet's shore
-// bombardment of a coastal unit. They write the combat result and the turn
-// reports, so they live with the rules rather than with the ships.
+// bombardment of a coastal unit, with their combat results and turn reports.
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "rules/combat_result.h"
-#include "rules/interception.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
@@ -19,13 +15,16 @@
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
+#include "units/interception.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
