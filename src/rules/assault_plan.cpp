@@ -1,6 +1,6 @@
 // The assault plan's slots, the strengths and factors of a land battle and
 // the odds column they give, and the commanders' experience from a battle.
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 
 #include <algorithm>
 
@@ -58,15 +58,6 @@ void TryGainExperience(cUnit* u, int capField, int chanceField) {
 }
 
 }  // namespace
-
-void sAssaultPlan::RemoveAttacker(const cUnit* unit) {
-  for (cUnit*& a : attackers) {
-    if (a == unit) {
-      a = nullptr;
-      return;
-    }
-  }
-}
 
 bool sAssaultPlan::IsAttacker(const cUnit* unit) const {
   if (!unit) return false;

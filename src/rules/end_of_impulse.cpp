@@ -6,6 +6,7 @@
 
 #include "rules/player_controller.h"
 #include "rules/sea_battles.h"
+#include "rules/supply_calculator.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"

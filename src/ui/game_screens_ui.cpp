@@ -8,7 +8,7 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/win32_codes.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "shell/cursor.h"

@@ -8,7 +8,7 @@
 #include "gui/frame_controls.h"
 #include "gui/memo.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"

@@ -12,7 +12,7 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"

@@ -4,7 +4,6 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/turn_order.h"
 #include "world/game_screens.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"

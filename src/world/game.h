@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/win32_codes.h"
-#include "rules/player_controller.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/game_date.h"
 #include "world/owning_vector.h"
+#include "world/player_controller.h"
 #include "world/relations.h"
 #include "world/rules_constants.h"
 #include "world/scenario_info.h"

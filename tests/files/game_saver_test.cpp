@@ -15,7 +15,7 @@
 #include "files/fatal_catch.h"
 #include "files/game_loader.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/turn_order.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
+#include "rules/player_controller.h"
 #include "screens_scope.h"
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
