@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "world/rules_constants.h"
 #include "shell/helpers.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 

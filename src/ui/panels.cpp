@@ -8,14 +8,14 @@
 #include "gui/frame_controls.h"
 #include "gui/memo.h"
 #include "platform/text.h"
-#include "world/assault_plan.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/input_routing.h"
-#include "units/unit.h"
+#include "world/assault_plan.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/unit.h"
 
 cPanel::sRect cPanel::LayoutOf(int id) {
   if (id < 0 || id >= kGuiLayoutCount) return {};

@@ -4,11 +4,11 @@
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
-#include "units/unit.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace {
 

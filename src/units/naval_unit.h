@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "units/unit.h"
+#include "world/unit.h"
 
 class cFleet;
 class cJednostkaLadowa;

@@ -1,7 +1,7 @@
 // The operations every unit shares: type and name, the owner and its rules,
 // commanders in range, the scripted move, spotting, and the land-and-air
 // operations of level, strategic movement, thawing and deployment.
-#include "units/unit.h"
+#include "world/unit.h"
 
 #include <cmath>
 #include <memory>
@@ -16,10 +16,10 @@
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
 #include "world/assault_plan.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"

@@ -53,9 +53,9 @@ struct sWezelGrafuMorz {
   int portSize = 0;
   std::wstring name;
   int mainHexX = 0, mainHexY = 0;
-  cJednostkaMorska* shownOwnShip = nullptr;  // not owned
+  cUnit* shownOwnShip = nullptr;  // not owned
   int ownMarkerX = 0, ownMarkerY = 0;
-  cJednostkaMorska* shownEnemyShip = nullptr;  // not owned
+  cUnit* shownEnemyShip = nullptr;  // not owned
   int enemyMarkerX = 0, enemyMarkerY = 0;
   std::list<sSeaEdge> edges;
   std::set<int> convoyCountries;

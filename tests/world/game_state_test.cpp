@@ -14,8 +14,8 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
+#include "world/commander.h"
 #include "world/game_screens.h"
 
 namespace {
