@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
