@@ -113,7 +113,10 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
       return;
     case 400: TogglePanel(g_HexPanel); return;
     case 450: TogglePanel(g_AttackPanel); return;
-    case 600: TogglePanel(g_DiplomacyPanel); return;
+    case 600:
+      if (g_DiplomacyPanel) g_DiplomacyPanel->Refresh();
+      TogglePanel(g_DiplomacyPanel);
+      return;
     default: return;
   }
 }
