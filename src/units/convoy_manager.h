@@ -1,8 +1,7 @@
 // The convoys between ports: every country's standing orders to ship
 // supplies or production points each impulse, the result each left at its
 // last sailing, the operations that make and remove them, and convoys.csv.
-// The sailing itself writes turn reports, so it lives with the rules
-// (rules/convoys.cpp); this keeps the records and their bookkeeping.
+// The sailing itself is in convoy_execution.cpp.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +45,7 @@ struct sConvoy {
   int DestinationNode() const;
 
   // Sails this convoy once into `result`: the side's city groups and supply
-  // sources say which units the supplies reach. Defined with the rules.
+  // sources say which units the supplies reach.
   void Execute(sConvoyResult& result, const TopographyGroups& groups, const SupplySources& sources);
 
   int32_t id = 0;
@@ -105,7 +104,7 @@ public:
   // Sails every convoy of the country, inside the supply calculation, after
   // giving back the sea transport points its convoys borrowed last time.
   // Runs on the worker thread (the main thread while loading) and takes the
-  // game lock for each change. Defined with the rules.
+  // game lock for each change.
   void ExecuteCountryConvoys(int countryId, const TopographyGroups& groups, const SupplySources& sources);
 
   // Whether the country's convoys left results at their last sailing.

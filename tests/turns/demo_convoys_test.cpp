@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "files/demo_load_fixture.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/text_base.h"
 #include "turn_fixture.h"
 #include "ui/game_frame.h"
 #include "units/convoy_manager.h"
 #include "world/city.h"
+#include "world/report_manager.h"
 
 namespace {
 

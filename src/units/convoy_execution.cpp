@@ -6,7 +6,6 @@
 #include <list>
 #include <string>
 
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
@@ -16,6 +15,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
 

@@ -1,10 +1,9 @@
-// Enemy fleets and raiders attacking a convoy as it passes a sea node. They
-// write turn reports for the attackers, so they live with the rules.
+// Enemy fleets and raiders attacking a convoy as it passes a sea node, each
+// attack reported to the attacker after the first turn.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "units/commander.h"
@@ -13,6 +12,7 @@
 #include "units/naval_unit.h"
 #include "world/game.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
