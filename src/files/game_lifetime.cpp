@@ -3,7 +3,6 @@
 #include "events/event_manager.h"
 #include "files/game_saver.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
@@ -20,6 +19,7 @@
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace {
 

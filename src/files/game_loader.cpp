@@ -15,7 +15,6 @@
 #include "files/scenario_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -32,6 +31,7 @@
 #include "world/game_screens.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 #include "world/skins.h"
 #include "world/topography.h"
 

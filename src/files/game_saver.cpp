@@ -14,13 +14,13 @@
 #include "files/scenario_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/text_base.h"
 #include "units/convoy_manager.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace fs = std::filesystem;
 

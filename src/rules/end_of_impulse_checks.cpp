@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
@@ -22,6 +21,7 @@
 #include "world/game_date.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace {
 

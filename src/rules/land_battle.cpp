@@ -6,20 +6,20 @@
 #include <string>
 
 #include "rules/assault_plan.h"
-#include "rules/combat_result.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
+#include "world/rules_constants.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // order acts only on a hex that the game marked for it.
 #include <memory>
 
-#include "rules/combat_result.h"
-#include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
@@ -13,8 +11,10 @@
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 

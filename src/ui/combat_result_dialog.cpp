@@ -6,11 +6,11 @@
 #include "gui/simple_controls.h"
 #include "platform/gfx_types.h"
 #include "platform/text.h"
-#include "rules/combat_result.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/dialog_stack.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 

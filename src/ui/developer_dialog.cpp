@@ -9,7 +9,6 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
@@ -19,6 +18,7 @@
 #include "ui/panels.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/report_manager.h"
 
 int EventIdToFire = 1000;
 

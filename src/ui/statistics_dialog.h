@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "rules/report_manager.h"
 #include "ui/game_dialog.h"
+#include "world/report_manager.h"
 
 class cCountry;
 

@@ -2,7 +2,6 @@
 // interceptor and the air or carrier strike on a hex.
 #include <string>
 
-#include "rules/combat_result.h"
 #include "shell/console_log.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
@@ -10,6 +9,7 @@
 #include "units/fleet.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/hex.h"

@@ -99,6 +99,18 @@ void cCountry::ChangeAIP(int amount) {
   RefreshInfoBar();
 }
 
+void cCountry::ChangeAllianceEntry(int delta) {
+  // In 64 bits, so a huge delta from an event cannot wrap around.
+  const long long entry = static_cast<long long>(allianceEntry) + delta;
+  allianceEntry = static_cast<int32_t>(std::clamp(entry, 0LL, 100LL));
+}
+
+void cCountry::ChangeSocialUnrest(float delta) {
+  const float unrest = socialUnrest + delta;
+  // A NaN from bad data leaves the unrest as it was.
+  if (unrest == unrest) socialUnrest = std::clamp(unrest, 0.0f, 100.0f);
+}
+
 bool cCountry::HasWarWithCountry(int countryId) const {
   return g_Game && g_Game->relations.IsAtWar(id, countryId);
 }

@@ -64,6 +64,9 @@ public:
   void ChangeSMP(int amount);
   void ChangeSTP(int amount);
   void ChangeAIP(int amount);
+  // Add and clamp to 0..100.
+  void ChangeAllianceEntry(int delta);
+  void ChangeSocialUnrest(float delta);
 
   // --- Relations and sides ------------------------------------------------------
   bool HasWarWithCountry(int countryId) const;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "rules/combat_result.h"
-#include "world/game_screens.h"
+#include "../units/unit_fixture.h"
 #include "rules/player_controller.h"
 #include "shell/settings.h"
-#include "../units/unit_fixture.h"
+#include "world/combat_result.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 
 namespace ctltest {

@@ -9,7 +9,6 @@
 #include "../rules/battle_fixture.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
@@ -21,6 +20,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace {
 

@@ -16,18 +16,18 @@
 #include "files/game_loader.h"
 #include "platform/text.h"
 #include "rules/assault_plan.h"
-#include "rules/combat_result.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "units/convoy_manager.h"
 #include "units/land_unit.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "platform/sdl_framework.h"
 #include "platform/text.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "rules/turn_order.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
@@ -36,6 +35,7 @@
 #include "world/game_fixture.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 #include "world/sea_graph.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "../units/unit_fixture.h"
 #include "rules/assault_plan.h"
-#include "rules/combat_result.h"
 #include "shell/helpers.h"
 #include "units/air_unit.h"
+#include "world/combat_result.h"
 
 namespace battletest {
 

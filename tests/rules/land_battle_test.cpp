@@ -6,8 +6,8 @@
 
 #include "battle_fixture.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "shell/log_capture.h"
+#include "world/report_manager.h"
 
 using battletest::Any;
 using battletest::BattleTest;

@@ -8,8 +8,8 @@
 #include "../files/fatal_catch.h"
 #include "../units/unit_fixture.h"
 #include "platform/text.h"
-#include "rules/report_manager.h"
 #include "shell/log_capture.h"
+#include "world/report_manager.h"
 
 namespace {
 

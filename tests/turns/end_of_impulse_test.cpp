@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "rules/report_manager.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
@@ -21,6 +20,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace impulsetest {
 

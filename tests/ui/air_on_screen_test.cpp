@@ -16,7 +16,6 @@
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
 #include "rules/player_controller.h"
-#include "rules/report_manager.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
@@ -27,6 +26,7 @@
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/report_manager.h"
 
 namespace {
 

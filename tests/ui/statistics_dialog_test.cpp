@@ -18,7 +18,6 @@
 #include "gui/simple_controls.h"
 #include "platform/text.h"
 #include "real_screens.h"
-#include "rules/report_manager.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
@@ -27,6 +26,7 @@
 #include "ui/game_screens_ui.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/report_manager.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "navy_fixture.h"
-#include "rules/combat_result.h"
-#include "rules/report_manager.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
+#include "world/combat_result.h"
+#include "world/report_manager.h"
 
 using navytest::NavyGame;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "navy_fixture.h"
-#include "rules/combat_result.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
+#include "world/combat_result.h"
 
 using navytest::NavyGame;
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "rules/combat_result.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
@@ -16,11 +14,13 @@
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/occupant_queries.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
 

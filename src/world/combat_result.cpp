@@ -1,5 +1,5 @@
 // The combat result record's reset.
-#include "rules/combat_result.h"
+#include "world/combat_result.h"
 
 void sCombatResult::Reset() {
   type = 0;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "rules/combat_result.h"
-#include "rules/report_manager.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
@@ -17,10 +15,12 @@
 #include "units/air_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
+#include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/relations.h"
+#include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
 

@@ -1,5 +1,5 @@
 // Filing and reading back the turn reports, in memory and as reports.dat.
-#include "rules/report_manager.h"
+#include "world/report_manager.h"
 
 #include <cstdio>
 
