@@ -1,5 +1,6 @@
 #include "ui/new_turn_dialog.h"
 
+#include "gui/button_controls.h"
 #include "gui/simple_controls.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -23,6 +24,13 @@ const sGuiLayoutEntry& Row(int id) {
   return id >= 0 && id < kGuiLayoutCount ? g_GuiLayout[id] : kNone;
 }
 
+// The country's flag, the default flag when it has none or is not found.
+Texture* FlagTexture(int countryId) {
+  const cCountry* country = g_Game ? g_Game->GetCountry(countryId) : nullptr;
+  const cTextureSlot* flag = country ? country->GetFlagTexture() : &g_TextureSlots[kDefaultFlagSlot];
+  return flag ? flag->texture() : nullptr;
+}
+
 }  // namespace
 
 cDialogNowejTury::cDialogNowejTury(int countryId_)
@@ -37,10 +45,15 @@ cDialogNowejTury::cDialogNowejTury(int countryId_)
     title->elementVariant = 1;
     title->labelFormat = DT_CENTER | DT_VCENTER;
   }
-  const cTextureSlot* flag = country ? country->GetFlagTexture() : &g_TextureSlots[kDefaultFlagSlot];
-  dialog.AddImageFromLayout(kFlag, flag ? flag->texture() : nullptr, RECT{0, 0, 128, 85}, nullptr, 0xFFFFFFFFu);
+  dialog.AddImageFromLayout(kFlag, FlagTexture(countryId), RECT{0, 0, 128, 85}, nullptr, 0xFFFFFFFFu);
   // Silent when the effect did not load.
   PlaySoundEffect(SFX_DRUM_ROLL);
+}
+
+void cDialogNowejTury::Render(float elapsed) {
+  if (auto* flag = static_cast<CDXUTImage*>(dialog.FindControlOfType(kFlag, kControlImage)))
+    flag->texture = FlagTexture(countryId);
+  cDialog::Render(elapsed);
 }
 
 void cDialogNowejTury::OnKeyboard(UINT key, bool keyDown, bool) {

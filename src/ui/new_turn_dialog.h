@@ -12,6 +12,9 @@ public:
   // the game lock.
   explicit cDialogNowejTury(int countryId);
 
+  // The flag is looked up again at every frame: a banner left on the stack
+  // never draws a texture of a game that has gone.
+  void Render(float elapsed) override;
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   // Closes on the cursor's release of the left button.
   void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) override;

@@ -16,6 +16,8 @@
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
+#include "units/air_unit.h"
+#include "units/land_unit.h"
 #include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -143,6 +145,15 @@ void cDialogUzupelnien::ComputeLimits() {
   maximum = std::max(std::min(static_cast<int>(affordable), limit), 0);
 }
 
+bool cDialogUzupelnien::UnitInGame() const {
+  const cGame* game = g_Game;
+  if (!game) return false;
+  auto holds = [this](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [this](const auto& u) { return static_cast<const cJednostka*>(u.get()) == unit; });
+  };
+  return holds(game->landUnits) || holds(game->airUnits);
+}
+
 int cDialogUzupelnien::Amount() const {
   const auto* slider = static_cast<const CDXUTSlider*>(dialog.FindControlOfType(kSlider, kControlSlider));
   return slider ? slider->GetValue() : 0;
@@ -181,12 +192,12 @@ void cDialogUzupelnien::OnGuiEvent(UINT event, int controlId, CDXUTControl* cont
       return;
   }
   const int v = Amount();
-  if (controlId == kOk && v > 0) {
+  if (controlId == kOk && v > 0 && UnitInGame()) {
     cGameLockGuard lock(__FILE__, __LINE__);
     unit->SetActionPoints(0);
     unit->AddStrength(v);
     unit->ClearReachableHexes();
-    if (country) country->ChangeProductionPoints(-static_cast<double>(cost) * v);
+    if (cCountry* payer = unit->GetCountry()) payer->ChangeProductionPoints(-static_cast<double>(cost) * v);
   }
   // The owner's dialog part hands the answer to its own handler: for the
   // unit panel, the router that offers it to every side panel.

@@ -40,4 +40,6 @@ private:
   explicit cDialogUzupelnien(cJednostka* unit);
   // The cost of one step and the most the unit may take now.
   void ComputeLimits();
+  // The unit is still one of the game's units on the map.
+  bool UnitInGame() const;
 };
