@@ -1,11 +1,48 @@
-// The computer opponent of one country. The game owns one per country; its
-// turn play comes with the computer opponent itself.
+// The computer opponent of one country. The game owns one per country; the
+// worker thread has it play the country's part of each impulse.
 #pragma once
+
+#include <list>
+#include <string>
 
 #include "units/air_unit.h"
 #include "world/computer_player.h"
 
+class cCity;
 class cCountry;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaMorska;
+struct sCityGraphNode;
+
+// A chain of cities along which the computer's side and its enemies face
+// each other over land connections of the city graph.
+struct sAIFront {
+  std::wstring name;                  // "Front miasta <first city>", at most 99 characters
+  std::list<sCityGraphNode*> cities;  // in the order of discovery
+  int state = 0;                      // 0 holding, 1 weak, 2 critical
+  float ratio = 0;                    // friendly / enemy land strength
+  float friendlyLandStrength = 0, ownLandStrength = 0, enemyLandStrength = 0;
+  int friendlyAirCount = 0, ownAirCount = 0, enemyAirCount = 0;
+  int friendlyAirStrength = 0, ownAirStrength = 0, enemyAirStrength = 0;
+
+  // The city with the greatest / smallest friendly land strength; the first
+  // of equal ones; null on an empty front.
+  sCityGraphNode* GetStrongestNode() const;
+  sCityGraphNode* GetWeakestNode() const;
+  // The front's cities held by the country or its allies, appended.
+  void CollectSideCities(int countryId, std::list<cCity*>& out) const;
+  // Exactly one front city is the country's or an ally's, and the first city
+  // has every land neighbour occupied.
+  bool IsLonePocket(int countryId) const;
+  void Log() const;
+  void LogShort() const;
+};
+
+// Sort predicates: the greater effective strength first; the smaller friendly
+// land strength first.
+bool CompareUnitsByStrength(cJednostka* a, cJednostka* b);
+bool CompareNodesByFriendlyStrength(const sCityGraphNode* a, const sCityGraphNode* b);
 
 class cCountryAI : public cComputerPlayer, public cEnemyLandQueries {
 public:
@@ -14,17 +51,102 @@ public:
   cCountryAI(const cCountryAI&) = delete;
   cCountryAI& operator=(const cCountryAI&) = delete;
 
-  // Plays one computer turn of the acting country on the worker thread.
-  // Until the computer opponent plays, the turn ends at once.
+  // Plays one turn of the acting country on the worker thread, holding no
+  // lock: the war or the peace sequence of phases. A stop request of the
+  // worker ends it at its next loop point, the country unfinished.
   void PlayTurn() override;
 
-  // Over the opponent's list of enemy land units, which comes with the
-  // computer opponent; until then the largest int and 0.
+  // Rebuilds the nine unit lists from the game's lists; carried units are in
+  // none. Own land units strongest first, equal ones in the game's order.
+  void BuildUnitLists();
+  // The strategic (rail) move of a land unit to (x, y) at `city`, whose hex
+  // TransferStrategically chose: the unit lands with no action points and
+  // the country pays its strategic movement points. The view follows and the
+  // pauses are made only when the human sees the unit.
+  void PrzeniesStrategicznieJednostke(cJednostkaLadowa* unit, cCity* city, int x, int y);
+  // Every city may be attacked again, except the scenario's do-not-attack ones.
+  void ResetCityAttackFlags();
+
+  // --- Fronts -----------------------------------------------------------------
+  // The strengths around every city from the unit lists, each unit counted
+  // at its region city.
+  void AnalyseFrontNodes();
+  // The fronts rebuilt from the city graph.
+  void UpdateFrontList();
+  // Each front's sums, ratio and state, and every city's front state.
+  void UpdateFrontStates();
+  // Rushes units by rail to the weakest cities of critical fronts, each unit
+  // at most once per call.
+  void SavePoorlyDefendedFronts();
+  bool IsCityOnFrontInState(const cCity* city, int state) const;
+  bool IsCityOnFront(const cCity* city) const;
+  // Own plus friendly land strength of the city's node when a front holds
+  // it; -1 and false otherwise.
+  bool GetFrontCityStrength(const cCity* city, int& value) const;
+  // The own or allied front city to send the unit to: reachable by rail
+  // (itself or a friendly land neighbour), the fewest hops from the unit's
+  // region city (no land path last), then the nearest; null when none.
+  cCity* FindFrontCityForUnit(cJednostkaLadowa* unit) const;
+
+  // --- Phases of later versions of the computer opponent ---------------------
+  // They do nothing yet; the turn calls them in their places.
+  void PlayDiplomacy();
+  void DeclareWarsOnTargets();
+  void AssignCommanders();
+  void ReplaceAirUnits(float fraction);
+  void ReplaceLandUnits(float fraction);
+  void RepairShipsRandomly();
+  void RebalanceFronts();
+  void RebaseAirUnits();
+  void ApplyScenarioAirRule();
+  void MakePurchases();
+  void DeployLandUnits();
+  void DeployAirUnits();
+  void DeployShips();
+  void MakeAirFights();
+  void MakeMultiDirectionAttacks();
+  void MakeOneDirectionAttacks();
+  bool HasWeakFront() const;
+  void CalculateLineOfDefence();
+  void AssignOperationalCases();
+  void BuildUpForCurrentTargets();
+  void MakeTacticalAirStrikes();
+  void MakeNavalAirStrikes();
+  void PlanSeaInvasion();
+  void ExecuteOperationalMoves();
+  void TransportUnitsToFronts();
+  void MakeStrategicBombardments();
+  void MakeParatroopActions();
+  void PlayFleetActions();
+  // How many units it gave an order; 0 while it does nothing.
+  int OrderAttacksOnNearestEnemyCities();
+  void PlanConvoys();
+
+  // Over the opponent's list of enemy land units, which the air rebasing
+  // reads; the largest int and 0 until the rebasing comes.
   int GetDistanceToNearestEnemyLandUnit(int column, int row) const override;
   int CountEnemyLandUnitsNear(int column, int row, int distance) const override;
 
   cCountry* country() const { return country_; }
+  const std::list<sAIFront>& fronts() const { return fronts_; }
+
+  // The unit lists, rebuilt at the turn's phase boundaries.
+  std::list<cJednostkaLadowa*> ownLandUnits, alliedLandUnits, enemyLandUnits, otherLandUnits;
+  std::list<cJednostkaLotnicza*> ownAirUnits, alliedAirUnits, enemyAirUnits, otherAirUnits;
+  std::list<cJednostkaMorska*> ownNavalUnits;
 
 private:
+  void PlayWarSequence();
+  void PlayPeaceSequence();
+  // The three steps of the front analysis, in their order.
+  void AnalyseFronts();
+  // The caption with the country's name, logged.
+  void Caption(const wchar_t* format) const;
+
   cCountry* country_;
+  std::list<sAIFront> fronts_;
 };
+
+// True on the worker thread once it has been asked to stop: the computer's
+// loops end at their next loop point. False on any other thread.
+bool AITurnStopped();

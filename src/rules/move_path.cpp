@@ -8,6 +8,7 @@
 #include "platform/sys.h"
 #include "world/game_screens.h"
 #include "rules/player_controller.h"
+#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
@@ -189,7 +190,7 @@ namespace {
 // One step of the move in progress and, after the last, the end of the move:
 // the final hex selected in a human move and the state handed back. True
 // while steps remain.
-bool AdvanceUnitMove(int state) {
+bool AdvanceUnitMove(int state, bool handBack = true) {
   cPlayerController& c = g_Game->controller;
   cJednostkaLadowa* mover = c.movePath.unit;
   const bool more = c.movePath.StepMove();
@@ -212,7 +213,10 @@ bool AdvanceUnitMove(int state) {
     if (viewer && IsAtWar(mover->country, viewer->id)) mover->UpdateVisibilityFor(viewer);
   }
   // Last: in state 10 the waiting worker takes the game back at once.
-  if (!more) g_Game->SetGameState(state - 1);
+  if (!more && handBack) {
+    g_Game->SetGameState(state - 1);
+    if (state == kStateComputerMove) WakeWorkerThread();
+  }
   return more;
 }
 
@@ -229,6 +233,17 @@ void AnimateUnitMove() {
                                                                                   : DELAY_AI_MOVE_BETWEEN];
   if (static_cast<float>(now - g_MoveAnimation.lastStepTime) <= delay) return;
   if (AdvanceUnitMove(state)) g_MoveAnimation.lastStepTime = now;
+}
+
+bool WalkComputerMoveHere() {
+  if (!g_Game) return false;
+  // Every step is one change of the world; the lock is let go between them
+  // so that the frame render goes on drawing.
+  for (bool more = true; more;) {
+    cGameLockGuard lock;
+    more = AdvanceUnitMove(kStateComputerMove, false);
+  }
+  return true;
 }
 
 void FinishHumanMove() {

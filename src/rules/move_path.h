@@ -57,6 +57,11 @@ struct sMoveUndoRecord {
 
 // The per-frame driver of unit moves, in game states 8 and 10.
 void AnimateUnitMove();
+// The computer's move that nobody watches, walked on the worker: the path
+// the controller built, every step as the animation takes it (control of the
+// hexes entered, the view country's sight), each under the game lock; the
+// game state stays 9. True: the walk has no wait to cut short.
+bool WalkComputerMoveHere();
 // A human move in progress (state 8) carried to its end at once: every
 // step, the final hex and state 7. Nothing in any other state.
 void FinishHumanMove();

@@ -7,6 +7,7 @@
 
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
@@ -175,6 +176,12 @@ void MarkFinished() {
 
 bool WorkerRunFlag() { return g_run.load(); }
 
+namespace {
+thread_local bool t_onWorker = false;
+}
+
+bool WorkerStopRequested() { return t_onWorker && !g_run.load(); }
+
 bool WorkerIdle() {
   // The request first: once the worker has taken it, it is busy already.
   if (g_EventsCheckRequested.load()) return !g_run.load();
@@ -188,19 +195,29 @@ void WakeWorkerThread() {
 }
 
 bool WorkerSleep(unsigned ms, const char* file, int line) {
+  ReportLockAcrossWait("a pause", file, line);
   LogF(L"S: %s : %d : %d ms", text::WidenBytes(file ? SourceBaseName(file) : ""), line, static_cast<int>(ms));
   std::unique_lock lk(g_mutex);
   return !g_wake.wait_for(lk, std::chrono::milliseconds(ms), [] { return !g_run.load(); });
 }
 
 bool WaitWhileComputerMoveAnimates() {
-  while (g_Game && g_Game->GetGameState() == kStateComputerMove) {
-    if (!WorkerSleep(50, __FILE__, __LINE__)) return false;
+  ReportLockAcrossWait("the computer move", __FILE__, __LINE__);
+  auto animating = [] { return g_Game && g_Game->GetGameState() == kStateComputerMove; };
+  if (!animating()) return g_run.load();
+  LogF(L"S: %s : %d : %d ms", text::WidenBytes(SourceBaseName(__FILE__)), __LINE__, 50);
+  std::unique_lock lk(g_mutex);
+  // The animation wakes us as it hands the game back; the timed look only
+  // covers a state changed by someone who does not.
+  while (g_run.load() && animating()) {
+    g_wake.wait_for(lk, std::chrono::milliseconds(50), [&] { return g_wakeUp || !g_run.load() || !animating(); });
+    g_wakeUp = false;
   }
   return g_run.load();
 }
 
 int WorkerThreadMain() {
+  t_onWorker = true;
   SeedRandom(sys::TickCount());
   while (g_run.load()) {
     cGame* game = g_Game;
@@ -238,6 +255,7 @@ int StartWorkerThread() {
   SetDialogWaitsCancelled(false);
   // The units' computer moves wait through the worker's own waits.
   SetWorkerWaits(&WaitWhileComputerMoveAnimates, &WorkerSleep);
+  SetComputerMoveWalk(&WalkComputerMoveHere);
   g_run.store(true);
   g_thread = std::thread([] { WorkerThreadMain(); });
   return 0;
@@ -262,6 +280,7 @@ int StopWorkerThread() {
   if (!inTime) LogLine(L"WARNING: the worker thread did not stop in time; waiting for it to finish");
   // Never killed: a thread cut off could hold the game lock or the log.
   g_thread.join();
+  SetComputerMoveWalk(nullptr);
   // The cancel was only there to free that worker; a wait made later (the
   // next game's, or one run outside a worker) waits again.
   SetDialogWaitsCancelled(false);

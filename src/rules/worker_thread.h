@@ -17,6 +17,9 @@ int WorkerThreadMain();
 // False once the worker is asked to stop: long work on the worker (a
 // computer turn) checks it at its loop points and returns early.
 bool WorkerRunFlag();
+// True on the worker thread once it has been asked to stop; false on any
+// other thread, which no stop request concerns.
+bool WorkerStopRequested();
 // Tells an idle worker to look at the game state and requests now.
 void WakeWorkerThread();
 // True while no worker runs, or it waits for work and holds no request of
@@ -26,8 +29,9 @@ void WakeWorkerThread();
 bool WorkerIdle();
 
 // Waits on the worker while the main thread animates a computer unit's move
-// (state 10), polling every 50 ms without the game lock; false when the
-// worker is being stopped.
+// (state 10), without the game lock, until the animation hands the game back
+// and wakes it; one "S:" line per wait. False when the worker is being
+// stopped.
 bool WaitWhileComputerMoveAnimates();
 // A logged wait of `ms` that ends early when the worker is asked to stop;
 // false then.

@@ -1,5 +1,7 @@
 #include "shell/game_lock.h"
 
+#include <cassert>
+
 #include "platform/text.h"
 #include "shell/console_log.h"
 
@@ -34,3 +36,11 @@ void ReleaseGameLock(const char* file, int line) {
 }
 
 bool GameLockHeldByCaller() { return TheGameLock().section.HeldByCaller(); }
+
+void ReportLockAcrossWait(const char* wait, const char* file, int line) {
+  GameLock& lock = TheGameLock();
+  if (!lock.active || !lock.section.HeldByCaller()) return;
+  LogF(L"ERROR: %s waited for at %s:%d holding the game lock", text::WidenBytes(wait ? wait : ""),
+       text::WidenBytes(file ? SourceBaseName(file) : ""), line);
+  assert(!"a wait entered holding the game lock");
+}

@@ -29,6 +29,12 @@ void ReleaseGameLock(const char* file, int line);
 
 bool GameLockHeldByCaller();
 
+// Called as a wait begins (a sleep, a wait for the main thread or for a
+// dialog): a caller that holds the game lock would stall the frame render
+// for the whole wait, or never see the main thread finish. Logged as an
+// ERROR naming the wait and the caller; a Debug build stops there.
+void ReportLockAcrossWait(const char* wait, const char* file, int line);
+
 // The game lock held for one scope: one change of the world, the panels or
 // the dialog stack. The lock is recursive, so a change may nest inside another.
 // Without a file the lock writes no trace line (the worker makes many).

@@ -41,19 +41,20 @@ bool WalkMayCross(const cJednostkaLadowa& unit, const sHex& hex) {
   return own && own->IsAlliedWith(hex.controller);
 }
 
-// The move the player may watch: the unit leaves its hex, its path is built
-// and the main thread walks it in state 10 while this thread waits. The view
-// follows and the pause after it is made only when the move is shown.
-bool HandOverComputerMove(cJednostkaLadowa& unit, int column, int row) {
+}  // namespace
+
+bool cJednostkaLadowa::MoveByComputer(int column, int row) {
   cMap* map = OrdersMap();
-  if (!map || !map->IsInside(unit.x, unit.y)) return false;
-  const bool shown = unit.visibility != 0 && g_Game->controller.showActions;
-  if (shown) map->CenterAtHex(unit.x, unit.y);
+  if (!map || !map->IsInside(x, y)) return false;
+  const bool shown = IsVisible() && g_Game->controller.showActions;
+  if (shown) map->CenterAtHex(x, y);
   {
     cGameLockGuard lock(__FILE__, __LINE__);
-    if (sHex* from = map->GetHex(unit.x, unit.y); from->unit == &unit) from->unit = nullptr;
-    g_Game->controller.BuildMovePath(&unit, column, row);
+    if (sHex* from = map->GetHex(x, y); from->unit == this) from->unit = nullptr;
+    g_Game->controller.BuildMovePath(this, column, row);
   }
+  const ComputerMoveWalkFn walk = InstalledComputerMoveWalk();
+  if (!shown && walk) return walk();
   // Written last: from here on the main thread owns the move.
   g_Game->SetGameState(kStateComputerMove);
   if (!WaitForComputerMove()) return false;
@@ -61,8 +62,6 @@ bool HandOverComputerMove(cJednostkaLadowa& unit, int column, int row) {
     return false;
   return true;
 }
-
-}  // namespace
 
 void cJednostkaLadowa::ClearAiOrder() {
   aiOrder = 0;
@@ -94,7 +93,7 @@ bool cJednostkaLadowa::MoveTo(int column, int row) {
     }
     if (toX < 0) return false;
   }
-  return HandOverComputerMove(*this, toX, toY);
+  return MoveByComputer(toX, toY);
 }
 
 void cJednostkaLadowa::MoveToward(int column, int row) {
@@ -247,5 +246,5 @@ bool cJednostkaLadowa::MoveAside() {
   }
   if (!chosen) return false;
   const int toX = chosen->x, toY = chosen->y;
-  return HandOverComputerMove(*this, toX, toY);
+  return MoveByComputer(toX, toY);
 }

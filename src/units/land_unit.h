@@ -7,6 +7,8 @@
 
 #include "units/unit.h"
 
+class cFleet;
+
 class cJednostkaLadowa : public cJednostka {
 public:
   // Takes the next id of the game's land-unit counter.
@@ -18,6 +20,9 @@ public:
   int MarkDeploymentHexes(bool mark) override;
   int ComputeMovementRange(bool quiet) override;
   void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+  // The fleet's unused battleships and cruisers (the marked ones, or all with
+  // `allShips`) fire on the unit: its effectiveness falls, never its strength.
+  void SufferShoreBombardment(cFleet* fleet, sCombatResult* result, bool allShips);
   // Takes the unit out of whichever list holds it and clears every pointer
   // to it: its hex (on the map only), its carrier, its commander, every
   // country's discovered list, the player controller (selection, move,
@@ -63,9 +68,14 @@ public:
   void KillWhileCarried();
 
   // --- The computer's orders, on the worker thread ---------------------------
-  // A move the player may watch leaves the unit's hex and builds its path
-  // under the game lock, then sets state 10 and waits, holding no lock, while
-  // the main thread walks it; false when the worker is stopped meanwhile.
+  // Every computer move of the unit to a hex of its computed range: it leaves
+  // its hex and its path is built under the game lock. A move the player sees
+  // (the unit visible to him, the acting country's actions shown) has the
+  // view follow it, sets state 10 and waits, holding no lock, while the main
+  // thread walks it, then pauses "Delay/AIMoveAfter"; any other move is
+  // walked here at once, step by step under the lock. False when the worker
+  // is stopped meanwhile.
+  bool MoveByComputer(int column, int row);
   //
   // To the hex when it is in the computed movement range and free, else to
   // the free entry nearest to it that is strictly nearer than the unit (the

@@ -80,6 +80,11 @@ public:
   int32_t graphNode = -1;
   std::vector<int32_t> hops;
   bool visited = false;
+  // The computer's view of the city this turn: the state of the front that
+  // holds it (0 holding, 1 weak, 2 critical, 3 on no front) and whether its
+  // planners may pick it as an objective.
+  int32_t frontState = 3;
+  bool mayBeAttacked = true;
 
 private:
   const sHex* Hex() const;

@@ -1,7 +1,6 @@
 // The city graph: its nodes, the diagram file and the land path search.
 #include "world/city_graph.h"
 
-#include <cstring>
 #include <deque>
 
 #include "platform/files.h"
@@ -33,9 +32,25 @@ bool CityHeldByCountryOrAlly(const cCity& city, int countryId) {
 void sCityGraphNode::Assign(const sCityGraphNode& o) {
   city = o.city;
   edges = o.edges;
-  aiMark = o.aiMark;
   visited = o.visited;
-  std::memcpy(aiScratch, o.aiScratch, sizeof aiScratch);
+  frontFlag = o.frontFlag;
+  friendlyLandStrength = o.friendlyLandStrength;
+  ownLandStrength = o.ownLandStrength;
+  enemyLandStrength = o.enemyLandStrength;
+  friendlyAirCount = o.friendlyAirCount;
+  ownAirCount = o.ownAirCount;
+  enemyAirCount = o.enemyAirCount;
+  ownUnitCount = o.ownUnitCount;
+  friendlyAirStrength = o.friendlyAirStrength;
+  ownAirStrength = o.ownAirStrength;
+  enemyAirStrength = o.enemyAirStrength;
+}
+
+void sCityGraphNode::ResetScratch() {
+  frontFlag = 0;
+  friendlyLandStrength = ownLandStrength = enemyLandStrength = 0;
+  friendlyAirCount = ownAirCount = enemyAirCount = ownUnitCount = 0;
+  friendlyAirStrength = ownAirStrength = enemyAirStrength = 0;
 }
 
 void cCityGraph::BuildNodes(const std::vector<std::unique_ptr<cCity>>& cities) {
@@ -158,8 +173,5 @@ bool cCityGraph::HasSeaConnectionToFriendlyCity(int nodeIndex, int countryId) co
 }
 
 void cCityGraph::ResetNodeScratch() {
-  for (sCityGraphNode& node : graphNodes) {
-    node.aiMark = 0;
-    std::memset(node.aiScratch, 0, sizeof node.aiScratch);
-  }
+  for (sCityGraphNode& node : graphNodes) node.ResetScratch();
 }

@@ -20,9 +20,23 @@ struct sCityGraphEdge {
 struct sCityGraphNode {
   cCity* city = nullptr;  // not owned
   std::list<sCityGraphEdge> edges;
-  unsigned char aiMark = 0;
   unsigned char visited = 0;
-  int aiScratch[10] = {};
+  // The computer's fronts, filled anew at each analysis of a turn: the
+  // strengths gathered around the city. "Friendly" is own and allied.
+  unsigned char frontFlag = 0;  // taken into a front during this rebuild
+  float friendlyLandStrength = 0;
+  float ownLandStrength = 0;
+  float enemyLandStrength = 0;
+  int friendlyAirCount = 0;
+  int ownAirCount = 0;
+  int enemyAirCount = 0;
+  int ownUnitCount = 0;
+  int friendlyAirStrength = 0;
+  int ownAirStrength = 0;
+  int enemyAirStrength = 0;
+
+  // Zeroes the front flag and the strengths.
+  void ResetScratch();
 
   void Assign(const sCityGraphNode& other);
 };

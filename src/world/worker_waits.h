@@ -4,6 +4,8 @@
 #pragma once
 
 using ComputerMoveWaitFn = bool (*)();
+// Walks the controller's built move path to its end on the calling thread.
+using ComputerMoveWalkFn = bool (*)();
 using WorkerSleepFn = bool (*)(unsigned ms, const char* file, int line);
 
 // Null restores a default. A test that installs its own puts back what the
@@ -19,3 +21,9 @@ bool WaitForComputerMove();
 // A logged pause that ends early when the worker is being stopped; false
 // then. The default is a plain traced sleep.
 bool SleepOnWorker(unsigned ms, const char* file, int line);
+
+// The walk of a computer move nobody watches. The turn engine installs its
+// own; without one (null) the move is handed to the main thread in state 10
+// and waited for, as a shown one.
+void SetComputerMoveWalk(ComputerMoveWalkFn walk);
+ComputerMoveWalkFn InstalledComputerMoveWalk();

@@ -86,10 +86,14 @@ TEST(CityGraph, PathsGoOverLandThroughFriendlyCitiesOnly) {
   EXPECT_FALSE(graph.FindCityPath(&s.city(1), &s.city(0), 1, path));  // the start is the enemy's
   EXPECT_FALSE(graph.FindCityPath(&s.city(1), &s.city(0), 2, path));  // A is not 2's
 
-  graph.GetNode(0)->aiMark = 7;
+  graph.GetNode(0)->frontFlag = 1;
+  graph.GetNode(0)->enemyLandStrength = 2.5f;
+  graph.GetNode(0)->ownAirStrength = 3;
   graph.GetNode(0)->visited = 1;
   graph.ResetNodeScratch();
-  EXPECT_EQ(graph.GetNode(0)->aiMark, 0);
+  EXPECT_EQ(graph.GetNode(0)->frontFlag, 0);
+  EXPECT_EQ(graph.GetNode(0)->enemyLandStrength, 0.0f);
+  EXPECT_EQ(graph.GetNode(0)->ownAirStrength, 0);
   EXPECT_EQ(graph.GetNode(0)->visited, 1);
 }
 

@@ -83,6 +83,7 @@ TEST(ComputerMoveOnWorker, AStopRequestEndsTheWaitForTheAnimation) {
   NoMoveDelays delays;
   TurnGame g({Spec(5, 100), Spec(4, 50, true)});
   cJednostkaLadowa* u = g.Land(1, 0, 1, 3, 3);
+  u->visibility = 6;  // watched: handed to the main thread
   std::atomic<int> moved{-1};
   g.ai(1).turn = [&](cCountry&) {
     u->ComputeMovementRange(true);

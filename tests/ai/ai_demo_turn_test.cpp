@@ -1,0 +1,78 @@
+// The demo loaded through the real loader with Germany under the player:
+// when he ends his turn, every other country plays its computer turn on the
+// worker, at war or at peace, and the game comes back to him.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "files/demo_load_fixture.h"
+#include "rules/turn_order.h"
+#include "rules/worker_thread.h"
+#include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "ui/game_frame.h"
+#include "world/country.h"
+
+namespace {
+
+class DemoComputerTurn : public demoload::GameLoaderTest {};
+
+}  // namespace
+
+TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheTurnBack) {
+  CreateGameLock();
+  ASSERT_EQ(Load(), -1);
+  cGame& game = *g_Game;
+  cCountry* germany = game.countries[0];
+  ASSERT_EQ(germany->name, L"Germany");
+  for (cCountry* c : game.countries) c->humanControlled = c == germany;
+  float saved[3] = {g_DelayValues[DELAY_AI_MOVE_BEFORE], g_DelayValues[DELAY_AI_MOVE_BETWEEN],
+                    g_DelayValues[DELAY_AI_MOVE_AFTER]};
+  g_DelayValues[DELAY_AI_MOVE_BEFORE] = g_DelayValues[DELAY_AI_MOVE_BETWEEN] = g_DelayValues[DELAY_AI_MOVE_AFTER] = 0;
+  game.controller.country = germany;
+  game.SetGameState(kStateHumanTurn);
+  StartWorkerThread();
+  EndPlayerTurn();
+  // The main thread's frames until the game is Germany's again.
+  const auto start = std::chrono::steady_clock::now();
+  double t = 0.0;
+  while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == germany && WorkerIdle()) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+    t += 0.02;
+    OnGameFrameMove(nullptr, t, 0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
+  EXPECT_EQ(game.controller.country, germany);
+  EXPECT_EQ(StopWorkerThread(), 0);
+  g_DelayValues[DELAY_AI_MOVE_BEFORE] = saved[0];
+  g_DelayValues[DELAY_AI_MOVE_BETWEEN] = saved[1];
+  g_DelayValues[DELAY_AI_MOVE_AFTER] = saved[2];
+
+  const std::vector<std::wstring> lines = log_.Lines();
+  for (const wchar_t* name : {L"Poland", L"France", L"United Kingdom"}) {
+    SCOPED_TRACE(testing::Message() << text::WideToUtf8(name));
+    EXPECT_EQ(log_.Count(L"[AI]: " + std::wstring(name) + L" ma wojne"), 1);
+    EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"Kraj ID = ") &&
+                log_.Count(L"[AI " + std::wstring(name) + L"] Wyznaczam listy jednostek") >= 2);
+  }
+  EXPECT_EQ(log_.Count(L"[AI]: Italy nie ma wojny"), 1);
+  // Every country that takes turns, but Germany, ended one; the fronts were
+  // drawn.
+  long players = 0;
+  for (const cCountry* c : game.countries) players += c != germany && c->isActive && c->politicalStrength != -1;
+  EXPECT_EQ(log_.Count(L"[AI]: Ending turn"), players);
+  EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"FRONT: Front miasta "));
+  // Nothing the computer's turns reach is missing (the end of the impulse
+  // has parts of its own still to come).
+  bool inTurn = false;
+  for (const std::wstring& line : lines) {
+    if (line.starts_with(L"[AI")) inTurn = true;
+    if (inTurn) EXPECT_EQ(line.find(L"not available yet"), std::wstring::npos) << text::WideToUtf8(line);
+    if (line == L"[AI]: Ending turn") inTurn = false;
+  }
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+  DeleteGameLock();
+}
