@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
@@ -20,16 +21,13 @@
 
 namespace {
 
-// The orders whose effects come with ships, fleets, convoys and
-// invasions reach them here, one line each, and change nothing yet.
+// The orders whose effects come with convoys, invasions and airborne
+// landings reach them here, one line each, and change nothing yet.
 void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not available yet", effect); }
 
-void ShipRecon(cJednostkaMorska*, int, int) { NotAvailableYet(L"reconnaissance by a ship"); }
 void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
-void MoveSelectedFleets(int) { NotAvailableYet(L"fleet move"); }
 void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
 void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
-void ShoreBombardment(cJednostkaMorska*, int, int) { NotAvailableYet(L"shore bombardment"); }
 
 // An air unit or ship that an order's result marks as brought down leaves
 // play at once: a ship with its cargo.
@@ -88,6 +86,9 @@ struct sClick {
   }
 
   void AirRecon();
+  void ShipRecon();
+  void ShoreBombardment();
+  void MoveSelectedFleets(int seaNodeId);
   void AirBombardment(cUnit* attacker);
   void AirFight(cUnit* attacker);
   void NuclearStrike();
@@ -118,6 +119,38 @@ void sClick::AirRecon() {
     air->ReconSeaNode(hex.seaNode, &result);
   }
   TakeOutIfDown(result, air);
+}
+
+// A carrier's aircraft look over a land hex, and into its port when it has
+// one; over water the ship looks at the hex's sea node.
+void sClick::ShipRecon() {
+  int node = 0;
+  if (hex.IsLand()) {
+    shipPick->ReconHex(column, row);
+    if (hex.city && hex.city->IsPort()) node = hex.markerSeaNode;
+  } else {
+    node = hex.seaNode;
+  }
+  if (node != 0) shipPick->ReconSeaNode(node);
+}
+
+// The picked ship's fleet fires with the ships marked in the dialog.
+void sClick::ShoreBombardment() {
+  cFleet* fleet = shipPick->fleet;
+  sCombatResult result;
+  if (fleet && fleet->ShoreBombard(&hex, &result, false)) {
+    if (g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0)
+      screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
+    else
+      screens.ReactivateTopDialog();
+    return;
+  }
+  screens.ShowTextDialog(TextBase().GetText("shore_bombardment_result_title"),
+                         TextBase().GetText("shore_bombardment_result_message_no_unit_or_missed"), 0);
+}
+
+void sClick::MoveSelectedFleets(int seaNodeId) {
+  for (cFleet* fleet : screens.SelectedFleets()) fleet->MoveToward(seaNodeId);
 }
 
 // The hex's own strike takes a downed attacker out itself.
@@ -160,7 +193,7 @@ bool sClick::ModeOrders() {
       AirRecon();
       SelectPrevious();
     } else if (shipPick && !prevUnit) {
-      ShipRecon(shipPick, column, row);
+      ShipRecon();
       screens.ReactivateTopDialog();
     }
     screens.RefreshUnitPanel();
@@ -354,7 +387,7 @@ void sClick::OtherOrders() {
     // The units dialog hid for the pick: it comes back after a click off the
     // marks too, or it would stay hidden with no order left to end it.
     if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
-  } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550) {
+  } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550 && !screens.SelectedFleets().empty()) {
     if (marked && hex.markerSeaNode != 0) {
       MoveSelectedFleets(hex.markerSeaNode);
       game.map->ClearMarks(0x8000, false);
@@ -384,7 +417,7 @@ void sClick::OtherOrders() {
     c.ClearSelection();
   } else if (mode == ORDER_SHORE_BOMBARDMENT && shipPick) {
     if (marked && hex.IsLand()) {
-      ShoreBombardment(shipPick, column, row);
+      ShoreBombardment();
       game.map->ClearMarks(0x200, false);
     }
     c.ClearSelection();

@@ -142,6 +142,7 @@ cDialog* FindStackedDialogById(int id) {
 
 bool WaitUntilDialogClosed(uint64_t serial, const char* file, int line) {
   if (serial == 0) return true;
+  ReportLockAcrossWait("a dialog", file, line);
   std::wstring traceLine;
   bool stacked = false;
   do {

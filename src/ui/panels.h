@@ -130,8 +130,8 @@ private:
 // node.
 bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious);
 
-// The replacement dialog comes with its own work: until then this logs a
-// WARNING and opens nothing (null).
+// The replacement dialog of the unit, not yet pushed; null (logged) without
+// a unit.
 cDialog* OpenReplacementDialog(cJednostka* unit);
 
 // The production points a disbanded unit gives back: half its strength

@@ -13,6 +13,7 @@
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/interception.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/combat_result.h"
@@ -65,23 +66,24 @@ void Line(std::wstring& text, const wchar_t* part, const wchar_t* ending) {
 
 }  // namespace
 
-bool cJednostkaLotnicza::ResolveInterception(cUnit* interceptor, sCombatResult* result) {
-  if (!g_Game || !interceptor || !result) return false;
+bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* interceptor, sCombatResult* result) {
+  cUnit* attacker = mission.unit;
+  if (!g_Game || !attacker || !interceptor || !result) return false;
   auto* fighter = dynamic_cast<cJednostkaLotnicza*>(interceptor);
   auto* carrier = dynamic_cast<cJednostkaMorska*>(interceptor);
   if (!fighter && !carrier) {
-    LogF(L"WARNING: %s cannot intercept %s; only fighters and carriers do", interceptor->name, name);
+    LogF(L"WARNING: %s cannot intercept %s; only fighters and carriers do", interceptor->name, attacker->name);
     return false;
   }
   const int dStrength = fighter ? fighter->strength : carrier->hitPoints;
   const int dLevel = fighter ? fighter->level : carrier->GetTechLevel();
-  if (IsVisible() || interceptor->IsVisible()) PlayActionSound(SFX_AIR_TO_AIR_COMBAT);
+  if (attacker->IsVisible() || interceptor->IsVisible()) PlayActionSound(SFX_AIR_TO_AIR_COMBAT);
   result->type = 6;
-  LogF(L"%s tries to intercept %s", interceptor->name, name);
-  const int column = std::clamp(level + strength - dLevel - dStrength, -4, 4);
+  LogF(L"%s tries to intercept %s", interceptor->name, attacker->name);
+  const int column = std::clamp(mission.columnValue - dLevel - dStrength, -4, 4);
   const int die = RandomInt(1, 6);
   float dLoss = TableB(die, column);
-  const float aLoss = TableA(die, column);
+  float aLoss = TableA(die, column);
   if (fighter) {
     fighter->strength -= static_cast<int>(dLoss);
   } else {
@@ -90,28 +92,32 @@ bool cJednostkaLotnicza::ResolveInterception(cUnit* interceptor, sCombatResult* 
     carrier->RestoreMinimumHitPoints();
     dLoss = static_cast<float>(before - carrier->hitPoints);
   }
-  strength -= static_cast<int>(aLoss);
-  g_Game->relations.ChangeLosses(country, interceptor->country, dLoss);
-  g_Game->relations.ChangeLosses(interceptor->country, country, aLoss);
+  aLoss = mission.pay(aLoss);
+  g_Game->relations.ChangeLosses(attacker->country, interceptor->country, dLoss);
+  g_Game->relations.ChangeLosses(interceptor->country, attacker->country, aLoss);
 
   result->intercepted = true;
   result->attackerLosses += aLoss;
   result->defenderLosses += dLoss;
   result->attackerLossesText += AirTextF("report_looses_interception", static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
-  result->attackerCountry = country;
+  result->attackerCountry = attacker->country;
   result->defenderLossesText += AirTextF("report_looses_interception", static_cast<double>(dLoss));
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
-  result->attackerDetails += AirTextF("report_details_interception_att", name, AirCountryName(country),
-                                      static_cast<double>(aLoss), std::max(0, strength), static_cast<double>(dLoss));
+  result->attackerDetails += AirTextF("report_details_interception_att", attacker->name,
+                                      AirCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
+                                      static_cast<double>(dLoss));
   result->attackerDetails += L"\n";
   result->defenderDetails += AirTextF("report_details_interception", interceptor->name,
                                       AirCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
                                       static_cast<double>(aLoss));
   result->defenderDetails += L"\n";
-  LogLine(L"Intercepcja w toku, linia 486");
+  auto progress = [&](const wchar_t* line) {
+    if (mission.logProgress) LogLine(line);
+  };
+  progress(L"Intercepcja w toku, linia 486");
 
   std::wstring& att = result->attackerDetails;
   std::wstring& def = result->defenderDetails;
@@ -121,29 +127,42 @@ bool cJednostkaLotnicza::ResolveInterception(cUnit* interceptor, sCombatResult* 
     Line(def, AirText("report_unit_killed"), L"\n");
     Line(def, AirText("report_details_interception_failed"), L"\n");
     Line(att, AirText("report_details_interception_failed_att"), L"\n");
-    LogLine(L"Intercepcja nieudana, interceptor zdechl");
+    progress(L"Intercepcja nieudana, interceptor zdechl");
     return false;
   }
-  if (strength <= 0) {
+  if (mission.down()) {
     result->interceptionSucceeded = true;
     result->attackerKilled = true;
     Line(att, AirText("report_unit_killed"), L"\n");
     Line(att, AirText("report_details_interception_succeeded_att"), L"\n");
     Line(def, AirText("report_details_interception_succeeded"), L"\n");
-    LogLine(L"Intercepcja udana, ataker zabity");
+    progress(L"Intercepcja udana, ataker zabity");
     return true;
   }
   if (aLoss > dLoss) {
     Line(att, AirText("report_details_interception_succeeded_att"), L"\n\n");
     Line(def, AirText("report_details_interception_succeeded"), L"\n\n");
-    LogLine(L"Intercepcja udana, interceptor stracił mniej niż ataker");
+    progress(L"Intercepcja udana, interceptor stracił mniej niż ataker");
     result->interceptionSucceeded = true;
     return true;
   }
   Line(def, AirText("report_details_interception_failed"), L"\n\n");
   Line(att, AirText("report_details_interception_failed_att"), L"\n\n");
-  LogLine(L"Intercepcja nieudana, interceptor stracił więcej niż ataker");
+  progress(L"Intercepcja nieudana, interceptor stracił więcej niż ataker");
   return false;
+}
+
+bool cJednostkaLotnicza::ResolveInterception(cUnit* interceptor, sCombatResult* result) {
+  sInterceptedMission mission;
+  mission.unit = this;
+  mission.columnValue = level + strength;
+  mission.pay = [this](float loss) {
+    strength -= static_cast<int>(loss);
+    return loss;
+  };
+  mission.left = [this] { return std::max(0, strength); };
+  mission.down = [this] { return strength <= 0; };
+  return ResolveMissionInterception(mission, interceptor, result);
 }
 
 void cJednostkaLotnicza::Airfight(sCombatResult* result, cUnit* attacker) {

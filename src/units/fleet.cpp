@@ -9,7 +9,6 @@
 
 #include "world/rules_constants.h"
 #include "shell/console_log.h"
-#include "shell/sound_effects.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
@@ -297,17 +296,6 @@ bool cFleet::LeaveEnemyPort() {
 }
 
 // --- Actions and target areas ----------------------------------------------------------
-
-bool cFleet::ShoreBombard(sHex* hex, sCombatResult*, bool) {
-  PlayActionSound(SFX_SHORE_BOMBARDMENT);
-  if (!hex || !hex->unit || hex->unit->shoreBombardmentEffect != 0.0f) return false;
-  const cCountry* target = g_Game ? g_Game->GetCountry(hex->unit->country) : nullptr;
-  if (!target || !target->HasWarWithCountry(country)) return false;
-  // The land unit's side of the bombardment comes with the bombardment rules;
-  // until then nothing is fired and no ship is spent.
-  LogLine(L"WARNING: shore bombardment of land units is not available yet");
-  return false;
-}
 
 int cFleet::ScaledRange(int row) const {
   const cCountry* owner = g_Game ? g_Game->GetCountry(country) : nullptr;

@@ -7,6 +7,8 @@
 
 #include "units/unit.h"
 
+class cFleet;
+
 class cJednostkaLadowa : public cJednostka {
 public:
   // Takes the next id of the game's land-unit counter.
@@ -18,6 +20,9 @@ public:
   int MarkDeploymentHexes(bool mark) override;
   int ComputeMovementRange(bool quiet) override;
   void TakeBombardment(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+  // The fleet's unused battleships and cruisers (the marked ones, or all with
+  // `allShips`) fire on the unit: its effectiveness falls, never its strength.
+  void SufferShoreBombardment(cFleet* fleet, sCombatResult* result, bool allShips);
   // Takes the unit out of whichever list holds it and clears every pointer
   // to it: its hex (on the map only), its carrier, its commander, every
   // country's discovered list, the player controller (selection, move,

@@ -11,6 +11,7 @@
 #include "world/rules_constants.h"
 #include "shell/console_log.h"
 #include "shell/helpers.h"
+#include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+constexpr int kAircraftTech = 3;
 constexpr int kSubmarineTech = 4;
 constexpr int kNavalTech = 5;
 
@@ -242,15 +244,47 @@ void cJednostkaMorska::Destroy(bool killCarriedUnit) {
   // `owned` deletes the ship here; nothing of it is touched after.
 }
 
-// --- What the naval actions bring ---------------------------------------------------
+// --- Reconnaissance --------------------------------------------------------------------
 
-bool cJednostkaMorska::ResolveInterception(cUnit*, sCombatResult*) {
-  LogLine(L"WARNING: interception by carriers is not available yet");
-  return false;
+void cJednostkaMorska::ReconSeaNode(int seaNodeId) {
+  if (!g_Game) return;
+  sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(seaNodeId);
+  if (!node) {
+    LogLine(text::Format(L"WARNING: %s cannot reconnoitre sea node %i, which the sea graph does not hold", name,
+                         seaNodeId));
+    return;
+  }
+  if (IsVisible()) PlayActionSound(SFX_AIR_RECON);
+  {
+    // The computer reconnoitres on the worker thread while the map is drawn.
+    cGameLockGuard lock(__FILE__, __LINE__);
+    // The ship looks into ports too, for this count only.
+    cSeaGraph::portRestriction.store(false);
+    node->CalculateNavalVisibility(false);
+    cSeaGraph::portRestriction.store(true);
+  }
+  reconDone = true;
 }
 
-void cJednostkaMorska::TakeBombardment(sCombatResult*, cUnit*, sHex*) {
-  LogLine(L"WARNING: bombardment of ships is not available yet");
+void cJednostkaMorska::ReconHex(int column, int row) {
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(column, row)) return;
+  if (IsVisible()) PlayActionSound(SFX_AIR_RECON);
+  cCountry* finder = GetCountry();
+  const int r = finder ? finder->GetTechLevel(kAircraftTech) : 0;
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    for (int y = std::max(0, row - r); y <= std::min(map->GetHeight() - 1, row + r); ++y) {
+      for (int x = std::max(0, column - r); x <= std::min(map->GetWidth() - 1, column + r); ++x) {
+        if (HexDistance(column, row, x, y) > r) continue;
+        cJednostka* u = map->GetHex(x, y)->unit;
+        if (!u || u->visibility != 0) continue;
+        u->visibility = 3;
+        if (finder) finder->discoveredUnits.push_back(u);
+      }
+    }
+  }
+  reconDone = true;
 }
 
 // Ships carry their cargo's points along: each loaded amphibious ship gives

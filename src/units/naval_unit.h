@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "units/unit.h"
 
@@ -40,6 +41,17 @@ public:
   int RollHit() const;
   int GetSurpriseAttackChance() const;
   void PrepareForSeaBattle();
+
+  // A carrier's or raiding submarine's strike on an enemy ship in its sea
+  // zone before the sea battles. `message` gets "wait..." first, then the
+  // outcome; true when a target was attacked. A sunk target stays for the
+  // sea battles to remove.
+  bool LaunchSurpriseAttack(std::wstring& message);
+  // The ship looks at the ships of a sea node, ports included.
+  void ReconSeaNode(int seaNodeId);
+  // A carrier's aircraft look at the hexes around (column, row) as far as
+  // the country's aircraft technology reaches.
+  void ReconHex(int column, int row);
 
   // The player's and the computer's placing of a ship of the reserve pool:
   // it joins the last own fleet at the node that has not moved, or a new one.

@@ -96,6 +96,7 @@ void cGameScreens::OpenFleetsDialog(int seaNodeId) {
   LogF(L"WARNING: the fleets dialog (sea node %i) was not opened", seaNodeId);
 }
 cJednostkaMorska* cGameScreens::SingleShipPick() { return nullptr; }
+std::vector<cFleet*> cGameScreens::SelectedFleets() { return {}; }
 cUnit* cGameScreens::UnitToDeploy() { return nullptr; }
 // No dialog lists the fleet.
 void cGameScreens::FleetDestroyed(cFleet*) {}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDXUTControl;
 class cFleet;
@@ -106,6 +107,9 @@ public:
   virtual void OpenFleetsDialog(int seaNodeId);
   // The one ship picked in the fleets dialog on top, or null.
   virtual cJednostkaMorska* SingleShipPick();
+  // The fleets selected in the fleets dialog on top, in its order; empty
+  // when none is.
+  virtual std::vector<cFleet*> SelectedFleets();
   // The reserve unit chosen for deployment in the units dialog, or null.
   virtual cUnit* UnitToDeploy();
   // A fleet is being destroyed: a dialog that lists it lets go first.

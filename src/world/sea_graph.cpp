@@ -282,9 +282,6 @@ void sWezelGrafuMorz::RemoveFleetFromCounts(const cFleet* fleet) {
   ChooseMarkerShips(true, false);
 }
 
-void sWezelGrafuMorz::SufferBombardment(sCombatResult*, cUnit*, sHex*) {
-  LogLine(L"WARNING: an air bombardment of a port or sea zone is not available yet");
-}
 
 
 

@@ -249,3 +249,28 @@ TEST(AISavePoorlyDefendedFronts, AMoveThatCostsNothingMovesEachUnitOnce) {
   EXPECT_EQ(log.Count(L"Cannot find other units. Ending saving poorly defended front procedure."), 1);
   EXPECT_EQ(a.ai().fronts().front().state, 2);
 }
+
+TEST(AIFronts, AFrontCityWithoutALandPathFromTheUnitIsChosenOnlyWhenNoOtherQualifies) {
+  // City0 (1,1) where the unit stands, joined by land through City5 (6,2)
+  // to City2 (9,2), which faces City4 (11,2); City1 (3,0), much nearer,
+  // faces City3 (5,0) but has no land path from City0. The unit may go by
+  // rail to City0 and City1, and to City2 or not.
+  for (const bool railToCity2 : {true, false}) {
+    SCOPED_TRACE(railToCity2);
+    AIGame a(12, 3);
+    a.City(1, 1, 1);
+    a.City(3, 0, 1);
+    a.City(9, 2, 1);
+    a.City(5, 0, 2);
+    a.City(11, 2, 2);
+    a.City(6, 2, 1);
+    a.Link({{0, 5}, {5, 2}, {1, 3}, {2, 4}});
+    a.Rail(railToCity2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1});
+    cJednostkaLadowa* u = a.Land(1, 1, 1);
+    u->supplySourceX = 1;
+    u->supplySourceY = 1;
+    a.Analyse();
+    ASSERT_EQ(a.ai().fronts().size(), 2u);
+    EXPECT_EQ(a.ai().FindFrontCityForUnit(u), railToCity2 ? &a.city(2) : &a.city(1));
+  }
+}

@@ -17,6 +17,8 @@
 #include "shell/log_capture.h"
 #include "files/fatal_catch.h"
 #include "test_util.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_dialog.h"
 #include "world/country.h"
 #include "world/map.h"
 
@@ -157,6 +159,39 @@ TEST(AIOnWorker, AStopDuringTheWaitForAShownMoveEndsTheTurn) {
   EXPECT_EQ(moved.load(), 0);
   EXPECT_EQ(log.Count(L"[AI]: C1 ma wojne"), 0);
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+}
+
+TEST(AIOnWorker, AStopDuringTheWaitForADialogEndsTheTurn) {
+  testutil::LogCapture log;
+  aitest::AIDelays delays(0);
+  WorkerAIGame g;
+  constexpr int kBoxId = 900;
+  std::atomic<int> closed{-1};
+  g.first().prelude = [&](cCountryAI&) {
+    // The computer's way with a result box: pushed under the lock, waited
+    // for without it.
+    uint64_t serial = 0;
+    {
+      cGameLockGuard lock;
+      serial = PushDialog(new cDialog(kBoxId), 0);
+    }
+    closed = WaitUntilDialogClosed(serial, __FILE__, __LINE__) ? 1 : 0;
+  };
+  g.StartComputerPhase();
+  auto boxUp = [&] {
+    cGameLockGuard lock;
+    return FindStackedDialogById(kBoxId) != nullptr;
+  };
+  ASSERT_TRUE(g.MainThreadUntil(boxUp));
+  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_EQ(closed.load(), 0) << "the wait reports that it was cut short";
+  EXPECT_EQ(log.Count(L"[AI]: C1 ma wojne"), 0);
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+  {
+    cGameLockGuard lock;
+    CloseDialogsDownTo(kBoxId);
+  }
+  EXPECT_TRUE(ModalDialogStack.empty());
 }
 
 TEST(AIOnWorkerDeathTest, AWaitEnteredHoldingTheGameLockIsAnError) {

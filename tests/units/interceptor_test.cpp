@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "navy_fixture.h"
+#include "shell/helpers.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"
 #include "world/combat_result.h"
@@ -71,5 +72,9 @@ TEST(HexAirStrike, SpendsAPointSpotsTheUnitAndReportsWhatWasHit) {
   EXPECT_TRUE(carrier->airstrikeDone);
   EXPECT_EQ(r.type, 9);
   EXPECT_EQ(r.defenderCountry, 0);
-  EXPECT_EQ(r.defenderDetails, std::wstring(TextBase().GetText("report_bombardment_sea_zone_affected")) + L"\n");
+  // The zone's own lines follow the heading: no enemy ship lies there.
+  EXPECT_EQ(r.defenderDetails,
+            std::wstring(TextBase().GetText("report_bombardment_sea_zone_affected")) + L"\n" +
+                text::Format(TextBase().GetText("report_bombardment_sea_zone"), std::wstring(L"Middle Sea")) + L"\n" +
+                TextBase().GetText("report_bombardment_sea_zone_no_naval_units_affected") + L"\n\n");
 }
