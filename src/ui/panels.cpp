@@ -52,9 +52,6 @@ bool cPanel::MoveRun(int first, int last, int dx, int dy) {
   return moved;
 }
 
-// The side panels start hidden; their toggles on the information bar show them.
-cDiplomacyPanel::cDiplomacyPanel() : cPanel(601, LayoutOf(601)) { SetHidden(true); }
-
 bool cUnitPanel::MoveBy(int dx, int dy) { return MoveRun(351, 390, dx, dy); }
 bool cAttackPanel::MoveBy(int dx, int dy) { return MoveRun(451, 473, dx, dy); }
 bool cDiplomacyPanel::MoveBy(int dx, int dy) { return MoveRun(601, 627, dx, dy); }

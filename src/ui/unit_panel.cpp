@@ -22,6 +22,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
+#include "ui/replacement_dialog.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -516,10 +517,7 @@ bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious) {
   return true;
 }
 
-cDialog* OpenReplacementDialog(cJednostka* /*unit*/) {
-  LogLine(L"WARNING: the replacement dialog is not available yet: the unit takes no replacements");
-  return nullptr;
-}
+cDialog* OpenReplacementDialog(cJednostka* unit) { return cDialogUzupelnien::Create(unit); }
 
 void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*control*/) {
   cGame* game = Game();

@@ -177,8 +177,6 @@ void cGame::UnassignCommandersOfCountry(int countryId) {
   }
 }
 
-void cGame::RemoveFirstConvoyOfCountry(int /*countryId*/) {}
-
 void cGame::DemoteSupplyCitiesOfCountry(int countryId) {
   if (!map) return;
   for (const auto& city : cities) {

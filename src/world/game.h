@@ -168,6 +168,7 @@ public:
   bool KillFirstNavalUnitOfCountry(int countryId);
   void KillAllLandAndAirUnitsInReserve(int countryId);
   void KillAllNavalUnitsInReserve(int countryId);
+  // The country's first convoy goes; defined with the convoys.
   void RemoveFirstConvoyOfCountry(int countryId);
   // Supply cities originally of the country become plain cities and ports.
   void DemoteSupplyCitiesOfCountry(int countryId);
