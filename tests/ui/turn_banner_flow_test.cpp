@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "rules/player_controller.h"
@@ -29,6 +30,31 @@ namespace {
 int TbfTopId() {
   const cDialog* top = TopDialog.load();
   return top ? top->id : -1;
+}
+
+// Work handed to the main thread, run after its next frame: the game builds
+// its dialogs there.
+std::atomic<fw::FrameRenderFn> g_tbfGameRender{nullptr};
+std::mutex g_tbfMutex;
+std::function<void()> g_tbfOnMain;
+
+void TbfRender(Device* device, double time, float elapsed) {
+  if (fw::FrameRenderFn render = g_tbfGameRender.load()) render(device, time, elapsed);
+  std::function<void()> work;
+  {
+    std::lock_guard<std::mutex> lock(g_tbfMutex);
+    work.swap(g_tbfOnMain);
+  }
+  if (work) work();
+}
+
+void TbfOnMainThread(std::function<void()> work) {
+  if (fw::GetCallbackFrameRender() != &TbfRender) {
+    g_tbfGameRender = fw::GetCallbackFrameRender();
+    fw::SetCallbackFrameRender(&TbfRender);
+  }
+  std::lock_guard<std::mutex> lock(g_tbfMutex);
+  g_tbfOnMain = std::move(work);
 }
 
 // Presses the key until `done` holds (read under the game lock).
@@ -100,14 +126,15 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
       if (screendriver::WaitUnderGameLock([] { return !g_UnitPanel->hidden; }, 5)) break;
       screendriver::PushClick(324, 728);
     }
-    // The icon's click, as the panel's dialog part hands it to the panels.
+    // The icon's click, as the panel's dialog part hands it to the panels,
+    // on the main thread.
     bool opened = false;
     for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
-      {
+      TbfOnMainThread([] {
         cGameLockGuard lock;
-        CDXUTControl* icon = g_UnitPanel->dialog.FindControl(375);
+        CDXUTControl* icon = g_UnitPanel ? g_UnitPanel->dialog.FindControl(375) : nullptr;
         if (icon && icon->IsEnabled()) g_UnitPanel->dialog.RaiseEvent(GuiEventButtonClicked, true, icon);
-      }
+      });
       opened = screendriver::WaitUnderGameLock([] { return TbfTopId() == cDialogUzupelnien::kId; }, 20);
     }
     if (!opened) {
