@@ -18,12 +18,12 @@
 #include "ui/generic_dialogs.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/rules_constants.h"
+#include "world/unit.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // What air units do in combat and reconnaissance: the interception of a
 // mission, the air fight, the reconnaissance of a hex area or a sea node and
-// the nuclear strike. They write the combat result and the turn reports, so
-// they live with the rules rather than with the air unit's record.
+// the nuclear strike, each writing the combat result and the turn reports.
 #include <algorithm>
 #include <set>
 #include <string>

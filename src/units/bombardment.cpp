@@ -1,7 +1,6 @@
 // What falls from the air on the ground: a land unit under an air or ship
 // strike, a city under strategic bombing or a nuclear bomb, and a port under
-// a nuclear bomb. They write the combat result and the turn reports, so they
-// live with the rules rather than with the units and cities they hit.
+// a nuclear bomb, each writing the combat result and the turn reports.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -6,10 +6,10 @@
 
 #include "shell/console_log.h"
 #include "shell/helpers.h"
-#include "units/commander.h"
 #include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/naval_unit.h"
+#include "world/commander.h"
 #include "world/game.h"
 #include "world/relations.h"
 #include "world/report_manager.h"

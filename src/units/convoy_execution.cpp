@@ -10,7 +10,6 @@
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "units/convoy_manager.h"
-#include "units/unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -18,6 +17,7 @@
 #include "world/report_manager.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
+#include "world/unit.h"
 
 namespace {
 
