@@ -161,7 +161,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
     // Q and its question end each human turn (the player took a second
     // country in the settings); the computers play, and the banner greets
     // the next human country, until Germany's turn comes back.
-    for (int turn = 0; turn < 3 && steps < 5; ++turn) {
+    for (int turn = 0; turn < 6 && steps < 5; ++turn) {
       bool ended = false;
       for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
         screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
