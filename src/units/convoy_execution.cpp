@@ -31,11 +31,6 @@ constexpr int kConvoyReport = 24;
 
 const wchar_t* ConvoyText(const char* key) { return TextBase().GetText(key); }
 
-template <typename... Args>
-std::wstring ConvoyTextF(const char* key, const Args&... args) {
-  return text::Format(ConvoyText(key), args...);
-}
-
 // The country holding the city's hex; null for a hex nobody holds.
 cCountry* Holder(const cGame& game, const cCity* city) {
   const int id = city ? city->GetControllerId() : 0;
@@ -73,7 +68,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
   sConvoyResult defaults;
   defaults.departureName = from ? from->name : std::wstring();
   defaults.destinationName = to ? to->name : std::wstring();
-  defaults.cargo = type == kProductionPoints ? ConvoyTextF("resources_(%i_pp)", value) : ConvoyText("supplies");
+  defaults.cargo = type == kProductionPoints ? FormatTextOf("resources_(%i_pp)", value) : ConvoyText("supplies");
   defaults.result = ConvoyText("convoy_not_executed");
   defaults.details = ConvoyText("details_here...");
   result = defaults;
@@ -101,30 +96,30 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
     return;
   }
   if (supplies && o.alliance == 0 && !o.IsAtWar()) {
-    refuse(ConvoyTextF(
+    refuse(FormatTextOf(
         "convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_%s),_all_"
         "units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_automatically.",
         o.name));
     return;
   }
   if (!supplies && fromHolder != owner) {
-    refuse(ConvoyTextF("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_"
+    refuse(FormatTextOf("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_"
                        "owner._%s_is_not_controlled_by_%s.",
                        from->name, o.name));
     return;
   }
   if (toHolder > 0 && game.relations.IsAtWar(owner, toHolder)) {
-    refuse(ConvoyTextF("convoy_not_executed:_%s_is_controlled_by_enemy.", to->name));
+    refuse(FormatTextOf("convoy_not_executed:_%s_is_controlled_by_enemy.", to->name));
     return;
   }
   if (!supplies && fromHolder == toHolder) {
-    refuse(ConvoyTextF("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_"
+    refuse(FormatTextOf("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_"
                        "one_country_is_not_needed.",
                        from->name, to->name, o.name));
     return;
   }
   if (!friendly(fromHolder)) {
-    refuse(ConvoyTextF("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
+    refuse(FormatTextOf("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
                        "departure_city_for_a_convoy",
                        from->name));
     return;
@@ -132,7 +127,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
   if (supplies) {
     const int have = SupplyOf(*from, owner);
     if (have < fullSupply || (have == fullSupply && ConvoyBitOf(*from, owner))) {
-      refuse(ConvoyTextF("convoy_not_executed:_invalid_departure_city._%s_must_have_land_connection_with_valid_"
+      refuse(FormatTextOf("convoy_not_executed:_invalid_departure_city._%s_must_have_land_connection_with_valid_"
                          "supply_source_to_serve_as_a_departure_city_for_a_convoy",
                          from->name));
       return;
@@ -147,7 +142,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
   const int fromNode = DepartureNode(), toNode = DestinationNode();
   if (fromNode < 1 || toNode < 1 || !game.seaGraph.FindSeaRoute(fromNode, toNode, owner, supplies, route) ||
       route.empty()) {
-    refuse(ConvoyTextF("convoy_not_executed:_there_is_no_sea_connection_between_%s_and_%s_(at_least_one_strait_on_"
+    refuse(FormatTextOf("convoy_not_executed:_there_is_no_sea_connection_between_%s_and_%s_(at_least_one_strait_on_"
                        "the_way_is_not_friendly_controlled)",
                        from->name, to->name));
     return;
@@ -160,12 +155,12 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
       return;
     }
     if (o.productionPoints < 1.0) {
-      refuse(ConvoyTextF("convoy_not_executed:_%s_has_no_production_points!", o.name));
+      refuse(FormatTextOf("convoy_not_executed:_%s_has_no_production_points!", o.name));
       return;
     }
     if (o.productionPoints < carried) {
       const int have = static_cast<int>(o.productionPoints);
-      result.details = ConvoyTextF("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_"
+      result.details = FormatTextOf("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_"
                                    "only_%i_pp._amount_of_pp_carried_by_convoy_has_been_set_to_%i._",
                                    carried, o.name, have, have);
       carried = have;
@@ -212,10 +207,10 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
     unitsServed = count;
     supplyCost = cost;
     routeGroup = group;
-    result.cargo = ConvoyTextF("supply_for_%i_units", count);
+    result.cargo = FormatTextOf("supply_for_%i_units", count);
     needed = std::max(1, std::min(static_cast<int>(cost), value));
   } else {
-    result.cargo = ConvoyTextF("resources_(%i_pp)", carried);
+    result.cargo = FormatTextOf("resources_(%i_pp)", carried);
     needed = std::max(1, static_cast<int>(o.rules.Float(kConvoyCostRow, kCostPerPPField) * static_cast<float>(carried)));
   }
 
@@ -223,18 +218,18 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
   int used = needed;
   const int available = o.seaTransportPoints;
   if (available <= 0) {
-    refuse(ConvoyTextF("convoy_not_executed:_%s_has_no_sea_transport_points", o.name));
+    refuse(FormatTextOf("convoy_not_executed:_%s_has_no_sea_transport_points", o.name));
     return;
   }
   if (available < needed) {
     if (!supplies) {
-      refuse(ConvoyTextF("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%"
+      refuse(FormatTextOf("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%"
                          "i_available,_%i_needed)",
                          o.name, available, needed));
       return;
     }
     used = available;
-    result.details += ConvoyTextF("warning:_%s_doesn't_have_enough_sea_transport_points_to_carry_all_needed_"
+    result.details += FormatTextOf("warning:_%s_doesn't_have_enough_sea_transport_points_to_carry_all_needed_"
                                   "supplies_(%i_available,_%i_needed)._all_available_sea_transport_points_have_been_"
                                   "used._",
                                   o.name, available, needed);
@@ -262,12 +257,12 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
       cCountry* receiver = Holder(game, to);
       if (receiver) receiver->ChangeProductionPoints(delivered);
       o.ChangeProductionPoints(-carried);
-      result.details += ConvoyTextF(
+      result.details += FormatTextOf(
           "convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
           static_cast<double>(delivered), receiver ? receiver->name : std::wstring(), static_cast<double>(delivered));
     } else {
       const int s = (used - lost) * fullSupply / needed;
-      result.details += ConvoyTextF("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_"
+      result.details += FormatTextOf("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_"
                                     "connection_recieve_supply_%i_unless_their_own_supply_value_is_higher._",
                                     s, to->name, s);
       const size_t i = static_cast<size_t>(owner - 1);
@@ -276,10 +271,10 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
         const int old = SupplyOf(*city, owner);
         if (old < s) {
           if (i < city->supplyByCountry.size()) city->supplyByCountry[i] = s;
-          LogLine(ConvoyTextF("%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", city->name, s,
+          LogLine(FormatTextOf("%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", city->name, s,
                               old));
         } else {
-          LogLine(ConvoyTextF("%s_does_not_take_supply_from_convoy_(%i)_because_its_own_supply_is_already_higher_(%i)",
+          LogLine(FormatTextOf("%s_does_not_take_supply_from_convoy_(%i)_because_its_own_supply_is_already_higher_(%i)",
                               city->name, s, old));
         }
       }
@@ -296,7 +291,7 @@ void cConvoyManager::ExecuteCountryConvoys(int countryId, const TopographyGroups
     LogF(L"ERROR: convoys asked for country id=%i, which the game does not hold", countryId);
     return;
   }
-  LogLine(ConvoyTextF("executing_all_convoys_for_%s", country->name));
+  LogLine(FormatTextOf("executing_all_convoys_for_%s", country->name));
   {
     cGameLockGuard lock;
     LogLine(L"Dodaje krajowi STPz konwojow wykonanych z poprzedniej tury");

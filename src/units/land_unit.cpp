@@ -62,10 +62,6 @@ bool TurnsWithoutSupplyFactor(const cUnit& unit, float& factor) {
   return true;
 }
 
-void ShowNotYet(const wchar_t* what) {
-  LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet");
-}
-
 }  // namespace
 
 // The ship keeps no pointer to a unit that dies aboard it.

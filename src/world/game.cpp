@@ -162,6 +162,11 @@ cCountry* cGame::GetCountry(int id) const {
   return countries[id - 1];
 }
 
+std::wstring cGame::GetCountryName(int id) const {
+  const cCountry* c = GetCountry(id);
+  return c ? c->name : std::wstring();
+}
+
 cCountry* cGame::GetAllianceLeader(int bloc) const {
   if (bloc < 1 || bloc > 6) return nullptr;
   const int leaderValue = bloc <= 3 ? bloc + 3 : bloc;

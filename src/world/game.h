@@ -107,6 +107,8 @@ public:
   // --- Countries ----------------------------------------------------------------
   // Null for an id that is no country.
   cCountry* GetCountry(int id) const;
+  // Empty for an id that names no country.
+  std::wstring GetCountryName(int id) const;
   // --- Impulses ------------------------------------------------------------------
   // Closes an impulse once every country has acted; always 0. The caller's
   // thread; it takes the game lock only for its own changes.
