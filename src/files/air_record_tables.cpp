@@ -9,11 +9,11 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/table_io.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace tables {
 

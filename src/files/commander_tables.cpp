@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
-#include "units/commander.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 

@@ -16,6 +16,7 @@
 #include "files/scenario_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/supply_calculator.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"

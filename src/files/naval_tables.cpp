@@ -10,11 +10,11 @@
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/commander.h"
 #include "world/game.h"
 
 namespace tables {

@@ -128,7 +128,10 @@ void CDXUTDialog::TrackMouseOver(int px, int py) {
   if (c == hoveredControl) return;
   if (hoveredControl) {
     hoveredControl->EndHover();
-    g_Cursor.SetTooltipFromControl(nullptr, false);
+    // Only this dialog's own control leaves the cursor: a control of another
+    // dialog that the mouse has moved onto keeps it, so its click does not
+    // fall through to the map.
+    if (g_Cursor.control == hoveredControl) g_Cursor.SetTooltipFromControl(nullptr, false);
   }
   hoveredControl = c;
   if (c) {

@@ -1,16 +1,16 @@
 // The assault plan's slots, the strengths and factors of a land battle and
 // the odds column they give, and the commanders' experience from a battle.
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 
 #include <algorithm>
 
-#include "world/rules_constants.h"
 #include "shell/helpers.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 
@@ -58,15 +58,6 @@ void TryGainExperience(cUnit* u, int capField, int chanceField) {
 }
 
 }  // namespace
-
-void sAssaultPlan::RemoveAttacker(const cUnit* unit) {
-  for (cUnit*& a : attackers) {
-    if (a == unit) {
-      a = nullptr;
-      return;
-    }
-  }
-}
 
 bool sAssaultPlan::IsAttacker(const cUnit* unit) const {
   if (!unit) return false;

@@ -3,9 +3,9 @@
 // move's undo record remembers who held them.
 #include "rules/player_controller.h"
 #include "shell/game_lock.h"
-#include "units/unit.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 void cMap::CaptureHex(int countryId, int x, int y) {
   if (!g_Game || !IsInside(x, y)) return;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"

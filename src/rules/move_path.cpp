@@ -31,95 +31,13 @@ uint32_t Now() { return g_moveClock ? g_moveClock() : sys::TickCount(); }
 
 int ModeForUnit(const cUnit& unit) { return unit.category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE; }
 
-void PlayMoveSound(const cUnit& unit) {
-  switch (unit.type) {
-    case UNIT_INFANTRY_DIVISION:
-    case UNIT_INFANTRY_CORPS: PlayActionSound(SFX_INFANTRY_MARCHING); break;
-    case UNIT_MECHANIZED_DIVISION:
-    case UNIT_MECHANIZED_CORPS: PlayActionSound(SFX_TRUCK_DRIVING); break;
-    case UNIT_ARMOURED_DIVISION:
-    case UNIT_ARMOURED_CORPS: PlayActionSound(SFX_TANK_ROLLING); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 void SetMoveClock(MoveClock clock) { g_moveClock = clock; }
 
 // --- Building the path -------------------------------------------------------
 
-void cPlayerController::BuildMovePath(cJednostkaLadowa* unit, int column, int row) {
-  cMap* map = g_Game ? g_Game->map : nullptr;
-  if (!unit || !map || !map->IsInside(unit->x, unit->y)) return;
-  unit->enemySpotted = false;
-  undo.Record(unit, unit->actionPoints, unit->x, unit->y);
-  movePath.unit = unit;
-  movePath.receivingCountry = map->GetHex(unit->x, unit->y)->controller;
-  movePath.ClearSteps();
-  movePath.trail.assign(1, {unit->x, unit->y, 0});
-
-  if (HexDistance(unit->x, unit->y, column, row) == 1) {
-    int cost = unit->actionPoints;
-    for (const sReachableHex& e : unit->movementRange) {
-      if (e.x == column && e.y == row) {
-        cost = e.cost;
-        break;
-      }
-    }
-    movePath.steps.push_back({column, row, cost});
-    movePath.stepCount = 1;
-    if (unit->startingActionPoints == 0) unit->movedWithoutActionPoints = true;
-  } else {
-    // The range gives each reached hex the direction back to the hex it was
-    // reached from; following those from the target leads to the unit.
-    const int half = unit->actionPoints + 1;
-    const int n = 2 * half + 1;
-    const int left = unit->x - half, top = unit->y - half;
-    auto inWindow = [&](int x, int y) { return x >= left && y >= top && x < left + n && y < top + n; };
-    std::vector<const sReachableHex*> grid(static_cast<size_t>(n) * n, nullptr);
-    auto at = [&](int x, int y) -> const sReachableHex*& {
-      return grid[static_cast<size_t>(x - left) + static_cast<size_t>(y - top) * n];
-    };
-    for (const sReachableHex& e : unit->movementRange) {
-      if (inWindow(e.x, e.y)) at(e.x, e.y) = &e;
-    }
-    int x = column, y = row;
-    std::list<sPathStep> steps;
-    // A route never visits a cell twice; the bound stops a corrupt range.
-    for (size_t guard = 0; guard < grid.size(); ++guard) {
-      if (x == unit->x && y == unit->y) {
-        movePath.steps = std::move(steps);
-        movePath.stepCount = static_cast<int32_t>(movePath.steps.size());
-        break;
-      }
-      const sReachableHex* cell = inWindow(x, y) ? at(x, y) : nullptr;
-      if (!cell) {
-        LogF(L"WARNING: no route for %s from (%i,%i) to (%i,%i); it stays", unit->name, unit->x, unit->y, column,
-             row);
-        break;
-      }
-      int px = x, py = y;
-      cMap::GetNeighbourCoordsOut(x, y, cell->direction, px, py);
-      const int previousCost =
-          px == unit->x && py == unit->y ? 0 : (inWindow(px, py) && at(px, py) ? at(px, py)->cost : 0);
-      const int stepCost = cell->cost - previousCost;
-      steps.push_front({x, y, stepCost});
-      LogF(L"Adding hex (%i,%i) to path (cost %i)", x, y, stepCost);
-      x = px;
-      y = py;
-    }
-  }
-  if (unit->IsVisible()) PlayMoveSound(*unit);
-}
-
 // --- Stepping ----------------------------------------------------------------
-
-void sMovePath::ClearSteps() {
-  steps.clear();
-  stepCount = 0;
-  trail.clear();
-}
 
 bool sMovePath::StepMove() {
   cMap* map = g_Game ? g_Game->map : nullptr;
@@ -253,27 +171,6 @@ void FinishHumanMove() {
 }
 
 // --- Undo ------------------------------------------------------------------------
-
-void sMoveUndoRecord::Record(cJednostka* movedUnit, int ap, int x, int y) {
-  unit = movedUnit;
-  actionPoints = ap;
-  startX = x;
-  startY = y;
-  changes.clear();
-  changeCount = 0;
-}
-
-void sMoveUndoRecord::AddChange(int x, int y, int previousController) {
-  changes.push_back({x, y, previousController});
-  ++changeCount;
-}
-
-void sMoveUndoRecord::Clear() {
-  unit = nullptr;
-  changes.clear();
-  changeCount = 0;
-  GameScreens().RefreshUnitPanel();
-}
 
 void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
   if (!unit) {

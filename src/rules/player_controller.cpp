@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "rules/supply_calculator.h"
 #include "rules/turn_order.h"
 #include "rules/worker_thread.h"
+#include "world/assault_plan.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -12,6 +14,9 @@
 
 std::atomic<bool> g_EventsCheckRequested{false};
 std::atomic<bool> g_FireEventRequested{false};
+
+cPlayerController::cPlayerController() = default;
+cPlayerController::~cPlayerController() = default;
 
 cCountry* cPlayerController::GetNextHumanCountry(const std::vector<cCountry*>& countries) const {
   std::vector<cCountry*> sides[4];  // Axis, Allies, Comintern, neutrals

@@ -1,113 +1,16 @@
-// The acting country and the human player's orders: the selected hex and
-// unit, the order mode that decides what the next click on the map does, the
-// move in progress, the record that undoes the last move and the assault
-// plan being built.
+// How the turn passes between the human and the computer on screen, and
+// the order hints of the information bar.
 #pragma once
 
 #include <atomic>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "rules/assault_plan.h"
-#include "rules/move_path.h"
-#include "rules/supply_calculator.h"
-#include "world/topography.h"
-
-class cCountry;
-class cJednostka;
-class cJednostkaLadowa;
-class cUnit;
-struct sHex;
-
-// Order modes: what a left click on a marked hex does.
-enum eOrderMode : int {
-  ORDER_NONE = 0,
-  ORDER_DEPLOY_LAND = 1,
-  ORDER_DEPLOY_AIR = 2,
-  ORDER_DEPLOY_NAVAL = 3,
-  ORDER_MOVE = 4,
-  ORDER_STRATEGIC_MOVE = 5,
-  ORDER_AIRBORNE_ASSAULT = 6,
-  ORDER_ASSAULT_PLAN = 7,
-  ORDER_AIR_BOMBARDMENT = 8,
-  ORDER_AIR_FIGHT = 9,
-  ORDER_NUCLEAR_BOMBARDMENT = 10,
-  ORDER_RECON = 11,
-  ORDER_REBASE = 12,
-  ORDER_FLEET_MOVE = 13,
-  ORDER_CONVOY_SOURCE = 14,
-  ORDER_CONVOY_DESTINATION = 15,
-  ORDER_INVASION = 16,
-  ORDER_SHORE_BOMBARDMENT = 17,
-  ORDER_SEA_RECON = 18,
-  ORDER_MODE_COUNT = 19,
-};
+#include "world/player_controller.h"
 
 // The text key of the information bar's hint for an order mode; modes
 // outside the table give the hint of no order.
 const char* OrderModeHintKey(int mode);
 // Shows the hint of the controller's order mode in the information bar.
 void ShowOrderModeHint();
-
-// The marks an order acts on (the selection's own mark does not count).
-constexpr int32_t kMarkOrderTargets = 0x1fffc;
-
-class cPlayerController {
-public:
-  // The human country that acts next in this impulse; when every human has
-  // acted, the next human after the acting country in the full order, else
-  // the first before it; never the acting country itself.
-  cCountry* GetNextHumanCountry(const std::vector<cCountry*>& countries) const;
-  // Centres the map on the acting country's most productive city; with
-  // `scroll`, outside the computer phase, the view then scrolls (state 12).
-  void CenterOnCurrentCountry(bool scroll);
-  void SetCurrentCountry(cCountry* acting);
-  // The hex under the cursor; the tooltip follows the sea node whose main
-  // or marker hex it is.
-  void SetHoveredHex(sHex* hex);
-  // Selects the hex and the unit on it; the marks of the previous order go.
-  void SelectHex(int column, int row);
-  // Nothing selected and no mark left on the map.
-  void ClearSelection();
-  // The information bar's message, line feeds shown as spaces.
-  void ShowInfoText(const std::wstring& text);
-
-  void CreateAssaultPlan(cUnit* defender, int column, int row, cUnit* const attackers[6]);
-  void DeleteAssaultPlan();
-  // A click that is no order (a right click on the map): the selection, its
-  // marks and the assault plan go, and no order is pending.
-  void CancelOrder();
-  // A plan of two or more attackers goes once its defender or one of its
-  // attackers has fought this impulse.
-  void DropInvalidAssaultPlan();
-
-  // Prepares the move of a land unit to (column, row) and the record that
-  // undoes it; the unit does not move yet.
-  void BuildMovePath(cJednostkaLadowa* unit, int column, int row);
-  // The turn's end forgets the last move.
-  void ClearUndoRecord() { undo.Clear(); }
-  // The unit is being destroyed: nothing here may point at it afterwards.
-  void ForgetUnit(const cUnit* unit);
-  // Run once by loading, over the game's cities and map.
-  void ComputeWorldLandGroups();
-  // The supply calculator of the game, its grid sized to the game's map.
-  // Once per load.
-  void CreateSupplyCalculator();
-  void AssignHexesToNearestCities();
-
-  cCountry* country = nullptr;  // the acting country
-  sMovePath movePath;
-  std::unique_ptr<sAssaultPlan> assaultPlan;
-  sMoveUndoRecord undo;
-  bool showActions = true;
-  cWorldLandGroups worldGroups;
-  std::unique_ptr<cSupplyCalculator> supplyCalculator;
-  sHex* hoveredHex = nullptr;
-  sHex* selectedHex = nullptr;
-  cJednostka* selectedUnit = nullptr;
-  int orderMode = ORDER_NONE;
-};
 
 // Hands the screen to the worker thread (state 9) or back to the human (7).
 void SwitchToComputerTurn();

@@ -121,8 +121,6 @@ void cPlayerController::CreateAssaultPlan(cUnit* defender, int column, int row, 
   for (int i = 0; i < 6; ++i) assaultPlan->attackers[i] = attackers[i];
 }
 
-void cPlayerController::DeleteAssaultPlan() { assaultPlan.reset(); }
-
 void cPlayerController::CancelOrder() {
   ClearSelection();
   DeleteAssaultPlan();
@@ -139,22 +137,5 @@ void cPlayerController::DropInvalidAssaultPlan() {
   bool drop = fought(assaultPlan->defender, true);
   for (const cUnit* a : assaultPlan->attackers) drop = drop || fought(a, false);
   if (drop) DeleteAssaultPlan();
-}
-
-void cPlayerController::ForgetUnit(const cUnit* unit) {
-  if (!unit) return;
-  if (undo.unit == unit) undo.Clear();
-  if (selectedUnit == unit) selectedUnit = nullptr;
-  if (movePath.unit == unit) {
-    movePath.unit = nullptr;
-    movePath.ClearSteps();
-  }
-  if (assaultPlan) {
-    if (assaultPlan->defender == unit) {
-      DeleteAssaultPlan();
-    } else {
-      assaultPlan->RemoveAttacker(unit);
-    }
-  }
 }
 

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text.h"
+
 class cTextBase {
 public:
   struct sText {
@@ -52,6 +54,12 @@ private:
 
 // The process-wide text base.
 cTextBase& TextBase();
+
+// The text of a key filled in by the checked formatter.
+template <typename... Args>
+std::wstring FormatTextOf(const char* key, const Args&... args) {
+  return text::Format(TextBase().GetText(key), args...);
+}
 
 // The whole file as bytes; false when it cannot be read or is 4 GiB or more.
 bool ReadWholeFile(std::string_view fileName, std::string& out);

@@ -239,6 +239,9 @@ void OnDeviceDestroyed() {
 
 void TearDownGame() {
   DeleteTheGame();
+  // The game's dialogs go with it, the worker's last new-turn banner among
+  // them; none is left to draw or answer for a game that has gone.
+  if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
   ReleaseTextureSlots();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/game_commands.h"
 #include "ui/generic_dialogs.h"
+#include "ui/hotkeys_dialog.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
 #include "ui/purchase_dialog.h"
@@ -106,14 +107,21 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
     case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
     case 342: OpenPauseMenu(); return;
     case 343: EndTurn(); return;
-    case 344: ToggleDialog(667, nullptr, L"hot-keys dialog"); return;
+    case 344:
+      ToggleDialog(cDialogSkrotowKlawiszowych::kId,
+                   [] { return static_cast<cDialog*>(new (std::nothrow) cDialogSkrotowKlawiszowych()); },
+                   L"hot-keys dialog");
+      return;
     case 350:
       if (g_UnitPanel) g_UnitPanel->Refresh();
       TogglePanel(g_UnitPanel);
       return;
     case 400: TogglePanel(g_HexPanel); return;
     case 450: TogglePanel(g_AttackPanel); return;
-    case 600: TogglePanel(g_DiplomacyPanel); return;
+    case 600:
+      if (g_DiplomacyPanel) g_DiplomacyPanel->Refresh();
+      TogglePanel(g_DiplomacyPanel);
+      return;
     default: return;
   }
 }

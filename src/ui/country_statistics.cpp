@@ -6,8 +6,8 @@
 #include "gui/list_box.h"
 #include "platform/text.h"
 #include "shell/text_base.h"
-#include "units/unit.h"
 #include "world/country.h"
+#include "world/unit.h"
 
 namespace {
 

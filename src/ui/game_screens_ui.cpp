@@ -8,7 +8,7 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/win32_codes.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "shell/cursor.h"
@@ -28,6 +28,7 @@
 #include "ui/input_routing.h"
 #include "ui/loading_menu.h"
 #include "ui/menu.h"
+#include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
 #include "ui/settings_dialog.h"
@@ -244,8 +245,12 @@ public:
     auto* dialog = new (std::nothrow) cDialogEventu(event);
     return dialog ? PushDialog(dialog, 0) : 0;
   }
-  // The new-turn banner comes with the game's dialogs.
-  void ShowNewTurnDialog(int) override {}
+  // The worker pushes it at its hand-back while the frame render draws the
+  // stack; it never waits for the banner.
+  void ShowNewTurnDialog(int countryId) override {
+    cGameLockGuard lock;
+    if (auto* banner = new (std::nothrow) cDialogNowejTury(countryId)) PushDialog(banner, 0);
+  }
   void Notice(const wchar_t* message, const wchar_t* caption) override {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),
                              text::WideToUtf8(message).c_str(), nullptr);

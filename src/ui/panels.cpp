@@ -8,14 +8,14 @@
 #include "gui/frame_controls.h"
 #include "gui/memo.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/input_routing.h"
-#include "units/unit.h"
+#include "world/assault_plan.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/unit.h"
 
 cPanel::sRect cPanel::LayoutOf(int id) {
   if (id < 0 || id >= kGuiLayoutCount) return {};
@@ -51,9 +51,6 @@ bool cPanel::MoveRun(int first, int last, int dx, int dy) {
   }
   return moved;
 }
-
-// The side panels start hidden; their toggles on the information bar show them.
-cDiplomacyPanel::cDiplomacyPanel() : cPanel(601, LayoutOf(601)) { SetHidden(true); }
 
 bool cUnitPanel::MoveBy(int dx, int dy) { return MoveRun(351, 390, dx, dy); }
 bool cAttackPanel::MoveBy(int dx, int dy) { return MoveRun(451, 473, dx, dy); }

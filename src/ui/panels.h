@@ -130,8 +130,8 @@ private:
 // node.
 bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious);
 
-// The replacement dialog comes with its own work: until then this logs a
-// WARNING and opens nothing (null).
+// The replacement dialog of the unit, not yet pushed; null (logged) without
+// a unit.
 cDialog* OpenReplacementDialog(cJednostka* unit);
 
 // The production points a disbanded unit gives back: half its strength
@@ -153,13 +153,42 @@ public:
   // The plan last shown; the controller owns it.
   const sAssaultPlan* shownPlan = nullptr;
 };
+// The political state of the country that controls the selected hex, and
+// the diplomatic actions the acting country may take: on a foreign country
+// war, pressure and a coup; on itself delay or haste of its alliance entry,
+// elections and a change of orientation. Each button is enabled and hinted
+// by the action's own check; each result shows in a message box.
 class cDiplomacyPanel : public cPanel {
 public:
+  // What the panel waits for: the answer to the war question, or the
+  // elections dialog's choice of a winner or of a new orientation.
+  enum ePendingChoice : int { kNoChoice = 0, kWarQuestion = 1, kElectionsChoice = 2, kOrientationChoice = 3 };
+
   cDiplomacyPanel();
-  // The relations of the selected hex's country come with the diplomacy panel itself.
-  void Refresh() {}
+  // Shows the selected hex's controller and enables the buttons by their
+  // checks. Takes the game lock: the worker refreshes it too.
+  void Refresh();
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   // Shifts the panel's controls and their layout rows.
   bool MoveBy(int dx, int dy);
+
+  // Views only, found again at every Refresh.
+  cCountry* shownCountry = nullptr;
+  cCountry* actingCountry = nullptr;
+  int pendingChoice = kNoChoice;
+
+private:
+  // A choice whose dialog was closed by anything but its own buttons (the
+  // computer's turn closes every dialog) waits no longer.
+  bool ChoicePending();
+  void OpenChoice(cDialog* child, int kind);
+  // A message box with the action's result, on top or just below the
+  // question or choice that is about to close itself.
+  void ShowResult(const std::wstring& title, const std::wstring& body, bool belowTop);
+  // The button is shown and enabled in a fresh Refresh.
+  bool ButtonAllowed(int id);
+
+  uint64_t childSerial_ = 0;
 };
 
 class cHexPanel : public cPanel {

@@ -14,9 +14,9 @@
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/unit.h"
 
 namespace {
 

@@ -33,10 +33,10 @@
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace {
 

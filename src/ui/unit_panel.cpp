@@ -12,7 +12,6 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -23,12 +22,14 @@
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
+#include "ui/replacement_dialog.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/assault_plan.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
@@ -516,10 +517,7 @@ bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious) {
   return true;
 }
 
-cDialog* OpenReplacementDialog(cJednostka* /*unit*/) {
-  LogLine(L"WARNING: the replacement dialog is not available yet: the unit takes no replacements");
-  return nullptr;
-}
+cDialog* OpenReplacementDialog(cJednostka* unit) { return cDialogUzupelnien::Create(unit); }
 
 void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*control*/) {
   cGame* game = Game();

@@ -1,7 +1,6 @@
 // What air units do in combat and reconnaissance: the interception of a
 // mission, the air fight, the reconnaissance of a hex area or a sea node and
-// the nuclear strike. They write the combat result and the turn reports, so
-// they live with the rules rather than with the air unit's record.
+// the nuclear strike, each writing the combat result and the turn reports.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -30,16 +29,6 @@ namespace {
 constexpr int kAircraftTechField = 3;  // a country's research field of aircraft
 
 const wchar_t* AirText(const char* key) { return TextBase().GetText(key); }
-
-template <typename... Args>
-std::wstring AirTextF(const char* key, const Args&... args) {
-  return text::Format(AirText(key), args...);
-}
-
-std::wstring AirCountryName(int id) {
-  const cCountry* c = g_Game ? g_Game->GetCountry(id) : nullptr;
-  return c ? c->name : std::wstring();
-}
 
 // The air combat loss tables of the game's rules by die 1..6 and column
 // -4..+4: table A from row 35, table B from row 41.
@@ -99,19 +88,19 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
   result->intercepted = true;
   result->attackerLosses += aLoss;
   result->defenderLosses += dLoss;
-  result->attackerLossesText += AirTextF("report_looses_interception", static_cast<double>(aLoss));
+  result->attackerLossesText += FormatTextOf("report_looses_interception", static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   result->attackerCountry = attacker->country;
-  result->defenderLossesText += AirTextF("report_looses_interception", static_cast<double>(dLoss));
+  result->defenderLossesText += FormatTextOf("report_looses_interception", static_cast<double>(dLoss));
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
-  result->attackerDetails += AirTextF("report_details_interception_att", attacker->name,
-                                      AirCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
+  result->attackerDetails += FormatTextOf("report_details_interception_att", attacker->name,
+                                      g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
                                       static_cast<double>(dLoss));
   result->attackerDetails += L"\n";
-  result->defenderDetails += AirTextF("report_details_interception", interceptor->name,
-                                      AirCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
+  result->defenderDetails += FormatTextOf("report_details_interception", interceptor->name,
+                                      g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
                                       static_cast<double>(aLoss));
   result->defenderDetails += L"\n";
   auto progress = [&](const wchar_t* line) {
@@ -206,21 +195,21 @@ void cJednostkaLotnicza::Airfight(sCombatResult* result, cUnit* attacker) {
     result->attackerKilled = true;
   }
   result->attackerLosses += static_cast<float>(aLoss);
-  result->attackerLossesText += AirTextF("report_looses_air_fight", static_cast<double>(aLoss));
+  result->attackerLossesText += FormatTextOf("report_looses_air_fight", static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   // This unit may die below: what the texts need is taken now.
   const std::wstring defenderName = name;
-  const std::wstring defenderCountryName = AirCountryName(country);
+  const std::wstring defenderCountryName = g_Game->GetCountryName(country);
   const int defenderCountry = country;
-  result->defenderDetails += AirTextF("report_air_fight", GetUnitTypeText(type), defenderName, defenderCountryName,
+  result->defenderDetails += FormatTextOf("report_air_fight", GetUnitTypeText(type), defenderName, defenderCountryName,
                                       static_cast<double>(GetEffectiveStrengthPoints()), static_cast<double>(dLoss));
   result->defenderDetails += L"\n";
   strength -= dLoss;
   result->defenderLosses += static_cast<float>(dLoss);
-  result->defenderLossesText += AirTextF("report_looses_air_fight", static_cast<double>(dLoss));
+  result->defenderLossesText += FormatTextOf("report_looses_air_fight", static_cast<double>(dLoss));
   result->defenderLossesText += L"\n";
 
-  const std::wstring attackerCountryName = AirCountryName(attacker->country);
+  const std::wstring attackerCountryName = g_Game->GetCountryName(attacker->country);
   AirReport(2, attacker->country,
             text::Format(L"Air combat\n\n%s attacked %s (%s).\n\nAttacker losses: %.2f\nDefender losses: %.2f",
                          attacker->name, defenderName, defenderCountryName, static_cast<double>(aLoss),
@@ -313,7 +302,7 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
       if (cJednostka* u = hex.unit; u && u != this) {
         if (!anyUnit) Line(text, AirText("report_nuclear_affected_units"), L"\n");
         anyUnit = true;
-        text += text::Format(L" %s (%s)\n", u->name, AirCountryName(u->country));
+        text += text::Format(L" %s (%s)\n", u->name, g_Game->GetCountryName(u->country));
         result->defenderKilled = true;
         u->Kill();
       }
@@ -333,7 +322,7 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
     }
   }
   const float direct = rules.Float(124, 2), allied = rules.Float(124, 3);
-  text += AirTextF("report_nuclear_social_unrest_results_direct", static_cast<double>(direct));
+  text += FormatTextOf("report_nuclear_social_unrest_results_direct", static_cast<double>(direct));
   text += L"\n";
   std::set<int> allies;
   {
@@ -348,7 +337,7 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
       }
     }
     if (!allies.empty()) {
-      text += AirTextF("report_nuclear_social_unrest_results_allies", static_cast<double>(allied));
+      text += FormatTextOf("report_nuclear_social_unrest_results_allies", static_cast<double>(allied));
       text += L"\n";
       for (int id : allies) {
         cCountry* c = g_Game->GetCountry(id);

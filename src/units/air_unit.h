@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "units/unit.h"
+#include "world/unit.h"
 
 // What a rebase scan asks about enemy land units; the computer opponent,
 // which keeps the list of them, answers.

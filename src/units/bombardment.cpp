@@ -1,7 +1,6 @@
 // What falls from the air on the ground: a land unit under an air or ship
 // strike, a city under strategic bombing or a nuclear bomb, and a port under
-// a nuclear bomb. They write the combat result and the turn reports, so they
-// live with the rules rather than with the units and cities they hit.
+// a nuclear bomb, each writing the combat result and the turn reports.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -27,16 +26,6 @@
 namespace {
 
 const wchar_t* BombText(const char* key) { return TextBase().GetText(key); }
-
-template <typename... Args>
-std::wstring BombTextF(const char* key, const Args&... args) {
-  return text::Format(BombText(key), args...);
-}
-
-std::wstring BombCountryName(int id) {
-  const cCountry* c = g_Game ? g_Game->GetCountry(id) : nullptr;
-  return c ? c->name : std::wstring();
-}
 
 // A field of a per-level or per-code table; 0 (warned once) for an index
 // the table has no field for.
@@ -141,15 +130,15 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   if (attackerDown) result->attackerKilled = true;
   if (left < 0.0f) left = 0.0f;
   result->attackerLosses += static_cast<float>(h);
-  result->attackerLossesText += BombTextF("report_looses_bombardment", static_cast<double>(h));
+  result->attackerLossesText += FormatTextOf("report_looses_bombardment", static_cast<double>(h));
   result->attackerLossesText += L"\n";
   g_Game->relations.ChangeLosses(country, attacker->country, static_cast<float>(h));
 
   std::wstring& att = result->attackerDetails;
-  att += BombTextF("report_bombardment_land_unit_attacker", GetUnitTypeText(attacker->type), attacker->name,
+  att += FormatTextOf("report_bombardment_land_unit_attacker", GetUnitTypeText(attacker->type), attacker->name,
                    static_cast<double>(left), h);
   att += L"\n";
-  att += BombTextF("report_bombardment_land_unit_attacker_parameters", 100.0 * s, static_cast<double>(levelFactor),
+  att += FormatTextOf("report_bombardment_land_unit_attacker_parameters", 100.0 * s, static_cast<double>(levelFactor),
                    static_cast<double>(supply));
   if (attackerDown) {
     att += L"\n";
@@ -166,15 +155,15 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   // The unit may die below: everything the reports need is taken now.
   const int defenderCountry = country;
   const std::wstring defenderName = name;
-  const std::wstring defenderCountryName = BombCountryName(country);
+  const std::wstring defenderCountryName = g_Game->GetCountryName(country);
   std::wstring& def = result->defenderDetails;
-  def += BombTextF("report_bombardment_land_unit", GetUnitTypeText(type), defenderName, defenderCountryName,
+  def += FormatTextOf("report_bombardment_land_unit", GetUnitTypeText(type), defenderName, defenderCountryName,
                    static_cast<double>(GetStrengthPoints()), static_cast<double>(loss));
   def += L"\n";
-  def += BombTextF("report_bombardment_land_unit_parameters", static_cast<double>(terrain), static_cast<double>(city),
+  def += FormatTextOf("report_bombardment_land_unit_parameters", static_cast<double>(terrain), static_cast<double>(city),
                    static_cast<double>(fort), static_cast<double>(weather), static_cast<double>(entrench));
   const std::wstring header = text::Format(L"\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker->name,
-                                           BombCountryName(attacker->country), defenderName, defenderCountryName,
+                                           g_Game->GetCountryName(attacker->country), defenderName, defenderCountryName,
                                            static_cast<int>(hex->x), static_cast<int>(hex->y));
   if (GetStrengthPoints() < 0.1f) {
     Kill();  // nothing of this unit is touched from here on
@@ -184,7 +173,7 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   }
   def += L"\n\n";
   result->defenderLosses += static_cast<float>(lost);
-  result->defenderLossesText += BombTextF("report_looses_bombardment", static_cast<double>(loss));
+  result->defenderLossesText += FormatTextOf("report_looses_bombardment", static_cast<double>(loss));
   result->defenderLossesText += L"\n";
   FileReport(8, attacker->country, header + result->attackerDetails);
   FileReport(8, defenderCountry, header + result->defenderDetails);
@@ -227,10 +216,10 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
   int left = (air ? air->strength : ship->hitPoints) - k;
   if (left < 0) left = 0;
   result->attackerDetails +=
-      BombTextF("report_bombardment_city_attacker", name, GetUnitTypeText(attacker->type), attacker->name, left, k);
-  const std::wstring defenderName = BombCountryName(defenderId);
+      FormatTextOf("report_bombardment_city_attacker", name, GetUnitTypeText(attacker->type), attacker->name, left, k);
+  const std::wstring defenderName = g_Game->GetCountryName(defenderId);
   result->defenderDetails +=
-      BombTextF("report_bombardment_city", name, defenderName, static_cast<double>(productionPoints), loss);
+      FormatTextOf("report_bombardment_city", name, defenderName, static_cast<double>(productionPoints), loss);
   result->defenderDetails += L"\n\n";
   if (loss > 0) result->cityAffected = true;
 
@@ -247,14 +236,14 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
     result->attackerDetails += L"\n";
     result->attackerKilled = true;
   }
-  result->attackerLossesText += BombTextF("report_looses_city_bombardment", k);
+  result->attackerLossesText += FormatTextOf("report_looses_city_bombardment", k);
   result->attackerLossesText += L"\n";
   result->attackerLosses += static_cast<float>(k);
   result->attackerDetails += L"\n\n";
   result->type = 2;
   result->defenderCountry = defenderId;
   result->attackerCountry = attacker->country;
-  const std::wstring attackerName = BombCountryName(attacker->country);
+  const std::wstring attackerName = g_Game->GetCountryName(attacker->country);
   FileReport(13, defenderId,
              text::Format(L"Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP", name, cx,
                           cy, attacker->name, attackerName, loss));
@@ -294,12 +283,12 @@ void sWezelGrafuMorz::SufferNuclearStrike(sCombatResult* result) {
   } else {
     result->defenderKilled = true;
     text += BombText("report_nuclear_on_port_destroyed_naval_units");
-    const std::wstring acting = BombCountryName(result->attackerCountry);
+    const std::wstring acting = g_Game->GetCountryName(result->attackerCountry);
     for (cJednostkaMorska* ship : hit) {
       // A ship's fleet goes with its last ship: its name is taken first.
       const std::wstring fleetName = ship->fleet ? ship->fleet->name : std::wstring();
       const int owner = ship->fleet ? ship->fleet->country : ship->country;
-      text += text::Format(L" %s - %s (%s)\n", fleetName, ship->name, BombCountryName(ship->country));
+      text += text::Format(L" %s - %s (%s)\n", fleetName, ship->name, g_Game->GetCountryName(ship->country));
       FileReport(33, owner, text::Format(L"%s\n%s;%s;%s\nNuclear hit", ship->name, fleetName, acting, name));
       ship->Destroy(true);
     }

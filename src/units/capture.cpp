@@ -8,12 +8,12 @@
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "units/fleet.h"
-#include "units/unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/unit.h"
 
 namespace {
 

@@ -1,13 +1,37 @@
-// A country's own units: their end with the country and what its side sees
-// of them.
+// A country's own units: their end with the country, what its side sees of
+// them, their count by type and their upkeep.
 #include <algorithm>
+#include <list>
 
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
+#include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+
+namespace {
+
+// Strength points of the country's land and air units, on the map and in the
+// reserve pool, in list order.
+void GatherUnitStrengths(int countryId, std::list<float>& land, std::list<float>& air) {
+  if (!g_Game) return;
+  for (const auto& u : g_Game->landUnits) {
+    if (u->country == countryId) land.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->reservePool) {
+    if (u->country == countryId && u->category == UNIT_CATEGORY_LAND) land.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->airUnits) {
+    if (u->country == countryId) air.push_back(u->GetStrengthPoints());
+  }
+  for (const auto& u : g_Game->reservePool) {
+    if (u->country == countryId && u->category != UNIT_CATEGORY_LAND) air.push_back(u->GetStrengthPoints());
+  }
+}
+
+}  // namespace
 
 void cCountry::KillAllLandUnits() {
   if (!g_Game) return;
@@ -43,4 +67,30 @@ void cCountry::RecalculateUnitsVisibility() {
     for (cUnit* u : discoveredUnits) u->visibility = std::max<int32_t>(u->visibility, 3);
   }
   // The sea zones' view comes with the sea graph.
+}
+
+void cCountry::CountUnitsByType(sUnitCounts& n) const {
+  n = sUnitCounts{};
+  if (!g_Game) return;
+  auto add = [&](const cUnit* u, int where) {
+    if (!u || u->country != id) return;
+    const int table = sUnitCounts::TableEntry(u->type), byType = sUnitCounts::TypeEntry(u->type);
+    if (table < 0 || byType < 0) return;
+    ++n.counts[table][where];
+    ++n.counts[byType][where];
+  };
+  const cGame& game = *g_Game;
+  for (const auto& u : game.landUnits) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
+  for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
+  for (const auto& u : game.airUnits) add(u.get(), 0);
+  for (const auto& u : game.navalUnits) add(u.get(), 0);
+  for (const auto& u : game.reservePool) add(u.get(), 1);
+  for (const auto& u : game.navalReservePool) add(u.get(), 1);
+}
+
+void cCountry::PayUnitUpkeep(sReportText* report) {
+  std::list<float> land, air;
+  GatherUnitStrengths(id, land, air);
+  PayUpkeepForStrengths(land, air, report);
 }

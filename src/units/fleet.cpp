@@ -7,21 +7,21 @@
 #include <atomic>
 #include <memory>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
-#include "units/sea_marks.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
-#include "shell/game_lock.h"
+#include "units/sea_marks.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
 namespace {

@@ -8,17 +8,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
-#include "units/commander.h"
 #include "units/naval_unit.h"
-#include "shell/game_lock.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 
@@ -60,10 +60,6 @@ bool TurnsWithoutSupplyFactor(const cUnit& unit, float& factor) {
   }
   factor = 1.0f - static_cast<float>(unit.turnsWithoutSupply) / static_cast<float>(u);
   return true;
-}
-
-void ShowNotYet(const wchar_t* what) {
-  LogLine(std::wstring(L"WARNING: ") + what + L" is not available yet");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "units/unit.h"
+#include "world/unit.h"
 
 class cFleet;
 

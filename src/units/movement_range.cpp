@@ -1,18 +1,21 @@
 // The hexes a land unit can reach in this impulse and their map marks, the
-// hexes where a unit of the reserve pool may be placed, and its placing.
+// path of a move through them, the hexes where a unit of the reserve pool
+// may be placed, and its placing.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
+#include "shell/sound_effects.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
-#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/player_controller.h"
+#include "world/rules_constants.h"
 
 namespace {
 
@@ -41,6 +44,18 @@ bool MayEnterController(int countryId, int controller) {
   if (g_Game->relations.IsAtWar(countryId, controller)) return true;
   const cCountry* own = g_Game->GetCountry(countryId);
   return own && own->IsAlliedWith(controller);
+}
+
+void PlayMoveSound(const cUnit& unit) {
+  switch (unit.type) {
+    case UNIT_INFANTRY_DIVISION:
+    case UNIT_INFANTRY_CORPS: PlayActionSound(SFX_INFANTRY_MARCHING); break;
+    case UNIT_MECHANIZED_DIVISION:
+    case UNIT_MECHANIZED_CORPS: PlayActionSound(SFX_TRUCK_DRIVING); break;
+    case UNIT_ARMOURED_DIVISION:
+    case UNIT_ARMOURED_CORPS: PlayActionSound(SFX_TANK_ROLLING); break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -282,4 +297,68 @@ bool cJednostka::DeployAt(int column, int row) {
     y = row;
   }
   return true;
+}
+
+void cPlayerController::BuildMovePath(cJednostkaLadowa* unit, int column, int row) {
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!unit || !map || !map->IsInside(unit->x, unit->y)) return;
+  unit->enemySpotted = false;
+  undo.Record(unit, unit->actionPoints, unit->x, unit->y);
+  movePath.unit = unit;
+  movePath.receivingCountry = map->GetHex(unit->x, unit->y)->controller;
+  movePath.ClearSteps();
+  movePath.trail.assign(1, {unit->x, unit->y, 0});
+
+  if (HexDistance(unit->x, unit->y, column, row) == 1) {
+    int cost = unit->actionPoints;
+    for (const sReachableHex& e : unit->movementRange) {
+      if (e.x == column && e.y == row) {
+        cost = e.cost;
+        break;
+      }
+    }
+    movePath.steps.push_back({column, row, cost});
+    movePath.stepCount = 1;
+    if (unit->startingActionPoints == 0) unit->movedWithoutActionPoints = true;
+  } else {
+    // The range gives each reached hex the direction back to the hex it was
+    // reached from; following those from the target leads to the unit.
+    const int half = unit->actionPoints + 1;
+    const int n = 2 * half + 1;
+    const int left = unit->x - half, top = unit->y - half;
+    auto inWindow = [&](int x, int y) { return x >= left && y >= top && x < left + n && y < top + n; };
+    std::vector<const sReachableHex*> grid(static_cast<size_t>(n) * n, nullptr);
+    auto at = [&](int x, int y) -> const sReachableHex*& {
+      return grid[static_cast<size_t>(x - left) + static_cast<size_t>(y - top) * n];
+    };
+    for (const sReachableHex& e : unit->movementRange) {
+      if (inWindow(e.x, e.y)) at(e.x, e.y) = &e;
+    }
+    int x = column, y = row;
+    std::list<sPathStep> steps;
+    // A route never visits a cell twice; the bound stops a corrupt range.
+    for (size_t guard = 0; guard < grid.size(); ++guard) {
+      if (x == unit->x && y == unit->y) {
+        movePath.steps = std::move(steps);
+        movePath.stepCount = static_cast<int32_t>(movePath.steps.size());
+        break;
+      }
+      const sReachableHex* cell = inWindow(x, y) ? at(x, y) : nullptr;
+      if (!cell) {
+        LogF(L"WARNING: no route for %s from (%i,%i) to (%i,%i); it stays", unit->name, unit->x, unit->y, column,
+             row);
+        break;
+      }
+      int px = x, py = y;
+      cMap::GetNeighbourCoordsOut(x, y, cell->direction, px, py);
+      const int previousCost =
+          px == unit->x && py == unit->y ? 0 : (inWindow(px, py) && at(px, py) ? at(px, py)->cost : 0);
+      const int stepCost = cell->cost - previousCost;
+      steps.push_front({x, y, stepCost});
+      LogF(L"Adding hex (%i,%i) to path (cost %i)", x, y, stepCost);
+      x = px;
+      y = py;
+    }
+  }
+  if (unit->IsVisible()) PlayMoveSound(*unit);
 }

@@ -36,16 +36,6 @@ constexpr int kNavalTech = 5;
 
 const wchar_t* NavalText(const char* key) { return TextBase().GetText(key); }
 
-template <typename... Args>
-std::wstring NavalTextF(const char* key, const Args&... args) {
-  return text::Format(NavalText(key), args...);
-}
-
-std::wstring NavalCountryName(int id) {
-  const cCountry* c = g_Game ? g_Game->GetCountry(id) : nullptr;
-  return c ? c->name : std::wstring();
-}
-
 int NavalTech(int countryId) {
   const cCountry* c = g_Game ? g_Game->GetCountry(countryId) : nullptr;
   return c ? c->GetTechLevel(kNavalTech) : 0;
@@ -98,7 +88,7 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
     hitPoints = 0;
   }
   result->defenderDetails += text::Format(L" - %s %s\n   (%s, %s)\n   Strength lost: %.2f", GetUnitTypeText(type), name,
-                                          FleetName(*this), NavalCountryName(country),
+                                          FleetName(*this), g_Game->GetCountryName(country),
                                           static_cast<double>(before - hitPoints));
 
   // An attacker without naval technology gets no answer from the ratio.
@@ -111,8 +101,8 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   if (RandomInt(0, 100) >= v) return;
 
   std::wstring& att = result->attackerDetails;
-  att += NavalTextF("report_bombardment_naval_unit_attacker_losses_1_strength_point", name, GetUnitTypeText(type),
-                    FleetName(*this), NavalCountryName(country));
+  att += FormatTextOf("report_bombardment_naval_unit_attacker_losses_1_strength_point", name, GetUnitTypeText(type),
+                    FleetName(*this), g_Game->GetCountryName(country));
   bool down = false;
   if (carrier) {
     carrier->AddHitPoints(-1.0f);
@@ -162,10 +152,10 @@ bool cJednostkaMorska::LaunchSurpriseAttack(std::wstring& message) {
                             rules.Float(192) * 1000.0f * static_cast<float>(GetHopsBeyondRange()));
   if (chance <= 0) return false;
   if (chance < RandomInt(1, 1000)) {
-    LogLine(NavalTextF("%s_tries_to_launch_a_surprise_attack._check_failed.", name));
+    LogLine(FormatTextOf("%s_tries_to_launch_a_surprise_attack._check_failed.", name));
     return false;
   }
-  LogLine(NavalTextF("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies...", name));
+  LogLine(FormatTextOf("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies...", name));
 
   std::vector<cJednostkaMorska*> targets;
   for (const auto& s : g_Game->navalUnits) {
@@ -177,15 +167,15 @@ bool cJednostkaMorska::LaunchSurpriseAttack(std::wstring& message) {
     return false;
   }
   cJednostkaMorska* target = targets[static_cast<size_t>(RandomInt(1, static_cast<int>(targets.size())) - 1)];
-  LogLine(NavalTextF("target_chosen:_%s", target->name));
+  LogLine(FormatTextOf("target_chosen:_%s", target->name));
 
   const int attack = GetAttackChance();
   const int hit = RollHit();
   const int die = RandomInt(1, 100);
   const bool fromCarrier = type == UNIT_AIRCRAFT_CARRIER;
   const char* key = nullptr;
-  const std::wstring targetCountry = NavalCountryName(target->country);
-  const std::wstring ownCountry = NavalCountryName(country);
+  const std::wstring targetCountry = g_Game->GetCountryName(target->country);
+  const std::wstring ownCountry = g_Game->GetCountryName(country);
   if (attack < die) {
     key = fromCarrier ? "aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._attack_failed."
                       : "%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._attack_failed.";
@@ -206,7 +196,7 @@ bool cJednostkaMorska::LaunchSurpriseAttack(std::wstring& message) {
                                node ? node->name : std::wstring()));
     }
   }
-  const std::wstring outcome = NavalTextF(key, name, ownCountry, target->name, targetCountry);
+  const std::wstring outcome = FormatTextOf(key, name, ownCountry, target->name, targetCountry);
   NavalReport(20, target->country, outcome);
   message = outcome;
   return true;
@@ -227,7 +217,7 @@ void sWezelGrafuMorz::SufferBombardment(sCombatResult* result, cUnit* attacker, 
   cMap* map = g_Game->map;
   if (!isSeaZone && !target && map && map->IsInside(mainHexX, mainHexY)) target = map->GetHex(mainHexX, mainHexY);
   if (isSeaZone || !target) {
-    description += NavalTextF("report_bombardment_sea_zone", name);
+    description += FormatTextOf("report_bombardment_sea_zone", name);
   } else {
     const int d = target->controller;
     const cCountry* holder = g_Game->GetCountry(d);
@@ -240,7 +230,7 @@ void sWezelGrafuMorz::SufferBombardment(sCombatResult* result, cUnit* attacker, 
       portSize = std::max(1, portSize - 1);
       result->portAffected = true;
     }
-    description += NavalTextF("report_bombardment_port", name, NavalCountryName(d), before, maxPortSize, portSize,
+    description += FormatTextOf("report_bombardment_port", name, g_Game->GetCountryName(d), before, maxPortSize, portSize,
                               maxPortSize);
   }
   description += L"\n";
@@ -293,7 +283,7 @@ void sWezelGrafuMorz::SufferBombardment(sCombatResult* result, cUnit* attacker, 
     }
   }
   description += L"\n\n";
-  result->defenderLossesText += NavalTextF("report_looses_sea_zone_port_bombardment", static_cast<double>(losses));
+  result->defenderLossesText += FormatTextOf("report_looses_sea_zone_port_bombardment", static_cast<double>(losses));
   result->defenderLossesText += L"\n";
 
   const std::wstring report =
@@ -361,17 +351,17 @@ void cJednostkaLadowa::SufferShoreBombardment(cFleet* fleet, sCombatResult* resu
   else WarnOnce(text::Format(L"no shore bombardment percent for naval technology %d; it counts as 0", tech));
   float effect = 0.0f;
   if (points > 0.0f) effect = e * percent / 100.0f / points * static_cast<float>(effectiveness) / 100.0f;
-  result->defenderDetails += NavalTextF("report_details_shorebombardment_def", static_cast<int>(effect * 100.0f));
+  result->defenderDetails += FormatTextOf("report_details_shorebombardment_def", static_cast<int>(effect * 100.0f));
 
   // The unit may die below: what the reports need is taken now.
   const int defenderCountry = country;
-  const std::wstring hexLine = NavalTextF("report_shore_bombardment_hex", x, y);
-  const std::wstring attackerName = NavalCountryName(g);
+  const std::wstring hexLine = FormatTextOf("report_shore_bombardment_hex", x, y);
+  const std::wstring attackerName = g_Game->GetCountryName(g);
   NavalReport(14, g,
-              hexLine + NavalTextF("report_attacked_unit_from_sea_with", name, NavalCountryName(country), fleet->name) +
+              hexLine + FormatTextOf("report_attacked_unit_from_sea_with", name, g_Game->GetCountryName(country), fleet->name) +
                   result->attackerLossesText);
   NavalReport(15, defenderCountry,
-              hexLine + NavalTextF("report_unit_was_attacked_from_sea_by", name, fleet->name, attackerName) +
+              hexLine + FormatTextOf("report_unit_was_attacked_from_sea_by", name, fleet->name, attackerName) +
                   result->defenderDetails);
   {
     cGameLockGuard lock(__FILE__, __LINE__);

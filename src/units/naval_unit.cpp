@@ -8,19 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
-#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
-#include "shell/game_lock.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 #include "world/sea_graph.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "units/unit.h"
+#include "world/unit.h"
 
 class cFleet;
 class cJednostkaLadowa;

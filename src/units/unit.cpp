@@ -1,7 +1,7 @@
 // The operations every unit shares: type and name, the owner and its rules,
 // commanders in range, the scripted move, spotting, and the land-and-air
 // operations of level, strategic movement, thawing and deployment.
-#include "units/unit.h"
+#include "world/unit.h"
 
 #include <cmath>
 #include <memory>
@@ -9,20 +9,21 @@
 #include <set>
 #include <string>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
-#include "shell/game_lock.h"
+#include "world/assault_plan.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 
@@ -290,5 +291,23 @@ void cJednostka::ReleaseReferences() {
     commander->state = cCommander::kGoingToHeadquarters;
     commander->unit = nullptr;
     commander = nullptr;
+  }
+}
+
+// Units call this as they leave play, so it lives with them.
+void cPlayerController::ForgetUnit(const cUnit* unit) {
+  if (!unit) return;
+  if (undo.unit == unit) undo.Clear();
+  if (selectedUnit == unit) selectedUnit = nullptr;
+  if (movePath.unit == unit) {
+    movePath.unit = nullptr;
+    movePath.ClearSteps();
+  }
+  if (assaultPlan) {
+    if (assaultPlan->defender == unit) {
+      DeleteAssaultPlan();
+    } else {
+      assaultPlan->RemoveAttacker(unit);
+    }
   }
 }

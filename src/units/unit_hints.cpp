@@ -4,16 +4,16 @@
 #include <string>
 
 #include "platform/text.h"
-#include "world/rules_constants.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
 #include "units/unit_hints.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 

@@ -4,14 +4,11 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "rules/turn_order.h"
 #include "world/game_screens.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
 #include "units/air_unit.h"
-#include "units/land_unit.h"
-#include "units/naval_unit.h"
 #include "world/city.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -269,26 +266,6 @@ int sUnitCounts::TableEntry(int type) {
     case UNIT_AMPHIBIOUS_SHIP: return 15;
     default: return type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION ? type : -1;
   }
-}
-
-void cCountry::CountUnitsByType(sUnitCounts& n) const {
-  n = sUnitCounts{};
-  if (!g_Game) return;
-  auto add = [&](const cUnit* u, int where) {
-    if (!u || u->country != id) return;
-    const int table = sUnitCounts::TableEntry(u->type), byType = sUnitCounts::TypeEntry(u->type);
-    if (table < 0 || byType < 0) return;
-    ++n.counts[table][where];
-    ++n.counts[byType][where];
-  };
-  const cGame& game = *g_Game;
-  for (const auto& u : game.landUnits) add(u.get(), 0);
-  for (const auto& u : game.landUnitsOnTransports) add(u.get(), 0);
-  for (const auto& u : game.landUnitsOnAmphibious) add(u.get(), 0);
-  for (const auto& u : game.airUnits) add(u.get(), 0);
-  for (const auto& u : game.navalUnits) add(u.get(), 0);
-  for (const auto& u : game.reservePool) add(u.get(), 1);
-  for (const auto& u : game.navalReservePool) add(u.get(), 1);
 }
 
 cCity* cCountry::FindMostProductiveCity() const {

@@ -6,8 +6,6 @@
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
-#include "units/air_unit.h"
-#include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -17,31 +15,7 @@ namespace {
 
 const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 
-// Strength points of the country's land and air units, on the map and in the
-// reserve pool, in list order.
-void GatherUnitStrengths(int countryId, std::list<float>& land, std::list<float>& air) {
-  if (!g_Game) return;
-  for (const auto& u : g_Game->landUnits) {
-    if (u->country == countryId) land.push_back(u->GetStrengthPoints());
-  }
-  for (const auto& u : g_Game->reservePool) {
-    if (u->country == countryId && u->category == UNIT_CATEGORY_LAND) land.push_back(u->GetStrengthPoints());
-  }
-  for (const auto& u : g_Game->airUnits) {
-    if (u->country == countryId) air.push_back(u->GetStrengthPoints());
-  }
-  for (const auto& u : g_Game->reservePool) {
-    if (u->country == countryId && u->category != UNIT_CATEGORY_LAND) air.push_back(u->GetStrengthPoints());
-  }
-}
-
 }  // namespace
-
-void cCountry::PayUnitUpkeep(sReportText* report) {
-  std::list<float> land, air;
-  GatherUnitStrengths(id, land, air);
-  PayUpkeepForStrengths(land, air, report);
-}
 
 void cCountry::PayUpkeepForStrengths(const std::list<float>& landStrengths, const std::list<float>& airStrengths,
                                      sReportText* report) {

@@ -12,8 +12,8 @@
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/texture_slot.h"
-#include "units/commander.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/computer_player.h"
 #include "world/country.h"
 #include "world/game_screens.h"
@@ -162,6 +162,11 @@ cCountry* cGame::GetCountry(int id) const {
   return countries[id - 1];
 }
 
+std::wstring cGame::GetCountryName(int id) const {
+  const cCountry* c = GetCountry(id);
+  return c ? c->name : std::wstring();
+}
+
 cCountry* cGame::GetAllianceLeader(int bloc) const {
   if (bloc < 1 || bloc > 6) return nullptr;
   const int leaderValue = bloc <= 3 ? bloc + 3 : bloc;
@@ -176,8 +181,6 @@ void cGame::UnassignCommandersOfCountry(int countryId) {
     if (c->country == countryId) c->state = cCommander::kInHeadquarters;
   }
 }
-
-void cGame::RemoveFirstConvoyOfCountry(int /*countryId*/) {}
 
 void cGame::DemoteSupplyCitiesOfCountry(int countryId) {
   if (!map) return;

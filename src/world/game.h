@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/win32_codes.h"
-#include "rules/player_controller.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/game_date.h"
 #include "world/owning_vector.h"
+#include "world/player_controller.h"
 #include "world/relations.h"
 #include "world/rules_constants.h"
 #include "world/scenario_info.h"
@@ -108,6 +108,8 @@ public:
   // --- Countries ----------------------------------------------------------------
   // Null for an id that is no country.
   cCountry* GetCountry(int id) const;
+  // Empty for an id that names no country.
+  std::wstring GetCountryName(int id) const;
   // --- Impulses ------------------------------------------------------------------
   // Closes an impulse once every country has acted; always 0. The caller's
   // thread; it takes the game lock only for its own changes.
@@ -173,6 +175,7 @@ public:
   bool KillFirstNavalUnitOfCountry(int countryId);
   void KillAllLandAndAirUnitsInReserve(int countryId);
   void KillAllNavalUnitsInReserve(int countryId);
+  // The country's first convoy goes; defined with the convoys.
   void RemoveFirstConvoyOfCountry(int countryId);
   // Supply cities originally of the country become plain cities and ports.
   void DemoteSupplyCitiesOfCountry(int countryId);

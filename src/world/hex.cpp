@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "shell/console_log.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace {
 

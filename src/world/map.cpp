@@ -11,9 +11,9 @@
 #include "shell/skin_tables.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
-#include "units/unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/unit.h"
 
 float g_MapScale = 1.0f;
 float g_MapTargetScale = 1.0f;

@@ -11,7 +11,6 @@
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "units/unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -20,6 +19,7 @@
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
 #include "world/skins.h"
+#include "world/unit.h"
 
 using namespace mapsprite;
 

@@ -2,10 +2,10 @@
 #include "world/occupant_queries.h"
 
 #include "shell/console_log.h"
-#include "units/commander.h"
-#include "units/unit.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/hex.h"
+#include "world/unit.h"
 
 namespace {
 

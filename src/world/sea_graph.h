@@ -18,6 +18,7 @@ class cFleet;
 class cJednostkaMorska;
 class cUnit;
 struct sCombatResult;
+struct sConvoyResult;
 struct sHex;
 
 struct sSeaEdge {
@@ -53,9 +54,9 @@ struct sWezelGrafuMorz {
   int portSize = 0;
   std::wstring name;
   int mainHexX = 0, mainHexY = 0;
-  cJednostkaMorska* shownOwnShip = nullptr;  // not owned
+  cUnit* shownOwnShip = nullptr;  // not owned
   int ownMarkerX = 0, ownMarkerY = 0;
-  cJednostkaMorska* shownEnemyShip = nullptr;  // not owned
+  cUnit* shownEnemyShip = nullptr;  // not owned
   int enemyMarkerX = 0, enemyMarkerY = 0;
   std::list<sSeaEdge> edges;
   std::set<int> convoyCountries;
@@ -129,6 +130,14 @@ public:
   // last. Friendly-only admits only ports held by the country or an ally;
   // otherwise a port is refused only when the country is at war with its holder.
   bool FindSeaRoute(int from, int to, int countryId, bool friendlyOnly, std::list<int>& route);
+  // The percentage chance that an enemy attacks the convoy, from the sea
+  // transport points it still carries. Defined with the convoy attacks
+  // (units), which know the fleets and ships.
+  int GetConvoyAttackChance(const sConvoyResult& convoy) const;
+  // Enemy fleets and raiders at the node may attack the country's convoy
+  // passing it: the losses and the route text go into `convoy`. Defined with
+  // the convoy attacks (units).
+  void AttackConvoyInNode(int countryId, int nodeId, sConvoyResult& convoy, bool lastNode);
   void ClearConvoyCountries();
   // Every node in id order, seen by the country.
   void CalculateNavalVisibilityAll(int countryId, bool spotMode);

@@ -10,13 +10,13 @@
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
 #include "world/skins.h"
+#include "world/unit.h"
 
 using namespace mapsprite;
 

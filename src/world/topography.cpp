@@ -5,13 +5,13 @@
 #include <deque>
 #include <utility>
 
-#include "rules/player_controller.h"
 #include "shell/console_log.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/occupant_queries.h"
+#include "world/player_controller.h"
 
 namespace {
 

@@ -70,7 +70,9 @@ TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheT
   bool inTurn = false;
   for (const std::wstring& line : lines) {
     if (line.starts_with(L"[AI")) inTurn = true;
-    if (inTurn) EXPECT_EQ(line.find(L"not available yet"), std::wstring::npos) << text::WideToUtf8(line);
+    if (inTurn) {
+      EXPECT_EQ(line.find(L"not available yet"), std::wstring::npos) << text::WideToUtf8(line);
+    }
     if (line == L"[AI]: Ending turn") inTurn = false;
   }
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);

@@ -10,12 +10,13 @@
 #include <thread>
 
 #include "ai_fixture.h"
+#include "files/fatal_catch.h"
 #include "rules/move_path.h"
+#include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "rules/worker_thread.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
-#include "files/fatal_catch.h"
 #include "test_util.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"

@@ -8,6 +8,7 @@
 
 #include "../rules/battle_fixture.h"
 #include "platform/win32_codes.h"
+#include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"

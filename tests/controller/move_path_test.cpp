@@ -1,6 +1,7 @@
 // Move paths from the movement range, the steps with the change of hex
 // control on the way, the animation's pace and the undo of the last move.
 #include "controller_fixture.h"
+#include "rules/move_path.h"
 #include "rules/turn_order.h"
 #include "shell/log_capture.h"
 #include "shell/text_base.h"

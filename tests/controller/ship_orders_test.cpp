@@ -76,9 +76,10 @@ TEST_F(ShipOrdersTest, ShoreBombardmentWithNoEnemyThereShowsItsFailureTextAndAnU
     if (cs.marked) game_.hex(2, 1).SetMark(kMarkFleetLandTarget, -1);
     Click(2, 1);
     ASSERT_EQ(ships_.texts.size(), cs.texts) << cs.what;
-    if (cs.texts)
+    if (cs.texts) {
       EXPECT_EQ(ships_.texts[0], std::wstring(TextBase().GetText("shore_bombardment_result_title")) + L"|" +
                                      TextBase().GetText("shore_bombardment_result_message_no_unit_or_missed"));
+    }
     EXPECT_EQ(c().orderMode, ORDER_NONE) << cs.what;
     EXPECT_FALSE(f->ships[0]->shoreBombardmentDone) << cs.what;
   }

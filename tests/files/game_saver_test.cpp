@@ -15,7 +15,7 @@
 #include "files/fatal_catch.h"
 #include "files/game_loader.h"
 #include "platform/text.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/turn_order.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
@@ -168,7 +168,7 @@ TEST_F(SaverDemoTest, ASaveLoadsBackAndSavesToTheSameBytes) {
   EXPECT_EQ(g_Game->date.month, date.month);
   size_t convoys = 0;
   for (const auto& list : g_Game->convoyManager->convoys) convoys += list.size();
-  EXPECT_EQ(convoys, 2u) << "the demo's convoys come through the save";
+  EXPECT_EQ(convoys, 3u) << "the demo's convoys come through the save";
 
   ASSERT_TRUE(GameSaving().SaveGame(L"Second", false));
   const tFolderBytes second = FolderBytes(SaveRoot() / "Second");

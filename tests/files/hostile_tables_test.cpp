@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/tables_fixture.h"
-#include "units/commander.h"
+#include "world/commander.h"
 
 namespace {
 

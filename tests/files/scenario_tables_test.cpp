@@ -5,7 +5,7 @@
 
 #include "files/tables_fixture.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
+#include "world/commander.h"
 
 namespace {
 

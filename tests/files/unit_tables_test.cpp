@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "files/tables_fixture.h"
-#include "units/air_unit.h"
-#include "units/commander.h"
 #include "screens_scope.h"
+#include "units/air_unit.h"
+#include "world/commander.h"
 
 namespace {
 

@@ -194,6 +194,22 @@ TEST_F(DialogCore, HoverFeedsTheTooltipAndANewHintReplacesItAtOnce) {
   EXPECT_EQ(g_Cursor.control, nullptr);
 }
 
+TEST_F(DialogCore, LeavingOneDialogsControlKeepsTheControlAnotherDialogHovers) {
+  // The panels see every mouse move in turn: the one the mouse moved onto
+  // first, then the one it left.
+  CDXUTDialog left;
+  CDXUTButton* bar = Button(left, 1, 0, 700);
+  CDXUTButton* panel = Button(*dialog_, 2, 400, 400);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(panel, nullptr);
+  Mouse(left, WM_MOUSEMOVE, 10, 710);
+  EXPECT_EQ(g_Cursor.control, bar);
+  Mouse(*dialog_, WM_MOUSEMOVE, 410, 410);
+  Mouse(left, WM_MOUSEMOVE, 410, 410);
+  EXPECT_FALSE(bar->mouseOver);
+  EXPECT_EQ(g_Cursor.control, panel);
+}
+
 TEST_F(DialogCore, TheFocusedControlIsDrawnLastAndNewControlsFadeIn) {
   for (int i = 0; i < 3; ++i) {
     CDXUTButton* b = Button(*dialog_, i + 1, 0, 40 * i);

@@ -168,7 +168,7 @@ private:
         sWezelGrafuMorz* node = game_->seaGraph.GetNode(fl.node);
         if (!node) break;
         const bool friendly = VisibilityFor(fl.country) == 6 && fl.country != 3 && fl.country != 4 && fl.country != 5;
-        cJednostkaMorska*& shown = friendly || !node->isSeaZone ? node->shownOwnShip : node->shownEnemyShip;
+        cUnit*& shown = friendly || !node->isSeaZone ? node->shownOwnShip : node->shownEnemyShip;
         if (shown) break;
         auto s = std::make_unique<TestShip>();
         s->SetName(r.Field(1));

@@ -221,7 +221,7 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
     const wchar_t* warning;  // null: the key ends the turn or opens its dialog
     int dialog = 0;
   };
-  const Key keys[] = {{'C', L"convoys dialog"}, {'I', L"hot-keys dialog"}, {'P', nullptr, 740},
+  const Key keys[] = {{'C', L"convoys dialog"}, {'I', nullptr, 667}, {'P', nullptr, 740},
                       {'T', nullptr, 790},      {'Q', nullptr}};
   for (int state : {3, 4, 9, 10, 12, 7, 8}) {
     const bool human = state == 7 || state == 8;
@@ -271,7 +271,7 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
 }
 
 TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
-  for (int id : {341, 344}) {
+  for (int id : {341}) {
     SCOPED_TRACE(id);
     testutil::LogCapture log;
     HandleGameCommand(0, id, nullptr);

@@ -4,7 +4,7 @@
 
 #include "battle_fixture.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
+#include "world/commander.h"
 
 using battletest::BattleTest;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../units/unit_fixture.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "shell/helpers.h"
 #include "units/air_unit.h"
 #include "world/combat_result.h"

@@ -17,7 +17,7 @@
 #include "gui/edit_box.h"
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
-#include "rules/assault_plan.h"
+#include "world/assault_plan.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"

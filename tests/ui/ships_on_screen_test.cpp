@@ -20,6 +20,7 @@
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
+#include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"

@@ -1,6 +1,6 @@
 // The started demo game driven through the real entry and frame loop: the
 // bar's hot keys reach the game's commands, those of dialogs still to come
-// say so in the log, the purchase, research and units keys open their
+// say so in the log, the purchase, research, units and hot-keys keys open their
 // dialogs (Escape closes them), and the log shows no failure on the way.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   };
   const Key keys[] = {
       {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
-      {SDLK_i, SDL_SCANCODE_I, L"WARNING: the hot-keys dialog is not available yet"},
   };
   struct DialogKey {
     SDL_Keycode key;
@@ -35,7 +34,10 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     int dialog;
   };
   const DialogKey dialogKeys[] = {
-      {SDLK_p, SDL_SCANCODE_P, 740}, {SDLK_t, SDL_SCANCODE_T, 790}, {SDLK_u, SDL_SCANCODE_U, cDialogJednostek::kId}};
+      {SDLK_p, SDL_SCANCODE_P, 740},
+      {SDLK_t, SDL_SCANCODE_T, 790},
+      {SDLK_u, SDL_SCANCODE_U, cDialogJednostek::kId},
+      {SDLK_i, SDL_SCANCODE_I, 667}};
   auto stacked = [](int id) {
     cGameLockGuard lock;
     return FindStackedDialogById(id) != nullptr;
@@ -74,6 +76,7 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the research dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the units dialog is not available yet"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: the hot-keys dialog is not available yet"), 0);
   // Known and harmless: a first start has no Settings.ini yet, and the movies
   // were taken away above.
   const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};

@@ -224,7 +224,9 @@ TEST(LandOrders, ApproachHexesAreTheCheapestFreeOnesNotNextToTheTargetAndNotTake
     EXPECT_EQ(taken[side].y, out.y);
     EXPECT_EQ(cMap::GetDirectionCode(out.x, out.y, 4, 2), 0) << out.x << "," << out.y;
     found.emplace_back(out.x, out.y);
-    if (found.size() <= 2) EXPECT_EQ(out.cost, 1);
+    if (found.size() <= 2) {
+      EXPECT_EQ(out.cost, 1);
+    }
   }
   // Cost 1 first, in list order: (3,2) and (3,3) are next to the target.
   ASSERT_GE(found.size(), 2u);

@@ -324,7 +324,9 @@ TEST(SeaZoneBombardment, EachShipAfterAHitIsHarderToFindAndHitShipsAreTakenLastF
     const size_t atFirst = r.defenderDetails.find(L" " + first->name + L"\n");
     const size_t atSecond = r.defenderDetails.find(L" " + second->name + L"\n");
     ASSERT_NE(atFirst, std::wstring::npos) << c.what;
-    if (c.secondHit) EXPECT_LT(atSecond, atFirst) << c.what;  // the last hit comes first
+    if (c.secondHit) {
+      EXPECT_LT(atSecond, atFirst) << c.what;  // the last hit comes first
+    }
     // The bomber's report, then one for the country of the ships hit.
     const auto reports = NavOpsReports(g.game(), 16);
     ASSERT_EQ(reports.size(), 2u) << c.what;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "world/rules_constants.h"
 #include "test_util.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace unittest {
 

@@ -5,10 +5,10 @@
 #include "game_fixture.h"
 #include "shell/log_capture.h"
 #include "units/air_unit.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
-#include "world/occupant_queries.h"
+#include "world/commander.h"
 #include "world/map.h"
+#include "world/occupant_queries.h"
 
 namespace {
 

@@ -8,13 +8,14 @@
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "platform/gfx_record.h"
+#include "rules/player_controller.h"
 #include "screens_scope.h"
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "units/commander.h"
 #include "units/land_unit.h"
+#include "world/commander.h"
 #include "world/game_screens.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The commander's bonus by distance from his unit.
-#include "units/commander.h"
+#include "world/commander.h"
 
-#include "world/rules_constants.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/rules_constants.h"
 
 float cCommander::GetBonus(int d) const {
   static const sRulesConstants kEmpty{};
