@@ -154,8 +154,12 @@ public:
   // Each step gives its input, then waits for the screen it leads to to say
   // so in the log; the input is given again only when nothing came of it.
   bool Until(const wchar_t* banner, const std::function<void()>& input, int waitTenths = 100) {
-    // Events may be pushed once the window system is up.
-    while (!done_ && LogText().find(L"Device create end") == std::wstring::npos) sys::SleepMs(100);
+    // Events may be pushed once the window system is up. Seen once is
+    // enough: ending a turn starts the log afresh, without that line.
+    while (!done_ && !deviceUp_) {
+      deviceUp_ = LogText().find(L"Device create end") != std::wstring::npos;
+      if (!deviceUp_) sys::SleepMs(100);
+    }
     for (int attempt = 0; attempt < 40 && !done_; ++attempt) {
       input();
       for (int i = 0; i < waitTenths; ++i) {
@@ -205,6 +209,8 @@ public:
 
 private:
   std::atomic<bool> done_{false};
+  // Only the player's thread reads and writes it.
+  bool deviceUp_ = false;
 };
 
 }  // namespace screendriver
