@@ -25,25 +25,6 @@
 
 namespace {
 
-// The map scrolled to the hex, and the hex clicked once the view is there.
-void FleetsScreenClickHex(int x, int y) {
-  {
-    cGameLockGuard lock;
-    g_Game->map->CenterAtHex(x, y);
-  }
-  screendriver::WaitUnderGameLock(
-      [] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    sx = 512 + static_cast<int>((83.0f * static_cast<float>(x) + 80.0f - map.viewX) * z);
-    sy = 384 + static_cast<int>((98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY) * z);
-  }
-  screendriver::PushClick(sx, sy);
-}
-
 // The fleets dialog on top, shown; null otherwise.
 cDialogFlot* FleetsScreenShownDialog() {
   auto* d = dynamic_cast<cDialogFlot*>(TopDialog.load());
@@ -112,7 +93,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     ++steps;  // 1: the German port with its fleet
 
     for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(FleetsScreenShownDialog, 30); ++attempt)
-      FleetsScreenClickHex(portX, portY);
+      screendriver::CenterAndClickHex(portX, portY);
     cDialogFlot* d = nullptr;
     {
       cGameLockGuard lock;
@@ -163,7 +144,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     }
     if (target.first < 0) return;
     ++steps;  // 5: the destinations marked
-    FleetsScreenClickHex(target.first, target.second);
+    screendriver::CenterAndClickHex(target.first, target.second);
     if (!screendriver::WaitUnderGameLock([&] { return split->moved && FleetsScreenShownDialog() != nullptr; }, 100))
       return;
     back = true;
