@@ -19,6 +19,7 @@
 #include "world/relations.h"
 #include "world/rules_constants.h"
 #include "world/scenario_info.h"
+#include "world/sea_battle_summary.h"
 #include "world/sea_graph.h"
 
 class CDXUTControl;
@@ -40,7 +41,6 @@ class cMap;
 class cReportManager;
 class cStrategicMovesManager;
 class cViewPointList;
-struct sSeaBattleSummary;
 
 // Game states. 6, 11, 13 and 14 are never set.
 enum eGameState : int {
@@ -200,7 +200,8 @@ public:
   cStrategicMovesManager* strategicMovesManager = nullptr;
   std::vector<std::unique_ptr<cCommander>> commanders;
   int32_t lastMulberryAgeingMonth = -666;
-  std::list<sSeaBattleSummary*> seaBattleSummaries;
+  // One copy of each sea battle of a play-by-e-mail game, oldest first.
+  std::list<sSeaBattleSummary> seaBattleSummaries;
   cViewPointList* viewPointList = nullptr;
   std::vector<uint8_t> unitNamesText;
   std::wstring folderName;

@@ -101,6 +101,13 @@ cUnit* cGameScreens::UnitToDeploy() { return nullptr; }
 // No dialog lists the fleet.
 void cGameScreens::FleetDestroyed(cFleet*) {}
 void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
+// Until the screen exists every battle is fought without the player.
+bool cGameScreens::OpenSeaBattleScreen(cSeaBattle&) {
+  LogLine(L"WARNING: the sea-battle screen is not available yet; the battle resolves by itself");
+  return false;
+}
+bool cGameScreens::SeaBattleScreenCurrent() { return false; }
+void cGameScreens::SeaBattleEnded() {}
 
 bool cGameScreens::ShiftHeld() { return false; }
 bool cGameScreens::ControlUnderCursor() { return false; }

@@ -17,6 +17,7 @@ class cJednostka;
 class cJednostkaMorska;
 class cUnit;
 class cHoverable;
+class cSeaBattle;
 struct sCombatResult;
 
 class cGameScreens {
@@ -116,6 +117,15 @@ public:
   virtual void FleetDestroyed(cFleet* fleet);
   // The sea-battle screen's cell that a shot hits.
   virtual void SeaBattleCell(int column, int row);
+  // The worker hands a battle with a human side to the sea-battle screen:
+  // under the game lock the screen becomes the current menu (state 5) and
+  // the worker then sleeps while it stays current. False when no screen was
+  // made: the battle then resolves by itself.
+  virtual bool OpenSeaBattleScreen(cSeaBattle& battle);
+  // Whether the screen of the battle being fought is still the current menu.
+  virtual bool SeaBattleScreenCurrent();
+  // The battle has ended: the screen's battle buttons go.
+  virtual void SeaBattleEnded();
 
   // --- Cursor and keyboard ---------------------------------------------------------
   // The keyboard's Shift state at the click.
