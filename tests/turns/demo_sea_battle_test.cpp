@@ -1,6 +1,6 @@
 // The loaded demo under the computer, with the worker's dice fixed: the
-// British and German fleets that share the North Sea at the start meet and
-// fight at the end of the first impulse, with their reports.
+// British, French and German fleets that share the North Sea at the start
+// meet and fight at the end of the first impulse, with their reports.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +68,7 @@ TEST_F(DemoSeaBattle, TheNorthSeaMeetingIsFoughtAtTheEndOfTheFirstImpulse) {
   const std::wstring allied = FormatTextOf("allied_fleets_have_met_enemy_formations_in_%s", L"North Sea");
   const std::wstring axis = FormatTextOf("axis_fleets_have_met_enemy_formations_in_%s", L"North Sea");
   const std::wstring fought = FormatTextOf("seabattle_at", L"North Sea");
+  int allied = 0;
   for (cCountry* c : game.countries) {
     std::vector<sReport> reports;
     game.reportManager->GetReports(reports, c->id, 20);
@@ -77,7 +78,13 @@ TEST_F(DemoSeaBattle, TheNorthSeaMeetingIsFoughtAtTheEndOfTheFirstImpulse) {
       if (r.text.rfind(fought, 0) == 0) ++ends;
     }
     EXPECT_GE(told, 1) << c->id;
-    const bool fights = c->name == L"United Kingdom" || c->name == L"Germany";
-    EXPECT_EQ(ends > 0, fights) << c->id;
+    if (c->name == L"Germany") {
+      EXPECT_GE(ends, 1);
+    } else if (c->name == L"United Kingdom" || c->name == L"France") {
+      allied += ends;
+    } else {
+      EXPECT_EQ(ends, 0) << c->id;
+    }
   }
+  EXPECT_GE(allied, 1);
 }
