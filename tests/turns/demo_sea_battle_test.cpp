@@ -68,7 +68,7 @@ TEST_F(DemoSeaBattle, TheNorthSeaMeetingIsFoughtAtTheEndOfTheFirstImpulse) {
   const std::wstring allied = FormatTextOf("allied_fleets_have_met_enemy_formations_in_%s", L"North Sea");
   const std::wstring axis = FormatTextOf("axis_fleets_have_met_enemy_formations_in_%s", L"North Sea");
   const std::wstring fought = FormatTextOf("seabattle_at", L"North Sea");
-  int allied = 0;
+  int alliedEnds = 0;
   for (cCountry* c : game.countries) {
     std::vector<sReport> reports;
     game.reportManager->GetReports(reports, c->id, 20);
@@ -81,10 +81,10 @@ TEST_F(DemoSeaBattle, TheNorthSeaMeetingIsFoughtAtTheEndOfTheFirstImpulse) {
     if (c->name == L"Germany") {
       EXPECT_GE(ends, 1);
     } else if (c->name == L"United Kingdom" || c->name == L"France") {
-      allied += ends;
+      alliedEnds += ends;
     } else {
       EXPECT_EQ(ends, 0) << c->id;
     }
   }
-  EXPECT_GE(allied, 1);
+  EXPECT_GE(alliedEnds, 1);
 }
