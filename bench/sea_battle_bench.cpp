@@ -1,14 +1,16 @@
 // The sea-battle phase of an end of impulse on the large benchmark scenario,
-// with every fleet sailed out of its port into the sea zone beside it, so
-// that the fleets of countries at war meet and fight. Ships are given hit
+// with every fleet sailed out of its port to meet a fleet of a country at war
+// with it, so that they fight. Ships are given hit
 // points enough that none sinks, and are restored between runs, so every
 // run fights the same meetings. Goal in a Release build: under 100 ms, with
 // the log written as in play.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/game_loader.h"
 #include "platform/text.h"
@@ -19,6 +21,7 @@
 #include "units/fleet.h"
 #include "units/naval_unit.h"
 #include "world/game.h"
+#include "world/relations.h"
 #include "world/report_manager.h"
 
 namespace {
@@ -44,9 +47,21 @@ void BM_SeaBattlesBig(benchmark::State& state) {
     return;
   }
   cGame& game = *g_Game;
+  // Each fleet sails into the sea zone beside its own port or beside the port
+  // of the first fleet of a country at war with it, whichever comes first in
+  // the list, so that enemies gather in the same zones.
+  std::vector<int> ports;
+  for (const auto& f : game.fleets) ports.push_back(f->seaNode);
+  size_t i = 0;
   for (const auto& f : game.fleets) {
-    const int zone = game.seaGraph.FindAdjacentSeaZone(f->seaNode);
+    size_t j = 0;
+    for (const auto& g : game.fleets) {
+      if (IsAtWar(f->country, g->country)) break;
+      ++j;
+    }
+    const int zone = game.seaGraph.FindAdjacentSeaZone(ports[std::min(i, j)]);
     if (zone > 0) f->seaNode = zone;
+    ++i;
   }
   SeedRandom(1);
   int64_t battles = 0;
