@@ -9,6 +9,7 @@
 #include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
+#include "world/ai_settings.h"
 #include "world/game.h"
 #include "world/hex.h"
 #include "world/map.h"
@@ -26,6 +27,15 @@ const wchar_t kNoMultiDirectionAttack[] =
     L"Nie było mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, kończe wiec";
 
 }  // namespace
+
+bool QualifiesForMultiDirectionAttack(const sAIAttackPlan& plan, const sCountryAISettings& settings) {
+  const int32_t* t = settings.MultipleSideAttackPreferences;
+  return plan.oddsColumn >= t[0] || (plan.oddsColumn >= t[1] && plan.goodAirStrikes >= t[2]);
+}
+
+bool QualifiesForOneDirectionAttack(const sAIAttackPlan& plan, const sCountryAISettings& settings) {
+  return plan.oddsColumn >= settings.OneSideAttackPreferences[0];
+}
 
 bool cCountryAI::FindObviousMoves(const std::list<sReachableHex>& positions) {
   LogLine(L"[AI-RO] SZUKANIE RUCHÓW OCZYWISTYCH");
@@ -78,7 +88,6 @@ void cCountryAI::MakeMultiDirectionAttacks() {
   // With no enemy there is neither a plan nor an enemy city to take.
   if (!country_->IsAtWar()) return;
   LogLine(L"[AI] ATAKI WIELOKIERUNKOWE");
-  const int* t = country_->aiSettings.MultipleSideAttackPreferences;
   const int cap = kRestartsPerOwnLandUnit * std::max<int>(1, static_cast<int>(ownLandUnits.size()));
   for (int restarts = 0;; ++restarts) {
     if (AITurnStopped()) return;
@@ -102,8 +111,7 @@ void cCountryAI::MakeMultiDirectionAttacks() {
     for (const sAIAttackPlan& p : attackPlans) p.Log();
     bool again = false;
     for (auto it = attackPlans.rbegin(); it != attackPlans.rend() && !AITurnStopped(); ++it) {
-      const bool good = it->oddsColumn >= t[0] || (it->oddsColumn >= t[1] && it->goodAirStrikes >= t[2]);
-      if (!good || it->IsExposed()) continue;
+      if (!QualifiesForMultiDirectionAttack(*it, country_->aiSettings) || it->IsExposed()) continue;
       const bool done = ExecuteAttack(*it);
       BuildUnitLists();
       // An attack that changed nothing would be chosen again: try the next.
@@ -122,7 +130,6 @@ void cCountryAI::MakeMultiDirectionAttacks() {
 void cCountryAI::MakeOneDirectionAttacks() {
   if (!country_->IsAtWar()) return;
   LogLine(L"[AI] ATAKI JEDNOKIERUNKOWE");
-  const int threshold = country_->aiSettings.OneSideAttackPreferences[0];
   const int cap = kRestartsPerOwnLandUnit * std::max<int>(1, static_cast<int>(ownLandUnits.size()));
   for (int restarts = 0;; ++restarts) {
     if (AITurnStopped()) return;
@@ -143,7 +150,7 @@ void cCountryAI::MakeOneDirectionAttacks() {
     for (const sAIAttackPlan& p : attackPlans) p.Log();
     bool again = false;
     for (auto it = attackPlans.rbegin(); it != attackPlans.rend() && !AITurnStopped(); ++it) {
-      if (it->oddsColumn < threshold || it->IsExposed()) continue;
+      if (!QualifiesForOneDirectionAttack(*it, country_->aiSettings) || it->IsExposed()) continue;
       const bool done = ExecuteAttack(*it);
       BuildUnitLists();
       if (done && attackChangedWorld_) {

@@ -10,6 +10,7 @@
 class cCountryAI;
 class cJednostka;
 class cJednostkaLotnicza;
+struct sCountryAISettings;
 
 struct sAIAttackPlan {
   // Every side empty (null, -1, -1, 0, -1), no attackers, empty lists.
@@ -52,3 +53,9 @@ struct sAIAttackPlan {
 bool ComparePlans(const sAIAttackPlan& a, const sAIAttackPlan& b);
 // Drops every entry of the record's unit and every entry on the record's hex.
 void RemoveApproaches(std::list<sReachableHex>& list, const sReachableHex& record);
+
+// The country's thresholds: several sides at the first column of
+// MultipleSideAttackPreferences, or at its second with as many good air
+// strikes as its third; one side at the first of OneSideAttackPreferences.
+bool QualifiesForMultiDirectionAttack(const sAIAttackPlan& plan, const sCountryAISettings& settings);
+bool QualifiesForOneDirectionAttack(const sAIAttackPlan& plan, const sCountryAISettings& settings);
