@@ -88,6 +88,8 @@ void cCountryAI::MakeMultiDirectionAttacks() {
   // With no enemy there is neither a plan nor an enemy city to take.
   if (!country_->IsAtWar()) return;
   LogLine(L"[AI] ATAKI WIELOKIERUNKOWE");
+  // The phases before may have left the lists behind the map.
+  BuildUnitLists();
   const int cap = kRestartsPerOwnLandUnit * std::max<int>(1, static_cast<int>(ownLandUnits.size()));
   for (int restarts = 0;; ++restarts) {
     if (AITurnStopped()) return;
@@ -130,6 +132,7 @@ void cCountryAI::MakeMultiDirectionAttacks() {
 void cCountryAI::MakeOneDirectionAttacks() {
   if (!country_->IsAtWar()) return;
   LogLine(L"[AI] ATAKI JEDNOKIERUNKOWE");
+  BuildUnitLists();
   const int cap = kRestartsPerOwnLandUnit * std::max<int>(1, static_cast<int>(ownLandUnits.size()));
   for (int restarts = 0;; ++restarts) {
     if (AITurnStopped()) return;

@@ -475,3 +475,57 @@ TEST(AIAttackExecution, ABomberShotDownLeavesTheGameAndStrikesNoMore) {
   EXPECT_TRUE(g.OnMap(target));
   EXPECT_EQ(log.Count(L"Bombowanie skonczone"), 2);
 }
+
+TEST(AIAttackPasses, AttacksThatCostNoActionPointsEndAtTheCapWithOneWarning) {
+  // Battles that cost nothing and hurt nobody: the same attack qualifies
+  // again after every one.
+  std::map<int, std::string> rows = {{34, "0;0;0;0;0;0"}};
+  for (int die = 1; die <= 6; ++die) {
+    rows[18 + die] = "A;0;0;0;0;0;0;0";
+    rows[24 + die] = "B;0;0;0;0;0;0;0";
+  }
+  AttackGame g(AtkRules(rows));
+  SeedRandom(11);
+  g.g().country(1).aiSettings.MultipleSideAttackPreferences[0] = 1;
+  g.Land(2, 5, 2);
+  g.Land(1, 4, 2, 100, 3);
+  g.ai().BuildUnitLists();
+  testutil::LogCapture log;
+  g.ai().MakeMultiDirectionAttacks();
+  EXPECT_EQ(log.Count(L"[AI] ATAKI WIELOKIERUNKOWE"), 1);
+  EXPECT_EQ(log.Count(L"===BATTLE END==="), 4) << "four restarts for the one own land unit";
+  long warnings = 0;
+  for (const std::wstring& line : log.Lines()) warnings += line.starts_with(L"WARNING: C1's multi-direction attacks stop");
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(AIAttackPasses, ACountryAtWarWithNobodySkipsBothPasses) {
+  AttackGame g;
+  g.g().game().relations.SetWar(1, 2, false);
+  g.g().game().relations.SetWar(2, 1, false);
+  g.Land(2, 5, 2);
+  g.Land(1, 4, 2, 100, 3);
+  g.ai().BuildUnitLists();
+  testutil::LogCapture log;
+  g.ai().MakeMultiDirectionAttacks();
+  g.ai().MakeOneDirectionAttacks();
+  EXPECT_EQ(log.Count(L"[AI] ATAKI WIELOKIERUNKOWE"), 0);
+  EXPECT_EQ(log.Count(L"[AI] ATAKI JEDNOKIERUNKOWE"), 0);
+}
+
+TEST(AIAttackPasses, TheOneDirectionPassTakesTheBestQualifyingPlanAndStopsWhenNoneIsLeft) {
+  AttackGame g;
+  SeedRandom(2);
+  cJednostkaLadowa* weakTarget = g.Land(2, 5, 2, 10);
+  g.Land(2, 9, 2, 100);  // too strong for one attacker at column 4
+  cJednostkaLadowa* own = g.Land(1, 3, 2, 100, 4);
+  g.Land(1, 4, 0, 100, 0);  // cover near the weak target, unable to attack
+  g.ai().BuildUnitLists();
+  testutil::LogCapture log;
+  g.ai().MakeOneDirectionAttacks();
+  EXPECT_EQ(log.Count(L"[AI] ATAKI JEDNOKIERUNKOWE"), 1);
+  EXPECT_GE(log.Count(L"================= LISTA ATAKÓW JEDN. SORT !!!!============="), 1);
+  EXPECT_EQ(log.Count(L"===BATTLE END==="), 1);
+  EXPECT_EQ(HexDistance(own->x, own->y, 5, 2), 1) << "it attacked the weak target from next to it";
+  (void)weakTarget;
+}
