@@ -32,10 +32,15 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
       return;
     screendriver::InstallFrameShots();
+    sCountryAISettings saved[2];
+    cCountry* eager[2] = {};
     {
       cGameLockGuard lock;
       for (cCountry* c : g_Game->countries) {
         if (c->name != L"Poland" && c->name != L"France") continue;
+        cCountry*& slot = eager[0] ? eager[1] : eager[0];
+        slot = c;
+        saved[slot == eager[1]] = c->aiSettings;
         c->aiSettings.MultipleSideAttackPreferences[0] = 1;
         c->aiSettings.OneSideAttackPreferences[0] = 1;
         c->aiSettings.MaxSafeMoveCost = 999;
@@ -63,9 +68,13 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
     sys::SleepMs(500);
     shot = screendriver::FrameShot("ai_battle_result.png");
     {
-      // Every later result closes itself at once.
+      // Every later result closes itself at once, and the computers go back
+      // to their own judgement.
       cGameLockGuard lock;
       g_DelayValues[DELAY_AI_COMBAT_RESULT] = 1;
+      for (int i = 0; i < 2; ++i) {
+        if (eager[i]) eager[i]->aiSettings = saved[i];
+      }
     }
     for (int attempt = 0; attempt < 20; ++attempt) {
       screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
