@@ -84,6 +84,7 @@ uint64_t cGameScreens::PushConvoyResults(int countryId) {
   LogF(L"WARNING: the convoy results of country %i were not shown", countryId);
   return 0;
 }
+void cGameScreens::CreatePickedConvoy() { NothingShows("CreatePickedConvoy"); }
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
@@ -98,8 +99,9 @@ void cGameScreens::OpenFleetsDialog(int seaNodeId) {
 cJednostkaMorska* cGameScreens::SingleShipPick() { return nullptr; }
 std::vector<cFleet*> cGameScreens::SelectedFleets() { return {}; }
 cUnit* cGameScreens::UnitToDeploy() { return nullptr; }
-// No dialog lists the fleet.
+// No dialog lists the fleet or the ship.
 void cGameScreens::FleetDestroyed(cFleet*) {}
+void cGameScreens::ShipDestroyed(cJednostkaMorska*) {}
 void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 
 bool cGameScreens::ShiftHeld() { return false; }
