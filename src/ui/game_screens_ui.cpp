@@ -18,6 +18,8 @@
 #include "ui/app_shell.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/command_handler.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/convoys_dialog.h"
 #include "ui/developer_dialog.h"
 #include "ui/device_resources.h"
 #include "ui/dialog_stack.h"
@@ -240,6 +242,16 @@ public:
     cGameLockGuard lock;
     auto* box = new (std::nothrow) cDialogWynikuWalki(result, delay);
     return box ? PushDialog(box, 0) : 0;
+  }
+  // The end of the impulse pushes it from the worker, holding the lock, and
+  // waits for it without.
+  uint64_t PushConvoyResults(int countryId) override {
+    cGameLockGuard lock;
+    auto* box = new (std::nothrow) cDialogWynikuKonwojow(countryId);
+    return box ? PushDialog(box, 0) : 0;
+  }
+  void CreatePickedConvoy() override {
+    if (auto* convoys = dynamic_cast<cDialogKonwojow*>(TopDialog.load())) convoys->CreatePickedConvoy();
   }
   // The worker pushes it at its hand-back while the frame render draws the
   // stack; it never waits for the banner.

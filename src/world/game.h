@@ -148,6 +148,12 @@ public:
   cCommander* FindCommander(int id) const;
   cJednostkaMorska* FindNavalUnit(int id) const;
   cFleet* FindMovedFleetInSeaNode(int seaNodeId, int countryId) const;
+  // The country's fleet at the sea node with the most battleships and
+  // cruisers that have not bombarded the shore this impulse (the lowest id of
+  // equal ones); those ships, and no other ship of the game, are marked as
+  // chosen. Null, nothing marked, when there is none. The caller holds the
+  // game lock.
+  cFleet* FindShoreBombardmentFleet(int countryId, int seaNodeId);
   bool IsLandUnitIdUsed(int id) const;
   bool IsAirUnitIdUsed(int id) const;
   // -1 for a bloc outside 1..6.

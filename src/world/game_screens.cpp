@@ -84,6 +84,7 @@ uint64_t cGameScreens::PushConvoyResults(int countryId) {
   LogF(L"WARNING: the convoy results of country %i were not shown", countryId);
   return 0;
 }
+void cGameScreens::CreatePickedConvoy() { NothingShows("CreatePickedConvoy"); }
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }

@@ -91,6 +91,9 @@ public:
   // The convoy results of the country, pushed on top; the caller holds the
   // game lock. Its serial for the wait, 0 when nothing was pushed.
   virtual uint64_t PushConvoyResults(int countryId);
+  // The convoys dialog on top makes the convoy between the two ports the
+  // player picked on the map (the controller keeps them); it stays hidden.
+  virtual void CreatePickedConvoy();
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);
