@@ -257,8 +257,6 @@ void cCountryAI::DeployLandUnits() {}
 void cCountryAI::DeployAirUnits() {}
 void cCountryAI::DeployShips() {}
 void cCountryAI::MakeAirFights() {}
-void cCountryAI::MakeMultiDirectionAttacks() {}
-void cCountryAI::MakeOneDirectionAttacks() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}

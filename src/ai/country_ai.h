@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "ai/ai_attack_plan.h"
 #include "units/air_unit.h"
 #include "world/computer_player.h"
 
@@ -14,6 +15,8 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaMorska;
 struct sCityGraphNode;
+struct sAssaultPlan;
+struct sCombatResult;
 
 // A chain of cities along which the computer's side and its enemies face
 // each other over land connections of the city graph.
@@ -88,6 +91,35 @@ public:
   // region city (no land path last), then the nearest; null when none.
   cCity* FindFrontCityForUnit(cJednostkaLadowa* unit) const;
 
+  // --- Attacks --------------------------------------------------------------------
+  // Every hex each own land unit could reach this impulse, strongest unit
+  // first, with its own hex when it has action points; units on cities stay
+  // where they are, and in the multi-side mode so do those that attacked
+  // from several sides already.
+  void CollectReachablePositions(bool multiSide);
+  void ClearEnemyApproachLists();
+  // The reachable positions next to each enemy unit, on its approach list.
+  void BuildApproachLists();
+  // Plans appended to the plan list.
+  void BuildOneDirectionPlans();
+  void BuildMultiDirectionPlans();
+  void BuildAdjacentAttackPlan(cJednostka* target);
+  // Carries out a copy of the plan on the worker thread: shore bombardment,
+  // air strikes, the moves into place and the battle, each change of the
+  // world under the game lock, every wait without it. False only for a plan
+  // that contradicts itself (nothing done); true otherwise.
+  bool ExecuteAttack(const sAIAttackPlan& plan);
+  // Walks one unit into the cheapest empty enemy city within reach; true
+  // when a unit moved.
+  bool FindObviousMoves(const std::list<sReachableHex>& positions);
+  // The two attack passes: each restarts after every attack that changed
+  // the map, until no plan qualifies.
+  void MakeMultiDirectionAttacks();
+  void MakeOneDirectionAttacks();
+
+  std::list<sReachableHex> reachablePositions;
+  std::list<sAIAttackPlan> attackPlans;
+
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
   void PlayDiplomacy();
@@ -104,8 +136,6 @@ public:
   void DeployAirUnits();
   void DeployShips();
   void MakeAirFights();
-  void MakeMultiDirectionAttacks();
-  void MakeOneDirectionAttacks();
   bool HasWeakFront() const;
   void CalculateLineOfDefence();
   void AssignOperationalCases();
@@ -142,6 +172,20 @@ private:
   void AnalyseFronts();
   // The caption with the country's name, logged.
   void Caption(const wchar_t* format) const;
+  // The six sides of the target's hex: 2 empty, 1 an own land unit that can
+  // step away (its departure reserved), 0 otherwise.
+  void ScanTargetSides(const cJednostka* target, int codes[6], sReachableHex departures[6]);
+  // Picks the heaviest approach into the plan and its assault record; false
+  // when none weighs anything.
+  bool ChooseApproach(sAIAttackPlan& plan, sAssaultPlan& record, const int codes[6],
+                      const sReachableHex departures[6], std::list<sReachableHex>& approaches);
+  // One move of an attack: the unit walks to the hex of its computed range;
+  // true when it stands there afterwards and did not before.
+  bool MoveForAttack(cJednostka* unit, int x, int y);
+  // The result dialog over the map, waited for without the lock.
+  void ShowCombatResult(const sCombatResult& result);
+  // Set by ExecuteAttack when it changed anything at all.
+  bool attackChangedWorld_ = false;
 
   cCountry* country_;
   std::list<sAIFront> fronts_;

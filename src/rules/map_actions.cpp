@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -21,12 +22,14 @@
 
 namespace {
 
-// The orders whose effects come with convoys, invasions and airborne
-// landings reach them here, one line each, and change nothing yet.
+constexpr int kConvoysDialogId = 940;
+constexpr int32_t kMarkConvoyPort = 0x8000;
+
+// The orders whose effects come with invasions and airborne landings reach
+// them here, one line each, and change nothing yet.
 void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not available yet", effect); }
 
 void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
-void PickConvoyPort(int, bool) { NotAvailableYet(L"convoy ports"); }
 void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
 
 // An air unit or ship that an order's result marks as brought down leaves
@@ -73,6 +76,15 @@ struct sClick {
     if (prevHex) c.SelectHex(prevX, prevY);
   }
   int SeaNodeAtMainHex() const { return game.seaGraph.FindNodeAtMainHex(column, row); }
+  // The port whose own marker hex (where the convoy marks stand) or main hex
+  // was clicked; 0 when the hex names no port.
+  int ConvoyPortNode() const {
+    for (int id : {static_cast<int>(hex.markerSeaNode), SeaNodeAtMainHex()}) {
+      const sWezelGrafuMorz* node = id > 0 ? game.seaGraph.GetNode(id) : nullptr;
+      if (node && !node->isSeaZone) return id;
+    }
+    return 0;
+  }
   // After a strike from a carrier picked in a dialog the dialog comes back;
   // after one from the map the striking unit is selected again.
   bool EndStrike() {
@@ -89,6 +101,7 @@ struct sClick {
   void ShipRecon();
   void ShoreBombardment();
   void MoveSelectedFleets(int seaNodeId);
+  void PickConvoyPort(int seaNodeId, bool departure);
   void AirBombardment(cUnit* attacker);
   void AirFight(cUnit* attacker);
   void NuclearStrike();
@@ -147,6 +160,19 @@ void sClick::ShoreBombardment() {
   }
   screens.ShowTextDialog(TextBase().GetText("shore_bombardment_result_title"),
                          TextBase().GetText("shore_bombardment_result_message_no_unit_or_missed"), 0);
+}
+
+// The departure port leads to the marks of the ports it may sail to; the
+// destination port makes the convoy in the dialog waiting for the picks.
+void sClick::PickConvoyPort(int seaNodeId, bool departure) {
+  if (departure) {
+    c.convoyDepartureNode = seaNodeId;
+    if (game.convoyManager && c.country) game.convoyManager->MarkDestinationPorts(*c.country, seaNodeId);
+    return;
+  }
+  c.convoyDestinationNode = seaNodeId;
+  game.map->ClearMarks(kMarkConvoyPort, false);
+  screens.CreatePickedConvoy();
 }
 
 void sClick::MoveSelectedFleets(int seaNodeId) {
@@ -394,18 +420,17 @@ void sClick::OtherOrders() {
     }
     screens.ReactivateTopDialog();
     c.ClearSelection();
-  } else if (mode == ORDER_CONVOY_SOURCE && screens.IsDialogOpen()) {
-    // A click off the marked ports keeps the source to be picked.
-    if (marked && SeaNodeAtMainHex() > 0) {
-      PickConvoyPort(SeaNodeAtMainHex(), true);
+  } else if ((mode == ORDER_CONVOY_SOURCE || mode == ORDER_CONVOY_DESTINATION) &&
+             screens.TopDialogId() == kConvoysDialogId) {
+    const int port = marked ? ConvoyPortNode() : 0;
+    if (mode == ORDER_CONVOY_SOURCE && port > 0) {
+      PickConvoyPort(port, true);
       c.orderMode = ORDER_CONVOY_DESTINATION;
+      return;
     }
-    return;
-  } else if (mode == ORDER_CONVOY_DESTINATION && screens.IsDialogOpen()) {
-    if (marked && SeaNodeAtMainHex() > 0) {
-      PickConvoyPort(SeaNodeAtMainHex(), false);
-      game.map->ClearMarks(0x8000, false);
-    }
+    // A click off the marked ports ends the picking without a convoy.
+    if (port > 0) PickConvoyPort(port, false);
+    game.map->ClearMarks(kMarkConvoyPort, false);
     screens.ReactivateTopDialog();
     c.ClearSelection();
   } else if (mode == ORDER_INVASION && shipPick) {

@@ -30,6 +30,7 @@ constexpr auto kStopAllowance = std::chrono::milliseconds(5200);
 constexpr auto kIdleLook = std::chrono::milliseconds(5);
 
 std::atomic<bool> g_run{false};
+std::atomic<int64_t> g_workerSeed{-1};
 // Set while the worker serves the computer phase or a request.
 std::atomic<bool> g_busy{false};
 std::thread g_thread;
@@ -216,9 +217,12 @@ bool WaitWhileComputerMoveAnimates() {
   return g_run.load();
 }
 
+void SetWorkerSeed(int64_t seed) { g_workerSeed.store(seed); }
+
 int WorkerThreadMain() {
   t_onWorker = true;
-  SeedRandom(sys::TickCount());
+  const int64_t seed = g_workerSeed.load();
+  SeedRandom(seed >= 0 ? static_cast<uint32_t>(seed) : sys::TickCount());
   while (g_run.load()) {
     cGame* game = g_Game;
     if (!game) {

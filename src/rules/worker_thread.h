@@ -4,6 +4,8 @@
 // the dialog stack, and takes the game lock only for each change it makes.
 #pragma once
 
+#include <cstdint>
+
 // Starts the one worker thread of a loaded game; 0. A running worker is left
 // as it is.
 int StartWorkerThread();
@@ -13,6 +15,9 @@ int StartWorkerThread();
 int StopWorkerThread();
 // The thread body; 0 once the run flag is cleared.
 int WorkerThreadMain();
+// The seed of the next worker's generator; negative (the default) seeds it
+// from the tick count. Tests fix it so that a worker's draws repeat.
+void SetWorkerSeed(int64_t seed);
 
 // False once the worker is asked to stop: long work on the worker (a
 // computer turn) checks it at its loop points and returns early.

@@ -9,6 +9,7 @@
 #include "shell/ini_file.h"
 #include "shell/settings.h"
 #include "ui/app_shell.h"
+#include "ui/convoys_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_commands.h"
 #include "ui/generic_dialogs.h"
@@ -104,7 +105,12 @@ void HandleGameCommand(UINT /*event*/, int controlId, CDXUTControl* /*control*/)
       ToggleDialog(cDialogStatystyk::kId, [] { return static_cast<cDialog*>(new (std::nothrow) cDialogStatystyk()); },
                    L"statistics and reports dialog");
       return;
-    case 341: ToggleDialog(940, nullptr, L"convoys dialog"); return;
+    case 341:
+      ToggleDialog(cDialogKonwojow::kId, [] {
+        const cCountry* acting = g_Game ? g_Game->controller.country : nullptr;
+        return static_cast<cDialog*>(cDialogKonwojow::Create(acting ? acting->id : 0));
+      }, L"convoys dialog");
+      return;
     case 342: OpenPauseMenu(); return;
     case 343: EndTurn(); return;
     case 344:

@@ -19,6 +19,8 @@
 #include "ui/combat_result_dialog.h"
 #include "ui/event_dialog.h"
 #include "ui/command_handler.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/convoys_dialog.h"
 #include "ui/developer_dialog.h"
 #include "ui/device_resources.h"
 #include "ui/dialog_stack.h"
@@ -248,6 +250,16 @@ public:
     cGameLockGuard lock;
     auto* dialog = new (std::nothrow) cDialogEventu(event);
     return dialog ? PushDialog(dialog, 0) : 0;
+  }
+  // The end of the impulse pushes it from the worker, holding the lock, and
+  // waits for it without.
+  uint64_t PushConvoyResults(int countryId) override {
+    cGameLockGuard lock;
+    auto* box = new (std::nothrow) cDialogWynikuKonwojow(countryId);
+    return box ? PushDialog(box, 0) : 0;
+  }
+  void CreatePickedConvoy() override {
+    if (auto* convoys = dynamic_cast<cDialogKonwojow*>(TopDialog.load())) convoys->CreatePickedConvoy();
   }
   // The worker pushes it at its hand-back while the frame render draws the
   // stack; it never waits for the banner.

@@ -110,12 +110,11 @@ public:
   // Whether the country's convoys left results at their last sailing.
   bool HasConvoyResults(int countryId) const;
 
-  // Index: country id - 1.
-  std::vector<std::vector<sConvoy>> convoys;
-  std::vector<std::vector<sConvoyResult>> results;
-
-private:
   // The country's list, both vectors grown to the game's countries first;
   // null (logged) for an id that is no country.
   std::vector<sConvoy>* CountryList(int countryId);
+
+  // Index: country id - 1.
+  std::vector<std::vector<sConvoy>> convoys;
+  std::vector<std::vector<sConvoyResult>> results;
 };

@@ -3,6 +3,7 @@
 // and the victory-point and score queries.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -53,6 +54,35 @@ cFleet* cGame::FindMovedFleetInSeaNode(int seaNodeId, int countryId) const {
     if ((*it)->country == countryId && (*it)->seaNode == seaNodeId && (*it)->moved) return it->get();
   }
   return nullptr;
+}
+
+cFleet* cGame::FindShoreBombardmentFleet(int countryId, int seaNodeId) {
+  auto candidate = [](const cJednostkaMorska& s) {
+    return (s.type == UNIT_BATTLESHIP || s.type == UNIT_CRUISER) && !s.shoreBombardmentDone;
+  };
+  std::set<int> fleetIds;
+  for (const auto& ship : navalUnits) {
+    if (candidate(*ship) && ship->country == countryId && ship->fleet && ship->fleet->seaNode == seaNodeId)
+      fleetIds.insert(ship->fleetId);
+  }
+  int kept = -1, most = 0;
+  for (int id : fleetIds) {
+    int count = 0;
+    for (const auto& ship : navalUnits) count += ship->fleetId == id && candidate(*ship);
+    if (count > most) {
+      most = count;
+      kept = id;
+    }
+  }
+  if (kept < 0) return nullptr;
+  cFleet* chosen = nullptr;
+  for (const auto& ship : navalUnits) {
+    ship->marked = false;
+    if (ship->fleetId != kept) continue;
+    chosen = ship->fleet;
+    if (candidate(*ship)) ship->marked = true;
+  }
+  return chosen;
 }
 
 bool cGame::IsLandUnitIdUsed(int id) const {

@@ -20,6 +20,7 @@
 #include "world/rules_constants.h"
 #include "world/scenario_info.h"
 #include "world/scripted_events.h"
+#include "world/sea_battle_summary.h"
 #include "world/sea_graph.h"
 
 class CDXUTControl;
@@ -41,7 +42,6 @@ class cMap;
 class cReportManager;
 class cStrategicMovesManager;
 class cViewPointList;
-struct sSeaBattleSummary;
 
 // Game states. 6, 11, 13 and 14 are never set.
 enum eGameState : int {
@@ -153,6 +153,12 @@ public:
   cCommander* FindCommander(int id) const;
   cJednostkaMorska* FindNavalUnit(int id) const;
   cFleet* FindMovedFleetInSeaNode(int seaNodeId, int countryId) const;
+  // The country's fleet at the sea node with the most battleships and
+  // cruisers that have not bombarded the shore this impulse (the lowest id of
+  // equal ones); those ships, and no other ship of the game, are marked as
+  // chosen. Null, nothing marked, when there is none. The caller holds the
+  // game lock.
+  cFleet* FindShoreBombardmentFleet(int countryId, int seaNodeId);
   bool IsLandUnitIdUsed(int id) const;
   bool IsAirUnitIdUsed(int id) const;
   // -1 for a bloc outside 1..6.
@@ -205,7 +211,8 @@ public:
   cStrategicMovesManager* strategicMovesManager = nullptr;
   std::vector<std::unique_ptr<cCommander>> commanders;
   int32_t lastMulberryAgeingMonth = -666;
-  std::list<sSeaBattleSummary*> seaBattleSummaries;
+  // One copy of each sea battle of a play-by-e-mail game, oldest first.
+  std::list<sSeaBattleSummary> seaBattleSummaries;
   cViewPointList* viewPointList = nullptr;
   std::vector<uint8_t> unitNamesText;
   std::wstring folderName;

@@ -88,6 +88,7 @@ uint64_t cGameScreens::PushEventDialog(const cEvent&) {
   NothingShows("PushEventDialog");
   return 0;
 }
+void cGameScreens::CreatePickedConvoy() { NothingShows("CreatePickedConvoy"); }
 void cGameScreens::ShowNewTurnDialog(int) { NothingShows("ShowNewTurnDialog"); }
 void cGameScreens::ShowDebugWarning(const std::wstring&) { NothingShows("ShowDebugWarning"); }
 void cGameScreens::Notice(const wchar_t*, const wchar_t*) { NothingShows("Notice"); }
@@ -106,6 +107,13 @@ cUnit* cGameScreens::UnitToDeploy() { return nullptr; }
 void cGameScreens::FleetDestroyed(cFleet*) {}
 void cGameScreens::ShipDestroyed(cJednostkaMorska*) {}
 void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
+// Until the screen exists every battle is fought without the player.
+bool cGameScreens::OpenSeaBattleScreen(cSeaBattle&) {
+  LogLine(L"WARNING: the sea-battle screen is not available yet; the battle resolves by itself");
+  return false;
+}
+bool cGameScreens::SeaBattleScreenCurrent() { return false; }
+void cGameScreens::SeaBattleEnded() {}
 
 bool cGameScreens::ShiftHeld() { return false; }
 bool cGameScreens::ControlUnderCursor() { return false; }

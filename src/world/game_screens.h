@@ -18,6 +18,7 @@ class cJednostka;
 class cJednostkaMorska;
 class cUnit;
 class cHoverable;
+class cSeaBattle;
 struct sCombatResult;
 
 class cGameScreens {
@@ -96,6 +97,9 @@ public:
   // thread. The caller holds the game lock. The dialog's serial for the
   // wait, 0 when nothing was pushed.
   virtual uint64_t PushEventDialog(const cEvent& event);
+  // The convoys dialog on top makes the convoy between the two ports the
+  // player picked on the map (the controller keeps them); it stays hidden.
+  virtual void CreatePickedConvoy();
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);
@@ -124,6 +128,15 @@ public:
   virtual void ShipDestroyed(cJednostkaMorska* ship);
   // The sea-battle screen's cell that a shot hits.
   virtual void SeaBattleCell(int column, int row);
+  // The worker hands a battle with a human side to the sea-battle screen:
+  // under the game lock the screen becomes the current menu (state 5) and
+  // the worker then sleeps while it stays current. False when no screen was
+  // made: the battle then resolves by itself.
+  virtual bool OpenSeaBattleScreen(cSeaBattle& battle);
+  // Whether the screen of the battle being fought is still the current menu.
+  virtual bool SeaBattleScreenCurrent();
+  // The battle has ended: the screen's battle buttons go.
+  virtual void SeaBattleEnded();
 
   // --- Cursor and keyboard ---------------------------------------------------------
   // The keyboard's Shift state at the click.

@@ -105,4 +105,7 @@ public:
   sHex* selectedHex = nullptr;
   cJednostka* selectedUnit = nullptr;
   int orderMode = ORDER_NONE;
+  // The ports picked on the map for a new convoy: sea node ids, 0 for none.
+  int convoyDepartureNode = 0;
+  int convoyDestinationNode = 0;
 };

@@ -3,7 +3,9 @@
 // worker, at war or at peace, and the game comes back to him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -13,11 +15,32 @@
 #include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "ui/game_frame.h"
+#include "units/land_unit.h"
 #include "world/country.h"
+#include "world/game.h"
 
 namespace {
 
 class DemoComputerTurn : public demoload::GameLoaderTest {};
+
+// The turns of the computer countries after Germany's, the main thread's
+// frames served until Germany's turn is back; false after two minutes.
+bool DemoPlayComputerTurns(cGame& game, cCountry* germany) {
+  game.controller.country = germany;
+  game.SetGameState(kStateHumanTurn);
+  StartWorkerThread();
+  EndPlayerTurn();
+  const auto start = std::chrono::steady_clock::now();
+  double t = 0.0;
+  while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == germany && WorkerIdle()) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+    t += 0.02;
+    OnGameFrameMove(nullptr, t, 0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool back = game.GetGameState() == kStateHumanTurn && game.controller.country == germany;
+  return StopWorkerThread() == 0 && back;
+}
 
 }  // namespace
 
@@ -75,6 +98,56 @@ TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheT
     }
     if (line == L"[AI]: Ending turn") inTurn = false;
   }
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+  DeleteGameLock();
+}
+
+TEST_F(DemoComputerTurn, PolandAndFranceAttackGermanUnitsWhenTheirThresholdsLetThem) {
+  CreateGameLock();
+  ASSERT_EQ(Load(), -1);
+  cGame& game = *g_Game;
+  cCountry* germany = game.countries[0];
+  for (cCountry* c : game.countries) {
+    c->humanControlled = c == germany;
+    if (c->name == L"Poland" || c->name == L"France") {
+      // Any odds will do, and no attack counts as exposed.
+      c->aiSettings.MultipleSideAttackPreferences[0] = 1;
+      c->aiSettings.OneSideAttackPreferences[0] = 1;
+      c->aiSettings.MaxSafeMoveCost = 999;
+    }
+  }
+  std::map<std::wstring, int> before;
+  for (const auto& u : game.landUnits) {
+    if (u->country == germany->id) before[u->name] = u->strength;
+  }
+  std::vector<float> saved(g_DelayValues, g_DelayValues + kDelayCount);
+  for (float& d : g_DelayValues) d = 0;
+  const bool back = DemoPlayComputerTurns(game, germany);
+  std::copy(saved.begin(), saved.end(), g_DelayValues);
+  EXPECT_TRUE(back);
+
+  const std::vector<std::wstring> lines = log_.Lines();
+  EXPECT_GE(log_.Count(L"[AI] ATAKI WIELOKIERUNKOWE"), 2);
+  // The plan carried out is printed last before its battle; its target is
+  // German, and the battle left its mark on it.
+  std::wstring target;
+  bool fought = false;
+  for (const std::wstring& line : lines) {
+    if (line.starts_with(L"Cel: ")) target = line.substr(5, line.find(L" (") - 5);
+    if (line == L"===BATTLE END===") {
+      fought = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(fought);
+  EXPECT_TRUE(testutil::AnyLineStartsWith(lines, L"[AI Poland] == Wydruk planu ataku ==") ||
+              testutil::AnyLineStartsWith(lines, L"[AI France] == Wydruk planu ataku =="));
+  ASSERT_TRUE(before.count(target)) << text::WideToUtf8(target);
+  const cJednostkaLadowa* after = nullptr;
+  for (const auto& u : game.landUnits) {
+    if (u->name == target && u->country == germany->id) after = u.get();
+  }
+  EXPECT_TRUE(!after || after->strength < before[target]) << text::WideToUtf8(target);
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);
   DeleteGameLock();
 }

@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "ui/app_shell.h"
 #include "ui/command_handler.h"
+#include "ui/convoys_dialog.h"
 #include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_screens_ui.h"
@@ -31,6 +32,7 @@
 #include "ui/settings_dialog.h"
 #include "ui/statistics_dialog.h"
 #include "ui/units_dialog.h"
+#include "units/convoy_manager.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
 #include "world/game_screens.h"
@@ -53,6 +55,7 @@ protected:
     game_.game().gameState = 7;
     game_.game().controller.country = &game_.country(1);
     game_.game().CreatePanels();
+    game_.game().convoyManager = new cConvoyManager();
   }
   void TearDown() override {
     delete g_CurrentMenu.exchange(nullptr);
@@ -221,7 +224,7 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
     const wchar_t* warning;  // null: the key ends the turn or opens its dialog
     int dialog = 0;
   };
-  const Key keys[] = {{'C', L"convoys dialog"}, {'I', nullptr, 667}, {'P', nullptr, 740},
+  const Key keys[] = {{'C', nullptr, cDialogKonwojow::kId}, {'I', nullptr, 667}, {'P', nullptr, 740},
                       {'T', nullptr, 790},      {'Q', nullptr}};
   for (int state : {3, 4, 9, 10, 12, 7, 8}) {
     const bool human = state == 7 || state == 8;
@@ -270,17 +273,17 @@ TEST_F(Panels, EveryBarHotKeyPressesItsButtonOnlyInTheHumanTurn) {
   }
 }
 
-TEST_F(Panels, DialogsNotBuiltYetWarnOnceAndChangeNothing) {
-  for (int id : {341}) {
-    SCOPED_TRACE(id);
-    testutil::LogCapture log;
-    HandleGameCommand(0, id, nullptr);
-    int warnings = 0;
-    for (const std::wstring& line : log.Lines()) warnings += line.find(L"WARNING") == 0 && line.find(L"not available yet") != std::wstring::npos;
-    EXPECT_EQ(warnings, 1);
-    EXPECT_TRUE(ModalDialogStack.empty());
-    EXPECT_EQ(game_.game().GetGameState(), 7);
-  }
+TEST_F(Panels, TheConvoysButtonTogglesTheActingCountrysConvoysWithoutAWarning) {
+  testutil::LogCapture log;
+  HandleGameCommand(0, 341, nullptr);
+  auto* convoys = dynamic_cast<cDialogKonwojow*>(FindStackedDialogById(cDialogKonwojow::kId));
+  ASSERT_TRUE(convoys);
+  EXPECT_EQ(convoys->countryId, 1);
+  HandleGameCommand(0, 341, nullptr);
+  DeletePendingScreens();
+  EXPECT_TRUE(ModalDialogStack.empty());
+  EXPECT_EQ(game_.game().GetGameState(), 7);
+  for (const std::wstring& line : log.Lines()) EXPECT_EQ(line.find(L"WARNING"), std::wstring::npos);
 }
 
 TEST_F(Panels, PauseAndEndTurnButtons) {

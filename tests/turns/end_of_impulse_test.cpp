@@ -151,7 +151,8 @@ const std::vector<std::wstring> kFullSteps = {
     L"Odswiezam rozne wspolczynniki dla wszystkich krajow",
     L"Rozgrywam bitwy morskie",
     L"---- Game state = 4",
-    L"WARNING: sea battles are not available yet; no fleets meet",
+    L"sea_battles_generator_thread_started",
+    L"ending_sea_battle_generator_thread",
     L"---- Game state = 3",
     L"Zmieniam date",
     L"Koniec impulsu wykonany",
@@ -174,7 +175,8 @@ TEST(EndOfImpulse, StepsRunInOrderAndWithoutTheFullFlagOnlyTheBookkeeping) {
   const std::vector<std::wstring> checks(kFullSteps.begin() + 9, kFullSteps.begin() + 22);
   std::vector<std::wstring> bookkeeping = Without(kFullSteps, {L"Rozgrywam dodatkowe", L"Zmniejszam czas produkcji...",
                                                                L"Rozgrywam bitwy morskie", L"---- Game state = 4",
-                                                               L"WARNING: sea battles are not available yet; no fleets meet",
+                                                               L"sea_battles_generator_thread_started",
+                                                               L"ending_sea_battle_generator_thread",
                                                                L"---- Game state = 3"});
   for (const std::wstring& c : checks) std::erase(bookkeeping, c);
   const std::vector<std::wstring> endedByGameOver(kFullSteps.begin(), kFullSteps.begin() + 22);

@@ -97,6 +97,7 @@ public:
     return real_.WaitUntilDialogClosed(serial, file, line);
   }
   uint64_t PushConvoyResults(int countryId) override { return real_.PushConvoyResults(countryId); }
+  void CreatePickedConvoy() override { real_.CreatePickedConvoy(); }
   void ShowNewTurnDialog(int countryId) override { real_.ShowNewTurnDialog(countryId); }
   void ShowDebugWarning(const std::wstring& text) override { real_.ShowDebugWarning(text); }
   void Notice(const wchar_t* text, const wchar_t* caption) override { real_.Notice(text, caption); }

@@ -1,7 +1,7 @@
 // The started demo game driven through the real entry and frame loop: the
-// bar's hot keys reach the game's commands, those of dialogs still to come
-// say so in the log, the purchase, research, units and hot-keys keys open their
-// dialogs (Escape closes them), and the log shows no failure on the way.
+// bar's hot keys reach the game's commands, the purchase, research, units,
+// hot-keys and convoys keys open their dialogs (Escape closes them), and the
+// log shows no failure on the way.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,14 +20,6 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 
-  struct Key {
-    SDL_Keycode key;
-    SDL_Scancode code;
-    const wchar_t* line;
-  };
-  const Key keys[] = {
-      {SDLK_c, SDL_SCANCODE_C, L"WARNING: the convoys dialog is not available yet"},
-  };
   struct DialogKey {
     SDL_Keycode key;
     SDL_Scancode code;
@@ -37,7 +29,8 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
       {SDLK_p, SDL_SCANCODE_P, 740},
       {SDLK_t, SDL_SCANCODE_T, 790},
       {SDLK_u, SDL_SCANCODE_U, cDialogJednostek::kId},
-      {SDLK_i, SDL_SCANCODE_I, 667}};
+      {SDLK_i, SDL_SCANCODE_I, 667},
+      {SDLK_c, SDL_SCANCODE_C, 940}};
   auto stacked = [](int id) {
     cGameLockGuard lock;
     return FindStackedDialogById(id) != nullptr;
@@ -53,15 +46,12 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
     }
     return false;
   };
-  std::atomic<int> reached{0}, keysHeard{0}, dialogsToggled{0};
+  std::atomic<int> reached{0}, dialogsToggled{0};
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
-    // The keys act once the player's turn has come; each is pressed until it is heard.
-    for (const Key& k : keys) {
-      if (reached == 5 && p.Until(k.line, [&] { screendriver::PushKey(k.key, k.code); }, 10)) ++keysHeard;
-    }
-    // An open dialog takes every key: Escape closes it again.
+    // The keys act once the player's turn has come; an open dialog takes
+    // every key: Escape closes it again.
     for (const DialogKey& k : dialogKeys) {
       if (reached == 5 && pressUntil(k.key, k.code, [&] { return stacked(k.dialog); }) &&
           pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [&] { return !stacked(k.dialog); }))
@@ -71,12 +61,12 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
-  EXPECT_EQ(keysHeard.load(), static_cast<int>(std::size(keys)));
   EXPECT_EQ(dialogsToggled.load(), static_cast<int>(std::size(dialogKeys)));
   EXPECT_EQ(log.Count(L"WARNING: the purchase dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the research dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the units dialog is not available yet"), 0);
   EXPECT_EQ(log.Count(L"WARNING: the hot-keys dialog is not available yet"), 0);
+  EXPECT_EQ(log.Count(L"WARNING: the convoys dialog is not available yet"), 0);
   // Known and harmless: a first start has no Settings.ini yet, and the movies
   // were taken away above.
   const wchar_t* const known[] = {L"Settings.ini", L"Loading intro movie"};

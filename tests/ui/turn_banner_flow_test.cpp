@@ -2,7 +2,8 @@
 // hot-keys list, the unit panel's replacements icon opens the replacement
 // dialog for a weakened German division and M, Enter buy its replacements,
 // and ending the human turns brings the new-turn banner back to Germany once
-// the computer countries have played; a click closes it. Screenshots of the three go to
+// the computer countries have played, past the convoy results of the end
+// of the impulse; a click closes it. Screenshots of the three go to
 // <build>/screenshots/.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
+#include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
@@ -171,8 +173,20 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
       }
       if (!ended) return;
       int bannerCountry = 0;
+      // The end of the impulse shows the human countries' convoy results on
+      // the way: Enter closes each, once more when it stays a while.
+      uint64_t closing = 0;
+      int polls = 0;
       if (!screendriver::WaitUnderGameLock([&] {
-            auto* banner = dynamic_cast<cDialogNowejTury*>(TopDialog.load());
+            cDialog* top = TopDialog.load();
+            if (auto* results = dynamic_cast<cDialogWynikuKonwojow*>(top)) {
+              if (results->Serial() != closing || ++polls % 20 == 0) {
+                closing = results->Serial();
+                screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+              }
+              return false;
+            }
+            auto* banner = dynamic_cast<cDialogNowejTury*>(top);
             bannerCountry = banner ? banner->countryId : 0;
             return banner != nullptr;
           }, 1800))

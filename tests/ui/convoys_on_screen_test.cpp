@@ -1,0 +1,261 @@
+// The convoys as a player meets them in the started demo game, through the
+// real entry and frame loop: C opens the convoys dialog on Germany's convoys
+// (<build>/screenshots/convoys.png), New and two clicks on marked ports make
+// a new convoy that the list shows, and ending the human turns brings the
+// convoy results at the end of the impulse (<build>/screenshots/convoy_results.png),
+// which Enter closes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "gui/list_box.h"
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/convoys_dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/new_turn_dialog.h"
+#include "units/convoy_manager.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int32_t kCosPortMark = 0x8000;
+
+cDialogKonwojow* CosConvoysDialog() { return dynamic_cast<cDialogKonwojow*>(TopDialog.load()); }
+
+size_t CosGermanConvoys() {
+  const cConvoyManager* m = g_Game ? g_Game->convoyManager : nullptr;
+  return m && !m->convoys.empty() ? m->convoys[0].size() : 0;
+}
+
+int CosListRows() {
+  cDialogKonwojow* d = CosConvoysDialog();
+  auto* list = d ? static_cast<CDXUTListBox*>(d->dialog.FindControlOfType(cDialogKonwojow::kList, kControlListBox))
+                 : nullptr;
+  return list ? list->GetRowCount() : -1;
+}
+
+bool CosClickControl(int id) {
+  int x = -1, y = -1;
+  {
+    cGameLockGuard lock;
+    cDialog* top = TopDialog.load();
+    CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr;
+    if (!c) return false;
+    x = top->dialog.x + c->x + c->width / 2;
+    y = top->dialog.y + c->y + c->height / 2;
+  }
+  screendriver::PushClick(x, y);
+  return true;
+}
+
+// The first hex with a convoy port mark; false when none is.
+bool CosMarkedPort(int& x, int& y) {
+  cGameLockGuard lock;
+  cMap& map = *g_Game->map;
+  for (int row = 0; row < map.GetHeight(); ++row) {
+    for (int column = 0; column < map.GetWidth(); ++column) {
+      if ((map.GetHex(column, row)->markBits & kCosPortMark) == 0) continue;
+      x = column;
+      y = row;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The map glides to the hex; once the view has settled, where the hex's
+// middle stands on the screen.
+void CosCentreOn(int x, int y, int& sx, int& sy) {
+  {
+    cGameLockGuard lock;
+    g_Game->map->CenterAtHex(x, y);
+  }
+  float lastX = -1.0f, lastY = -1.0f;
+  for (int i = 0; i < 50; ++i) {
+    sys::SleepMs(100);
+    cGameLockGuard lock;
+    const cMap& map = *g_Game->map;
+    const bool settled = map.viewX == lastX && map.viewY == lastY;
+    lastX = map.viewX;
+    lastY = map.viewY;
+    const float z = g_MapScale;
+    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
+    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
+    sx = 512 + static_cast<int>(mx * z);
+    sy = 384 + static_cast<int>(my * z);
+    if (settled && i > 2) return;
+  }
+}
+
+TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShowsTheResults) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  std::atomic<int> reached{0}, steps{0};
+  bool convoysShot = false, resultsShot = false;
+  size_t before = 0;
+  int rowsAfter = -1, selectedAfter = -2;
+  std::string stuck;
+  screendriver::Player player;
+  // Whatever step failed, no dialog stays on the stack when the window
+  // closes: Escape while one shows, C while the convoys dialog hides.
+  auto closeAll = [] {
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      bool hidden = false;
+      if (screendriver::WaitUnderGameLock([&] {
+            cDialog* top = TopDialog.load();
+            hidden = top && !top->dialog.GetVisible();
+            return ModalDialogStack.empty();
+          }, 5))
+        return;
+      if (hidden) {
+        screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
+      } else {
+        screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+      }
+    }
+  };
+  auto pressUntil = [](SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      screendriver::PushKey(key, code);
+      if (screendriver::WaitUnderGameLock(done, 20)) return true;
+    }
+    return false;
+  };
+  const int code = player.Run([&](screendriver::Player& p) {
+    struct sCloseAtEnd {
+      std::function<void()> close;
+      ~sCloseAtEnd() { close(); }
+    } closeAtEnd{closeAll};
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    screendriver::InstallFrameShots();
+
+    // C: Germany's convoys.
+    if (!pressUntil(SDLK_c, SDL_SCANCODE_C, [] { return CosConvoysDialog() != nullptr; })) {
+      stuck = "C opened no convoys dialog";
+      return;
+    }
+    {
+      cGameLockGuard lock;
+      before = CosGermanConvoys();
+      if (before == 0 || CosListRows() != static_cast<int>(before)) {
+        stuck = "the list does not show Germany's convoys";
+        return;
+      }
+    }
+    steps = 1;
+    sys::SleepMs(300);
+    convoysShot = screendriver::FrameShot("convoys.png");
+
+    // New hides the dialog and marks the ports to sail from.
+    // A click given again while the dialog hides would land on the map: each
+    // is given time to arrive on a busy machine first.
+    for (int attempt = 0; attempt < 5 && steps == 1; ++attempt) {
+      if (!CosClickControl(cDialogKonwojow::kNew)) break;
+      if (screendriver::WaitUnderGameLock([] { return g_Game->controller.orderMode == ORDER_CONVOY_SOURCE; }, 150))
+        steps = 2;
+    }
+    if (steps != 2) {
+      stuck = "New started no picking";
+      return;
+    }
+    // The departure, then the destination: each a marked port clicked on the map.
+    for (int pick = 0; pick < 2; ++pick) {
+      const int wanted = pick == 0 ? ORDER_CONVOY_DESTINATION : ORDER_NONE;
+      bool done = false;
+      for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        int x = 0, y = 0, sx = 0, sy = 0;
+        if (!CosMarkedPort(x, y)) {
+          stuck = "no marked port";
+          return;
+        }
+        CosCentreOn(x, y, sx, sy);
+        screendriver::PushClick(sx, sy);
+        done = screendriver::WaitUnderGameLock([&] { return g_Game->controller.orderMode == wanted; }, 150);
+      }
+      if (!done) {
+        stuck = pick == 0 ? "the departure was not taken" : "the destination was not taken";
+        return;
+      }
+    }
+    if (!screendriver::WaitUnderGameLock([&] {
+          cDialogKonwojow* d = CosConvoysDialog();
+          return d && d->dialog.GetVisible() && CosGermanConvoys() == before + 1;
+        }, 50)) {
+      stuck = "no new convoy in a shown dialog";
+      return;
+    }
+    {
+      cGameLockGuard lock;
+      rowsAfter = CosListRows();
+      auto* list = static_cast<CDXUTListBox*>(
+          CosConvoysDialog()->dialog.FindControlOfType(cDialogKonwojow::kList, kControlListBox));
+      selectedAfter = list ? list->SelectedRow() : -2;
+    }
+    steps = 3;
+    if (!pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+
+    // Q and its question end each human turn (the player took a second
+    // country in the settings, whose banner a click closes) until the end of
+    // the impulse shows the convoy results.
+    bool results = false;
+    for (int turn = 0; turn < 6 && !results; ++turn) {
+      bool ended = false;
+      for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
+        screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
+        sys::SleepMs(300);
+        screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        ended = screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30);
+      }
+      if (!ended) {
+        stuck = "the turn did not end";
+        return;
+      }
+      bool banner = false;
+      if (!screendriver::WaitUnderGameLock([&] {
+            cDialog* top = TopDialog.load();
+            results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
+            banner = dynamic_cast<cDialogNowejTury*>(top) != nullptr;
+            return results || banner;
+          }, 1800))
+        break;
+      for (int attempt = 0; attempt < 20 && banner; ++attempt) {
+        screendriver::PushClick(100, 100);
+        banner = !screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20);
+      }
+    }
+    if (!results) {
+      stuck = "no convoy results";
+      return;
+    }
+    steps = 4;
+    sys::SleepMs(300);
+    resultsShot = screendriver::FrameShot("convoy_results.png");
+    if (pressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
+                   [] { return dynamic_cast<cDialogWynikuKonwojow*>(TopDialog.load()) == nullptr; }))
+      steps = 5;
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  EXPECT_EQ(steps.load(), 5) << "1 the dialog, 2 New, 3 a new convoy, 4 the results, 5 closed; " << stuck;
+  EXPECT_TRUE(convoysShot);
+  EXPECT_TRUE(resultsShot);
+  EXPECT_EQ(rowsAfter, static_cast<int>(before) + 1);
+  EXPECT_EQ(selectedAfter, -1);
+}
+
+}  // namespace
