@@ -66,7 +66,7 @@ void cCountry::RecalculateUnitsVisibility() {
     for (const auto& u : g_Game->airUnits) spot(*u);
     for (cUnit* u : discoveredUnits) u->visibility = std::max<int32_t>(u->visibility, 3);
   }
-  // The sea zones' view comes with the sea graph.
+  g_Game->seaGraph.CalculateNavalVisibilityAll(id, false);
 }
 
 void cCountry::CountUnitsByType(sUnitCounts& n) const {
