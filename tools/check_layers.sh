@@ -5,19 +5,17 @@
 # CMakeLists.txt.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-order=(platform shell world units rules events ai files gui ui)
-rank() { local i; for i in "${!order[@]}"; do [[ ${order[$i]} == "$1" ]] && { echo "$i"; return; }; done; echo -1; }
-bad=0
-for dir in "${order[@]}"; do
-  [[ -d $dir ]] || continue
-  own=$(rank "$dir")
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$text")
-    t=$(rank "$target")
-    if (( t > own )); then
-      echo "src/$file:$line: $dir includes the higher $target: $text"
-      bad=1
-    fi
-  done < <(grep -rnE '^\s*#\s*include "[a-z_]+/' "$dir" || true)
-done
-exit $bad
+order="platform shell world units rules events ai files gui ui"
+{ grep -rsnE '^\s*#\s*include "[a-z_]+/' $order || true; } | awk -v order="$order" '
+  BEGIN { n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+  {
+    split($0, where, ":"); file = where[1]; line = where[2]
+    text = substr($0, length(file) + length(line) + 3)
+    split(file, parts, "/"); own = parts[1]
+    target = text; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
+    if ((target in rank) && rank[target] > rank[own]) {
+      printf "src/%s:%s: %s includes the higher %s: %s\n", file, line, own, target, text
+      bad = 1
+    }
+  }
+  END { exit bad }'

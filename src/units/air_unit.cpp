@@ -108,6 +108,23 @@ int cJednostkaLotnicza::GetOperationalRange() const {
   return static_cast<int>(RangeFactor() * static_cast<float>(Rules().Int(47, type == UNIT_STRATEGIC_BOMBER ? 3 : 1)));
 }
 
+// The fighters that reach the hex, friendly against enemy; -1 when no enemy
+// fighter does.
+float cCountry::GetAirSuperiorityRatio(int hx, int hy) const {
+  if (!g_Game) return -1.0f;
+  long long friendly = 0, enemy = 0;
+  for (const auto& u : g_Game->airUnits) {
+    if (u->type != UNIT_FIGHTER || !u->IsOnMap() || u->country <= 0) continue;
+    if (HexDistance(u->x, u->y, hx, hy) > u->GetOperationalRange()) continue;
+    if (u->country == id || IsAlliedWith(u->country))
+      friendly += u->strength;
+    else if (HasWarWithCountry(u->country))
+      enemy += u->strength;
+  }
+  if (enemy <= 0) return -1.0f;
+  return static_cast<float>(friendly) / static_cast<float>(enemy);
+}
+
 int cJednostkaLotnicza::GetRebaseRange() const {
   return static_cast<int>(RangeFactor() * static_cast<float>(Rules().Int(47, type == UNIT_STRATEGIC_BOMBER ? 4 : 2)));
 }

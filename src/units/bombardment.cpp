@@ -17,7 +17,6 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
-#include "world/occupant_queries.h"
 #include "world/relations.h"
 #include "world/report_manager.h"
 #include "world/rules_constants.h"
@@ -208,7 +207,7 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
   const int cx = hex ? hex->x : x, cy = hex ? hex->y : y;
   const int defenderId = hex ? hex->controller : GetControllerId();
   const cCountry* defender = g_Game->GetCountry(defenderId);
-  const float ratio = defender ? OccupantQueries().airSuperiorityRatio(*defender, cx, cy) : -1.0f;
+  const float ratio = defender ? defender->GetAirSuperiorityRatio(cx, cy) : -1.0f;
   const int column = BombardmentColumn(ratio, level, defender ? defender->GetTechLevel(0) : 0);
   const int die = RandomInt(1, 6);
   const int k = ar.Int(40 + die, column + 6);

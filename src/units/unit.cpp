@@ -151,7 +151,7 @@ cCity* cUnit::GetRegionCity() const {
   return g_Game ? g_Game->controller.worldGroups.NearestCity(x, y) : nullptr;
 }
 
-void cUnit::UpdateCommanderInRange() {
+void cJednostka::FindCommanderInRange() {
   if (!IsOnMap() || commander || !g_Game) return;
   const int range = Rules().Int(127, 1);
   int best = 0;
@@ -169,8 +169,6 @@ void cUnit::UpdateCommanderInRange() {
   }
   commanderInRange = result;
 }
-
-bool cUnit::ResolveInterception(cUnit* /*interceptor*/, sCombatResult* /*result*/) { return false; }
 
 void cUnit::Teleport(int column, int row) {
   cMap* map = GameMap();

@@ -4,14 +4,14 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "world/game_screens.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
-#include "units/air_unit.h"
 #include "world/city.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace alliance {
 
@@ -301,17 +301,3 @@ void cCountry::RemoveDoNotAttackCity(int x, int y) {
   }
 }
 
-float cCountry::GetAirSuperiorityRatio(int hx, int hy) const {
-  if (!g_Game) return -1.0f;
-  long long friendly = 0, enemy = 0;
-  for (const auto& u : g_Game->airUnits) {
-    if (u->type != UNIT_FIGHTER || !u->IsOnMap() || u->country <= 0) continue;
-    if (HexDistance(u->x, u->y, hx, hy) > u->GetOperationalRange()) continue;
-    if (u->country == id || IsAlliedWith(u->country))
-      friendly += u->strength;
-    else if (HasWarWithCountry(u->country))
-      enemy += u->strength;
-  }
-  if (enemy <= 0) return -1.0f;
-  return static_cast<float>(friendly) / static_cast<float>(enemy);
-}

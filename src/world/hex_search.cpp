@@ -7,7 +7,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
-#include "world/occupant_queries.h"
+#include "world/unit.h"
 
 namespace {
 
@@ -63,13 +63,12 @@ bool cMap::FindEmptyCoastalHexNear(cCountry* country, int x, int y, int seaNodeI
 
 bool cMap::FindWeakestEnemyUnitNear(cCountry* country, int x, int y, int distance, int& outX, int& outY) {
   if (!country || !g_Game) return false;
-  const sOccupantQueries& q = OccupantQueries();
   float best = std::numeric_limits<float>::max();
   bool found = false;
   SearchOutward(*this, x, y, distance, false, [&](const sHex& h) {
     if (!h.IsLand() || !h.unit || !FriendOrEnemyHolds(*country, h.controller)) return false;
-    if (!g_Game->relations.IsAtWar(q.countryOnHex(h), country->id)) return false;
-    const float strength = q.effectiveStrengthOnHex(h);
+    if (!g_Game->relations.IsAtWar(h.unit->country, country->id)) return false;
+    const float strength = h.unit->GetEffectiveStrengthPoints();
     if (strength < best) {
       best = strength;
       outX = h.x;

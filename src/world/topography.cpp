@@ -10,8 +10,8 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
-#include "world/occupant_queries.h"
 #include "world/player_controller.h"
+#include "world/unit.h"
 
 namespace {
 
@@ -155,19 +155,18 @@ const TopographyGroups& cStrategicMovesManager::GetCountryGroups(int countryId) 
 bool cStrategicMovesManager::CanReachByStrategicMove(const cUnit* unit, const cCity* target) const {
   if (!unit || !target || !g_Game || !g_Game->GetMap()) return false;
   cMap& map = *g_Game->GetMap();
-  const sOccupantQueries& q = OccupantQueries();
   int sx = -1, sy = -1;
-  q.supplySource(unit, sx, sy);
+  unit->GetSupplySource(sx, sy);
   if (!map.IsInside(sx, sy) || !map.GetHex(sx, sy)->city) return false;
   const cCity* source = map.GetHex(sx, sy)->city;
 
-  const int countryId = q.countryOf(unit);
+  const int countryId = unit->country;
   const cCountry* country = g_Game->GetCountry(countryId);
   if (!country || !map.IsInside(target->x, target->y)) return false;
   const TopographyGroups& groups =
       country->alliance != 0 ? GetCountryGroups(countryId) : g_Game->controller.worldGroups.groups;
   if (!map.GetHex(target->x, target->y)->IsControlledByCountryOrAlly(countryId)) return false;
-  if (q.isAirUnit(unit)) return true;
+  if (unit->category == UNIT_CATEGORY_AIR) return true;
   return FirstGroupWithHolds(groups, target, source);
 }
 

@@ -70,9 +70,11 @@ class cUnit {
 public:
   static constexpr size_t kNameLength = 99;
 
-  virtual ~cUnit() = default;
+  // Defined out of line so that the world library, which calls units
+  // through this class, holds its type information.
+  virtual ~cUnit();
 
-  virtual void UpdateCommanderInRange();
+  virtual void UpdateCommanderInRange() = 0;
   // True when the interceptor stops the attack.
   virtual bool ResolveInterception(cUnit* interceptor, sCombatResult* result);
   virtual void RecalculateEffectiveness() {}
@@ -146,6 +148,9 @@ public:
   ~cJednostka() override = default;
 
   void RecalculateEffectiveness() override = 0;
+  // Inline, like every virtual of this class, so that its type information
+  // lives wherever it is used and the world needs nothing of the units for it.
+  void UpdateCommanderInRange() override { FindCommanderInRange(); }
   int MarkDeploymentHexes(bool mark) override = 0;
   int ComputeMovementRange(bool quiet) override = 0;
 
@@ -188,6 +193,8 @@ public:
   virtual bool CanAirRecon(std::wstring* hint) = 0;
   virtual void MoveToReservePool() = 0;
 
+  // The best commander of the unit's own category within range of it.
+  void FindCommanderInRange();
   // Adds the delta when the level stays above 0.
   void ChangeLevel(int delta) {
     if (level + delta > 0) level += delta;

@@ -1,8 +1,10 @@
 // A small game for the geography tests: a map drawn in text, countries by
-// alliance, cities, and stand-in units that answer the occupant queries.
+// alliance, cities, and stand-in units with only the answers the geography asks.
 #pragma once
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +14,11 @@
 #include "shell/table_io.h"
 #include "test_util.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
-#include "world/occupant_queries.h"
+#include "world/unit.h"
 
 namespace geotest {
 
@@ -45,44 +48,84 @@ struct sStandIn {
   int supplyX = -1, supplyY = -1;
 };
 
+struct sStandIns;
+sStandIns& StandIns();
+
+// A unit that answers from its description; everything the geography never
+// asks does nothing.
+class cStandInUnit : public cJednostka {
+public:
+  cStandInUnit() = default;
+  explicit cStandInUnit(const sStandIn& d) : strengthPoints_(d.strength) {
+    country = d.country;
+    level = d.level;
+    SetName(d.name);
+    category = d.air ? UNIT_CATEGORY_AIR : UNIT_CATEGORY_LAND;
+    supplySourceX = d.supplyX;
+    supplySourceY = d.supplyY;
+    if (d.skill > 0) {
+      general_ = std::make_unique<cCommander>();
+      general_->skill = d.skill;
+      commander = general_.get();
+    }
+  }
+  float Strength() const { return strengthPoints_; }
+  float GetEffectiveStrengthPoints() override { return strengthPoints_; }
+  void Kill() override;
+
+  void RecalculateEffectiveness() override {}
+  int MarkDeploymentHexes(bool) override { return 0; }
+  int ComputeMovementRange(bool) override { return 0; }
+  void DrawCounter(float, float, float, int) override {}
+  void SetActionPoints(int) override {}
+  void ResetActionPoints() override {}
+  void FormatEffectivenessHint(std::wstring&) override {}
+  float GetStrengthPoints() override { return strengthPoints_; }
+  int GetStrength() override { return static_cast<int>(strengthPoints_); }
+  void AddStrength(int) override {}
+  float GetMaxStrengthPoints() override { return strengthPoints_; }
+  bool IsInMovementRange(int, int) override { return false; }
+  bool MoveAside() override { return false; }
+  void DrawCounterInRect(float, float, float, float) override {}
+  bool CanUpgrade(std::wstring*) override { return false; }
+  float GetUpgradeCost() override { return 0.0f; }
+  void Upgrade() override {}
+  bool CanLevelUp(std::wstring*) override { return false; }
+  float GetLevelUpCost() override { return 0.0f; }
+  void LevelUp() override {}
+  bool CanReinforce(std::wstring*) override { return false; }
+  bool CanMoveStrategically(std::wstring*) override { return false; }
+  bool CanAirborneAssault(std::wstring*) override { return false; }
+  bool CanSeaTransport(std::wstring*) override { return false; }
+  bool CanAmphibiousTransport(std::wstring*) override { return false; }
+  bool CanAirfight(std::wstring*) override { return false; }
+  bool CanBombard(std::wstring*) override { return false; }
+  bool CanNuclearStrike(std::wstring*) override { return false; }
+  bool CanAirRecon(std::wstring*) override { return false; }
+  void MoveToReservePool() override {}
+
+private:
+  float strengthPoints_ = 0.0f;
+  std::unique_ptr<cCommander> general_;
+};
+
 // The units standing on hexes, and what happened to them.
 struct sStandIns {
-  std::map<std::pair<int, int>, sStandIn> onHex;
+  std::map<std::pair<int, int>, cStandInUnit> onHex;
+  std::deque<cStandInUnit> loose;  // handed over by pointer, on no hex
   std::vector<std::wstring> killed;
-  float airRatio = -1.0f;
 };
 inline sStandIns& StandIns() {
   static sStandIns s;
   return s;
 }
-inline const sStandIn& On(const sHex& h) { return StandIns().onHex[{h.x, h.y}]; }
-inline const sStandIn& Of(const cUnit* u) { return *reinterpret_cast<const sStandIn*>(u); }
-inline const cUnit* AsUnit(const sStandIn& s) { return reinterpret_cast<const cUnit*>(&s); }
+inline const cStandInUnit& On(const sHex& h) { return StandIns().onHex.at({h.x, h.y}); }
+inline const cUnit* AsUnit(const sStandIn& s) { return &StandIns().loose.emplace_back(s); }
 
-// What the hexes point at: never dereferenced, only tested for null.
-alignas(64) inline char g_unitToken[64];
-
-inline sOccupantQueries StandInQueries() {
-  sOccupantQueries q{};
-  q.countryOnHex = [](const sHex& h) { return On(h).country; };
-  q.effectiveStrengthOnHex = [](const sHex& h) { return On(h).strength; };
-  q.commanderSkillOnHex = [](const sHex& h) { return On(h).skill; };
-  q.levelOnHex = [](const sHex& h) { return On(h).level; };
-  q.nameOnHex = [](const sHex& h) { return On(h).name; };
-  q.killOnHex = [](sHex& h) {
-    StandIns().killed.push_back(On(h).name);
-    StandIns().onHex.erase({h.x, h.y});
-    h.unit = nullptr;
-  };
-  q.changeLevelOnHex = [](sHex& h, int delta) { StandIns().onHex[{h.x, h.y}].level += delta; };
-  q.countryOf = [](const cUnit* u) { return Of(u).country; };
-  q.isAirUnit = [](const cUnit* u) { return Of(u).air; };
-  q.supplySource = [](const cUnit* u, int& x, int& y) {
-    x = Of(u).supplyX;
-    y = Of(u).supplyY;
-  };
-  q.airSuperiorityRatio = [](const cCountry&, int, int) { return StandIns().airRatio; };
-  return q;
+// A killed unit leaves its hex; its record stays for the test to read.
+inline void cStandInUnit::Kill() {
+  StandIns().killed.push_back(GetName());
+  if (g_Game && g_Game->map && g_Game->map->IsInside(x, y)) g_Game->map->GetHex(x, y)->unit = nullptr;
 }
 
 // Rows of the map: '~' water, '.' land held by nobody, '1'..'9' land held
@@ -124,10 +167,8 @@ public:
     game_->relations.Reset(id);
     game_->rules = RulesWith("", "");
     StandIns() = sStandIns{};
-    SetOccupantQueries(StandInQueries());
   }
   ~GeoGame() {
-    ResetOccupantQueries();
     StandIns() = sStandIns{};
     delete game_;
     g_Game = old_;
@@ -166,9 +207,13 @@ public:
     game_->relations.SetWar(a, b, true);
     game_->relations.SetWar(b, a, true);
   }
-  void PutUnit(int x, int y, sStandIn unit) {
-    StandIns().onHex[{x, y}] = std::move(unit);
-    hex(x, y).unit = reinterpret_cast<cJednostka*>(g_unitToken);
+  void PutUnit(int x, int y, const sStandIn& unit) {
+    auto& onHex = StandIns().onHex;
+    onHex.erase({x, y});
+    cStandInUnit& placed = onHex.try_emplace({x, y}, unit).first->second;
+    placed.x = x;
+    placed.y = y;
+    hex(x, y).unit = &placed;
   }
 
 private:

@@ -70,9 +70,9 @@ TEST(HexSearch, OutwardSearchesFindWhatTheUnrememberedWalkFound) {
       wantX = wantY = -1;
       WalkWithoutVisitedSet(g.map(), sx, sy, dist, [&](const sHex& h) {
         if (!h.IsLand() || !h.unit || !FriendOrEnemy(game, country, h.controller)) return false;
-        const sStandIn& u = On(h);
-        if (game.relations.IsAtWar(u.country, country) && u.strength < best) {
-          best = u.strength;
+        const cStandInUnit& u = On(h);
+        if (game.relations.IsAtWar(u.country, country) && u.Strength() < best) {
+          best = u.Strength();
           wantX = h.x;
           wantY = h.y;
         }

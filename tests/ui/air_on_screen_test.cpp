@@ -32,25 +32,6 @@ namespace {
 
 constexpr int kAirGermany = 1, kAirPoland = 5;
 
-
-// The map scrolled to the hex, and the hex clicked once the view is there.
-void AirCenterAndClick(int x, int y) {
-  {
-    cGameLockGuard lock;
-    g_Game->map->CenterAtHex(x, y);
-  }
-  screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    sx = 512 + static_cast<int>((83.0f * static_cast<float>(x) + 80.0f - map.viewX) * z);
-    sy = 384 + static_cast<int>((98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY) * z);
-  }
-  screendriver::PushClick(sx, sy);
-}
-
 cJednostkaLotnicza* AirUnitOf(int country, int type) {
   for (const auto& u : g_Game->airUnits)
     if (u->country == country && u->type == type && u->IsOnMap() && u->actionPoints > 0) return u.get();
@@ -96,7 +77,7 @@ std::pair<int, int> AirPrepareOrder(const sAirOrder& order, const std::function<
   // A busy machine may drop a click given before the screen was ready.
   bool selected = false;
   for (int attempt = 0; attempt < 4 && !selected; ++attempt) {
-    AirCenterAndClick(ux, uy);
+    screendriver::CenterAndClickHex(ux, uy);
     selected = screendriver::WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 50);
   }
   if (!selected) return {-1, -1};
@@ -129,7 +110,7 @@ bool AirOrderClick(const sAirOrder& order, int x, int y, F done) {
       if (g_Game->controller.selectedUnit != order.unit) g_Game->controller.SelectHex(order.unit->x, order.unit->y);
       if (AirArm(order) <= 0) return false;
     }
-    AirCenterAndClick(x, y);
+    screendriver::CenterAndClickHex(x, y);
     if (screendriver::WaitUnderGameLock([&] { return done() || g_Game->controller.orderMode != order.mode; }, 50) &&
         screendriver::WaitUnderGameLock(done, 20))
       return true;

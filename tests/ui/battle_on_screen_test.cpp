@@ -33,24 +33,6 @@ namespace {
 
 constexpr int kBattleGermany = 1, kBattlePoland = 5;
 
-// The frame render of the game, and a screenshot taken from it on request,
-// before the frame is presented.
-
-// Screen pixel of a hex's middle at the map's current view.
-std::pair<int, int> BattleHexOnScreen(int x, int y) {
-  cGameLockGuard lock;
-  const cMap& map = *g_Game->map;
-  const float z = g_MapScale;
-  const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
-  const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
-  return {512 + static_cast<int>(mx * z), 384 + static_cast<int>(my * z)};
-}
-
-void BattleClickHex(int x, int y) {
-  const auto [sx, sy] = BattleHexOnScreen(x, y);
-  screendriver::PushClick(sx, sy);
-}
-
 cJednostkaLadowa* BattleUnitAt(int x, int y) {
   const sHex* h = g_Game->map->IsInside(x, y) ? g_Game->map->GetHex(x, y) : nullptr;
   return h ? dynamic_cast<cJednostkaLadowa*>(h->unit) : nullptr;
@@ -140,7 +122,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
       // again when nothing came of it.
       auto clickUntil = [](int x, int y, const std::function<bool()>& done) {
         for (int attempt = 0; attempt < 3; ++attempt) {
-          BattleClickHex(x, y);
+          screendriver::ClickHex(x, y);
           if (screendriver::WaitUnderGameLock(done, 50)) return true;
         }
         return false;
@@ -187,14 +169,14 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     };
     if (!p.Until(L"Player action: new assault plan created", [&] {
           if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
-            BattleClickHex(f.ax, f.ay);
+            screendriver::ClickHex(f.ax, f.ay);
             screendriver::WaitUnderGameLock(attackerSelected, 50);
           }
-          BattleClickHex(f.dx, f.dy);
+          screendriver::ClickHex(f.dx, f.dy);
         }))
       return;
     ++steps;  // 3
-    if (!p.Until(L"Player action: Unit added to assault plan", [&] { BattleClickHex(bx, by); })) return;
+    if (!p.Until(L"Player action: Unit added to assault plan", [&] { screendriver::ClickHex(bx, by); })) return;
     ++steps;  // 4
     // The panel's toggle on the information bar shows it.
     screendriver::PushClick(432, 728);
@@ -206,7 +188,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     }
     attackPanelShot = screendriver::FrameShot("attack_panel.png");
 
-    if (!p.Until(L"===BATTLE END===", [&] { BattleClickHex(f.dx, f.dy); })) return;
+    if (!p.Until(L"===BATTLE END===", [&] { screendriver::ClickHex(f.dx, f.dy); })) return;
     ++steps;  // 5
     screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
     resultShot = screendriver::FrameShot("combat_result.png");

@@ -50,25 +50,6 @@ bool DiploHexOf(int country, int& x, int& y) {
   return false;
 }
 
-// The view centred on the hex; the click on it once the view is there.
-void DiploCenterAndClick(int x, int y) {
-  {
-    cGameLockGuard lock;
-    g_Game->map->CenterAtHex(x, y);
-  }
-  screendriver::WaitUnderGameLock(
-      [] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    sx = 512 + static_cast<int>((83.0f * static_cast<float>(x) + 80.0f - map.viewX) * z);
-    sy = 384 + static_cast<int>((98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY) * z);
-  }
-  screendriver::PushClick(sx, sy);
-}
-
 bool DiploSelected(int country) {
   const sHex* hex = g_Game->controller.selectedHex;
   return hex && hex->controller == country;
@@ -96,7 +77,7 @@ TEST(DiplomacyOnScreen, TheToggleShowsThePanelWarIsDeclaredWithYesAndTheElection
 
     int sx = 0, sy = 0;
     if (!DiploHexOf(kDiploSweden, sx, sy)) return;
-    if (!DiploGiveUntil([&] { DiploCenterAndClick(sx, sy); }, [] { return DiploSelected(kDiploSweden); })) return;
+    if (!DiploGiveUntil([&] { screendriver::CenterAndClickHex(sx, sy); }, [] { return DiploSelected(kDiploSweden); })) return;
     ++steps;  // 1: a Swedish hex selected
     if (!DiploGiveUntil([] { screendriver::PushClick(kToggleX, kToggleY); },
                         [] {
@@ -144,7 +125,7 @@ TEST(DiplomacyOnScreen, TheToggleShowsThePanelWarIsDeclaredWithYesAndTheElection
                         [] { return g_DiplomacyPanel->hidden; }))
       return;
     if (!DiploHexOf(kDiploRomania, sx, sy)) return;
-    if (!DiploGiveUntil([&] { DiploCenterAndClick(sx, sy); }, [] { return DiploSelected(kDiploRomania); })) return;
+    if (!DiploGiveUntil([&] { screendriver::CenterAndClickHex(sx, sy); }, [] { return DiploSelected(kDiploRomania); })) return;
     if (!DiploGiveUntil([] { screendriver::PushClick(kToggleX, kToggleY); },
                         [] { return !g_DiplomacyPanel->hidden; }))
       return;

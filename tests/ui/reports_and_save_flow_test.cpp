@@ -35,21 +35,6 @@ namespace {
 
 constexpr int kFlowGermany = 1, kFlowPoland = 5;
 
-
-void FlowClickHex(int x, int y) {
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
-    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
-    sx = 512 + static_cast<int>(mx * z);
-    sy = 384 + static_cast<int>(my * z);
-  }
-  screendriver::PushClick(sx, sy);
-}
-
 // The middle of a control of the top dialog; (-1, -1) when it has none.
 std::pair<int, int> FlowControlMiddle(int id) {
   cGameLockGuard lock;
@@ -120,13 +105,13 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     };
     if (!p.Until(L"Player action: new assault plan created", [&] {
           if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
-            FlowClickHex(ax, ay);
+            screendriver::ClickHex(ax, ay);
             screendriver::WaitUnderGameLock(attackerSelected, 50);
           }
-          FlowClickHex(dx, dy);
+          screendriver::ClickHex(dx, dy);
         }))
       return;
-    if (!p.Until(L"===REPORTS ADDED===", [&] { FlowClickHex(dx, dy); })) return;
+    if (!p.Until(L"===REPORTS ADDED===", [&] { screendriver::ClickHex(dx, dy); })) return;
     ++steps;  // 1: the battle was fought
     screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50);
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
@@ -24,6 +25,8 @@
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
+#include "world/game.h"
+#include "world/map.h"
 
 namespace screendriver {
 
@@ -97,6 +100,31 @@ bool WaitUnderGameLock(F ready, int tenths = 300) {
     sys::SleepMs(100);
   }
   return false;
+}
+
+// The window pixel of a hex's middle at the map's view now (1024 x 768).
+inline std::pair<int, int> HexOnScreen(int x, int y) {
+  cGameLockGuard lock;
+  const cMap& map = *g_Game->map;
+  const float z = g_MapScale;
+  const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
+  const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
+  return {512 + static_cast<int>(mx * z), 384 + static_cast<int>(my * z)};
+}
+
+inline void ClickHex(int x, int y) {
+  const auto [sx, sy] = HexOnScreen(x, y);
+  PushClick(sx, sy);
+}
+
+// The view centred on the hex, and the hex clicked once the view is there.
+inline void CenterAndClickHex(int x, int y) {
+  {
+    cGameLockGuard lock;
+    g_Game->map->CenterAtHex(x, y);
+  }
+  WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+  ClickHex(x, y);
 }
 
 // Screenshots of the game's own frame, taken on request just before it is

@@ -121,25 +121,6 @@ private:
   std::vector<cFleet*> fleets_;
 };
 
-// The map scrolled to the hex, and the hex clicked once the view is there.
-void ShipsCenterAndClick(int x, int y) {
-  {
-    cGameLockGuard lock;
-    g_Game->map->CenterAtHex(x, y);
-  }
-  screendriver::WaitUnderGameLock(
-      [] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    sx = 512 + static_cast<int>((83.0f * static_cast<float>(x) + 80.0f - map.viewX) * z);
-    sy = 384 + static_cast<int>((98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY) * z);
-  }
-  screendriver::PushClick(sx, sy);
-}
-
 cJednostkaMorska* ShipNamed(const std::wstring& name) {
   for (const auto& s : g_Game->navalUnits)
     if (s->name == name) return s.get();
@@ -182,7 +163,7 @@ bool ShipsOrderClick(const sShipOrder& order, int x, int y, F done) {
       cGameLockGuard lock;
       if (ShipsArm(order) <= 0) return false;
     }
-    ShipsCenterAndClick(x, y);
+    screendriver::CenterAndClickHex(x, y);
     if (screendriver::WaitUnderGameLock([&] { return done() || g_Game->controller.orderMode != order.mode; }, 50) &&
         screendriver::WaitUnderGameLock(done, 20))
       return true;

@@ -33,7 +33,6 @@ namespace {
 
 const wchar_t* const kUdfReserveName = L"15th Infantry Division";
 
-
 cDialogJednostek* UdfDialog() { return dynamic_cast<cDialogJednostek*>(TopDialog.load()); }
 
 template <class T>
@@ -61,20 +60,6 @@ bool UdfClickControl(int id) {
   }
   screendriver::PushClick(x, y);
   return true;
-}
-
-void UdfClickHex(int x, int y) {
-  int sx = 0, sy = 0;
-  {
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const float z = g_MapScale;
-    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
-    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
-    sx = 512 + static_cast<int>(mx * z);
-    sy = 384 + static_cast<int>(my * z);
-  }
-  screendriver::PushClick(sx, sy);
 }
 
 TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) {
@@ -198,7 +183,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
       }
       if (deployedX < 0) return;
       screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
-      UdfClickHex(deployedX, deployedY);
+      screendriver::ClickHex(deployedX, deployedY);
       if (screendriver::WaitUnderGameLock([&] {
             const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
             return h->unit && h->unit->name == kUdfReserveName;

@@ -6,9 +6,7 @@
 #include "shell/log_capture.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
-#include "world/commander.h"
 #include "world/map.h"
-#include "world/occupant_queries.h"
 
 namespace {
 
@@ -83,38 +81,6 @@ TEST(HexSides, LandOfFriendOrEnemyAndAirTargets) {
   occupied.unit = nullptr;
 }
 
-TEST(OccupantQueries, AnsweredByTheUnitOnTheHex) {
-  Sides s;
-  cCommander general;
-  general.skill = 3;
-  cJednostkaLadowa unit;
-  unit.country = 3;
-  unit.level = 2;
-  unit.commander = &general;
-  unit.SetName(L"1st Army");
-  unit.supplySourceX = 2;
-  unit.supplySourceY = 0;
-  sHex& hex = s.tg.hex(1, 1);
-  hex.unit = &unit;
-  const sOccupantQueries& q = OccupantQueries();
-  EXPECT_EQ(q.countryOnHex(hex), 3);
-  EXPECT_EQ(q.levelOnHex(hex), 2);
-  EXPECT_EQ(q.commanderSkillOnHex(hex), 3);
-  EXPECT_EQ(q.nameOnHex(hex), L"1st Army");
-  EXPECT_EQ(q.countryOf(&unit), 3);
-  EXPECT_FALSE(q.isAirUnit(&unit));
-  int x = 0, y = 0;
-  q.supplySource(&unit, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(2, 0));
-  q.changeLevelOnHex(hex, 1);
-  EXPECT_EQ(unit.level, 3);
-  hex.unit = nullptr;
-  EXPECT_EQ(q.countryOnHex(hex), 0);
-  EXPECT_EQ(q.commanderSkillOnHex(hex), 0);
-}
-
-// Each type lands in its table entry and in its type-order entry; a type
-// outside the sixteen adds to none.
 TEST(UnitCounts, EveryTypeHasATableEntryAndATypeEntry) {
   TestGame tg{{{1}, {2}}, {"..."}};
   cGame& game = tg.game();

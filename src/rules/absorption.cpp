@@ -3,14 +3,14 @@
 // they are occupied or a friendly Mulberry harbour keeps them.
 #include <vector>
 
-#include "world/rules_constants.h"
 #include "shell/console_log.h"
-#include "units/land_unit.h"
 #include "shell/game_lock.h"
+#include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/rules_constants.h"
 
 namespace {
 
