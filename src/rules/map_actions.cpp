@@ -459,10 +459,20 @@ int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*si
                prevHex ? prevHex->y : -1,
                c.country ? c.country->id : 0,
                nullptr};
+  // An order of the fleets dialog, which hid itself for it.
+  const int modeBefore = c.orderMode;
+  const bool fleetsOrder = screens.TopDialogId() == 550 &&
+                           (modeBefore == ORDER_AIR_BOMBARDMENT || modeBefore == ORDER_RECON ||
+                            modeBefore == ORDER_FLEET_MOVE || modeBefore == ORDER_INVASION ||
+                            modeBefore == ORDER_SHORE_BOMBARDMENT);
   c.SelectHex(column, row);
   click.shipPick = screens.SingleShipPick();
 
-  if (click.ModeOrders() || click.AssaultPlanning() || click.NewAssaultPlan() || click.UnitClick()) return 0;
-  click.OtherOrders();
+  if (!(click.ModeOrders() || click.AssaultPlanning() || click.NewAssaultPlan() || click.UnitClick()))
+    click.OtherOrders();
+  // A click that ended such an order without calling the dialog back (off
+  // the marks, or on a unit) still brings it back: hidden, it would keep
+  // the map from ever opening it again.
+  if (fleetsOrder && c.orderMode != modeBefore && screens.TopDialogId() == 550) screens.ReactivateTopDialog();
   return 0;
 }

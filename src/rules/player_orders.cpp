@@ -97,10 +97,19 @@ void cPlayerController::SelectHex(int column, int row) {
     selectedUnit = hex->unit;
     screens.RefreshUnitPanel();
   }
-  if (orderMode == ORDER_AIR_BOMBARDMENT || !hex->IsLand() || screens.IsDialogOpen()) return;
-  const int portId = g_Game->seaGraph.FindNodeAtMainHex(column, row);
-  const sWezelGrafuMorz* port = g_Game->seaGraph.GetNode(portId);
-  if (port && !port->isSeaZone && port->CountOwnShips() > 0) screens.OpenFleetsDialog(portId);
+  if (orderMode == ORDER_AIR_BOMBARDMENT || screens.IsDialogOpen()) return;
+  // A port's fleets open from its city; any node's from the water hex where
+  // its own ships are drawn.
+  int nodeId = 0;
+  if (hex->IsLand()) {
+    nodeId = g_Game->seaGraph.FindNodeAtMainHex(column, row);
+    const sWezelGrafuMorz* port = g_Game->seaGraph.GetNode(nodeId);
+    if (!port || port->isSeaZone) nodeId = 0;
+  } else if (const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(hex->markerSeaNode)) {
+    if (node->ownMarkerX == column && node->ownMarkerY == row) nodeId = node->id;
+  }
+  const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(nodeId);
+  if (node && node->CountOwnShips() > 0) screens.OpenFleetsDialog(nodeId);
 }
 
 void cPlayerController::ClearSelection() {

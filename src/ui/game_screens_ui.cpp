@@ -21,6 +21,7 @@
 #include "ui/developer_dialog.h"
 #include "ui/device_resources.h"
 #include "ui/dialog_stack.h"
+#include "ui/fleets_dialog.h"
 #include "ui/game_dialog.h"
 #include "ui/game_frame.h"
 #include "ui/generic_dialogs.h"
@@ -64,6 +65,9 @@ void ControllerMapOrders(sMapOrders& out) {
     for (int i = 0; i < 6; ++i) out.assaultAttackers[i] = plan->attackers[i];
   }
 }
+
+// The fleets dialog when it is the top dialog.
+cDialogFlot* TopFleetsDialog() { return dynamic_cast<cDialogFlot*>(TopDialog.load()); }
 
 // The worker calls the refreshes at the hand-back while the frame render
 // draws the same controls, so each change takes the game lock for itself.
@@ -247,8 +251,32 @@ public:
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),
                              text::WideToUtf8(message).c_str(), nullptr);
   }
-  // No dialog of the screens lists fleets yet.
-  void FleetDestroyed(cFleet*) override {}
+  void OpenFleetsDialog(int seaNodeId) override {
+    cGameLockGuard lock;
+    if (cDialogFlot* d = cDialogFlot::Create(seaNodeId)) PushDialog(d, 0);
+  }
+  // Any ship picked in the fleets dialog on top acts: the first one of them
+  // (a bombardment or reconnaissance may use several).
+  cJednostkaMorska* SingleShipPick() override {
+    cDialogFlot* d = TopFleetsDialog();
+    return d && !d->selectedShips.empty() ? d->GetSelectedUnit(0) : nullptr;
+  }
+  std::vector<cFleet*> SelectedFleets() override {
+    cDialogFlot* d = TopFleetsDialog();
+    return d ? d->selectedFleets : std::vector<cFleet*>{};
+  }
+  // Every fleets dialog on the stack lets go, not only one on top: a child
+  // dialog may stand above it while a ship goes down.
+  void FleetDestroyed(cFleet* fleet) override {
+    cGameLockGuard lock;
+    for (cDialog* d : ModalDialogStack)
+      if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->RemoveSelectedFleet(fleet);
+  }
+  void ShipDestroyed(cJednostkaMorska* ship) override {
+    cGameLockGuard lock;
+    for (cDialog* d : ModalDialogStack)
+      if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->RemoveSelectedShip(ship);
+  }
 
   bool ShiftHeld() override { return sys::IsKeyDown(VK_SHIFT); }
   bool ControlUnderCursor() override { return g_Cursor.control != nullptr; }

@@ -19,6 +19,7 @@
 bool g_DialogAnswer = false;
 std::wstring g_DialogEnteredText;
 std::vector<cJednostkaLadowa*> g_DialogPickedUnits;
+std::vector<cFleet*> g_DialogPickedFleets;
 
 namespace {
 
@@ -226,21 +227,32 @@ cDialogPobraniaListy::cDialogPobraniaListy(const wchar_t* title, const wchar_t* 
   dialog.AddButtonFromLayout(kListCancel, Text("get_list_dialog_cancel"), Text("get_list_dialog_cancel_hint"));
 }
 
-void cDialogPobraniaListy::AddUnitRow(const wchar_t* texts, cJednostkaLadowa* unit) {
-  auto* list = static_cast<CDXUTListBox*>(dialog.FindControlOfType(kList, kControlListBox));
-  if (!list) return;
-  if (SUCCEEDED(list->AppendRow(texts, static_cast<int>(rowUnits_.size())))) rowUnits_.push_back(unit);
+CDXUTListBox* cDialogPobraniaListy::List() {
+  return static_cast<CDXUTListBox*>(dialog.FindControlOfType(kList, kControlListBox));
 }
+
+void cDialogPobraniaListy::AddRow(const wchar_t* texts, const sPickRow& row) {
+  CDXUTListBox* list = List();
+  if (!list) return;
+  if (SUCCEEDED(list->AppendRow(texts, static_cast<int>(rows_.size())))) rows_.push_back(row);
+}
+
+void cDialogPobraniaListy::AddUnitRow(const wchar_t* texts, cJednostkaLadowa* unit) { AddRow(texts, {unit, nullptr}); }
+
+void cDialogPobraniaListy::AddFleetRow(const wchar_t* texts, cFleet* fleet) { AddRow(texts, {nullptr, fleet}); }
 
 void cDialogPobraniaListy::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
   if (controlId != kListOk && controlId != kListCancel) return;
   g_DialogPickedUnits.clear();
-  auto* list = static_cast<CDXUTListBox*>(dialog.FindControlOfType(kList, kControlListBox));
+  g_DialogPickedFleets.clear();
+  CDXUTListBox* list = List();
   if (controlId == kListOk && list) {
     auto pick = [&](int row) {
       const sListBoxItem* item = list->RowAt(row);
-      if (item && item->data >= 0 && item->data < static_cast<int>(rowUnits_.size()))
-        g_DialogPickedUnits.push_back(rowUnits_[static_cast<size_t>(item->data)]);
+      if (!item || item->data < 0 || item->data >= static_cast<int>(rows_.size())) return;
+      const sPickRow& picked = rows_[static_cast<size_t>(item->data)];
+      if (picked.unit) g_DialogPickedUnits.push_back(picked.unit);
+      if (picked.fleet) g_DialogPickedFleets.push_back(picked.fleet);
     };
     if (list->style & CDXUTListBox::kStyleMultiSelection) {
       for (int row = list->SelectedRow(-1); row >= 0; row = list->SelectedRow(row)) pick(row);

@@ -11,6 +11,9 @@
 #include "shell/gui_layout.h"
 #include "ui/game_dialog.h"
 
+class CDXUTListBox;
+
+class cFleet;
 class cJednostkaLadowa;
 
 // True when the last question was answered yes.
@@ -19,6 +22,8 @@ extern bool g_DialogAnswer;
 extern std::wstring g_DialogEnteredText;
 // The units picked in the last pick list, in row order.
 extern std::vector<cJednostkaLadowa*> g_DialogPickedUnits;
+// The fleets picked in the last pick list, in row order.
+extern std::vector<cFleet*> g_DialogPickedFleets;
 constexpr size_t kMaxEnteredText = 99;
 
 // An information box: title, a word-wrapped body and OK. Its frame comes
@@ -66,8 +71,8 @@ public:
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 };
 
-// Units to pick from list 726, which the caller fills through AddUnitRow
-// (and may switch to multiple selection).
+// Units or fleets to pick from list 726, which the caller fills through
+// AddUnitRow or AddFleetRow (and may switch to multiple selection).
 class cDialogPobraniaListy : public cDialog {
 public:
   cDialogPobraniaListy(const wchar_t* title, const wchar_t* prompt);
@@ -75,10 +80,19 @@ public:
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   // A row of `texts` standing for `unit`.
   void AddUnitRow(const wchar_t* texts, cJednostkaLadowa* unit);
+  // A row of `texts` standing for `fleet`.
+  void AddFleetRow(const wchar_t* texts, cFleet* fleet);
+  // The list itself, or null.
+  CDXUTListBox* List();
 
 private:
+  struct sPickRow {
+    cJednostkaLadowa* unit;
+    cFleet* fleet;
+  };
+  void AddRow(const wchar_t* texts, const sPickRow& row);
   // List rows carry an index into this vector.
-  std::vector<cJednostkaLadowa*> rowUnits_;
+  std::vector<sPickRow> rows_;
 };
 
 // Enter clicks the first button, Esc the second, as a program's event that

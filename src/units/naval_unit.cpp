@@ -169,10 +169,16 @@ void cJednostkaMorska::AssignToSeaNode(int seaNodeId) {
   PlaceIntoFleet(seaNodeId, false);
 }
 
+int cJednostkaMorska::MarkUnloadHexes(bool) {
+  WarnOnce(L"unloading a ship's cargo is not available yet; no hex is offered");
+  return 0;
+}
+
 void cJednostkaMorska::Destroy(bool killCarriedUnit) {
   if (!g_Game) return;
   cGameLockGuard lock(__FILE__, __LINE__);
   LogLine(text::Format(TextBase().GetText("killing_%s_naval_unit"), name));
+  GameScreens().ShipDestroyed(this);
 
   if (g_Game->GetGameState() == kStateSeaBattleScreen && x >= 0 && y >= 0) {
     GameScreens().SeaBattleCell(x, y);

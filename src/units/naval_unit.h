@@ -53,6 +53,11 @@ public:
   // the country's aircraft technology reaches.
   void ReconHex(int column, int row);
 
+  // Counts, and with `mark` marks (0x40, value -1), the hexes the carried
+  // land unit may be put ashore on. It comes with unloading and sea
+  // invasions; until then it counts none.
+  int MarkUnloadHexes(bool mark);
+
   // The player's and the computer's placing of a ship of the reserve pool:
   // it joins the last own fleet at the node that has not moved, or a new one.
   void DeployAtSeaNode(int seaNodeId);

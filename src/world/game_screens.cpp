@@ -98,8 +98,9 @@ void cGameScreens::OpenFleetsDialog(int seaNodeId) {
 cJednostkaMorska* cGameScreens::SingleShipPick() { return nullptr; }
 std::vector<cFleet*> cGameScreens::SelectedFleets() { return {}; }
 cUnit* cGameScreens::UnitToDeploy() { return nullptr; }
-// No dialog lists the fleet.
+// No dialog lists the fleet or the ship.
 void cGameScreens::FleetDestroyed(cFleet*) {}
+void cGameScreens::ShipDestroyed(cJednostkaMorska*) {}
 void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 
 bool cGameScreens::ShiftHeld() { return false; }

@@ -114,6 +114,8 @@ public:
   virtual cUnit* UnitToDeploy();
   // A fleet is being destroyed: a dialog that lists it lets go first.
   virtual void FleetDestroyed(cFleet* fleet);
+  // A ship is being destroyed: a dialog that lists it lets go first.
+  virtual void ShipDestroyed(cJednostkaMorska* ship);
   // The sea-battle screen's cell that a shot hits.
   virtual void SeaBattleCell(int column, int row);
 

@@ -108,6 +108,33 @@ TEST_F(SelectionTest, APortWithOwnShipsOpensTheFleetsDialogUnlessBombardingOrADi
   }
 }
 
+TEST_F(SelectionTest, TheWaterHexWhereANodesOwnShipsAreDrawnOpensItsFleetsDialog) {
+  // The port's own ships are drawn at (1, 1), the zone's at (0, 0).
+  auto& nodes = game_.game().seaGraph.nodes;
+  nodes[2].ownMarkerX = 1;
+  nodes[2].ownMarkerY = 1;
+  nodes[0].mainHexX = nodes[0].ownMarkerX = 0;
+  nodes[0].mainHexY = nodes[0].ownMarkerY = 0;
+  game_.hex(1, 1).markerSeaNode = 3;
+  game_.hex(0, 0).markerSeaNode = 1;
+  struct Case {
+    int x, y, node, ships, mode;
+    bool opens;
+  };
+  const Case cases[] = {{1, 1, 3, 1, ORDER_NONE, true},  {0, 0, 1, 2, ORDER_NONE, true},
+                        {1, 0, 1, 2, ORDER_NONE, false},  // water of the zone, not where its ships are
+                        {0, 0, 1, 0, ORDER_NONE, false},  {0, 0, 1, 2, ORDER_AIR_BOMBARDMENT, false}};
+  for (const Case& k : cases) {
+    for (auto& n : nodes) n.ownShips[1] = 0;
+    nodes[static_cast<size_t>(k.node - 1)].ownShips[1] = k.ships;
+    c().orderMode = k.mode;
+    screens_.fleetsDialogs.clear();
+    c().SelectHex(k.x, k.y);
+    EXPECT_EQ(screens_.fleetsDialogs, k.opens ? std::vector<int>{k.node} : std::vector<int>{})
+        << "(" << k.x << ", " << k.y << ") " << k.ships << " ships, mode " << k.mode;
+  }
+}
+
 TEST_F(SelectionTest, ShowActionsIsOffForAllianceMembersOnlyWhenAlliesActionsAreHidden) {
   const bool saved = g_Settings.showAlliesActions;
   game_.country(2).alliance = 0;  // neutral

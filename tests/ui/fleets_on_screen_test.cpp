@@ -1,0 +1,171 @@
+// The fleets dialog in the started demo game, driven through the real entry
+// and frame loop: a click on the German port of the High Seas Fleet opens it
+// (written to <build>/screenshots/fleets_dialog.png), and by clicks on its
+// buttons a ship is split off into a new fleet, the new fleet is renamed by
+// typing, and it is sent to sea, after which the dialog comes back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <utility>
+
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "ui/fleets_dialog.h"
+#include "ui/game_dialog.h"
+#include "units/fleet.h"
+#include "units/naval_unit.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+// The fleets dialog on top, shown; null otherwise.
+cDialogFlot* FleetsScreenShownDialog() {
+  auto* d = dynamic_cast<cDialogFlot*>(TopDialog.load());
+  return d && d->dialog.GetVisible() ? d : nullptr;
+}
+
+// Clicks the middle of a control of the top dialog until `done` (read under
+// the game lock) holds; a click a busy frame lost is given again.
+template <typename F>
+bool FleetsScreenClickControl(int id, F done) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cDialog* top = TopDialog.load();
+      if (CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr) {
+        x = top->dialog.x + c->x + c->width / 2;
+        y = top->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x < 0) return false;
+    screendriver::PushClick(x, y);
+    if (screendriver::WaitUnderGameLock(done, 50)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The dialog comes back at once after a map order.
+  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanReconAfter=0\r\n");
+
+  std::atomic<int> reached{0}, steps{0};
+  bool shot = false, renamed = false, back = false;
+  size_t shipsLeft = 0;
+  std::wstring movedName;
+  int from = 0;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    screendriver::InstallFrameShots();
+    cFleet* home = nullptr;
+    int portX = -1, portY = -1;
+    size_t fleetsBefore = 0;
+    {
+      cGameLockGuard lock;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") home = f.get();
+      const sWezelGrafuMorz* port = home ? g_Game->seaGraph.GetNode(home->seaNode) : nullptr;
+      if (!port || port->isSeaZone || home->ships.size() < 2) return;
+      // What the viewer sees of its own ships is counted for the port.
+      if (port->CountOwnShips() < 1) g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
+      if (port->CountOwnShips() < 1) return;
+      portX = port->mainHexX;
+      portY = port->mainHexY;
+      from = port->id;
+      fleetsBefore = g_Game->fleets.size();
+    }
+    ++steps;  // 1: the German port with its fleet
+
+    for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(FleetsScreenShownDialog, 30); ++attempt)
+      screendriver::CenterAndClickHex(portX, portY);
+    cDialogFlot* d = nullptr;
+    {
+      cGameLockGuard lock;
+      d = FleetsScreenShownDialog();
+      if (!d || d->seaNodeId != from || d->selectedFleets.empty() || d->selectedFleets.front() != home) return;
+    }
+    shot = screendriver::FrameShot("fleets_dialog.png");
+    ++steps;  // 2: opened by the click
+
+    // The first ship, selected by the dialog, forms a fleet of its own.
+    cFleet* split = nullptr;
+    if (!FleetsScreenClickControl(566, [&] { return g_Game->fleets.size() == fleetsBefore + 1; })) return;
+    {
+      cGameLockGuard lock;
+      split = d->selectedFleets.size() == 1 ? d->selectedFleets.front() : nullptr;
+      if (!split || split == home || split->ships.size() != 1) return;
+      shipsLeft = home->ships.size();
+    }
+    ++steps;  // 3: split
+
+    const std::wstring oldName = split->name;
+    if (!FleetsScreenClickControl(556, [] { return TopDialog.load() && TopDialog.load()->id == 694; })) return;
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, " Baltic", sizeof typed.text.text);
+    SDL_PushEvent(&typed);
+    sys::SleepMs(300);
+    if (!FleetsScreenClickControl(699, [] { return FleetsScreenShownDialog() != nullptr; })) return;
+    {
+      cGameLockGuard lock;
+      renamed = split->name != oldName && split->name.find(L"Baltic") != std::wstring::npos;
+      movedName = split->name;
+    }
+    ++steps;  // 4: renamed
+
+    // Sent to sea: the dialog hides for the pick, then comes back.
+    if (!FleetsScreenClickControl(
+            557, [] { return g_Game->controller.orderMode == ORDER_FLEET_MOVE && !FleetsScreenShownDialog(); }))
+      return;
+    std::pair<int, int> target{-1, -1};
+    {
+      cGameLockGuard lock;
+      for (const sHex& h : g_Game->map->hexes) {
+        if (!(h.markBits & kMarkReachableNode)) continue;
+        if (target.first < 0 || HexDistance(portX, portY, h.x, h.y) < HexDistance(portX, portY, target.first, target.second))
+          target = {h.x, h.y};
+      }
+    }
+    if (target.first < 0) return;
+    ++steps;  // 5: the destinations marked
+    screendriver::CenterAndClickHex(target.first, target.second);
+    if (!screendriver::WaitUnderGameLock([&] { return split->moved && FleetsScreenShownDialog() != nullptr; }, 100))
+      return;
+    back = true;
+    ++steps;  // 6: moved, the dialog back
+    screendriver::RemoveFrameShots();
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 6) {
+    const auto lines = log.Lines();
+    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
+      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
+  }
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 6) << "1 port, 2 opened, 3 split, 4 renamed, 5 marked, 6 moved and back";
+  EXPECT_TRUE(shot);
+  EXPECT_GE(shipsLeft, 1u);
+  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(back);
+  bool moveLogged = false;
+  for (const std::wstring& line : log.Lines())
+    moveLogged = moveLogged || line.rfind(L"Fleet " + movedName + L" going: node " + std::to_wstring(from) + L" -> ", 0) == 0;
+  EXPECT_TRUE(moveLogged);
+}
