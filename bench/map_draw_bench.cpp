@@ -23,8 +23,10 @@
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
+#include "world/map.h"
 #include "world/map_draw_cache.h"
 #include "world/skins.h"
+#include "world/unit.h"
 
 namespace {
 
@@ -131,9 +133,14 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-// `change`: one hex's weather changes before each frame, so the cached
-// picture is painted again each time.
-void WholeFrame(benchmark::State& state, bool change) {
+enum class eChange { kNone, kOneHex, kBlink, kOneCounter };
+
+// kOneHex: one hex's weather changes before each frame, so the cached
+// picture is painted again each time. kBlink: the player's counters blink
+// (the frame's phase alternates), and each look is kept. kOneCounter: the
+// action points of the unit nearest the view's middle change, so the
+// picture with the counters is mended there.
+void WholeFrame(benchmark::State& state, eChange change) {
   World world(state.range(1) != 0);
   OffscreenDevice off(kW, kH);
   if (!off.Ok()) {
@@ -151,29 +158,47 @@ void WholeFrame(benchmark::State& state, bool change) {
   Sprite* sprite = draw::SharedSprite();
   cMap& map = world.demo->map();
   sHex* hex = map.GetHex(map.viewColumn, map.viewRow);
+  int phase = 0;
+  cJednostka* unit = nullptr;
+  for (int d = 0; d < 20 && !unit; ++d)
+    for (int r = map.viewRow - d; r <= map.viewRow + d && !unit; ++r)
+      for (int c = map.viewColumn - d; c <= map.viewColumn + d && !unit; ++c)
+        if (sHex* h = map.GetHex(c, r); h && h->unit && h->unit->visibility != 0) unit = h->unit;
+  if (change == eChange::kOneCounter && !unit) {
+    state.SkipWithError("no unit near the view");
+    return;
+  }
   auto frame = [&] {
     dev->BeginScene();
     dev->Clear(0xFF000000u);
     sprite->Begin(kBatch);
-    map.DrawAtPhase(0);
+    map.DrawAtPhase(phase);
     sprite->End();
     dev->EndScene();
   };
   frame();  // the picture is painted before the timing
   const uint64_t repaints = MapDrawCacheRepaints();
   for (auto _ : state) {
-    if (change) hex->weather = hex->weather == 0 ? 1 : 0;
+    if (change == eChange::kOneHex) hex->weather = hex->weather == 0 ? 1 : 0;
+    if (change == eChange::kBlink) phase ^= 1;
+    if (change == eChange::kOneCounter) unit->actionPoints = unit->actionPoints == 0 ? 1 : 0;
     frame();
   }
   state.counters["repaints"] = static_cast<double>(MapDrawCacheRepaints() - repaints);
   state.SetLabel(Label(state));
 }
 
-void BM_WholeFrameSoftware(benchmark::State& state) { WholeFrame(state, false); }
+void BM_WholeFrameSoftware(benchmark::State& state) { WholeFrame(state, eChange::kNone); }
 BENCHMARK(BM_WholeFrameSoftware)->ArgsProduct({{1, 0}, {1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-void BM_FrameAfterOneHexChange(benchmark::State& state) { WholeFrame(state, true); }
+void BM_FrameAfterOneHexChange(benchmark::State& state) { WholeFrame(state, eChange::kOneHex); }
 BENCHMARK(BM_FrameAfterOneHexChange)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithCountersBlinking(benchmark::State& state) { WholeFrame(state, eChange::kBlink); }
+BENCHMARK(BM_FrameWithCountersBlinking)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterOneCounterChange(benchmark::State& state) { WholeFrame(state, eChange::kOneCounter); }
+BENCHMARK(BM_FrameAfterOneCounterChange)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

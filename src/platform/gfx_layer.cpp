@@ -32,8 +32,7 @@ bool CachedLayer::Holds(const Device& device) const {
   return painted_ && target_ && current && current->serial == ownerSerial_ && epoch_ == Texture::UploadEpoch();
 }
 
-bool CachedLayer::Paint(Device& device, int w, int h, uint32_t argb, const std::vector<SpriteQuad>& quads,
-                        const std::vector<uint32_t>& order, bool blend) {
+bool CachedLayer::Target(Device& device, int w, int h, SDL_Texture*& previous) {
   SDL_Renderer* r = device.Renderer();
   if (!r || w <= 0 || h <= 0) return false;
   const RenderOwner* current = device.Owner().get();
@@ -51,18 +50,52 @@ bool CachedLayer::Paint(Device& device, int w, int h, uint32_t argb, const std::
     w_ = w;
     h_ = h;
   }
-  painted_ = false;
-  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  previous = SDL_GetRenderTarget(r);
   if (SDL_SetRenderTarget(r, target_) != 0) return false;
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
-  SDL_RenderClear(r);
-  device.RenderQuads(quads, order, blend);
-  SDL_SetRenderTarget(r, previous);
+  return true;
+}
+
+void CachedLayer::Untarget(Device& device, SDL_Texture* previous) {
+  SDL_SetRenderTarget(device.Renderer(), previous);
   // Setting the target again reset the clip: the device's scissor comes back.
   device.EnableScissor(device.ScissorEnabled());
   epoch_ = Texture::UploadEpoch();
   painted_ = true;
+}
+
+bool CachedLayer::Paint(Device& device, int w, int h, uint32_t argb, const std::vector<SpriteQuad>& quads,
+                        const std::vector<uint32_t>& order, bool blend) {
+  SDL_Texture* previous = nullptr;
+  painted_ = false;
+  if (!Target(device, w, h, previous)) return false;
+  SDL_Renderer* r = device.Renderer();
+  SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+  SDL_RenderClear(r);
+  device.RenderQuads(quads, order, blend);
+  Untarget(device, previous);
+  return true;
+}
+
+bool CachedLayer::PaintOver(Device& device, const CachedLayer& base, const std::vector<SDL_Rect>& restore,
+                            const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend) {
+  if (!base.Holds(device)) return false;
+  const bool whole = restore.empty();
+  // Only a picture still there can be mended in places.
+  if (!whole && (!Holds(device) || w_ != base.w_ || h_ != base.h_)) return false;
+  SDL_Texture* previous = nullptr;
+  painted_ = false;
+  if (!Target(device, base.w_, base.h_, previous)) return false;
+  SDL_Renderer* r = device.Renderer();
+  SDL_SetTextureBlendMode(base.target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(base.target_, SDL_ScaleModeNearest);
+  if (whole) {
+    SDL_RenderCopy(r, base.target_, nullptr, nullptr);
+  } else {
+    for (const SDL_Rect& rect : restore) SDL_RenderCopy(r, base.target_, &rect, &rect);
+  }
+  device.RenderQuads(quads, order, blend);
+  Untarget(device, previous);
   return true;
 }
 

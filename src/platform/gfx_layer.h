@@ -24,6 +24,13 @@ public:
   // false when the renderer cannot keep a picture.
   bool Paint(Device& device, int w, int h, uint32_t argb, const std::vector<SpriteQuad>& quads,
              const std::vector<uint32_t>& order, bool blend);
+  // Paints over what the layer holds: first each rectangle of `restore` is
+  // copied from `base` as it stands (all of it when `restore` is empty),
+  // then the quads in `order`. False when the renderer cannot keep a
+  // picture, `base` holds none, or this layer lost what it held and only
+  // some rectangles were asked for.
+  bool PaintOver(Device& device, const CachedLayer& base, const std::vector<SDL_Rect>& restore,
+                 const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend);
   // What was painted is still there: same renderer, no reset since.
   bool Holds(const Device& device) const;
   // Copies the layer, unblended, over the current target at (0, 0).
@@ -33,6 +40,10 @@ public:
   int Height() const { return h_; }
 
 private:
+  // Makes sure a target of w x h for the current renderer exists and is set
+  // as the render target; the previous target in `previous`.
+  bool Target(Device& device, int w, int h, SDL_Texture*& previous);
+  void Untarget(Device& device, SDL_Texture* previous);
   SDL_Texture* target_ = nullptr;
   std::weak_ptr<RenderOwner> owner_;
   uint64_t ownerSerial_ = 0;

@@ -73,11 +73,41 @@ void Sprite::PaintingOrder(const std::vector<SpriteQuad>& quads, std::vector<uin
                            std::vector<uint64_t>& keys) {
   // One 64-bit key per quad (the depth made to sort descending above the
   // index), so the sort moves 8 bytes and never reaches into the quads.
-  keys.resize(quads.size());
-  for (uint32_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<uint64_t>(FarthestFirst(quads[i].depth)) << 32 | i;
-  std::sort(keys.begin(), keys.end());
-  order.resize(quads.size());
-  for (uint32_t i = 0; i < keys.size(); ++i) order[i] = static_cast<uint32_t>(keys[i]);
+  const size_t n = quads.size();
+  order.resize(n);
+  if (n < 256) {
+    keys.resize(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = static_cast<uint64_t>(FarthestFirst(quads[i].depth)) << 32 | i;
+    std::sort(keys.begin(), keys.end());
+    for (uint32_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i]);
+    return;
+  }
+  // A whole map frame holds tens of thousands of quads on a few depths: a
+  // stable radix sort on the depth's bytes keeps equal depths in submission
+  // order and skips the bytes all depths share.
+  keys.resize(2 * n);
+  uint64_t* from = keys.data();
+  uint64_t* to = keys.data() + n;
+  uint32_t counts[4][256] = {};
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t k = FarthestFirst(quads[i].depth);
+    from[i] = static_cast<uint64_t>(k) << 32 | i;
+    for (int b = 0; b < 4; ++b) ++counts[b][(k >> (8 * b)) & 0xFF];
+  }
+  for (int b = 0; b < 4; ++b) {
+    uint32_t* c = counts[b];
+    const int shift = 32 + 8 * b;
+    if (c[(from[0] >> shift) & 0xFF] == n) continue;
+    uint32_t sum = 0;
+    for (int d = 0; d < 256; ++d) {
+      const uint32_t count = c[d];
+      c[d] = sum;
+      sum += count;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(from[i]);
 }
 
 HRESULT Sprite::Draw(Texture* texture, const RECT* src, const Vec3* center, const Vec3* position, uint32_t color) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <thread>
@@ -301,10 +302,55 @@ bool WritePng(const std::string& path, int w, int h, const uint32_t* argb, int p
 
 namespace {
 std::atomic<uint64_t> g_textureSerial{0};
+std::atomic<size_t> g_pixelBytes{0};  // of the textures' own pixel copies
+
+size_t BytesOf(const gfx::PixelBuffer& p) { return p.size() * sizeof(uint32_t); }
+
+// Read again later, perhaps from another working folder.
+std::string FullPath(std::string_view path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(files::ResolvePath(path), ec);
+  return ec ? std::string(path) : full.string();
+}
 }  // namespace
 
 Texture::Texture(int w, int h)
-    : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {}
+    : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {
+  g_pixelBytes += BytesOf(pixels_);
+}
+
+size_t Texture::PixelBytesHeld() { return g_pixelBytes.load(); }
+
+bool Texture::HoldsPixels() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return !pixelsGone_;
+}
+
+void Texture::LetPixelsGo() {
+  if (pixelsGone_ || file_.empty() || keepPixels_ || locked_) return;
+  const size_t n = static_cast<size_t>(width_) * height_;
+  alpha_.assign((n + 63) / 64, 0);
+  for (size_t i = 0; i < n; ++i)
+    if (pixels_[i] >> 24) alpha_[i / 64] |= uint64_t{1} << (i % 64);
+  g_pixelBytes -= BytesOf(pixels_);
+  gfx::PixelBuffer().swap(pixels_);
+  pixelsGone_ = true;
+}
+
+void Texture::RestorePixels() {
+  if (!pixelsGone_) return;
+  gfx::sDecoded d = gfx::DecodeFile(file_);
+  if (d.ok && d.width == width_ && d.height == height_) {
+    pixels_ = std::move(d.pixels);
+  } else {
+    // The file changed or went away under a running game: the picture
+    // shows nothing rather than something else.
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  }
+  g_pixelBytes += BytesOf(pixels_);
+  std::vector<uint64_t>().swap(alpha_);
+  pixelsGone_ = false;
+}
 
 SDL_Rect Texture::ContentBounds(const SDL_Rect& src) {
   std::lock_guard<std::mutex> g(lock_);
@@ -317,10 +363,13 @@ SDL_Rect Texture::ContentBounds(const SDL_Rect& src) {
                        static_cast<uint64_t>(static_cast<uint16_t>(src.h)) << 48;
   if (auto it = bounds_.find(key); it != bounds_.end()) return it->second;
   int left = x1, top = y1, right = -1, bottom = -1;
+  auto hasAlpha = [&](int x, int y) {
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    return pixelsGone_ ? (alpha_[i / 64] >> (i % 64)) & 1 : pixels_[i] >> 24;
+  };
   for (int y = r.y; y < y1; ++y) {
-    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
     for (int x = r.x; x < x1; ++x)
-      if (row[x] >> 24) {
+      if (hasAlpha(x, y)) {
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -332,7 +381,10 @@ SDL_Rect Texture::ContentBounds(const SDL_Rect& src) {
   return out;
 }
 
-Texture::~Texture() { DropRendererCopy(); }
+Texture::~Texture() {
+  DropRendererCopy();
+  g_pixelBytes -= BytesOf(pixels_);
+}
 
 void Texture::DropRendererCopy() {
   if (!sdl_) return;
@@ -358,6 +410,7 @@ std::unique_ptr<Texture> Texture::FromPngBytes(const std::string& bytes, std::st
   t->width_ = w;
   t->height_ = h;
   t->pixels_ = std::move(px);
+  g_pixelBytes += BytesOf(t->pixels_);
   return t;
 }
 
@@ -369,6 +422,8 @@ std::unique_ptr<Texture> Texture::FromPngFile(std::string_view path, std::string
     t->width_ = ahead.width;
     t->height_ = ahead.height;
     t->pixels_ = std::move(ahead.pixels);
+    g_pixelBytes += BytesOf(t->pixels_);
+    t->file_ = FullPath(path);
     return t;
   }
   std::string bytes;
@@ -376,7 +431,9 @@ std::unique_ptr<Texture> Texture::FromPngFile(std::string_view path, std::string
     if (error) *error = "cannot read the file";
     return nullptr;
   }
-  return FromPngBytes(bytes, error);
+  std::unique_ptr<Texture> t = FromPngBytes(bytes, error);
+  if (t) t->file_ = FullPath(path);
+  return t;
 }
 
 std::unique_ptr<Texture> Texture::CreateBlank(int width, int height) {
@@ -390,6 +447,8 @@ bool Texture::Lock(uint32_t** pixels, int* pitch) {
     lock_.unlock();
     return false;
   }
+  RestorePixels();
+  keepPixels_ = true;
   locked_ = true;
   *pixels = pixels_.data();
   *pitch = width_ * 4;
@@ -408,6 +467,10 @@ void Texture::Unlock() {
 uint32_t Texture::PixelAt(int x, int y) const {
   std::lock_guard<std::mutex> g(lock_);
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (pixelsGone_) {
+    gfx::sDecoded d = gfx::DecodeFile(file_);
+    return d.ok && d.width == width_ && d.height == height_ ? d.pixels[static_cast<size_t>(y) * width_ + x] : 0;
+  }
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
@@ -449,8 +512,11 @@ SDL_Texture* Texture::Bind(Device& device) {
   }
   // A texture still locked shows its last unlocked state.
   if (dirty_.load() && !locked_) {
+    RestorePixels();
     SDL_UpdateTexture(sdl_, nullptr, pixels_.data(), width_ * 4);
     dirty_.store(false, std::memory_order_release);
+    // The renderer keeps its own copy from here on.
+    LetPixelsGo();
   }
   return sdl_;
 }

@@ -1,5 +1,8 @@
-// A texture: 32-bit ARGB pixels kept in memory (so it survives a lost device,
-// like a managed resource) and a renderer copy made at first draw.
+// A texture: 32-bit ARGB pixels and a renderer copy made at first draw. A
+// picture read from a file lets its pixels go once the renderer holds them,
+// keeping only which pixels have some alpha, and reads the file again when
+// the renderer loses its copy or the pixels are wanted; any other texture
+// keeps its pixels in memory (so it survives a lost device).
 // Decoding and locking may happen on any thread; only the upload, which the
 // drawing code does, touches SDL, and it runs on the main thread. Nothing
 // here ever waits for the main thread.
@@ -70,7 +73,7 @@ public:
   int Height() const { return height_; }
 
   // Direct access to the ARGB pixels (pitch in bytes). The pixels show at
-  // the next draw after Unlock.
+  // the next draw after Unlock; a texture once locked keeps its pixels.
   bool Lock(uint32_t** pixels, int* pitch);
   void Unlock();
   // A copy of one pixel, for tests.
@@ -80,6 +83,10 @@ public:
   SDL_Rect ContentBounds(const SDL_Rect& src);
   // Never repeats in a run: tells a texture from one made later at the same address.
   uint64_t Serial() const { return serial_; }
+  // Whether our own copy of the pixels is in memory now.
+  bool HoldsPixels() const;
+  // The bytes the pixels of all textures alive take in memory now.
+  static size_t PixelBytesHeld();
 
   // Makes the renderer copy when missing or stale; main thread only.
   SDL_Texture* Bind(Device& device);
@@ -94,6 +101,10 @@ public:
 private:
   Texture(int w, int h);
   void DropRendererCopy();
+  // Under lock_: the pixels back from the file (transparent when it cannot
+  // be read any more); and the pixels let go, keeping their alpha mask.
+  void RestorePixels();
+  void LetPixelsGo();
 
   int width_, height_;
   mutable std::mutex lock_;
@@ -106,6 +117,10 @@ private:
   uint64_t ownerSerial_ = 0;  // the serial of owner_, read without locking it
   const uint64_t serial_;
   std::unordered_map<uint64_t, SDL_Rect> bounds_;  // ContentBounds by rectangle; under lock_
+  std::string file_;              // where the pixels can be read again; empty: nowhere
+  bool keepPixels_ = false;       // locked once: what it holds is its own
+  bool pixelsGone_ = false;       // under lock_
+  std::vector<uint64_t> alpha_;   // one bit per pixel with some alpha, while the pixels are gone
 };
 
 namespace gfx {

@@ -1,8 +1,10 @@
 #include "world/map_draw_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/device.h"
 #include "platform/gfx_layer.h"
@@ -33,10 +35,25 @@ struct sLiveHex {
   SDL_FRect reach{};           // where its changing quads may fall
   float farthest = -1.0f;      // depth of its farthest changing quad
   bool hasLive = false;
+  uint32_t first = 0, count = 0;  // its quads in the frame
+};
+
+// The picture with a frame's quads on it, mended where they change.
+struct sComposite {
+  CachedLayer layer;
+  bool valid = false;
+  std::vector<SpriteQuad> shown;                       // the quads painted into `layer`
+  std::vector<std::pair<uint32_t, uint32_t>> shownAt;  // per live hex: first, count in `shown`
 };
 
 struct sCache {
   CachedLayer layer;
+  // One for each parity of the phase: the player's counters blink between
+  // two looks, and each is kept.
+  sComposite full[2];
+  std::vector<uint32_t> frameOrder, mendOrder;
+  std::vector<uint8_t> dirty;                          // per screen cell of the mend
+  std::vector<SDL_Rect> restore;
   uint64_t signature = 0;
   bool valid = false;
   std::vector<sLiveHex> live;
@@ -142,6 +159,118 @@ private:
   std::vector<SDL_FRect> rects_;
 };
 
+bool SameQuad(const SpriteQuad& a, const SpriteQuad& b) {
+  return a.texture == b.texture && a.src.x == b.src.x && a.src.y == b.src.y && a.src.w == b.src.w &&
+         a.src.h == b.src.h && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+         a.dst.h == b.dst.h && a.depth == b.depth && a.color == b.color && a.glyph == b.glyph && a.tag == b.tag;
+}
+
+// The screen cells of the mend, 16 pixels square; a quad's cells take in a
+// pixel of filtering and more around its rectangle.
+constexpr int kMendCell = 16;
+
+struct sCellSpan {
+  int x0, y0, x1, y1;  // inclusive; x1 < x0 when off the screen
+};
+
+sCellSpan CellsOf(const SpriteQuad& q, int cols, int rows) {
+  const float x0 = std::floor((q.dst.x - 2) / kMendCell), y0 = std::floor((q.dst.y - 2) / kMendCell);
+  const float x1 = std::floor((q.dst.x + q.dst.w + 2) / kMendCell), y1 = std::floor((q.dst.y + q.dst.h + 2) / kMendCell);
+  if (x1 < 0 || y1 < 0 || x0 >= static_cast<float>(cols) || y0 >= static_cast<float>(rows)) return {0, 0, -1, -1};
+  return {std::max(0, static_cast<int>(x0)), std::max(0, static_cast<int>(y0)),
+          std::min(cols - 1, static_cast<int>(x1)), std::min(rows - 1, static_cast<int>(y1))};
+}
+
+// Shows the picture with this frame's quads on it. When only some hexes'
+// quads changed since the last frame, the picture is mended around them:
+// the still picture comes back under every quad that touches the changed
+// places (and under every quad that touches those, until none reaches
+// outside), and those quads are painted again in their order. False when
+// the renderer cannot keep the second picture.
+bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
+  const std::vector<SpriteQuad>& frame = cache.frame;
+  sComposite& full = cache.full[w.phase & 1];
+  bool whole = !full.valid || !full.layer.Holds(dev) || full.shownAt.size() != cache.live.size();
+  cache.restore.clear();
+  if (!whole) {
+    const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+    cache.dirty.assign(static_cast<size_t>(cols) * rows, 0);
+    auto mark = [&](const sCellSpan& s) {
+      for (int y = s.y0; y <= s.y1; ++y)
+        for (int x = s.x0; x <= s.x1; ++x) cache.dirty[static_cast<size_t>(y) * cols + x] = 1;
+    };
+    bool any = false;
+    for (size_t k = 0; k < cache.live.size(); ++k) {
+      const sLiveHex& lh = cache.live[k];
+      const auto [oldFirst, oldCount] = full.shownAt[k];
+      bool same = oldCount == lh.count;
+      for (uint32_t i = 0; same && i < lh.count; ++i) same = SameQuad(full.shown[oldFirst + i], frame[lh.first + i]);
+      if (same) continue;
+      any = true;
+      for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows));
+      for (uint32_t i = 0; i < lh.count; ++i) mark(CellsOf(frame[lh.first + i], cols, rows));
+    }
+    if (!any) {
+      full.layer.Show(dev);
+      return true;
+    }
+    // Every quad touching a cell to mend is painted again whole, so its
+    // cells are mended too.
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const SpriteQuad& q : frame) {
+        const sCellSpan s = CellsOf(q, cols, rows);
+        bool touches = false, within = true;
+        for (int y = s.y0; y <= s.y1; ++y)
+          for (int x = s.x0; x <= s.x1; ++x) {
+            const bool d = cache.dirty[static_cast<size_t>(y) * cols + x] != 0;
+            touches |= d;
+            within &= d;
+          }
+        if (touches && !within) {
+          mark(s);
+          grew = true;
+        }
+      }
+    }
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols;) {
+        if (!cache.dirty[static_cast<size_t>(y) * cols + x]) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < cols && cache.dirty[static_cast<size_t>(y) * cols + x]) ++x;
+        SDL_Rect r{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
+        r.w = std::min(r.w, w.screenW - r.x);
+        r.h = std::min(r.h, w.screenH - r.y);
+        cache.restore.push_back(r);
+      }
+  }
+  Sprite::PaintingOrder(frame, cache.frameOrder, cache.keys);
+  const std::vector<uint32_t>* order = &cache.frameOrder;
+  if (!whole) {
+    const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+    cache.mendOrder.clear();
+    for (uint32_t i : cache.frameOrder) {
+      const sCellSpan s = CellsOf(frame[i], cols, rows);
+      if (s.x1 >= s.x0 && cache.dirty[static_cast<size_t>(s.y0) * cols + s.x0]) cache.mendOrder.push_back(i);
+    }
+    order = &cache.mendOrder;
+  }
+  if (!full.layer.PaintOver(dev, cache.layer, cache.restore, frame, *order, blend)) {
+    full.valid = false;
+    cache.restore.clear();
+    if (whole || !full.layer.PaintOver(dev, cache.layer, cache.restore, frame, cache.frameOrder, blend)) return false;
+  }
+  full.shown = frame;
+  full.shownAt.resize(cache.live.size());
+  for (size_t k = 0; k < cache.live.size(); ++k) full.shownAt[k] = {cache.live[k].first, cache.live[k].count};
+  full.valid = true;
+  full.layer.Show(dev);
+  return true;
+}
+
 }  // namespace
 
 bool QuadOnScreen(const SpriteQuad& q, const sMapWalk& w) {
@@ -160,6 +289,10 @@ void ReleaseMapDrawCache() {
   sCache& c = Cache();
   c.layer.Release();
   c.valid = false;
+  for (sComposite& f : c.full) {
+    f.layer.Release();
+    f.valid = false;
+  }
 }
 
 // Everything the still layers and the places of the changing quads depend on.
@@ -274,7 +407,8 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
   if (usable) {
     // This frame's changing quads, checked against where the picture left room for them.
     cache.frame.clear();
-    for (const sLiveHex& lh : cache.live) {
+    for (sLiveHex& lh : cache.live) {
+      lh.first = static_cast<uint32_t>(cache.frame.size());
       const std::vector<SpriteQuad>* one = capture(lh.c, lh.r);
       uint32_t still = 0;
       size_t held = 0;
@@ -293,6 +427,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
         cache.frame.push_back(q);
       }
       if (!usable) break;
+      lh.count = static_cast<uint32_t>(cache.frame.size()) - lh.first;
     }
   }
 
@@ -368,18 +503,26 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
     ++g_repaints;
     // The frame's quads: the changing ones and those kept out, in order.
     cache.frame.clear();
-    for (uint32_t i = 0; i < cache.quads.size(); ++i)
-      if (cache.quads[i].tag != kTagStatic || cache.kept[i]) cache.frame.push_back(cache.quads[i]);
+    for (uint32_t i = 0; i < cache.quads.size(); ++i) {
+      if (cache.quads[i].tag != kTagStatic || cache.kept[i]) {
+        sLiveHex& lh = cache.live[static_cast<size_t>(cache.owner[i])];
+        if (lh.count++ == 0) lh.first = static_cast<uint32_t>(cache.frame.size());
+        cache.frame.push_back(cache.quads[i]);
+      }
+    }
     // Only the hexes that add to the frame are walked again.
     std::erase_if(cache.live, [](const sLiveHex& lh) { return !lh.hasLive && lh.held.empty(); });
     cache.signature = signature;
     cache.valid = true;
+    for (sComposite& f : cache.full) f.valid = false;
   }
   sprite->SetTag(savedTag);
   // What the batch held before the map is painted first, as the picture
-  // covers the screen; then the picture, then the quads over it.
+  // covers the screen; then the picture with the quads over it.
   sprite->Flush();
-  cache.layer.Show(*dev);
-  for (const SpriteQuad& q : cache.frame) sprite->Submit(q);
+  if (!ShowWithFrame(cache, *dev, w, (sprite->Flags() & SPRITE_ALPHABLEND) != 0)) {
+    cache.layer.Show(*dev);
+    for (const SpriteQuad& q : cache.frame) sprite->Submit(q);
+  }
   return true;
 }

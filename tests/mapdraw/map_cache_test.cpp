@@ -155,6 +155,37 @@ TEST_F(CachedMap, EqualsTheFullFrameAfterEachChangeOfTheWorldOrTheView) {
   }
 }
 
+// Changes that touch only the counters and marks drawn over the picture: the
+// picture is not painted again, only mended where they are, zoomed in and
+// out (where counters overlap their neighbours).
+TEST_F(CachedMap, ChangedCountersAndMarksAreMendedInPlace) {
+  for (const float scale : {1.0f, 0.4f}) {
+    SCOPED_TRACE(scale);
+    View(scale, 40, 20);
+    std::vector<cJednostka*> units;
+    for (int r = 10; r < 30; ++r)
+      for (int c = 25; c < 55; ++c)
+        if (cJednostka* u = map().GetHex(c, r)->unit; u && u->visibility != 0) units.push_back(u);
+    ASSERT_GE(units.size(), 3u);
+    Frame(true);
+    const uint64_t before = MapDrawCacheRepaints();
+    const std::vector<std::function<void()>> changes = {
+        [&] { units[0]->actionPoints += 1; },
+        [&] { units[1]->actionPoints = 0; units[2]->actionPoints += 2; },
+        [&] { map().GetHex(40, 20)->SetMark(kMarkSelected, 5); Frame(true); map().GetHex(40, 20)->SetMark(kMarkSelected, 2); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+      SCOPED_TRACE(i);
+      changes[i]();
+      const uint64_t repaints = MapDrawCacheRepaints();
+      const std::vector<uint32_t> full = Frame(false);
+      EXPECT_EQ(Differing(Frame(true), full), 0);
+      EXPECT_EQ(MapDrawCacheRepaints(), repaints) << "counters alone leave the picture as it is";
+    }
+    EXPECT_LE(MapDrawCacheRepaints(), before + 1) << "only the new mark paints it";
+  }
+}
+
 TEST_F(CachedMap, DeviceResetPaintsThePictureAgain) {
   const std::vector<uint32_t> full = Frame(false);
   Frame(true);

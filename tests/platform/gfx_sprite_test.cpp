@@ -128,26 +128,29 @@ TEST(SpriteRecording, PaintOrderDepthRangeTransformAndClipAreRecorded) {
 }
 
 // The sort against a plain stable sort of the same depths: farthest first,
-// equal depths (-0 and +0 among them) in submission order.
+// equal depths (-0 and +0 among them) in submission order; small batches and
+// large ones (sorted another way) alike.
 TEST(SpriteRecording, DepthSortMatchesAStableSortFarthestFirst) {
-  DrawRecorder rec;
-  Device dev(nullptr, nullptr, 100, 100);
-  dev.SetRecorder(&rec);
-  auto t = Texture::CreateBlank(4, 4);
-  Sprite s(&dev);
-  const float depths[] = {0.5f, 0.0f, -0.0f, 1.0f, 0.25f, 0.5f, 1e-30f, 0.999999f, 0.0f, 0.25f};
-  std::vector<std::pair<float, uint32_t>> want;
-  ASSERT_EQ(s.Begin(kSort), S_OK);
-  for (uint32_t i = 0; i < 300; ++i) {
-    Vec3 p{0, 0, depths[(i * 7) % std::size(depths)]};
-    s.Draw(t.get(), nullptr, nullptr, &p, i);
-    want.emplace_back(p.z, i);
+  const float depths[] = {0.5f, 0.0f, -0.0f, 1.0f, 0.25f, 0.5f, 1e-30f, 0.999999f, 0.0f, 0.25f, 0.7f, 0.70001f};
+  for (const uint32_t count : {40u, 300u, 5000u}) {
+    DrawRecorder rec;
+    Device dev(nullptr, nullptr, 100, 100);
+    dev.SetRecorder(&rec);
+    auto t = Texture::CreateBlank(4, 4);
+    Sprite s(&dev);
+    std::vector<std::pair<float, uint32_t>> want;
+    ASSERT_EQ(s.Begin(kSort), S_OK);
+    for (uint32_t i = 0; i < count; ++i) {
+      Vec3 p{0, 0, depths[(i * 7) % std::size(depths)]};
+      s.Draw(t.get(), nullptr, nullptr, &p, i);
+      want.emplace_back(p.z, i);
+    }
+    s.End();
+    std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto r = rec.OfKind(DrawRecord::kSprite);
+    ASSERT_EQ(r.size(), want.size());
+    for (size_t i = 0; i < r.size(); ++i) ASSERT_EQ(r[i].color, want[i].second) << count << " quads, " << i;
   }
-  s.End();
-  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  const auto r = rec.OfKind(DrawRecord::kSprite);
-  ASSERT_EQ(r.size(), want.size());
-  for (size_t i = 0; i < r.size(); ++i) ASSERT_EQ(r[i].color, want[i].second) << i;
 }
 
 TEST(SpriteRecording, DrawOutsideABatchIsRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -149,6 +150,61 @@ TEST(Texture, LockedPixelsShowAtTheNextDraw) {
   frame();
   EXPECT_EQ(off.Pixel(3, 5), 0xFF20A040u);
   EXPECT_EQ(off.Pixel(4, 5) & 0xFFFFFF, 0u);
+}
+
+// A picture from a file lets its pixels go once drawn and reads the file
+// again whenever they are needed: after a device reset, on a new device, to
+// lock them. Its content bounds stay known meanwhile. A file gone by then
+// leaves a transparent picture, not a crash.
+TEST(Texture, PicturesFromFilesLetTheirPixelsGoAndComeBackAfterAReset) {
+  testutil::TempDir dir;
+  uint32_t px[16] = {};
+  px[1 * 4 + 1] = 0xFF20A040;
+  px[2 * 4 + 2] = 0x80FFFFFF;
+  ASSERT_TRUE(gfx::WritePng(dir / "p.png", 4, 4, px, 16));
+  ASSERT_TRUE(gfx::WritePng(dir / "q.png", 4, 4, px, 16));
+  auto t = Texture::FromPngFile(dir / "p.png");
+  auto gone = Texture::FromPngFile(dir / "q.png");
+  auto blank = Texture::CreateBlank(4, 4);
+  ASSERT_TRUE(t && gone && blank);
+  const size_t held = Texture::PixelBytesHeld();
+  auto frame = [](OffscreenDevice& off, Texture* tex) {
+    off.GetDevice()->Clear(0xFF000000);
+    Sprite s(off.GetDevice());
+    s.Begin(SPRITE_ALPHABLEND);
+    s.Draw(tex, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    s.End();
+    return off.Pixel(1, 1);
+  };
+  OffscreenDevice off(4, 4);
+  EXPECT_EQ(frame(off, t.get()), 0xFF20A040u);
+  frame(off, gone.get());
+  frame(off, blank.get());
+  EXPECT_FALSE(t->HoldsPixels());
+  EXPECT_FALSE(gone->HoldsPixels());
+  EXPECT_TRUE(blank->HoldsPixels()) << "made in memory: nowhere to read it again from";
+  EXPECT_EQ(Texture::PixelBytesHeld(), held - 2 * 64);
+  const SDL_Rect b = t->ContentBounds(SDL_Rect{0, 0, 4, 4});
+  EXPECT_EQ((std::array{b.x, b.y, b.w, b.h}), (std::array{1, 1, 2, 2}));
+  EXPECT_EQ(t->PixelAt(2, 2), 0x80FFFFFFu);
+
+  std::filesystem::remove(dir / "q.png");
+  Texture::ReuploadAll();
+  EXPECT_EQ(frame(off, t.get()), 0xFF20A040u);
+  EXPECT_EQ(frame(off, gone.get()), 0xFF000000u);
+  EXPECT_FALSE(t->HoldsPixels());
+  OffscreenDevice other(4, 4);
+  EXPECT_EQ(frame(other, t.get()), 0xFF20A040u);
+
+  uint32_t* locked;
+  int pitch;
+  ASSERT_TRUE(t->Lock(&locked, &pitch));
+  EXPECT_EQ(locked[1 * (pitch / 4) + 1], 0xFF20A040u);
+  locked[0] = 0xFF0000FF;
+  t->Unlock();
+  frame(off, t.get());
+  EXPECT_EQ(off.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_TRUE(t->HoldsPixels()) << "locked pixels are its own now";
 }
 
 TEST(Texture, DiesOnAnotherThreadWithoutTouchingTheRenderer) {
