@@ -82,9 +82,12 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
               [] { return dynamic_cast<cDialogWynikuWalki*>(TopDialog.load()) == nullptr; }, 10))
         break;
     }
-    // Germany's banner after the computers' turns; a click closes it.
+    // Germany's banner after the computers' turns and the end of the
+    // impulse; a click closes it.
+    screendriver::cImpulseDialogAnswerer answer;
     if (!screendriver::WaitUnderGameLock(
-            [] {
+            [&] {
+              if (answer()) return false;
               auto* banner = dynamic_cast<cDialogNowejTury*>(TopDialog.load());
               return banner && banner->countryId == 1;
             },

@@ -212,6 +212,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     // country in the settings, whose banner a click closes) until the end of
     // the impulse shows the convoy results.
     bool results = false;
+    screendriver::cImpulseDialogAnswerer answer;
     for (int turn = 0; turn < 6 && !results; ++turn) {
       bool ended = false;
       for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
@@ -226,6 +227,11 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       }
       bool banner = false;
       if (!screendriver::WaitUnderGameLock([&] {
+            // The demo's event asks first; its answer lets the impulse go on.
+            if (dynamic_cast<cDialogEventu*>(TopDialog.load())) {
+              answer();
+              return false;
+            }
             cDialog* top = TopDialog.load();
             results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
             banner = dynamic_cast<cDialogNowejTury*>(top) != nullptr;

@@ -38,15 +38,24 @@ TEST(EndImpulseEntry, EndingTheHumanTurnRunsTheEndOfTheImpulseAndTheDateMovesOn)
     before = DateLabel();
     // The bar's end-turn button (layout row 343), then Enter on its question.
     // Loading closed an impulse of its own already, without the sea battles.
-    // The demo's first event asks the player in the middle of it; his
-    // answer (the first option's button) lets the impulse's end go on.
+    // The demo's first event asks the player in the middle of it and the
+    // convoy results follow; his answers let the impulse's end go on.
     if (!p.Until(L"Event fired (ID=1001", [] {
           screendriver::PushClick(952, 728);
           sys::SleepMs(300);
           screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
         }))
       return;
-    ended = p.Until(L"Rozgrywam bitwy morskie", [] { screendriver::PushClick(512, 526); });
+    screendriver::cImpulseDialogAnswerer answer;
+    ended = p.Until(
+        L"Koniec impulsu wykonany",
+        [&] {
+          for (int i = 0; i < 30; ++i) {
+            screendriver::WaitUnderGameLock([&] { return !answer(); }, 1);
+            sys::SleepMs(100);
+          }
+        },
+        10);
     for (int i = 0; i < 100 && ended && !dateMoved; ++i) {
       after = DateLabel();
       dateMoved = after != before;

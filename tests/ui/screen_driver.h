@@ -25,6 +25,9 @@
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/event_dialog.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -126,6 +129,34 @@ inline void CenterAndClickHex(int x, int y) {
   WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
   ClickHex(x, y);
 }
+
+// Answers what the end of an impulse asks of the player on its way: the
+// first option of a scripted event (two options, centred on the 768 rows)
+// and Enter on the convoy results. Called on each poll under the game lock;
+// it acts on a dialog once when it comes and again when it stays a while.
+// True while one of them is on top.
+class cImpulseDialogAnswerer {
+public:
+  bool operator()() {
+    cDialog* top = TopDialog.load();
+    const bool event = dynamic_cast<cDialogEventu*>(top) != nullptr;
+    const bool results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
+    if (!event && !results) return false;
+    if (top != last_ || ++polls_ % 20 == 0) {
+      last_ = top;
+      if (event) {
+        PushClick(512, 526);
+      } else {
+        PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      }
+    }
+    return true;
+  }
+
+private:
+  cDialog* last_ = nullptr;
+  int polls_ = 0;
+};
 
 // Screenshots of the game's own frame, taken on request just before it is
 // shown: the game's frame drawing is wrapped once the game is up.

@@ -173,19 +173,12 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
       }
       if (!ended) return;
       int bannerCountry = 0;
-      // The end of the impulse shows the human countries' convoy results on
-      // the way: Enter closes each, once more when it stays a while.
-      uint64_t closing = 0;
-      int polls = 0;
+      // The end of the impulse asks the player its event and shows the
+      // convoy results on the way.
+      screendriver::cImpulseDialogAnswerer answer;
       if (!screendriver::WaitUnderGameLock([&] {
+            if (answer()) return false;
             cDialog* top = TopDialog.load();
-            if (auto* results = dynamic_cast<cDialogWynikuKonwojow*>(top)) {
-              if (results->Serial() != closing || ++polls % 20 == 0) {
-                closing = results->Serial();
-                screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-              }
-              return false;
-            }
             auto* banner = dynamic_cast<cDialogNowejTury*>(top);
             bannerCountry = banner ? banner->countryId : 0;
             return banner != nullptr;
