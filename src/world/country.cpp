@@ -293,9 +293,10 @@ bool cCountry::IsExtraCityToGarrison(const cCity* city) const {
 
 void cCountry::RemoveDoNotAttackCity(int x, int y) {
   auto& list = aiSettings.DoNotAttackCities;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (*it && (*it)->x == x && (*it)->y == y) {
-      list.erase(it);
+  for (cCity* city : list) {
+    if (city && city->x == x && city->y == y) {
+      // A city listed twice must not stay protected by its second entry.
+      list.remove(city);
       return;
     }
   }

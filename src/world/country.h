@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "world/ai_settings.h"
 #include "world/rules_constants.h"
@@ -151,7 +152,10 @@ public:
                              sReportText* report);
   void CalculateProduction(sReportText& report);
   void CalculateResearch(sReportText& report);
-  void CheckDoctrineLevelUp();
+  // With `levelUpTexts`, a human country's level-up messages go there for
+  // the caller to show once it has let go of the game lock, instead of
+  // being announced here.
+  void CheckDoctrineLevelUp(std::vector<std::wstring>* levelUpTexts = nullptr);
   // The amphibious invasion points that the country's loaded amphibious
   // ships add to its maximum, at the end of every impulse.
   void AddAIPOfLoadedAmphibiousShips();

@@ -1,6 +1,8 @@
 // The monthly economy of a country: unit upkeep, production, research and
 // the land warfare doctrine.
+#include <cstdint>
 #include <list>
+#include <utility>
 
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -130,18 +132,24 @@ void cCountry::CalculateResearch(sReportText& report) {
   }
 }
 
-void cCountry::CheckDoctrineLevelUp() {
+void cCountry::CheckDoctrineLevelUp(std::vector<std::wstring>* levelUpTexts) {
   for (int k = 0; k < 5; ++k) {
-    --doctrineLevelMonths[k];
+    // A count at the int's floor stays there rather than wrap around.
+    if (doctrineLevelMonths[k] > INT32_MIN) --doctrineLevelMonths[k];
     const int level = techLevel[kDoctrine];
     if (level < 0 || level >= 5 || doctrineLevelMonths[level] >= 1) continue;
     techLevel[kDoctrine] = level + 1;
     if (humanControlled) {
-      // The player's message box comes with the user interface; the log
-      // keeps the news meanwhile.
-      LogLine(text::Format(
+      std::wstring message = text::Format(
           Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
-          name, level + 1));
+          name, level + 1);
+      if (levelUpTexts) {
+        levelUpTexts->push_back(std::move(message));
+      } else {
+        // The player's message box comes with the user interface; the log
+        // keeps the news meanwhile.
+        LogLine(message);
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/simple_controls.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "platform/win32_codes.h"
 #include "real_screens.h"
 #include "rules/turn_order.h"
@@ -278,6 +280,63 @@ TEST_F(EventDialog, TheWorkerWaitsWhileThePlayersOptionRunsOnTheMainThread) {
   EXPECT_EQ(clicked, 1);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(g.flags[22], 2);
+  EXPECT_TRUE(ModalDialogStack.empty());
+}
+
+// An option the player picks that raises his doctrine level runs under the
+// game lock on the main thread: its news must not wait there for a box, but
+// come as a box of its own once the dialog has closed.
+TEST_F(EventDialog, ADoctrineLevelRaisedByThePlayersOptionShowsAfterTheDialogCloses) {
+  cGame& g = game_.game();
+  g.scriptedEvents = MakeScriptedEvents(g);
+  cCountry& player = game_.country(1);
+  player.techLevel[cCountry::kDoctrine] = 0;
+  const int32_t months[5] = {0, 3, 5, 0, 8};
+  std::copy(months, months + 5, player.doctrineLevelMonths);
+  cEvent e = DialogEvent(2);
+  sEventEffect doctrine;
+  doctrine.line = 9;
+  doctrine.method = L"Country.ChangeMonthsToReachWarfareDoctrineLevel";
+  doctrine.param[0] = 1;
+  doctrine.param[1] = 2;
+  e.options[1].effects.push_back(doctrine);
+  g.eventManager->events = {e};
+
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    g.CheckEvents();
+    done = true;
+  });
+  int clicked = 0;
+  std::vector<std::vector<std::wstring>> boxes;
+  for (int frames = 0; !done && frames < 5000; ++frames) {
+    RenderFrame(&device_, now_, 0.01f);
+    rec_.Clear();
+    {
+      cGameLockGuard lock;
+      cDialog* top = TopDialog.load();
+      if (auto* d = dynamic_cast<cDialogEventu*>(top)) {
+        ClickOn(*d, 4002);
+        ++clicked;
+      } else if (top) {
+        boxes.push_back(g.eventManager->queuedTexts);
+        Key(VK_RETURN);
+      }
+    }
+    now_ += 0.01;
+    OnGameFrameMove(nullptr, now_, 0.01f);
+    DeletePendingScreens();
+    sys::SleepMs(2);
+  }
+  SetDialogWaitsCancelled(true);
+  worker.join();
+  SetDialogWaitsCancelled(false);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(player.techLevel[cCountry::kDoctrine], 1);
+  ASSERT_EQ(boxes.size(), 1u) << "one box, after the event dialog";
+  ASSERT_EQ(boxes[0].size(), 1u);
+  EXPECT_NE(boxes[0][0].find(L"C1"), std::wstring::npos) << text::WideToUtf8(boxes[0][0]);
   EXPECT_TRUE(ModalDialogStack.empty());
 }
 
