@@ -24,7 +24,7 @@ int32_t* TableEntry(const sEventEffect& e, int32_t (&table)[N], int base) {
   if (!IntArgument(e, 1, k)) return nullptr;
   const int64_t index = int64_t{k} - base;
   if (index >= 0 && index < static_cast<int64_t>(N)) return &table[index];
-  LogF(L"WARNING: %s at line %i: index %i is not %i to %i; the effect is skipped", e.method, e.line, k, base,
+  LogF(L"ERROR: %s at line %i: index %i is not %i to %i; the effect is skipped", e.method, e.line, k, base,
        base + static_cast<int>(N) - 1);
   return nullptr;
 }
@@ -62,7 +62,7 @@ void AddObligatoryInvasionPort(const sEventEffect& e, sCountryAISettings& ai) {
   if (!hex || !IntArgument(e, 3, first)) return;
   // The saved settings must load again, and their loader takes ports only.
   if (!hex->city || !hex->city->IsPort()) {
-    LogF(L"WARNING: %s at line %i: hex (%i,%i) holds no port city; nothing is added", e.method, e.line, hex->x,
+    LogF(L"ERROR: %s at line %i: hex (%i,%i) holds no port city; nothing is added", e.method, e.line, hex->x,
          hex->y);
     return;
   }
@@ -72,12 +72,7 @@ void AddObligatoryInvasionPort(const sEventEffect& e, sCountryAISettings& ai) {
 
 void AddSeaZoneToPatrol(const sEventEffect& e, sCountryAISettings& ai) {
   int zone = 0, value = 0;
-  if (!IntArgument(e, 1, zone) || !IntArgument(e, 2, value)) return;
-  if (!g_Game->seaGraph.GetNode(zone)) {
-    LogF(L"WARNING: %s at line %i: sea zone %i is not in the sea graph; the effect is skipped", e.method, e.line,
-         zone);
-    return;
-  }
+  if (!SeaZoneArgument(e, 1) || !IntArgument(e, 1, zone) || !IntArgument(e, 2, value)) return;
   for (auto& [id, patrolValue] : ai.SeaZonesToPatrol) {
     if (id == zone) {
       patrolValue = value;

@@ -38,7 +38,7 @@ bool SingleSum(const sEventEffect& e, float base, double delta, const wchar_t* f
     out = static_cast<float>(sum);
     return true;
   }
-  LogF(L"WARNING: %s at line %i: %s would leave the float range; the effect is skipped", e.method, e.line, field);
+  LogF(L"ERROR: %s at line %i: %s would leave the float range; the effect is skipped", e.method, e.line, field);
   return false;
 }
 
@@ -46,7 +46,7 @@ bool SingleSum(const sEventEffect& e, float base, double delta, const wchar_t* f
 bool TechIndex(const sEventEffect& e, int& k) {
   if (!IntArgument(e, 1, k)) return false;
   if (k >= 0 && k < cCountry::kTechFields) return true;
-  LogF(L"WARNING: %s at line %i: tech index %i is not 0 to 6; the effect is skipped", e.method, e.line, k);
+  LogF(L"ERROR: %s at line %i: tech index %i is not 0 to 6; the effect is skipped", e.method, e.line, k);
   return false;
 }
 
@@ -67,7 +67,7 @@ void WriteTech(const sEventEffect& e, cCountry& c, eTechWrite how) {
     case eTechWrite::SetProgress: c.techProgress[k] = v; return;
     case eTechWrite::ChangeProgress:
       if (progress + v > INT32_MAX) {
-        LogF(L"WARNING: %s at line %i: the research progress would leave the int range; the effect is skipped",
+        LogF(L"ERROR: %s at line %i: the research progress would leave the int range; the effect is skipped",
              e.method, e.line);
         return;
       }
@@ -85,7 +85,7 @@ void ChangeDoctrineMonths(const sEventEffect& e, cCountry& c) {
     // A level already counted down stays reached when months are added.
     const int64_t next = d < 0 ? std::max<int64_t>(m + d, 0) : (m >= 1 ? m + d : m);
     if (next > INT32_MAX) {
-      LogF(L"WARNING: %s at line %i: the months of doctrine level %i would leave the int range; the effect is "
+      LogF(L"ERROR: %s at line %i: the months of doctrine level %i would leave the int range; the effect is "
            L"skipped",
            e.method, e.line, i + 1);
       return;
@@ -103,18 +103,18 @@ void ChangeDoctrineMonths(const sEventEffect& e, cCountry& c) {
 void JoinLeaningAlliance(const sEventEffect& e, cCountry& c) {
   const int bloc = c.GetTargetAlliance();
   if (bloc < 1 || bloc > 3) {
-    LogF(L"WARNING: %s at line %i: %s leans to no alliance (orientation %i); it joins none", e.method, e.line, c.name,
+    LogF(L"ERROR: %s at line %i: %s leans to no alliance (orientation %i); it joins none", e.method, e.line, c.name,
          c.orientation);
     return;
   }
   const cCountry* leader = g_Game->GetAllianceLeader(bloc);
   if (!leader) {
-    LogF(L"WARNING: %s at line %i: alliance %i has no leader; %s does not join it", e.method, e.line, bloc, c.name);
+    LogF(L"ERROR: %s at line %i: alliance %i has no leader; %s does not join it", e.method, e.line, bloc, c.name);
     return;
   }
   if (leader == &c) {
     // Joining as a member would leave the side without its leader.
-    LogF(L"WARNING: %s at line %i: %s leads alliance %i already; it stays its leader", e.method, e.line, c.name,
+    LogF(L"ERROR: %s at line %i: %s leads alliance %i already; it stays its leader", e.method, e.line, c.name,
          bloc);
     return;
   }
@@ -155,7 +155,7 @@ void HandOverTerritory(const sEventEffect& e) {
 // later, when something asks what it means.
 bool InRange(const sEventEffect& e, int v, int low, int high, const wchar_t* what) {
   if (v >= low && v <= high) return true;
-  LogF(L"WARNING: %s at line %i: %s %i is not %i to %i; the effect is skipped", e.method, e.line, what, v, low, high);
+  LogF(L"ERROR: %s at line %i: %s %i is not %i to %i; the effect is skipped", e.method, e.line, what, v, low, high);
   return false;
 }
 

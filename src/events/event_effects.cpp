@@ -14,6 +14,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -33,21 +34,56 @@ bool TruncatedArgument(double value, int& out) {
   return true;
 }
 
-bool IntArgument(const sEventEffect& effect, int i, int& out) {
-  if (TruncatedArgument(effect.param[i], out)) return true;
-  LogF(L"WARNING: %s at line %i: param%i (%g) is outside the int range; the effect is skipped", effect.method,
-       effect.line, i, effect.param[i]);
+bool IntArgument(const sEventEffect& effect, int index, int& out) {
+  if (TruncatedArgument(effect.param[static_cast<size_t>(index)], out)) return true;
+  LogF(L"ERROR: param%i of %s at line %i is not a whole number within the int range; the effect is skipped", index,
+       effect.method, effect.line);
   return false;
 }
 
-bool FloatArgument(const sEventEffect& effect, int i, float& out) {
-  const double v = effect.param[i];
+cCountry* CountryArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  const int count = g_Game ? static_cast<int>(g_Game->countries.size()) : 0;
+  cCountry* country = id >= 1 && id <= count ? g_Game->countries[static_cast<size_t>(id - 1)] : nullptr;
+  if (!country) {
+    LogF(L"ERROR: %s at line %i names country %i; the countries are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, count);
+  }
+  return country;
+}
+
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex) {
+  int x = 0, y = 0;
+  if (!IntArgument(effect, xIndex, x) || !IntArgument(effect, yIndex, y)) return nullptr;
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(x, y)) {
+    LogF(L"ERROR: %s at line %i names hex (%i, %i), which is off the map; the effect is skipped", effect.method,
+         effect.line, x, y);
+    return nullptr;
+  }
+  return map->GetHex(x, y);
+}
+
+sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  sWezelGrafuMorz* zone = g_Game ? g_Game->seaGraph.GetNode(id) : nullptr;
+  if (!zone) {
+    LogF(L"ERROR: %s at line %i names sea zone %i; the sea zones are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, g_Game ? g_Game->seaGraph.GetNodeCount() : 0);
+  }
+  return zone;
+}
+
+bool FloatArgument(const sEventEffect& effect, int index, float& out) {
+  const double v = effect.param[static_cast<size_t>(index)];
   if (std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) {
     out = static_cast<float>(v);
     return true;
   }
-  LogF(L"WARNING: %s at line %i: param%i (%g) is outside the float range; the effect is skipped", effect.method,
-       effect.line, i, v);
+  LogF(L"ERROR: param%i of %s at line %i is beyond the float range; the effect is skipped", index, effect.method,
+       effect.line);
   return false;
 }
 
@@ -57,32 +93,9 @@ bool IntSum(const sEventEffect& effect, int32_t base, int delta, const wchar_t* 
     out = static_cast<int32_t>(sum);
     return true;
   }
-  LogF(L"WARNING: %s at line %i: %s would leave the int range; the effect is skipped", effect.method, effect.line,
+  LogF(L"ERROR: %s at line %i would take %s beyond the int range; the effect is skipped", effect.method, effect.line,
        field);
   return false;
-}
-
-cCountry* CountryArgument(const sEventEffect& effect, int i) {
-  int id = 0;
-  if (!IntArgument(effect, i, id)) return nullptr;
-  cCountry* country = g_Game ? g_Game->GetCountry(id) : nullptr;
-  if (!country) {
-    LogF(L"WARNING: %s at line %i: param%i names no country (%i); the effect is skipped", effect.method,
-         effect.line, i, id);
-  }
-  return country;
-}
-
-sHex* HexArgument(const sEventEffect& effect, int xi, int yi) {
-  int x = 0, y = 0;
-  if (!IntArgument(effect, xi, x) || !IntArgument(effect, yi, y)) return nullptr;
-  cMap* map = g_Game ? g_Game->map : nullptr;
-  if (!map || !map->IsInside(x, y)) {
-    LogF(L"WARNING: %s at line %i: hex (%i,%i) is off the map; the effect is skipped", effect.method, effect.line, x,
-         y);
-    return nullptr;
-  }
-  return map->GetHex(x, y);
 }
 
 bool cEvent::ExecuteOption(int n) const {
@@ -101,6 +114,7 @@ void sEventEffect::Execute() const {
   if (ExecuteFlagEffect(*this)) return;
   if (ExecuteCountryEffect(*this)) return;
   if (ExecuteAISettingsEffect(*this)) return;
+  if (ExecuteMapEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
   LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
 }

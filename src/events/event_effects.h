@@ -8,9 +8,14 @@
 class cCountry;
 struct sEventEffect;
 struct sHex;
+struct sWezelGrafuMorz;
 
 // "Flag.SetValue" and "Flag.ChangeValue".
 bool ExecuteFlagEffect(const sEventEffect& effect);
+// Stripes of hexes, forts, cities, ports, snow and mud areas, convoys and the
+// view ("HexStripe.*", "Hex.*FortLevel", "City.*", "Port.*", "New.*Area",
+// "Country.AddConvoy", "Country.RemoveConvoy", "View.CenterAt").
+bool ExecuteMapEffect(const sEventEffect& effect);
 
 // A country's points, politics, technology, doctrine, weather factors and
 // upkeep; its alliance entry, wars, peace, leaning and active flag; the
@@ -25,18 +30,21 @@ bool ExecuteAISettingsEffect(const sEventEffect& effect);
 // (out of range or not a number), which the effect then logs and skips.
 bool TruncatedArgument(double value, int& out);
 
-// The checked arguments every family reads. Each logs a failure with the
-// method and the effect's XML line, and the effect is then skipped: bad data
-// in an event file never ends a running game nor writes outside a table.
-
-// Argument i truncated toward zero.
-bool IntArgument(const sEventEffect& effect, int i, int& out);
-// Argument i in single precision; a value beyond the float range fails.
-bool FloatArgument(const sEventEffect& effect, int i, float& out);
+// The argument readers every family shares. Each returns what the argument
+// names, or fails with one ERROR line naming the method and its XML line, so
+// that the caller only skips the effect: bad data never stops a running game.
+//
+// param[index] truncated toward zero; false when it holds no int.
+bool IntArgument(const sEventEffect& effect, int index, int& out);
+// The country with the id in param[index]; null when the id is not one of the
+// game's 1..N.
+cCountry* CountryArgument(const sEventEffect& effect, int index);
+// The hex at column param[xIndex], row param[yIndex]; null off the map (the
+// map's lookup would give its first hex, which the effect must not change).
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex);
+// The sea zone with the id in param[index], counted from 1; null for none.
+sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index);
+// param[index] in single precision; false beyond the float range.
+bool FloatArgument(const sEventEffect& effect, int index, float& out);
 // `base` + `delta` when the sum stays an int; the failure names the field.
 bool IntSum(const sEventEffect& effect, int32_t base, int delta, const wchar_t* field, int32_t& out);
-// The country that argument i names, 1 to the number of countries; null for
-// any other id.
-cCountry* CountryArgument(const sEventEffect& effect, int i);
-// The hex at column argument `xi` and row argument `yi`; null off the map.
-sHex* HexArgument(const sEventEffect& effect, int xi, int yi);

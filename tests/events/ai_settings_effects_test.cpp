@@ -208,40 +208,39 @@ TEST_F(AISettingsEffects, ArgumentsOutsideTheirTablesLeaveTheWholeRecordAsItWas)
     const wchar_t* line;
   } cases[] = {
       {AiFxEffect(L"AI.SetDesiredTechLevel", {2, 7, 1}, 61),
-       L"WARNING: AI.SetDesiredTechLevel at line 61: index 7 is not 0 to 6; the effect is skipped"},
+       L"ERROR: AI.SetDesiredTechLevel at line 61: index 7 is not 0 to 6; the effect is skipped"},
       {AiFxEffect(L"AI.SetDesiredTechLevel", {2, -1, 1}, 62),
-       L"WARNING: AI.SetDesiredTechLevel at line 62: index -1 is not 0 to 6; the effect is skipped"},
+       L"ERROR: AI.SetDesiredTechLevel at line 62: index -1 is not 0 to 6; the effect is skipped"},
       {AiFxEffect(L"Country.NewUnitPurchasePreferences", {2, 15, 1}, 63),
-       L"WARNING: Country.NewUnitPurchasePreferences at line 63: index 15 is not 1 to 14; the effect is skipped"},
+       L"ERROR: Country.NewUnitPurchasePreferences at line 63: index 15 is not 1 to 14; the effect is skipped"},
       {AiFxEffect(L"Country.NewUnitPurchasePreferences", {2, 0, 1}, 64),
-       L"WARNING: Country.NewUnitPurchasePreferences at line 64: index 0 is not 1 to 14; the effect is skipped"},
+       L"ERROR: Country.NewUnitPurchasePreferences at line 64: index 0 is not 1 to 14; the effect is skipped"},
       {AiFxEffect(L"Country.SetDesiredLandForcesStructure", {2, 6, 1}, 65),
-       L"WARNING: Country.SetDesiredLandForcesStructure at line 65: index 6 is not 1 to 5; the effect is skipped"},
+       L"ERROR: Country.SetDesiredLandForcesStructure at line 65: index 6 is not 1 to 5; the effect is skipped"},
       {AiFxEffect(L"Country.ChangeAICarrierTargetsPriorities", {2, 10, 1}, 66),
-       L"WARNING: Country.ChangeAICarrierTargetsPriorities at line 66: index 10 is not 1 to 9; the effect is "
+       L"ERROR: Country.ChangeAICarrierTargetsPriorities at line 66: index 10 is not 1 to 9; the effect is "
        L"skipped"},
       {AiFxEffect(L"Country.ChangeAICarrierTargetsPriorities", {2, -2147483648.0, 1}, 67),
-       L"WARNING: Country.ChangeAICarrierTargetsPriorities at line 67: index -2147483648 is not 1 to 9; the effect "
+       L"ERROR: Country.ChangeAICarrierTargetsPriorities at line 67: index -2147483648 is not 1 to 9; the effect "
        L"is skipped"},
       {AiFxEffect(L"AI.SetOneSideAttackPreferences", {2, 1, 2, 5e9}, 68),
-       L"WARNING: AI.SetOneSideAttackPreferences at line 68: param3 (5e+09) is outside the int range; the effect is "
-       L"skipped"},
+       L"ERROR: param3 of AI.SetOneSideAttackPreferences at line 68 is not a whole number within the int range; the effect is skipped"},
       {AiFxEffect(L"Country.SetAICarrierTargetsPriorities", {1, 2, 3, 4, 5, 6, 7, 8, 1e10}, 69),
-       L"WARNING: Country.SetAICarrierTargetsPriorities at line 69: param8 (1e+10) is outside the int range; the "
-       L"effect is skipped"},
+       L"ERROR: param8 of Country.SetAICarrierTargetsPriorities at line 69 is not a whole number within the int range; "
+       L"the effect is skipped"},
       {AiFxEffect(L"AI.AddCountryToPress", {2, 4}, 70),
-       L"WARNING: AI.AddCountryToPress at line 70: param1 names no country (4); the effect is skipped"},
+       L"ERROR: AI.AddCountryToPress at line 70 names country 4; the countries are 1 to 3. The effect is skipped"},
       {AiFxEffect(L"AI.SetFortLevelToHoldAtAllCost", {-1, 4}, 71),
-       L"WARNING: AI.SetFortLevelToHoldAtAllCost at line 71: param0 names no country (-1); the effect is skipped"},
+       L"ERROR: AI.SetFortLevelToHoldAtAllCost at line 71 names country -1; the countries are 1 to 3. The effect is skipped"},
       {AiFxEffect(L"AI.AddSeaZoneToPatrolList", {2, 3, 1}, 72),
-       L"WARNING: AI.AddSeaZoneToPatrolList at line 72: sea zone 3 is not in the sea graph; the effect is skipped"},
+       L"ERROR: AI.AddSeaZoneToPatrolList at line 72 names sea zone 3; the sea zones are 1 to 2. The effect is skipped"},
       {AiFxEffect(L"AI.AddDoNotAttackCity", {2, 4, 0}, 73),
-       L"WARNING: AI.AddDoNotAttackCity at line 73: hex (4,0) is off the map; the effect is skipped"},
+       L"ERROR: AI.AddDoNotAttackCity at line 73 names hex (4, 0), which is off the map; the effect is skipped"},
       // A city that is no port would make the saved settings unloadable.
       {AiFxEffect(L"AI.AddPortForObligatoryInvasion", {2, 2, 1, 1}, 74),
-       L"WARNING: AI.AddPortForObligatoryInvasion at line 74: hex (2,1) holds no port city; nothing is added"},
+       L"ERROR: AI.AddPortForObligatoryInvasion at line 74: hex (2,1) holds no port city; nothing is added"},
       {AiFxEffect(L"AI.AddPortForObligatoryInvasion", {2, 0, 0, 1}, 75),
-       L"WARNING: AI.AddPortForObligatoryInvasion at line 75: hex (0,0) holds no port city; nothing is added"},
+       L"ERROR: AI.AddPortForObligatoryInvasion at line 75: hex (0,0) holds no port city; nothing is added"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(text::WideToUtf8(c.effect.method));

@@ -146,32 +146,29 @@ TEST_F(CountryEffects, BadArgumentsSkipTheEffectWithALineNamingItsXmlLine) {
     const wchar_t* line;
   } cases[] = {
       {CountryFxEffect(L"Country.ChangeDiplomaticPoints", {0, 5}, 7),
-       L"WARNING: Country.ChangeDiplomaticPoints at line 7: param0 names no country (0); the effect is skipped"},
+       L"ERROR: Country.ChangeDiplomaticPoints at line 7 names country 0; the countries are 1 to 4. The effect is skipped"},
       {CountryFxEffect(L"Country.SetActive", {5, 0}, 8),
-       L"WARNING: Country.SetActive at line 8: param0 names no country (5); the effect is skipped"},
+       L"ERROR: Country.SetActive at line 8 names country 5; the countries are 1 to 4. The effect is skipped"},
       {CountryFxEffect(L"Country.SetWarEconomy", {1e12, 0}, 9),
-       L"WARNING: Country.SetWarEconomy at line 9: param0 (1e+12) is outside the int range; the effect is skipped"},
+       L"ERROR: param0 of Country.SetWarEconomy at line 9 is not a whole number within the int range; the effect is skipped"},
       {CountryFxEffect(L"Country.SetPoliticalStrength", {1, -3e9}, 10),
-       L"WARNING: Country.SetPoliticalStrength at line 10: param1 (-3e+09) is outside the int range; the effect is "
-       L"skipped"},
+       L"ERROR: param1 of Country.SetPoliticalStrength at line 10 is not a whole number within the int range; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeDiplomaticPoints", {1, 1000}, 11),
-       L"WARNING: Country.ChangeDiplomaticPoints at line 11: the diplomatic points would leave the int range; the "
-       L"effect is skipped"},
+       L"ERROR: Country.ChangeDiplomaticPoints at line 11 would take the diplomatic points beyond the int range; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeTechLevel", {1, 7, 1}, 12),
-       L"WARNING: Country.ChangeTechLevel at line 12: tech index 7 is not 0 to 6; the effect is skipped"},
+       L"ERROR: Country.ChangeTechLevel at line 12: tech index 7 is not 0 to 6; the effect is skipped"},
       {CountryFxEffect(L"Country.SetTechInvestment", {1, -1, 1}, 13),
-       L"WARNING: Country.SetTechInvestment at line 13: tech index -1 is not 0 to 6; the effect is skipped"},
+       L"ERROR: Country.SetTechInvestment at line 13: tech index -1 is not 0 to 6; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeTechResearchProgress", {1, 7, 1}, 14),
-       L"WARNING: Country.ChangeTechResearchProgress at line 14: tech index 7 is not 0 to 6; the effect is skipped"},
+       L"ERROR: Country.ChangeTechResearchProgress at line 14: tech index 7 is not 0 to 6; the effect is skipped"},
       {CountryFxEffect(L"Country.SetMudMove", {1, 1e40}, 15),
-       L"WARNING: Country.SetMudMove at line 15: param1 (1e+40) is outside the float range; the effect is skipped"},
+       L"ERROR: param1 of Country.SetMudMove at line 15 is beyond the float range; the effect is skipped"},
       {CountryFxEffect(L"Country.SetOrientation", {1, 6}, 16),
-       L"WARNING: Country.SetOrientation at line 16: orientation 6 is not 0 to 5; the effect is skipped"},
+       L"ERROR: Country.SetOrientation at line 16: orientation 6 is not 0 to 5; the effect is skipped"},
       {CountryFxEffect(L"Country.SetZoneOfInfluence", {1, -1}, 17),
-       L"WARNING: Country.SetZoneOfInfluence at line 17: zone of influence -1 is not 0 to 3; the effect is skipped"},
+       L"ERROR: Country.SetZoneOfInfluence at line 17: zone of influence -1 is not 0 to 3; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {1, 9}, 18),
-       L"WARNING: Country.ChangeTerritoryControllerOwnerAndOriginalOwner at line 18: param1 names no country (9); "
-       L"the effect is skipped"},
+       L"ERROR: Country.ChangeTerritoryControllerOwnerAndOriginalOwner at line 18 names country 9; the countries are 1 to 4. The effect is skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(text::WideToUtf8(c.effect.method));
@@ -256,10 +253,10 @@ TEST_F(CountryEffects, ASideWithoutALeaderOrAnUnknownLeaningIsNotJoined) {
   EXPECT_TRUE(queued().empty());
   const std::vector<std::wstring> lines = log.Lines();
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], L"WARNING: Country.ChangeAllianceEntry at line 21: alliance 3 has no leader; C4 does not join it");
+  EXPECT_EQ(lines[0], L"ERROR: Country.ChangeAllianceEntry at line 21: alliance 3 has no leader; C4 does not join it");
   EXPECT_EQ(lines[2],
-            L"WARNING: Country.SetAllianceEntry at line 22: C3 leans to no alliance (orientation 9); it joins none");
-  EXPECT_EQ(lines[3], L"WARNING: Country.SetAllianceEntry at line 23: C1 leads alliance 2 already; it stays its leader");
+            L"ERROR: Country.SetAllianceEntry at line 22: C3 leans to no alliance (orientation 9); it joins none");
+  EXPECT_EQ(lines[3], L"ERROR: Country.SetAllianceEntry at line 23: C1 leads alliance 2 already; it stays its leader");
 }
 
 TEST_F(CountryEffects, WarFromAnEventCostsNothingAndTellsThePlayer) {

@@ -91,11 +91,11 @@ TEST_F(EventEffects, MethodsWithoutBehaviourAreSilentAndFamiliesNotBuiltSayWhatT
   testutil::LogCapture log;
   cEvent e;
   e.options.resize(1);
-  e.options[0].effects = {RunEffect(L"Hex.AddRailroads", {3, 3}), RunEffect(L"Port.SetSize", {1, 5}),
+  e.options[0].effects = {RunEffect(L"Hex.AddRailroads", {3, 3}), RunEffect(L"Unit.Teleport", {1, 5, 0, 0}),
                           RunEffect(L"Flag.SetValue", {1, 1})};
   EXPECT_TRUE(e.ExecuteOption(1));
   EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
-                             L"WARNING: the effect Port.SetSize (line 12) is not available yet; "
+                             L"WARNING: the effect Unit.Teleport (line 12) is not available yet; "
                              L"nothing changed"}));
   EXPECT_EQ(game().flags[1], 1) << "the effect after a skipped one still runs";
 }
