@@ -224,16 +224,19 @@ TEST_F(AISettingsEffects, ArgumentsOutsideTheirTablesLeaveTheWholeRecordAsItWas)
        L"ERROR: Country.ChangeAICarrierTargetsPriorities at line 67: index -2147483648 is not 1 to 9; the effect "
        L"is skipped"},
       {AiFxEffect(L"AI.SetOneSideAttackPreferences", {2, 1, 2, 5e9}, 68),
-       L"ERROR: param3 of AI.SetOneSideAttackPreferences at line 68 is not a whole number within the int range; the effect is skipped"},
+       L"ERROR: param3 of AI.SetOneSideAttackPreferences at line 68 is not a whole number within the "
+       L"int range; the effect is skipped"},
       {AiFxEffect(L"Country.SetAICarrierTargetsPriorities", {1, 2, 3, 4, 5, 6, 7, 8, 1e10}, 69),
        L"ERROR: param8 of Country.SetAICarrierTargetsPriorities at line 69 is not a whole number within the int range; "
        L"the effect is skipped"},
       {AiFxEffect(L"AI.AddCountryToPress", {2, 4}, 70),
        L"ERROR: AI.AddCountryToPress at line 70 names country 4; the countries are 1 to 3. The effect is skipped"},
       {AiFxEffect(L"AI.SetFortLevelToHoldAtAllCost", {-1, 4}, 71),
-       L"ERROR: AI.SetFortLevelToHoldAtAllCost at line 71 names country -1; the countries are 1 to 3. The effect is skipped"},
+       L"ERROR: AI.SetFortLevelToHoldAtAllCost at line 71 names country -1; the countries are 1 to 3. "
+       L"The effect is skipped"},
       {AiFxEffect(L"AI.AddSeaZoneToPatrolList", {2, 3, 1}, 72),
-       L"ERROR: AI.AddSeaZoneToPatrolList at line 72 names sea zone 3; the sea zones are 1 to 2. The effect is skipped"},
+       L"ERROR: AI.AddSeaZoneToPatrolList at line 72 names sea zone 3; the sea zones are 1 to 2. The "
+       L"effect is skipped"},
       {AiFxEffect(L"AI.AddDoNotAttackCity", {2, 4, 0}, 73),
        L"ERROR: AI.AddDoNotAttackCity at line 73 names hex (4, 0), which is off the map; the effect is skipped"},
       // A city that is no port would make the saved settings unloadable.
@@ -255,7 +258,8 @@ TEST_F(AISettingsEffects, ArgumentsOutsideTheirTablesLeaveTheWholeRecordAsItWas)
   }
   // A hex without a city is no error: there is nothing to add or remove.
   testutil::LogCapture log;
-  AiFxRun({AiFxEffect(L"AI.AddExtraCityToGarrison", {2, 0, 0}), AiFxEffect(L"AI.RemovePortForObligatoryInvasion", {2, 0, 2})});
+  AiFxRun({AiFxEffect(L"AI.AddExtraCityToGarrison", {2, 0, 0}),
+           AiFxEffect(L"AI.RemovePortForObligatoryInvasion", {2, 0, 2})});
   EXPECT_EQ(log.Lines(), std::vector<std::wstring>{});
   EXPECT_TRUE(ai(2).ExtraCitiesToGarrison.empty());
 }

@@ -146,15 +146,19 @@ TEST_F(CountryEffects, BadArgumentsSkipTheEffectWithALineNamingItsXmlLine) {
     const wchar_t* line;
   } cases[] = {
       {CountryFxEffect(L"Country.ChangeDiplomaticPoints", {0, 5}, 7),
-       L"ERROR: Country.ChangeDiplomaticPoints at line 7 names country 0; the countries are 1 to 4. The effect is skipped"},
+       L"ERROR: Country.ChangeDiplomaticPoints at line 7 names country 0; the countries are 1 to 4. "
+       L"The effect is skipped"},
       {CountryFxEffect(L"Country.SetActive", {5, 0}, 8),
        L"ERROR: Country.SetActive at line 8 names country 5; the countries are 1 to 4. The effect is skipped"},
       {CountryFxEffect(L"Country.SetWarEconomy", {1e12, 0}, 9),
-       L"ERROR: param0 of Country.SetWarEconomy at line 9 is not a whole number within the int range; the effect is skipped"},
+       L"ERROR: param0 of Country.SetWarEconomy at line 9 is not a whole number within the int range; "
+       L"the effect is skipped"},
       {CountryFxEffect(L"Country.SetPoliticalStrength", {1, -3e9}, 10),
-       L"ERROR: param1 of Country.SetPoliticalStrength at line 10 is not a whole number within the int range; the effect is skipped"},
+       L"ERROR: param1 of Country.SetPoliticalStrength at line 10 is not a whole number within the "
+       L"int range; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeDiplomaticPoints", {1, 1000}, 11),
-       L"ERROR: Country.ChangeDiplomaticPoints at line 11 would take the diplomatic points beyond the int range; the effect is skipped"},
+       L"ERROR: Country.ChangeDiplomaticPoints at line 11 would take the diplomatic points beyond the "
+       L"int range; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeTechLevel", {1, 7, 1}, 12),
        L"ERROR: Country.ChangeTechLevel at line 12: tech index 7 is not 0 to 6; the effect is skipped"},
       {CountryFxEffect(L"Country.SetTechInvestment", {1, -1, 1}, 13),
@@ -168,7 +172,8 @@ TEST_F(CountryEffects, BadArgumentsSkipTheEffectWithALineNamingItsXmlLine) {
       {CountryFxEffect(L"Country.SetZoneOfInfluence", {1, -1}, 17),
        L"ERROR: Country.SetZoneOfInfluence at line 17: zone of influence -1 is not 0 to 3; the effect is skipped"},
       {CountryFxEffect(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {1, 9}, 18),
-       L"ERROR: Country.ChangeTerritoryControllerOwnerAndOriginalOwner at line 18 names country 9; the countries are 1 to 4. The effect is skipped"},
+       L"ERROR: Country.ChangeTerritoryControllerOwnerAndOriginalOwner at line 18 names country 9; "
+       L"the countries are 1 to 4. The effect is skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(text::WideToUtf8(c.effect.method));

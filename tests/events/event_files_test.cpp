@@ -14,6 +14,7 @@
 #include "screens_scope.h"
 #include "platform/text.h"
 #include "shell/text_base.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 
