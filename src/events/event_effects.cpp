@@ -9,7 +9,10 @@
 #include "events/event_records.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
+#include "world/country.h"
 #include "world/game.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -29,6 +32,48 @@ bool TruncatedArgument(double value, int& out) {
   return true;
 }
 
+bool IntArgument(const sEventEffect& effect, int index, int& out) {
+  if (TruncatedArgument(effect.param[static_cast<size_t>(index)], out)) return true;
+  LogF(L"ERROR: %s (line %i): param%i is no whole number in the int range; the effect is skipped", effect.method,
+       effect.line, index);
+  return false;
+}
+
+cCountry* CountryArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  cCountry* country = g_Game ? g_Game->GetCountry(id) : nullptr;
+  if (!country) {
+    const int count = g_Game ? static_cast<int>(g_Game->countries.size()) : 0;
+    LogF(L"ERROR: %s (line %i): param%i = %i names no country (1..%i); the effect is skipped", effect.method,
+         effect.line, index, id, count);
+  }
+  return country;
+}
+
+sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  sWezelGrafuMorz* node = g_Game ? g_Game->seaGraph.GetNode(id) : nullptr;
+  if (!node) {
+    const int count = g_Game ? g_Game->seaGraph.GetNodeCount() : 0;
+    LogF(L"ERROR: %s (line %i): param%i = %i names no sea zone (1..%i); the effect is skipped", effect.method,
+         effect.line, index, id, count);
+  }
+  return node;
+}
+
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
+  if (!IntArgument(effect, xIndex, x) || !IntArgument(effect, yIndex, y)) return nullptr;
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(x, y)) {
+    LogF(L"ERROR: %s (line %i): hex (%i,%i) lies off the map; the effect is skipped", effect.method, effect.line, x,
+         y);
+    return nullptr;
+  }
+  return map->GetHex(x, y);
+}
+
 bool cEvent::ExecuteOption(int n) const {
   if (n < 1 || n > GetOptionCount()) return false;
   if (cEventManager* events = g_Game ? g_Game->eventManager : nullptr) {
@@ -43,6 +88,8 @@ bool cEvent::ExecuteOption(int n) const {
 void sEventEffect::Execute() const {
   cGameLockGuard lock;
   if (ExecuteFlagEffect(*this)) return;
+  if (ExecuteNewUnitEffect(*this)) return;
+  if (ExecuteUnitEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
   LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
 }
