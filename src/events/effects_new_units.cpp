@@ -32,6 +32,16 @@ constexpr int kPartisanReach = 5;
 // The computer's fleet order of an amphibious invasion.
 constexpr int kOrderInvasion = 2;
 
+// The hex of two arguments with its coordinates; null (logged) off the map.
+sHex* HexAt(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
+  sHex* hex = HexArgument(effect, xIndex, yIndex);
+  if (hex) {
+    x = hex->x;
+    y = hex->y;
+  }
+  return hex;
+}
+
 bool IsLandType(int type) { return type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION; }
 bool IsAirType(int type) { return type >= UNIT_FIGHTER && type <= UNIT_STRATEGIC_BOMBER; }
 bool IsShipType(int type) { return type >= UNIT_AIRCRAFT_CARRIER && type <= UNIT_AMPHIBIOUS_SHIP; }
@@ -42,7 +52,7 @@ bool IsCarrierShipType(int type) { return type == UNIT_CARGO_SHIP || type == UNI
 // of its lists.
 bool TypeFits(const sEventEffect& effect, int type, bool (*fits)(int), const wchar_t* kind) {
   if (fits(type)) return true;
-  LogF(L"ERROR: %s (line %i): unit type %i is no %s; the effect is skipped", effect.method, effect.line, type, kind);
+  LogF(L"ERROR: %s at line %i: unit type %i is no %s; the effect is skipped", effect.method, effect.line, type, kind);
   return false;
 }
 
@@ -119,7 +129,7 @@ bool IsReserveHex(const sEventEffect& effect, int xIndex, int yIndex) {
 }
 
 void RefuseWater(const sEventEffect& effect, int x, int y, const wchar_t* outcome) {
-  LogF(L"WARNING: %s (line %i): hex (%i,%i) is water, where no land unit stands; %s", effect.method, effect.line, x, y,
+  LogF(L"WARNING: %s at line %i: hex (%i, %i) is water, where no land unit stands; %s", effect.method, effect.line, x, y,
        outcome);
 }
 
@@ -131,7 +141,7 @@ void AddLandUnit(const sEventEffect& effect) {
     return;
   }
   int x = 0, y = 0;
-  sHex* hex = HexArgument(effect, 0, 1, x, y);
+  sHex* hex = HexAt(effect, 0, 1, x, y);
   if (!hex || hex->unit) return;
   if (!hex->IsLand()) {
     RefuseWater(effect, x, y, L"no unit is made");
@@ -145,7 +155,7 @@ void AddUnitAndPassControl(const sEventEffect& effect) {
   if (!IntArgument(effect, 0, x) || !IntArgument(effect, 1, y) || x == -1 || y == -1) return;
   sUnitArgs args;
   if (!ReadUnitArgs(effect, 2, 3, IsLandType, L"land unit", args)) return;
-  sHex* hex = HexArgument(effect, 0, 1, x, y);
+  sHex* hex = HexAt(effect, 0, 1, x, y);
   if (!hex || hex->unit) return;
   if (!hex->IsLand()) {
     // A water hex would get a controller too, which no sea hex may have.
@@ -163,7 +173,7 @@ void FirePartisans(const sEventEffect& effect) {
   if (!IntArgument(effect, 0, x) || !IntArgument(effect, 1, y) || x == -1 || y == -1) return;
   sUnitArgs args;
   if (!ReadUnitArgs(effect, 2, 3, IsLandType, L"land unit", args)) return;
-  sHex* city = HexArgument(effect, 0, 1, x, y);
+  sHex* city = HexAt(effect, 0, 1, x, y);
   if (!city || city->controller == args.owner->id) return;
   cMap& map = *g_Game->map;
   const int colLow = static_cast<int>(std::trunc(effect.param[0] - kPartisanReach));
@@ -190,13 +200,13 @@ void AddAirUnit(const sEventEffect& effect) {
   if (!ReadUnitArgs(effect, 0, 3, IsAirType, L"air unit", args)) return;
   const bool reserve = IsReserveHex(effect, 1, 2);
   int x = -1, y = -1;
-  sHex* hex = reserve ? nullptr : HexArgument(effect, 1, 2, x, y);
+  sHex* hex = reserve ? nullptr : HexAt(effect, 1, 2, x, y);
   if (!reserve && !hex) return;
   auto u = std::make_unique<cJednostkaLotnicza>();
   FillNewUnit(*u, effect, args, x, y);
   u->RecalculateEffectiveness();
   if (hex && !hex->unit && !hex->IsLand()) {
-    LogF(L"WARNING: %s (line %i): hex (%i,%i) is water; the air unit goes to the reserve pool", effect.method,
+    LogF(L"WARNING: %s at line %i: hex (%i, %i) is water; the air unit goes to the reserve pool", effect.method,
          effect.line, x, y);
   }
   if (!hex || hex->unit || !hex->IsLand()) {
@@ -265,7 +275,7 @@ void AddNavalUnitAtSea(const sEventEffect& effect) {
   }
   if (hitPoints < 1) {
     // A ship without hit points would sink at the first look at it.
-    LogF(L"WARNING: %s (line %i): %i hit points make no ship; it gets 1", effect.method, effect.line, hitPoints);
+    LogF(L"WARNING: %s at line %i: %i hit points make no ship; it gets 1", effect.method, effect.line, hitPoints);
     hitPoints = 1;
   }
   auto owned = MakeShip(effect, *owner, type, hitPoints);
@@ -302,7 +312,7 @@ void AddEmbarkedLandUnit(const sEventEffect& effect, eFleetRule rule) {
     return;
   sHex* landingHex = nullptr;
   if (rule == eFleetRule::kAlwaysNew && (!IntArgument(effect, 6, extra[0]) || !IntArgument(effect, 7, extra[1]))) return;
-  if (rule == eFleetRule::kByLandingHex && !(landingHex = HexArgument(effect, 6, 7, extra[0], extra[1]))) return;
+  if (rule == eFleetRule::kByLandingHex && !(landingHex = HexAt(effect, 6, 7, extra[0], extra[1]))) return;
 
   const int c = args.owner->id;
   if (node->isSeaZone == 1 || (node->isSeaZone == 0 && PortController(*node) == c)) {
@@ -360,7 +370,7 @@ void AddEmbarkedLandUnit(const sEventEffect& effect, eFleetRule rule) {
   } else if (cCountry* next = g_Game->controller.GetNextHumanCountry(g_Game->countries)) {
     node->CalculateNavalVisibilityFor(next->id, false);
   } else {
-    LogF(L"WARNING: %s (line %i): no human country is left to see sea zone %i; its view is not recomputed",
+    LogF(L"WARNING: %s at line %i: no human country is left to see sea zone %i; its view is not recomputed",
          effect.method, effect.line, node->id);
   }
 }
@@ -368,7 +378,7 @@ void AddEmbarkedLandUnit(const sEventEffect& effect, eFleetRule rule) {
 void AddMulberry(const sEventEffect& effect) {
   cCountry* owner = CountryArgument(effect, 0);
   int x = 0, y = 0;
-  sHex* hex = owner ? HexArgument(effect, 1, 2, x, y) : nullptr;
+  sHex* hex = owner ? HexAt(effect, 1, 2, x, y) : nullptr;
   if (!hex) return;
   if (hex->unit || !hex->IsCoastalLand()) {
     // The harbour was paid for; what cannot be built is half refunded.

@@ -34,44 +34,44 @@ bool TruncatedArgument(double value, int& out) {
 
 bool IntArgument(const sEventEffect& effect, int index, int& out) {
   if (TruncatedArgument(effect.param[static_cast<size_t>(index)], out)) return true;
-  LogF(L"ERROR: %s (line %i): param%i is no whole number in the int range; the effect is skipped", effect.method,
-       effect.line, index);
+  LogF(L"ERROR: param%i of %s at line %i is not a whole number within the int range; the effect is skipped", index,
+       effect.method, effect.line);
   return false;
 }
 
 cCountry* CountryArgument(const sEventEffect& effect, int index) {
   int id = 0;
   if (!IntArgument(effect, index, id)) return nullptr;
-  cCountry* country = g_Game ? g_Game->GetCountry(id) : nullptr;
+  const int count = g_Game ? static_cast<int>(g_Game->countries.size()) : 0;
+  cCountry* country = id >= 1 && id <= count ? g_Game->countries[static_cast<size_t>(id - 1)] : nullptr;
   if (!country) {
-    const int count = g_Game ? static_cast<int>(g_Game->countries.size()) : 0;
-    LogF(L"ERROR: %s (line %i): param%i = %i names no country (1..%i); the effect is skipped", effect.method,
-         effect.line, index, id, count);
+    LogF(L"ERROR: %s at line %i names country %i; the countries are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, count);
   }
   return country;
+}
+
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex) {
+  int x = 0, y = 0;
+  if (!IntArgument(effect, xIndex, x) || !IntArgument(effect, yIndex, y)) return nullptr;
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(x, y)) {
+    LogF(L"ERROR: %s at line %i names hex (%i, %i), which is off the map; the effect is skipped", effect.method,
+         effect.line, x, y);
+    return nullptr;
+  }
+  return map->GetHex(x, y);
 }
 
 sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index) {
   int id = 0;
   if (!IntArgument(effect, index, id)) return nullptr;
-  sWezelGrafuMorz* node = g_Game ? g_Game->seaGraph.GetNode(id) : nullptr;
-  if (!node) {
-    const int count = g_Game ? g_Game->seaGraph.GetNodeCount() : 0;
-    LogF(L"ERROR: %s (line %i): param%i = %i names no sea zone (1..%i); the effect is skipped", effect.method,
-         effect.line, index, id, count);
+  sWezelGrafuMorz* zone = g_Game ? g_Game->seaGraph.GetNode(id) : nullptr;
+  if (!zone) {
+    LogF(L"ERROR: %s at line %i names sea zone %i; the sea zones are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, g_Game ? g_Game->seaGraph.GetNodeCount() : 0);
   }
-  return node;
-}
-
-sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
-  if (!IntArgument(effect, xIndex, x) || !IntArgument(effect, yIndex, y)) return nullptr;
-  cMap* map = g_Game ? g_Game->map : nullptr;
-  if (!map || !map->IsInside(x, y)) {
-    LogF(L"ERROR: %s (line %i): hex (%i,%i) lies off the map; the effect is skipped", effect.method, effect.line, x,
-         y);
-    return nullptr;
-  }
-  return map->GetHex(x, y);
+  return zone;
 }
 
 bool cEvent::ExecuteOption(int n) const {
@@ -88,6 +88,7 @@ bool cEvent::ExecuteOption(int n) const {
 void sEventEffect::Execute() const {
   cGameLockGuard lock;
   if (ExecuteFlagEffect(*this)) return;
+  if (ExecuteMapEffect(*this)) return;
   if (ExecuteNewUnitEffect(*this)) return;
   if (ExecuteUnitEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;

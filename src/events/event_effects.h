@@ -10,6 +10,10 @@ struct sWezelGrafuMorz;
 
 // "Flag.SetValue" and "Flag.ChangeValue".
 bool ExecuteFlagEffect(const sEventEffect& effect);
+// Stripes of hexes, forts, cities, ports, snow and mud areas, convoys and the
+// view ("HexStripe.*", "Hex.*FortLevel", "City.*", "Port.*", "New.*Area",
+// "Country.AddConvoy", "Country.RemoveConvoy", "View.CenterAt").
+bool ExecuteMapEffect(const sEventEffect& effect);
 // The effects that bring units, ships, harbours and commanders into play.
 bool ExecuteNewUnitEffect(const sEventEffect& effect);
 // The effects on units already in play.
@@ -19,16 +23,17 @@ bool ExecuteUnitEffect(const sEventEffect& effect);
 // (out of range or not a number), which the effect then logs and skips.
 bool TruncatedArgument(double value, int& out);
 
-// The checked arguments shared by the families. Each logs a bad argument
-// with the effect's method and XML line and returns false (null): the
-// effect is then skipped, so event data never ends a running game.
+// The argument readers every family shares. Each returns what the argument
+// names, or fails with one ERROR line naming the method and its XML line, so
+// that the caller only skips the effect: bad data never stops a running game.
 //
-// param[index] truncated toward zero.
+// param[index] truncated toward zero; false when it holds no int.
 bool IntArgument(const sEventEffect& effect, int index, int& out);
-// param[index] as a country id 1..N: the country.
+// The country with the id in param[index]; null when the id is not one of the
+// game's 1..N.
 cCountry* CountryArgument(const sEventEffect& effect, int index);
-// param[index] as a sea-zone id 1..M: the node of the sea graph.
+// The hex at column param[xIndex], row param[yIndex]; null off the map (the
+// map's lookup would give its first hex, which the effect must not change).
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex);
+// The sea zone with the id in param[index], counted from 1; null for none.
 sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index);
-// param[xIndex], param[yIndex] as a hex of the map: the map's lookup would
-// give its first hex for anything off it.
-sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y);

@@ -62,12 +62,12 @@ TEST_F(NewUnitEffects, LandAndAirUnitsGoToTheirHexOrThePoolAndNeverOntoWater) {
   const std::vector<std::wstring> all = log_.Lines();
   EXPECT_EQ(std::vector<std::wstring>(all.begin() + static_cast<long>(lines), all.end()),
             (std::vector<std::wstring>{
-                L"WARNING: Hex.AddLandUnit (line 40): hex (2,2) is water, where no land unit stands; no unit is made",
-                L"ERROR: Hex.AddLandUnit (line 40): hex (9,1) lies off the map; the effect is skipped",
-                L"ERROR: Hex.AddLandUnit (line 40): unit type 60 is no land unit; the effect is skipped",
-                L"ERROR: Hex.AddLandUnit (line 40): unit type 20 is no land unit; the effect is skipped",
-                L"ERROR: Hex.AddLandUnit (line 40): param2 = 5 names no country (1..4); the effect is skipped",
-                L"WARNING: Hex.AddUnitAndPassControlOverHexIfEmpty (line 40): hex (5,3) is water, where no land "
+                L"WARNING: Hex.AddLandUnit at line 40: hex (2, 2) is water, where no land unit stands; no unit is made",
+                L"ERROR: Hex.AddLandUnit at line 40 names hex (9, 1), which is off the map; the effect is skipped",
+                L"ERROR: Hex.AddLandUnit at line 40: unit type 60 is no land unit; the effect is skipped",
+                L"ERROR: Hex.AddLandUnit at line 40: unit type 20 is no land unit; the effect is skipped",
+                L"ERROR: Hex.AddLandUnit at line 40 names country 5; the countries are 1 to 4. The effect is skipped",
+                L"WARNING: Hex.AddUnitAndPassControlOverHexIfEmpty at line 40: hex (5, 3) is water, where no land "
                 L"unit stands; no unit is made and the hex keeps its controller",
             }));
   EXPECT_EQ(game.landUnits.size(), 1u);
@@ -150,10 +150,10 @@ TEST_F(NewUnitEffects, ShipsAtSeaTakeTheirHitPointsAndFleetOrStayInThePool) {
   Effect(L"SeaNode.AddNavalUnit", {7, 1, 41}).Execute();
   Effect(L"Hex.AddNavalUnit", {1, 4}).Execute();
   EXPECT_EQ(game.navalUnits.size() + game.navalReservePool.size(), ships);
-  EXPECT_EQ(log_.Count(L"ERROR: SeaNode.AddNavalUnit (line 40): param0 = 7 names no sea zone (1..6); the effect is "
-                       L"skipped"),
+  EXPECT_EQ(log_.Count(L"ERROR: SeaNode.AddNavalUnit at line 40 names sea zone 7; the sea zones are 1 to 6. The "
+                       L"effect is skipped"),
             1);
-  EXPECT_EQ(log_.Count(L"ERROR: Hex.AddNavalUnit (line 40): unit type 4 is no ship; the effect is skipped"), 1);
+  EXPECT_EQ(log_.Count(L"ERROR: Hex.AddNavalUnit at line 40: unit type 4 is no ship; the effect is skipped"), 1);
 }
 
 TEST_F(NewUnitEffects, EmbarkedTroopsJoinShareOrFoundFleetsByTheirRule) {
@@ -184,7 +184,7 @@ TEST_F(NewUnitEffects, EmbarkedTroopsJoinShareOrFoundFleetsByTheirRule) {
   EXPECT_EQ(log_.Count(L"Nieprawidłowy event SeaNode.AddLandingLandUnit: chce inwazji na hex 6, 2 ktory jest "
                        L"srodladowy"),
             1);
-  EXPECT_EQ(log_.Count(L"WARNING: SeaNode.AddLandingLandUnit (line 40): no human country is left to see sea zone 3; "
+  EXPECT_EQ(log_.Count(L"WARNING: SeaNode.AddLandingLandUnit at line 40: no human country is left to see sea zone 3; "
                        L"its view is not recomputed"),
             3);
 
@@ -209,7 +209,7 @@ TEST_F(NewUnitEffects, EmbarkedTroopsJoinShareOrFoundFleetsByTheirRule) {
   run(L"SeaNode.AddLandUnit", {4, 44, 2, 0, 1, 100});
   run(L"SeaNode.AddLandUnit", {1, 42, 1, 0, 1, 100});
   EXPECT_EQ(game.navalUnits.size(), 7u);
-  EXPECT_EQ(log_.Count(L"ERROR: SeaNode.AddLandUnit (line 40): unit type 42 is no transport or amphibious ship; the "
+  EXPECT_EQ(log_.Count(L"ERROR: SeaNode.AddLandUnit at line 40: unit type 42 is no transport or amphibious ship; the "
                        L"effect is skipped"),
             1);
 }

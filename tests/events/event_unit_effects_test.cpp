@@ -304,8 +304,8 @@ TEST_F(UnitEffects, ShipDamageSinksWithAReportEachOrChangesNothing) {
   EXPECT_EQ(reports[2].country, 2);
 
   Effect(L"Country.DamageRandomShipsInSeaZone", {3, 0, 1, 1}).Execute();
-  EXPECT_EQ(log_.Count(L"ERROR: Country.DamageRandomShipsInSeaZone (line 40): param1 = 0 names no sea zone (1..6); "
-                       L"the effect is skipped"),
+  EXPECT_EQ(log_.Count(L"ERROR: Country.DamageRandomShipsInSeaZone at line 40 names sea zone 0; the sea zones are 1 "
+                       L"to 6. The effect is skipped"),
             1);
 }
 
@@ -318,10 +318,10 @@ TEST_F(UnitEffects, TeleportMovesOnlyOntoAFreeHexItsUnitCanStandOn) {
   Effect(L"Unit.Teleport", {3, 2, 8, 0}).Execute();  // off the map
   EXPECT_EQ(u->x, 3);
   EXPECT_EQ(g.hex(3, 2).unit, u);
-  EXPECT_EQ(log_.Count(L"WARNING: Unit.Teleport (line 40): unit U1 cannot stand on the water hex (2,2); it stays "
+  EXPECT_EQ(log_.Count(L"WARNING: Unit.Teleport at line 40: unit U1 cannot stand on the water hex (2, 2); it stays "
                        L"where it is"),
             1);
-  EXPECT_EQ(log_.Count(L"ERROR: Unit.Teleport (line 40): hex (8,0) lies off the map; the effect is skipped"), 1);
+  EXPECT_EQ(log_.Count(L"ERROR: Unit.Teleport at line 40 names hex (8, 0), which is off the map; the effect is skipped"), 1);
   Effect(L"Unit.Teleport", {3, 2, 6, 2}).Execute();
   EXPECT_EQ(g.hex(3, 2).unit, nullptr);
   EXPECT_EQ(g.hex(6, 2).unit, u);
