@@ -115,6 +115,8 @@ void sEventEffect::Execute() const {
   if (ExecuteCountryEffect(*this)) return;
   if (ExecuteAISettingsEffect(*this)) return;
   if (ExecuteMapEffect(*this)) return;
+  if (ExecuteNewUnitEffect(*this)) return;
+  if (ExecuteUnitEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
   LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
 }

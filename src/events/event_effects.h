@@ -16,6 +16,10 @@ bool ExecuteFlagEffect(const sEventEffect& effect);
 // view ("HexStripe.*", "Hex.*FortLevel", "City.*", "Port.*", "New.*Area",
 // "Country.AddConvoy", "Country.RemoveConvoy", "View.CenterAt").
 bool ExecuteMapEffect(const sEventEffect& effect);
+// The effects that bring units, ships, harbours and commanders into play.
+bool ExecuteNewUnitEffect(const sEventEffect& effect);
+// The effects on units already in play.
+bool ExecuteUnitEffect(const sEventEffect& effect);
 
 // A country's points, politics, technology, doctrine, weather factors and
 // upkeep; its alliance entry, wars, peace, leaning and active flag; the
