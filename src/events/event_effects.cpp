@@ -118,5 +118,6 @@ void sEventEffect::Execute() const {
   if (ExecuteNewUnitEffect(*this)) return;
   if (ExecuteUnitEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
-  LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
+  // Loading refuses such a method; only a record built elsewhere gets here.
+  LogF(L"WARNING: the effect %s (line %i) has an unknown method; nothing changed", method, line);
 }

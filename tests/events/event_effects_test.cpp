@@ -1,6 +1,5 @@
 // Running a chosen option: which option runs, the queued texts it empties,
-// the two flag effects with their bounds, and the effects of families still
-// to come, which change nothing and say so.
+// the two flag effects with their bounds, and the names that change nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "events/event_manager.h"
 #include "events/event_records.h"
+#include "events/event_vocabulary.h"
 #include "platform/text.h"
 #include "shell/log_capture.h"
 #include "world/game_fixture.h"
@@ -87,17 +87,30 @@ TEST_F(EventEffects, FlagEffectsWriteInsideTheTableAndLogTheRest) {
   }
 }
 
-TEST_F(EventEffects, MethodsWithoutBehaviourAreSilentAndFamiliesNotBuiltSayWhatTheySkipped) {
+TEST_F(EventEffects, MethodsWithoutBehaviourAreSilentAndAnUnknownOneSaysWhatItSkipped) {
   testutil::LogCapture log;
   cEvent e;
   e.options.resize(1);
-  e.options[0].effects = {RunEffect(L"Hex.AddRailroads", {3, 3}), RunEffect(L"Unit.Teleport", {1, 5, 0, 0}),
+  e.options[0].effects = {RunEffect(L"Hex.AddRailroads", {3, 3}), RunEffect(L"Unit.teleport", {1, 5, 0, 0}),
                           RunEffect(L"Flag.SetValue", {1, 1})};
   EXPECT_TRUE(e.ExecuteOption(1));
   EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
-                             L"WARNING: the effect Unit.Teleport (line 12) is not available yet; "
+                             L"WARNING: the effect Unit.teleport (line 12) has an unknown method; "
                              L"nothing changed"}));
   EXPECT_EQ(game().flags[1], 1) << "the effect after a skipped one still runs";
+}
+
+TEST_F(EventEffects, EveryEffectOfTheVocabularyHasItsBehaviour) {
+  for (const sEventMethod& m : EffectMethods()) {
+    sEventEffect e = RunEffect(std::wstring(m.name).c_str(), std::vector<double>(9, 0.0));
+    for (int i = 0; i < m.strings; ++i) e.paramString[i] = L"Name";
+    testutil::LogCapture log;
+    e.Execute();
+    EXPECT_EQ(log.Count(L"WARNING: the effect " + std::wstring(m.name) + L" (line 12) has an unknown method; nothing "
+                        L"changed"),
+              0)
+        << text::WideToUtf8(m.name);
+  }
 }
 
 }  // namespace
