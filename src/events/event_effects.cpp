@@ -9,7 +9,10 @@
 #include "events/event_records.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
+#include "world/country.h"
 #include "world/game.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -29,6 +32,48 @@ bool TruncatedArgument(double value, int& out) {
   return true;
 }
 
+bool IntArgument(const sEventEffect& effect, int index, int& out) {
+  if (TruncatedArgument(effect.param[static_cast<size_t>(index)], out)) return true;
+  LogF(L"ERROR: param%i of %s at line %i is not a whole number within the int range; the effect is skipped", index,
+       effect.method, effect.line);
+  return false;
+}
+
+cCountry* CountryArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  const int count = g_Game ? static_cast<int>(g_Game->countries.size()) : 0;
+  cCountry* country = id >= 1 && id <= count ? g_Game->countries[static_cast<size_t>(id - 1)] : nullptr;
+  if (!country) {
+    LogF(L"ERROR: %s at line %i names country %i; the countries are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, count);
+  }
+  return country;
+}
+
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex) {
+  int x = 0, y = 0;
+  if (!IntArgument(effect, xIndex, x) || !IntArgument(effect, yIndex, y)) return nullptr;
+  cMap* map = g_Game ? g_Game->map : nullptr;
+  if (!map || !map->IsInside(x, y)) {
+    LogF(L"ERROR: %s at line %i names hex (%i, %i), which is off the map; the effect is skipped", effect.method,
+         effect.line, x, y);
+    return nullptr;
+  }
+  return map->GetHex(x, y);
+}
+
+sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index) {
+  int id = 0;
+  if (!IntArgument(effect, index, id)) return nullptr;
+  sWezelGrafuMorz* zone = g_Game ? g_Game->seaGraph.GetNode(id) : nullptr;
+  if (!zone) {
+    LogF(L"ERROR: %s at line %i names sea zone %i; the sea zones are 1 to %i. The effect is skipped", effect.method,
+         effect.line, id, g_Game ? g_Game->seaGraph.GetNodeCount() : 0);
+  }
+  return zone;
+}
+
 bool cEvent::ExecuteOption(int n) const {
   if (n < 1 || n > GetOptionCount()) return false;
   if (cEventManager* events = g_Game ? g_Game->eventManager : nullptr) {
@@ -43,6 +88,7 @@ bool cEvent::ExecuteOption(int n) const {
 void sEventEffect::Execute() const {
   cGameLockGuard lock;
   if (ExecuteFlagEffect(*this)) return;
+  if (ExecuteMapEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
   LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
 }

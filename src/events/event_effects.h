@@ -3,11 +3,33 @@
 // under the game lock the dispatch holds.
 #pragma once
 
+class cCountry;
 struct sEventEffect;
+struct sHex;
+struct sWezelGrafuMorz;
 
 // "Flag.SetValue" and "Flag.ChangeValue".
 bool ExecuteFlagEffect(const sEventEffect& effect);
+// Stripes of hexes, forts, cities, ports, snow and mud areas, convoys and the
+// view ("HexStripe.*", "Hex.*FortLevel", "City.*", "Port.*", "New.*Area",
+// "Country.AddConvoy", "Country.RemoveConvoy", "View.CenterAt").
+bool ExecuteMapEffect(const sEventEffect& effect);
 
 // An argument truncated toward zero; false when the double holds no int
 // (out of range or not a number), which the effect then logs and skips.
 bool TruncatedArgument(double value, int& out);
+
+// The argument readers every family shares. Each returns what the argument
+// names, or fails with one ERROR line naming the method and its XML line, so
+// that the caller only skips the effect: bad data never stops a running game.
+//
+// param[index] truncated toward zero; false when it holds no int.
+bool IntArgument(const sEventEffect& effect, int index, int& out);
+// The country with the id in param[index]; null when the id is not one of the
+// game's 1..N.
+cCountry* CountryArgument(const sEventEffect& effect, int index);
+// The hex at column param[xIndex], row param[yIndex]; null off the map (the
+// map's lookup would give its first hex, which the effect must not change).
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex);
+// The sea zone with the id in param[index], counted from 1; null for none.
+sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index);
