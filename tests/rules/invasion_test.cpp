@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "shell/game_lock.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
@@ -14,6 +15,7 @@
 #include "units/naval_unit.h"
 #include "world/game_screens.h"
 #include "world/sea_graph.h"
+#include "world/worker_waits.h"
 
 namespace {
 
@@ -21,8 +23,15 @@ class InvasionScreens : public cGameScreens {
 public:
   uint64_t ShowCombatResult(const sCombatResult& result, float) override {
     results.push_back(result);
-    return 0;
+    return 7;
   }
+  bool WaitUntilDialogClosed(uint64_t serial, const char*, int) override {
+    waits.push_back(serial);
+    lockedWait = lockedWait || GameLockHeldByCaller();
+    return true;
+  }
+  std::vector<uint64_t> waits;
+  bool lockedWait = false;
   void ShowTextDialog(const std::wstring& title, const std::wstring& body, int) override {
     texts.push_back(title + L"|" + body);
   }
@@ -158,6 +167,51 @@ TEST(Invasion, AnEmptyHexRisksTheLandingDieUnlessTheAllianceHoldsIt) {
     ASSERT_EQ(w.screens_.texts.size(), 1u);
     EXPECT_EQ(w.screens_.texts[0], text::Format(TextBase().GetText("invasion_no_enemy_title"), L"Test Sea") + L"|" + body);
   }
+}
+
+// The pauses of a computer landing, each checked for a held game lock.
+std::vector<unsigned> g_invasionPauses;
+bool g_invasionPauseLocked = false;
+bool InvasionPause(unsigned ms, const char*, int) {
+  g_invasionPauses.push_back(ms);
+  g_invasionPauseLocked = g_invasionPauseLocked || GameLockHeldByCaller();
+  return true;
+}
+
+TEST(Invasion, AComputerLandingThePlayerSeesPausesAndWaitsForItsResultHoldingNoLock) {
+  CreateGameLock();
+  const ComputerMoveWaitFn moveWait = InstalledComputerMoveWait();
+  const WorkerSleepFn sleep = InstalledWorkerSleep();
+  const int kDelays[] = {DELAY_AI_MOVE_BEFORE, DELAY_AI_MOVE_AFTER, DELAY_AI_COMBAT_BEFORE, DELAY_AI_COMBAT_AFTER};
+  float saved[4];
+  for (int i = 0; i < 4; ++i) {
+    saved[i] = g_DelayValues[kDelays[i]];
+    g_DelayValues[kDelays[i]] = static_cast<float>(11 + i);
+  }
+  {
+    InvasionWorld w(1);
+    g_Settings.fogOfWar = 0;  // the player sees everything
+    w.game_.game().humanViewCountry = &w.game_.country(2);
+    w.game_.game().controller.showActions = true;
+    w.Defender(100);
+    cJednostkaLadowa* invader = w.Invader();
+    g_invasionPauses.clear();
+    SetWorkerWaits(moveWait, &InvasionPause);
+    SeedRandom(1);
+    EXPECT_TRUE(invader->AmphibiousAssault(2, 2));
+    SetWorkerWaits(moveWait, sleep);
+    // Before and after the unit shows, before and after the battle, after the landing.
+    EXPECT_EQ(g_invasionPauses, (std::vector<unsigned>{11, 12, 13, 14, 12}));
+    EXPECT_FALSE(g_invasionPauseLocked);
+    ASSERT_EQ(w.screens_.results.size(), 1u);
+    EXPECT_EQ(w.screens_.waits, std::vector<uint64_t>{7});
+    EXPECT_FALSE(w.screens_.lockedWait);
+    EXPECT_EQ(w.game_.hex(2, 2).unit, invader);
+    EXPECT_EQ(invader->visibility, 6);
+    EXPECT_EQ(w.game_.hex(2, 2).markBits & 0x2, 0);
+  }
+  for (int i = 0; i < 4; ++i) g_DelayValues[kDelays[i]] = saved[i];
+  DeleteGameLock();
 }
 
 TEST(Invasion, AHexHeldByAUnitNotAtWarIsRefusedAndTheUnitStaysAboard) {
