@@ -21,9 +21,7 @@
 
 namespace {
 
-// Off until the computer's turn after the first result ends within the wait:
-// Germany's banner does not come back within three minutes here.
-TEST(AIBattleOnScreen, DISABLED_TheComputersBattleResultStandsOverTheMap) {
+TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   std::atomic<int> steps{0};

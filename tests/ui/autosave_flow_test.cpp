@@ -135,7 +135,6 @@ TEST(AutosaveFlow, AnEndedTurnIsSavedAndLoadsFromTheSavedGamesTab) {
     if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
     ++steps;
     if (!p.Until(L"============== Enjoy your game :)", [] {
-          PushClick(500, 338);
           PushClick(880, 684);
         }))
       return;

@@ -104,7 +104,6 @@ TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndExitEndsTheProgram) {
     if (!screendriver::GiveUntilLogged(L"----- Loading -----", 2, [] { PushClick(870, 692); })) return;
     if (!screendriver::GiveUntilLogged(L"----- Scenario Settings Menu -----", 2, [] {})) return;
     if (!screendriver::GiveUntilLogged(L"============== Enjoy your game :)", 2, [] {
-          PushClick(500, 338);
           PushClick(880, 684);
         })) {
       return;

@@ -240,9 +240,10 @@ public:
     // The demo scenario is selected; its start button (row 200) hands it to the loader.
     if (reached == 2 && Until(L"----- Loading -----", [] { PushClick(870, 692); })) reached = 3;
     if (reached == 3 && Until(L"----- Scenario Settings Menu -----", [] {})) reached = 4;
-    // The player takes the country (radio row 225) and starts (row 246).
+    // Germany is the demo's human country; the player starts (row 246) as it
+    // is. The list's first country is selected, and its radio buttons would
+    // hand that one to a human as well.
     if (reached == 4 && Until(L"============== Enjoy your game :)", [] {
-          PushClick(500, 338);
           PushClick(880, 684);
         })) {
       reached = 5;
