@@ -89,6 +89,8 @@ void sEventEffect::Execute() const {
   cGameLockGuard lock;
   if (ExecuteFlagEffect(*this)) return;
   if (ExecuteMapEffect(*this)) return;
+  if (ExecuteNewUnitEffect(*this)) return;
+  if (ExecuteUnitEffect(*this)) return;
   if (AcceptedWithoutBehaviour(method)) return;
   LogF(L"WARNING: the effect %s (line %i) is not available yet; nothing changed", method, line);
 }

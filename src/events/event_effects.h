@@ -14,6 +14,10 @@ bool ExecuteFlagEffect(const sEventEffect& effect);
 // view ("HexStripe.*", "Hex.*FortLevel", "City.*", "Port.*", "New.*Area",
 // "Country.AddConvoy", "Country.RemoveConvoy", "View.CenterAt").
 bool ExecuteMapEffect(const sEventEffect& effect);
+// The effects that bring units, ships, harbours and commanders into play.
+bool ExecuteNewUnitEffect(const sEventEffect& effect);
+// The effects on units already in play.
+bool ExecuteUnitEffect(const sEventEffect& effect);
 
 // An argument truncated toward zero; false when the double holds no int
 // (out of range or not a number), which the effect then logs and skips.

@@ -2,14 +2,19 @@
 // them, their count by type and their upkeep.
 #include <algorithm>
 #include <list>
+#include <vector>
 
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "units/air_unit.h"
+#include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/map.h"
+#include "world/relations.h"
 
 namespace {
 
@@ -48,6 +53,54 @@ void cCountry::KillAllAirUnits() {
 void cCountry::KillAllNavalUnits() {
   if (!g_Game) return;
   while (g_Game->KillFirstNavalUnitOfCountry(id)) {}
+}
+
+void cCountry::UnFreezeAllUnits() {
+  if (!g_Game) return;
+  for (const auto& u : g_Game->landUnits) {
+    if (u->country == id && u->freezeCounter > 0) u->Unfreeze();
+  }
+}
+
+void cCountry::SetFreezeLevelForAllFreezedUnits(int value) {
+  if (!g_Game) return;
+  for (const auto& u : g_Game->landUnits) {
+    if (u->country == id && u->freezeCounter > 0) u->freezeCounter = value;
+  }
+}
+
+void cCountry::ChangeOwnershipOfAllNavalUnits(int newCountryId) {
+  if (!g_Game) return;
+  cGameLockGuard lock(__FILE__, __LINE__);
+  for (const auto& f : g_Game->fleets) {
+    if (f->country == id) f->country = newCountryId;
+  }
+  for (const auto& s : g_Game->navalUnits) {
+    if (s->country != id) continue;
+    s->country = newCountryId;
+    if (s->carriedUnit) s->carriedUnit->country = newCountryId;
+  }
+  for (const auto& s : g_Game->navalReservePool) {
+    if (s->country == id) s->country = newCountryId;
+  }
+}
+
+void cCountry::ChangeOwnershipOfAllAirUnits(int newCountryId) {
+  if (!g_Game) return;
+  cGameLockGuard lock(__FILE__, __LINE__);
+  cMap* map = g_Game->map;
+  std::vector<cJednostkaLotnicza*> leaving;
+  for (const auto& u : g_Game->airUnits) {
+    if (u->country != id) continue;
+    u->country = newCountryId;
+    const sHex* hex = map && map->IsInside(u->x, u->y) ? map->GetHex(u->x, u->y) : nullptr;
+    if (hex && ::IsAtWar(hex->controller, newCountryId)) leaving.push_back(u.get());
+  }
+  // Moved once the walk is over: the move takes the unit out of the list.
+  for (cJednostkaLotnicza* u : leaving) u->MoveToReservePool();
+  for (const auto& u : g_Game->reservePool) {
+    if (u->country == id && u->category == UNIT_CATEGORY_AIR) u->country = newCountryId;
+  }
 }
 
 void cCountry::RecalculateUnitsVisibility() {

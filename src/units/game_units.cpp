@@ -301,6 +301,7 @@ void cGame::KillAllLandAndAirUnitsInReserve(int countryId) {
   }
   // Nothing else may keep pointing at a unit that goes.
   for (const auto& u : dying) {
+    controller.ForgetUnit(u.get());
     for (cCountry* c : countries) {
       if (c) c->discoveredUnits.remove(u.get());
     }

@@ -111,6 +111,16 @@ public:
   void KillAllLandUnits();
   void KillAllAirUnits();
   void KillAllNavalUnits();
+  // Only the frozen land units on the map; units aboard ships are not touched.
+  void UnFreezeAllUnits();
+  void SetFreezeLevelForAllFreezedUnits(int value);
+  // The country's fleets, their ships with the troops aboard and its naval
+  // reserve pass to the other country.
+  void ChangeOwnershipOfAllNavalUnits(int newCountryId);
+  // The country's air units pass to the other country, those in the pool
+  // too; one on a hex whose controller is at war with the new owner goes to
+  // the reserve pool.
+  void ChangeOwnershipOfAllAirUnits(int newCountryId);
   void RecalculateUnitsVisibility();
   // Zeroes `counts` and counts this country's units on the map (carried land
   // units too) and in the reserve pools.
