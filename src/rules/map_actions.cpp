@@ -25,13 +25,6 @@ namespace {
 constexpr int kConvoysDialogId = 940;
 constexpr int32_t kMarkConvoyPort = 0x8000;
 
-// The orders whose effects come with invasions and airborne landings reach
-// them here, one line each, and change nothing yet.
-void NotAvailableYet(const wchar_t* effect) { LogF(L"WARNING: %s is not available yet", effect); }
-
-void AirborneLanding(cJednostkaLadowa*, int, int) { NotAvailableYet(L"airborne assault"); }
-void InvadeOrUnload(cJednostkaMorska*, int, int) { NotAvailableYet(L"sea invasion and unloading"); }
-
 // An air unit or ship that an order's result marks as brought down leaves
 // play at once: a ship with its cargo.
 void TakeOutIfDown(const sCombatResult& result, cUnit* attacker) {
@@ -105,6 +98,8 @@ struct sClick {
   void AirBombardment(cUnit* attacker);
   void AirFight(cUnit* attacker);
   void NuclearStrike();
+  void AirborneAssault(cJednostkaLadowa* unit);
+  void InvadeOrUnload();
 
   bool ModeOrders();
   bool AssaultPlanning();
@@ -210,6 +205,50 @@ void sClick::NuclearStrike() {
   ShowResult(screens, result);
 }
 
+// The drop's text shows in a dialog; a unit lost in it leaves the game.
+void sClick::AirborneAssault(cJednostkaLadowa* unit) {
+  std::wstring text;
+  bool landed = false;
+  unit->AirborneLanding(column, row, text, &landed);
+  const std::wstring title = text::Format(TextBase().GetText("airborne_assault_title_unit%s"), unit->name);
+  if (!landed) {
+    LogF(L"%s is destroyed in the drop", unit->name);
+    unit->Kill();
+    prevUnit = nullptr;
+  }
+  screens.RefreshUnitPanel();
+  screens.ShowTextDialog(title, text, 12);
+}
+
+// The picked ship's cargo goes ashore on a friendly hex at its port, the
+// emptied ship leaving play, or invades an enemy coast.
+void sClick::InvadeOrUnload() {
+  cJednostkaMorska* ship = shipPick;
+  const sWezelGrafuMorz* node = ship->fleet ? game.seaGraph.GetNode(ship->fleet->seaNode) : nullptr;
+  cJednostkaLadowa* unit = ship->carriedUnit;
+  if (!node || !unit) {
+    LogF(L"WARNING: %s has no cargo to put ashore at (%i, %i)", ship->name, column, row);
+    return;
+  }
+  const int nodeId = node->id, mainX = node->mainHexX, mainY = node->mainHexY;
+  const bool friendly = hex.IsControlledByCountryOrAlly(ship->country);
+  const sHex* main = game.map->IsInside(mainX, mainY) ? game.map->GetHex(mainX, mainY) : nullptr;
+  if ((friendly && main && main->city) || !hex.IsCoastalLand()) {
+    if (!friendly) return;
+    LogF(L"Player action: Unload / %s from %s on (%i, %i)", unit->name, ship->name, column, row);
+    if (ship->UnloadCargoAt(column, row, mainX, mainY)) {
+      unit->visibility = 6;
+      ship->Destroy(false);
+    }
+  } else {
+    LogF(L"Player action: Sea invasion / %s from %s on (%i, %i)", unit->name, ship->name, column, row);
+    unit->InvadeEmptyHex(column, row);
+  }
+  shipPick = nullptr;  // gone with its cargo
+  if (sWezelGrafuMorz* n = game.seaGraph.GetNode(nodeId); n && c.country)
+    n->CalculateNavalVisibilityFor(c.country->id, false);
+}
+
 // The orders of modes 11, 6, 8, 9, 10, 12 and 4; true when one applied.
 bool sClick::ModeOrders() {
   const int mode = c.orderMode;
@@ -229,8 +268,7 @@ bool sClick::ModeOrders() {
   if (mode == ORDER_AIRBORNE_ASSAULT && marked && prevUnit && prevUnit->category == UNIT_CATEGORY_LAND &&
       !hex.unit) {
     LogF(L"Player action: Airborne assault / %s on (%i, %i)", prevUnit->name, column, row);
-    AirborneLanding(static_cast<cJednostkaLadowa*>(prevUnit), column, row);
-    screens.RefreshUnitPanel();
+    AirborneAssault(static_cast<cJednostkaLadowa*>(prevUnit));
     ClearMarksBut(kMarkSelected);
     End();
     return true;
@@ -436,7 +474,7 @@ void sClick::OtherOrders() {
   } else if (mode == ORDER_INVASION && shipPick) {
     if (marked) {
       game.map->ClearMarks(0x40, false);
-      InvadeOrUnload(shipPick, column, row);
+      InvadeOrUnload();
     }
     screens.ReactivateTopDialog();
     c.ClearSelection();

@@ -67,10 +67,8 @@ constexpr int kIcons[] = {kRename, kUpgrade, kLevelUp, kSupplySource, kCommander
 
 // consts.csv rows behind the panel's figures: the turns shown by the cut-off
 // text, the entrenchment factor, the replacement prices of land and air
-// types, the transport and invasion points per land type, ship hit points.
-constexpr int kCutOffTurnsRow = 137, kEntrenchmentRow = 144, kLandPriceRow = 78, kAirPriceRow = 80,
-              kTransportPointsRow = 69, kInvasionPointsRow = 70, kShipHitPointsRow = 73;
-constexpr int kCargoHitPointsField = 5, kAmphibiousHitPointsField = 6;
+// types.
+constexpr int kCutOffTurnsRow = 137, kEntrenchmentRow = 144, kLandPriceRow = 78, kAirPriceRow = 80;
 
 // Marks the map actions leave: every bit but the selection's, and the
 // range bits a ship's loading clears.
@@ -460,58 +458,8 @@ bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious) {
          portY);
     return false;
   }
-  const int column = unittype::LandColumn(unit.type);
-  cCountry* owner = game->GetCountry(unit.country);
-
-  cGameLockGuard lock(__FILE__, __LINE__);
-  auto ship = std::make_unique<cJednostkaMorska>();
-  ship->id = ++game->lastNavalUnitId;
-  ship->country = acting->id;
-  ship->SetType(amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP);
-  ship->hitPoints = ship->maxHitPoints =
-      acting->rules.Int(kShipHitPointsRow, amphibious ? kAmphibiousHitPointsField : kCargoHitPointsField);
-  ship->carriedUnit = &unit;
-  ship->inReserve = false;
-  ship->commander = nullptr;
-  ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
-  ship->canBeRepaired = true;
-  ship->SetName(text::Format(Text(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
-  cJednostkaMorska* boat = ship.get();
-  game->navalUnits.push_back(std::move(ship));
-
-  cFleet* fleet = game->FindMovedFleetInSeaNode(nodeId, acting->id);
-  if (fleet) {
-    LogLine(L"Loading unit: transport will be added to existing fleet");
-  } else {
-    LogLine(L"Loading unit: new fleet will be created");
-    fleet = cFleet::CreateNew(unit.country, nodeId, 0, true);
-  }
-  if (fleet) {
-    fleet->ships.push_back(boat);
-    boat->fleet = fleet;
-    boat->fleetId = fleet->id;
-  }
-
-  // The ship exists: now the points are paid.
-  if (owner && column >= 0) {
-    if (amphibious) {
-      owner->ChangeAIP(-owner->rules.Int(kInvasionPointsRow, 2 + column));
-    } else {
-      owner->ChangeSTP(-owner->rules.Int(kTransportPointsRow, 2 + column));
-    }
-  }
-
-  cMap* map = game->map;
-  if (map && map->IsInside(unit.x, unit.y) && map->GetHex(unit.x, unit.y)->unit == &unit)
-    map->GetHex(unit.x, unit.y)->unit = nullptr;
-  unit.x = unit.y = -1;
-  unit.transporter = boat;
-  unit.transporterId = boat->id;
-  auto& aboard = amphibious ? game->landUnitsOnAmphibious : game->landUnitsOnTransports;
-  auto it = std::find_if(game->landUnits.begin(), game->landUnits.end(),
-                         [&](const std::unique_ptr<cJednostkaLadowa>& u) { return u.get() == &unit; });
-  if (it != game->landUnits.end()) aboard.splice(aboard.end(), game->landUnits, it);
-
+  // Every boarding makes its own ship in its own fleet.
+  if (!unit.LoadOntoTransport(amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP, nodeId, 0)) return false;
   game->controller.ClearSelection();
   game->seaGraph.CalculateNavalVisibilityAll(acting->id, false);
   return true;

@@ -109,6 +109,30 @@ public:
   bool HasRetreatHex() const;
   bool IsFrozen() const { return freezeCounter > 0; }
   bool IsMulberry() const { return type == UNIT_MULBERRY; }
+  // --- At sea and in the air ---------------------------------------------------
+  // Boards a new ship of `shipType` (cargo or amphibious) in its own new
+  // fleet at the port node `seaNodeId`, the fleet given the computer's order
+  // `fleetAiOrder`. The country pays its sea transport or amphibious
+  // invasion points once ship and fleet exist. Null, nothing paid or moved,
+  // for a node outside the graph, another ship type or a unit off the map.
+  // Either thread; the changes are made under the game lock.
+  cFleet* LoadOntoTransport(int shipType, int seaNodeId, int fleetAiOrder);
+  // The player's landing from the unit's ship on a coastal hex: a battle
+  // with the unit there, or the risk of an unopposed landing. A hex held by
+  // a unit not at war is refused with a log line, the unit still aboard.
+  // True when the unit stands on the hex; a failed invader is killed and
+  // must not be touched afterwards. Main thread.
+  bool InvadeEmptyHex(int column, int row);
+  // The computer's landing, on the worker thread: shown to the player with
+  // the delays when he sees it, every wait made without the game lock. True
+  // when the unit landed; a failed invader is killed.
+  bool AmphibiousAssault(int column, int row);
+  // A drop on the hex: `message` gets the air situation, the enemy's
+  // activity, the losses and the outcome. `landed` (when given) tells
+  // whether the unit stands on the hex now. An eliminated unit is left for
+  // the caller to kill, since the caller still needs its name.
+  void AirborneLanding(int column, int row, std::wstring& message, bool* landed = nullptr);
+
   // While a game loads: goes aboard the ship its transporter id names, from
   // the map's list into the ship's list of units aboard. A ship that cannot
   // carry it ends loading.

@@ -169,11 +169,6 @@ void cJednostkaMorska::AssignToSeaNode(int seaNodeId) {
   PlaceIntoFleet(seaNodeId, false);
 }
 
-int cJednostkaMorska::MarkUnloadHexes(bool) {
-  WarnOnce(L"unloading a ship's cargo is not available yet; no hex is offered");
-  return 0;
-}
-
 void cJednostkaMorska::Destroy(bool killCarriedUnit) {
   if (!g_Game) return;
   cGameLockGuard lock(__FILE__, __LINE__);

@@ -54,9 +54,21 @@ public:
   void ReconHex(int column, int row);
 
   // Counts, and with `mark` marks (0x40, value -1), the hexes the carried
-  // land unit may be put ashore on. It comes with unloading and sea
-  // invasions; until then it counts none.
+  // land unit may be put ashore on: for an amphibious ship at sea every
+  // coastal hex of its zone that an enemy holds or owns and no friendly
+  // unit stands on; in port the port's hex and its free friendly
+  // neighbours. The map's last column and row are never offered.
   int MarkUnloadHexes(bool mark);
+  // In port: the carried unit goes ashore on the port's hex or its first
+  // free friendly neighbour (only looked for with `checkOnly`). True when
+  // there is such a hex. The caller destroys the emptied ship.
+  bool UnloadCargoInPort(bool checkOnly);
+  // Puts the carried unit on (column, row), supplied from the port city at
+  // (portColumn, portRow); a cargo ship's country gets its sea transport
+  // points back. False, nothing changed, without cargo, for a ship that
+  // carries no troops or a hex that is taken or off the map. The caller
+  // destroys the emptied ship.
+  bool UnloadCargoAt(int column, int row, int portColumn, int portRow);
 
   // The player's and the computer's placing of a ship of the reserve pool:
   // it joins the last own fleet at the node that has not moved, or a new one.

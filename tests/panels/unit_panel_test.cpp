@@ -291,19 +291,19 @@ TEST_F(UnitPanelTest, ASecondRenameClickOpensNothingAndTheAnswerRenamesTheUnit) 
   EXPECT_EQ(ModalDialogStack.size(), 1u);
 }
 
-// Loading a unit onto a ship in the port it stands in: the transport joins
-// the acting country's moved fleet there, or a new fleet; a unit away from
-// any port pays nothing.
-TEST_F(UnitPanelTest, LoadingOntoAShipJoinsAMovedFleetOrMakesANewOneAndPaysOnlyWhenItWorks) {
+// Loading a unit onto a ship in the port it stands in: every boarding makes
+// its own ship in its own new fleet, even beside a moved fleet there; a unit
+// away from any port pays nothing.
+TEST_F(UnitPanelTest, LoadingOntoAShipMakesItsOwnShipAndFleetAndPaysOnlyWhenItWorks) {
   cGame& game = world_->game();
   cCountry& c1 = world_->country(1);
   struct Case {
     const char* what;
     bool amphibious, movedFleet, inPort;
   };
-  const Case cases[] = {{"cargo, moved fleet", false, true, true},
-                        {"cargo, new fleet", false, false, true},
-                        {"landing ship, new fleet", true, false, true},
+  const Case cases[] = {{"cargo, beside a moved fleet", false, true, true},
+                        {"cargo", false, false, true},
+                        {"landing ship", true, false, true},
                         {"no port", false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -311,8 +311,6 @@ TEST_F(UnitPanelTest, LoadingOntoAShipJoinsAMovedFleetOrMakesANewOneAndPaysOnlyW
     const int x = c.inPort ? 0 : 3, y = c.inPort ? 2 : 0;
     cJednostkaLadowa* unit = world_->Land(1, UNIT_INFANTRY_DIVISION, x, y, 4);
     for (auto& f : game.fleets) f->moved = false;
-    // An unmoved fleet there is never joined.
-    world_->Fleet(1, 4, {UNIT_CRUISER}, false);
     cFleet* moved = c.movedFleet ? world_->Fleet(1, 4, {UNIT_CRUISER}, true) : nullptr;
     c1.seaTransportPoints = 10;
     c1.amphibiousInvasionPoints = 10;
@@ -332,22 +330,20 @@ TEST_F(UnitPanelTest, LoadingOntoAShipJoinsAMovedFleetOrMakesANewOneAndPaysOnlyW
     EXPECT_EQ(c1.amphibiousInvasionPoints, c.amphibious ? 7 : 10);
     ASSERT_EQ(game.navalUnits.size(), ships + 1);
     cJednostkaMorska* ship = game.navalUnits.back().get();
+    const int type = c.amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP;
     EXPECT_EQ(ship->id, nextShip);
-    EXPECT_EQ(ship->type, c.amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP);
+    EXPECT_EQ(ship->type, type);
     EXPECT_EQ(ship->hitPoints, c.amphibious ? 9 : 7);
-    EXPECT_EQ(ship->name, text::Format(T(c.amphibious ? "landing_task_force_#%i" : "transport_#%i"), nextShip));
+    EXPECT_EQ(ship->name, text::Format(L"#%i %s %s", nextShip, unit->name, c1.GetUnitName(type)));
     EXPECT_EQ(ship->carriedUnit, unit);
     ASSERT_NE(ship->fleet, nullptr);
-    if (c.movedFleet) {
-      EXPECT_EQ(ship->fleet, moved);
-      EXPECT_EQ(game.fleets.size(), fleets);
-    } else {
-      EXPECT_EQ(game.fleets.size(), fleets + 1);
-      EXPECT_EQ(ship->fleet->name, text::Format(T("fleet_#%i"), ship->fleet->id));
-      EXPECT_TRUE(ship->fleet->moved);
-      EXPECT_EQ(ship->fleet->seaNode, 4);
-    }
-    EXPECT_EQ(ship->fleet->ships.back(), ship);
+    EXPECT_NE(ship->fleet, moved);
+    EXPECT_EQ(game.fleets.size(), fleets + 1);
+    EXPECT_EQ(ship->fleet->name,
+              text::Format(T(c.amphibious ? "fleet_amphibious_#%i" : "fleet_transporter_#%i"), ship->fleet->id));
+    EXPECT_TRUE(ship->fleet->moved);
+    EXPECT_EQ(ship->fleet->seaNode, 4);
+    EXPECT_EQ(ship->fleet->ships.size(), 1u);
     // The unit has left the map for the ship.
     EXPECT_EQ(world_->hex(x, y).unit, nullptr);
     EXPECT_EQ(unit->x, -1);

@@ -1,0 +1,144 @@
+// The fleets dialog's Unload order in the started demo game, through the
+// real entry and frame loop: a German division aboard a new cargo ship in
+// the High Seas Fleet's port, the dialog opened by a click on the port, its
+// Unload button marks the hexes, and a click on one puts the division
+// ashore; the emptied ship is gone and the dialog comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "rules/player_controller.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "ui/fleets_dialog.h"
+#include "ui/game_dialog.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+constexpr int kUnloadButton = 572;
+
+cDialogFlot* UnloadScreenShownDialog() {
+  auto* d = dynamic_cast<cDialogFlot*>(TopDialog.load());
+  return d && d->dialog.GetVisible() ? d : nullptr;
+}
+
+// Clicks a control of the top dialog until `done` (under the game lock) holds.
+template <typename F>
+bool UnloadScreenClickControl(int id, F done) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cDialog* top = TopDialog.load();
+      if (CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr) {
+        x = top->dialog.x + c->x + c->width / 2;
+        y = top->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x < 0) return false;
+    screendriver::PushClick(x, y);
+    if (screendriver::WaitUnderGameLock(done, 50)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedHex) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanReconAfter=0\r\n");
+
+  std::atomic<int> reached{0}, steps{0};
+  cJednostkaLadowa* division = nullptr;
+  std::pair<int, int> target{-1, -1};
+  int shipId = 0;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    cFleet* transport = nullptr;
+    int portX = -1, portY = -1, node = 0;
+    {
+      cGameLockGuard lock;
+      cFleet* home = nullptr;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") home = f.get();
+      const sWezelGrafuMorz* port = home ? g_Game->seaGraph.GetNode(home->seaNode) : nullptr;
+      if (!port || port->isSeaZone) return;
+      node = port->id;
+      portX = port->mainHexX;
+      portY = port->mainHexY;
+      for (const auto& u : g_Game->landUnits)
+        if (!division && u->country == home->country && u->type == UNIT_INFANTRY_DIVISION && u->IsOnMap())
+          division = u.get();
+      if (!division) return;
+      transport = division->LoadOntoTransport(UNIT_CARGO_SHIP, node, 0);
+      if (!transport) return;
+      shipId = transport->ships.front()->id;
+      g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
+    }
+    ++steps;  // 1: aboard a cargo ship in the port
+
+    for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(UnloadScreenShownDialog, 30); ++attempt)
+      screendriver::CenterAndClickHex(portX, portY);
+    {
+      cGameLockGuard lock;
+      cDialogFlot* d = UnloadScreenShownDialog();
+      if (!d || d->seaNodeId != node) return;
+      // The transport's fleet chosen in the list, its one ship with it.
+      d->RefillFleets(transport->id);
+      if (d->selectedShips.size() != 1 || d->selectedShips.front()->id != shipId) return;
+    }
+    ++steps;  // 2: the dialog on the transport
+
+    if (!UnloadScreenClickControl(kUnloadButton, [] {
+          return g_Game->controller.orderMode == ORDER_INVASION && !UnloadScreenShownDialog();
+        }))
+      return;
+    {
+      cGameLockGuard lock;
+      for (const sHex& h : g_Game->map->hexes)
+        if ((h.markBits & 0x40) && target.first < 0) target = {h.x, h.y};
+    }
+    if (target.first < 0) return;
+    ++steps;  // 3: the unloading hexes marked, the dialog hidden
+
+    screendriver::CenterAndClickHex(target.first, target.second);
+    if (!screendriver::WaitUnderGameLock(
+            [&] { return g_Game->map->GetHex(target.first, target.second)->unit == division; }, 100))
+      return;
+    ++steps;  // 4: ashore
+    if (!screendriver::WaitUnderGameLock(
+            [&] { return UnloadScreenShownDialog() != nullptr && !g_Game->FindNavalUnit(shipId); }, 100))
+      return;
+    ++steps;  // 5: the ship gone, the dialog back
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 5) {
+    const auto lines = log.Lines();
+    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
+      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
+  }
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 5) << "1 aboard, 2 dialog, 3 marked, 4 ashore, 5 dialog back";
+  int unloaded = 0;
+  for (const std::wstring& line : log.Lines())
+    unloaded += line.rfind(L"Unloading sea transport into friendly-controlled hex " + std::to_wstring(target.first) +
+                               L", " + std::to_wstring(target.second) + L" with land unit ",
+                           0) == 0;
+  EXPECT_EQ(unloaded, 1);
+}
