@@ -107,3 +107,11 @@ void CachedLayer::Show(Device& device) {
   const SDL_Rect dst{0, 0, w_, h_};
   SDL_RenderCopy(r, target_, nullptr, &dst);
 }
+
+void CachedLayer::ShowScaled(Device& device, const SDL_FRect& dst) {
+  SDL_Renderer* r = device.Renderer();
+  if (!r || !target_) return;
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  SDL_RenderCopyF(r, target_, nullptr, &dst);
+}

@@ -35,6 +35,8 @@ public:
   bool Holds(const Device& device) const;
   // Copies the layer, unblended, over the current target at (0, 0).
   void Show(Device& device);
+  // Copies the layer, unblended and filtered, into `dst` of the current target.
+  void ShowScaled(Device& device, const SDL_FRect& dst);
   void Release();
   int Width() const { return w_; }
   int Height() const { return h_; }

@@ -13,6 +13,7 @@
 #include "shell/text_base.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/map_draw_cache.h"
 #include "world/unit.h"
 
 float g_MapScale = 1.0f;
@@ -285,6 +286,7 @@ void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {
   const float w = static_cast<float>(ScreenW());
   const float oldTarget = g_MapTargetScale;
   g_MapTargetScale = w / (w + (width * 83.0f - w) * g_MapZoomFraction);
+  if (g_MapTargetScale != oldTarget) NoteMapZoomInput();
   const int state = GameState();
   if (state == 7 || state == 8) {
     zoomShiftX += cursorDx / oldTarget - cursorDx / g_MapTargetScale;

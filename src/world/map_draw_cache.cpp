@@ -10,6 +10,7 @@
 #include "platform/gfx_layer.h"
 #include "platform/gfx_sprite.h"
 #include "platform/gfx_texture.h"
+#include "platform/sys.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
@@ -62,10 +63,23 @@ struct sCache {
   std::vector<uint32_t> order, paint;
   std::vector<uint64_t> keys;
   std::vector<uint8_t> kept;
+  sMapWalk paintedAt;  // the walk the picture was painted for
 };
 
 bool g_cacheOn = true;
 uint64_t g_repaints = 0;
+bool g_zoomInputSeen = false;
+uint32_t g_zoomInputAt = 0;
+uint32_t g_framesSinceZoomInput = 0;
+
+// A software renderer needs a tenth of a second or more to paint the
+// picture, too long for every step of the wheel. While the wheel turns, the
+// last picture is stretched to the new scale; it is painted again once the
+// wheel rests, or before the stretch would leave much of the screen empty or
+// blur it. The frame right after a step always stretches, however slow the
+// machine.
+constexpr uint32_t kZoomRestMs = 150;
+constexpr float kStretchOut = 0.75f, kStretchIn = 1.5f;
 
 sCache& Cache() {
   static sCache* c = new sCache();  // left to the end of the run: the renderer goes first
@@ -271,7 +285,32 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
   return true;
 }
 
+// The picture to stretch over the screen while the wheel turns, and where;
+// none when it is time to paint.
+CachedLayer* StretchWhileZooming(sCache& cache, Device& dev, const sMapWalk& w, SDL_FRect& dst) {
+  const sMapWalk& p = cache.paintedAt;
+  const bool resting = g_framesSinceZoomInput++ > 0 && sys::TickCount() - g_zoomInputAt > kZoomRestMs;
+  if (!g_zoomInputSeen || resting) return nullptr;
+  if (!cache.valid || !cache.layer.Holds(dev) || p.scale == w.scale || p.scale <= 0 || p.screenW != w.screenW ||
+      p.screenH != w.screenH)
+    return nullptr;
+  const float ratio = w.scale / p.scale;
+  if (ratio < kStretchOut || ratio > kStretchIn) return nullptr;
+  dst = SDL_FRect{(w.ox - p.ox) * w.scale, (w.oy - p.oy) * w.scale, static_cast<float>(p.screenW) * ratio,
+                  static_cast<float>(p.screenH) * ratio};
+  for (int k : {w.phase & 1, (w.phase + 1) & 1}) {
+    if (cache.full[k].valid && cache.full[k].layer.Holds(dev)) return &cache.full[k].layer;
+  }
+  return &cache.layer;  // without the counters, should neither look be kept
+}
+
 }  // namespace
+
+void NoteMapZoomInput() {
+  g_zoomInputSeen = true;
+  g_zoomInputAt = sys::TickCount();
+  g_framesSinceZoomInput = 0;
+}
 
 bool QuadOnScreen(const SpriteQuad& q, const sMapWalk& w) {
   return q.dst.x + q.dst.w > 0 && q.dst.y + q.dst.h > 0 && q.dst.x < static_cast<float>(w.screenW) &&
@@ -286,6 +325,7 @@ std::vector<SpriteQuad>& EdgeScratch() {
 void SetMapDrawCache(bool on) { g_cacheOn = on; }
 uint64_t MapDrawCacheRepaints() { return g_repaints; }
 void ReleaseMapDrawCache() {
+  g_zoomInputSeen = false;
   sCache& c = Cache();
   c.layer.Release();
   c.valid = false;
@@ -388,6 +428,25 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
   if (!g_cacheOn || !dev || !dev->Renderer() || dev->Recorder() || !sprite->InBatch() || sprite->Capture())
     return false;
   sCache& cache = Cache();
+  SDL_FRect stretched{};
+  if (CachedLayer* last = StretchWhileZooming(cache, *dev, w, stretched)) {
+    // Where the shrunk picture leaves the screen bare, the minimap's picture
+    // of the whole map stands in, blurred.
+    Texture* whole = MinimapPicture();
+    if (whole && minimapWidth > 0 && minimapHeight > 0 && stretched.w < static_cast<float>(w.screenW)) {
+      SpriteQuad q{};
+      q.texture = whole;
+      q.src = SDL_Rect{0, 0, std::min(minimapWidth, whole->Width()), std::min(minimapHeight, whole->Height())};
+      q.dst = SDL_FRect{w.ox * w.scale, w.oy * w.scale, static_cast<float>(width * kHexColumnStep) * w.scale,
+                        static_cast<float>(height * kHexRowStep) * w.scale};
+      q.depth = 1.0f;
+      q.color = 0xFFFFFFFFu;
+      sprite->Submit(q);
+    }
+    sprite->Flush();
+    last->ShowScaled(*dev, stretched);
+    return true;
+  }
   const uint64_t signature = CacheSignature(w);
   const uint8_t savedTag = sprite->Tag();
   sprite->SetTag(kTagStatic);
@@ -513,6 +572,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
     // Only the hexes that add to the frame are walked again.
     std::erase_if(cache.live, [](const sLiveHex& lh) { return !lh.hasLive && lh.held.empty(); });
     cache.signature = signature;
+    cache.paintedAt = w;
     cache.valid = true;
     for (sComposite& f : cache.full) f.valid = false;
   }

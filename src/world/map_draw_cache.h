@@ -35,5 +35,9 @@ std::vector<SpriteQuad>& EdgeScratch();
 void SetMapDrawCache(bool on);
 // How often the cached picture was painted since the start.
 uint64_t MapDrawCacheRepaints();
-// Forgets the cached picture (a new skin, a device gone).
+// Forgets the cached picture (a new skin, a device gone) and a turn of the
+// zoom.
 void ReleaseMapDrawCache();
+// The player turned the zoom: for a moment the last picture may stand in,
+// stretched, for one painted at the new scale.
+void NoteMapZoomInput();

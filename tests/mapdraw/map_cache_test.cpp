@@ -3,6 +3,7 @@
 // hexes a frame visits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/gfx_offscreen.h"
 #include "platform/gfx_sprite.h"
 #include "platform/gfx_texture.h"
+#include "platform/sys.h"
 #include "shell/draw_objects.h"
 #include "shell/log_capture.h"
 #include "shell/settings.h"
@@ -108,6 +110,19 @@ protected:
     FAIL() << "no land hex near the view";
   }
 
+  // The mean difference of the colour channels over the middle of the
+  // screen, where a stretched picture covers it.
+  static double MiddleDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    double sum = 0;
+    long n = 0;
+    for (int y = kCacheH / 5; y < kCacheH * 4 / 5; ++y)
+      for (int x = kCacheW / 5; x < kCacheW * 4 / 5; ++x, ++n) {
+        const uint32_t p = a[static_cast<size_t>(y) * kCacheW + x], q = b[static_cast<size_t>(y) * kCacheW + x];
+        for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+      }
+    return sum / (3.0 * static_cast<double>(n));
+  }
+
   static long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     long n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -184,6 +199,39 @@ TEST_F(CachedMap, ChangedCountersAndMarksAreMendedInPlace) {
     }
     EXPECT_LE(MapDrawCacheRepaints(), before + 1) << "only the new mark paints it";
   }
+}
+
+// While the wheel turns, the last picture stands in, stretched to the new
+// scale, rather than being painted at every step; it is painted for the
+// scale reached once the wheel rests, or when a stretch would go too far.
+TEST_F(CachedMap, TheLastPictureStandsInWhileTheWheelTurns) {
+  View(0.5f, 40, 20);
+  const std::vector<uint32_t> before = Frame(true);
+  const uint64_t painted = MapDrawCacheRepaints();
+  View(0.46f, 40, 20);
+  NoteMapZoomInput();
+  const std::vector<uint32_t> standIn = Frame(true);
+  const std::vector<uint32_t> full = Frame(false);
+  EXPECT_EQ(MapDrawCacheRepaints(), painted) << "a step of the wheel only stretches the picture";
+  const double stretched = MiddleDifference(standIn, full), unmoved = MiddleDifference(before, full);
+  // Filtering blurs the stretched picture; one put in the wrong place differs
+  // as much as the unstretched one.
+  EXPECT_LT(stretched, unmoved * 0.6) << "the stretched picture lies where the new one is drawn";
+
+  View(0.3f, 40, 20);
+  NoteMapZoomInput();
+  const std::vector<uint32_t> far = Frame(true);
+  EXPECT_EQ(Differing(far, Frame(false)), 0);
+  EXPECT_EQ(MapDrawCacheRepaints(), painted + 1) << "too far a stretch paints the picture";
+
+  View(0.28f, 40, 20);
+  NoteMapZoomInput();
+  Frame(true);
+  EXPECT_EQ(MapDrawCacheRepaints(), painted + 1);
+  const std::vector<uint32_t> rest = Frame(false);
+  sys::SleepMs(200);
+  EXPECT_EQ(Differing(Frame(true), rest), 0);
+  EXPECT_EQ(MapDrawCacheRepaints(), painted + 2) << "the wheel at rest paints the picture for its scale";
 }
 
 TEST_F(CachedMap, DeviceResetPaintsThePictureAgain) {
