@@ -143,6 +143,10 @@ public:
   void MakeTacticalAirStrikes();
   void MakeNavalAirStrikes();
   void PlanSeaInvasion();
+  // Whether the computer's ships may land at the sea node; the landing of
+  // every invasion fleet that has arrived. The fleet actions call both.
+  bool IsSeaZoneSafe(int seaNodeId);
+  void ExecuteAmphibiousInvasions();
   void ExecuteOperationalMoves();
   void TransportUnitsToFronts();
   void MakeStrategicBombardments();
