@@ -261,15 +261,12 @@ void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
 void cCountryAI::MakeTacticalAirStrikes() {}
-void cCountryAI::MakeNavalAirStrikes() {}
 void cCountryAI::PlanSeaInvasion() {}
 bool cCountryAI::IsSeaZoneSafe(int) { return false; }
 void cCountryAI::ExecuteAmphibiousInvasions() {}
 void cCountryAI::ExecuteOperationalMoves() {}
-void cCountryAI::TransportUnitsToFronts() {}
 void cCountryAI::MakeStrategicBombardments() {}
 void cCountryAI::MakeParatroopActions() {}
-void cCountryAI::PlayFleetActions() {}
 int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
 void cCountryAI::PlanConvoys() {}
 
