@@ -261,9 +261,6 @@ void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
 void cCountryAI::MakeTacticalAirStrikes() {}
-void cCountryAI::PlanSeaInvasion() {}
-bool cCountryAI::IsSeaZoneSafe(int) { return false; }
-void cCountryAI::ExecuteAmphibiousInvasions() {}
 void cCountryAI::ExecuteOperationalMoves() {}
 void cCountryAI::MakeStrategicBombardments() {}
 void cCountryAI::MakeParatroopActions() {}
