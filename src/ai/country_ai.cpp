@@ -256,9 +256,6 @@ void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
 void cCountryAI::MakeNavalAirStrikes() {}
-void cCountryAI::PlanSeaInvasion() {}
-bool cCountryAI::IsSeaZoneSafe(int) { return false; }
-void cCountryAI::ExecuteAmphibiousInvasions() {}
 void cCountryAI::ExecuteOperationalMoves() {}
 void cCountryAI::TransportUnitsToFronts() {}
 void cCountryAI::PlayFleetActions() {}
