@@ -245,17 +245,9 @@ void cCountryAI::ResetCityAttackFlags() {
 
 void cCountryAI::PlayDiplomacy() {}
 void cCountryAI::DeclareWarsOnTargets() {}
-void cCountryAI::AssignCommanders() {}
-void cCountryAI::ReplaceAirUnits(float) {}
-void cCountryAI::ReplaceLandUnits(float) {}
-void cCountryAI::RepairShipsRandomly() {}
 void cCountryAI::RebalanceFronts() {}
 void cCountryAI::RebaseAirUnits() {}
 void cCountryAI::ApplyScenarioAirRule() {}
-void cCountryAI::MakePurchases() {}
-void cCountryAI::DeployLandUnits() {}
-void cCountryAI::DeployAirUnits() {}
-void cCountryAI::DeployShips() {}
 void cCountryAI::MakeAirFights() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
