@@ -17,7 +17,7 @@
 #include "units/naval_unit.h"
 #include "world/country.h"
 #include "world/game.h"
-#include "world/purchase_prices.h"
+#include "units/purchase_prices.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ constexpr int kWeightCount = 14;
 // A phase buys one thing a step; no country affords this many, so more
 // means prices too small to end it.
 constexpr int kMaxPurchaseSteps = 10000;
+constexpr int kMaxUnpaidSteps = 10;
 
 // Price of nothing or less would buy forever: refused, with a line in the log.
 bool PriceUsable(float price, const wchar_t* what, const cCountry& country) {
@@ -80,6 +81,7 @@ void cCountryAI::MakePurchases() {
     cGameLockGuard lock;
     queue.remove_if([](int32_t c) { return c == kBuyAirLevelUp || c == kBuyLandLevelUp || c == kBuyResearch; });
   }
+  int unpaidSteps = 0;
   for (int step = 0;; ++step) {
     if (step == kMaxPurchaseSteps) {
       LogLine(text::Format(L"WARNING: %s made %i purchases in one phase; the rest waits for the next turn",
@@ -88,8 +90,18 @@ void cCountryAI::MakePurchases() {
     }
     sAIPurchaseChoice choice;
     DecidePurchase(choice);
+    const double before = country_->productionPoints;
     if (!ExecutePurchase(choice)) return;
     if (AITurnStopped()) return;
+    // Dropping entries costs nothing, but each code can be dropped only
+    // once: more steps in a row without paying means a purchase that never
+    // happens, such as a level-up the unit refuses.
+    unpaidSteps = country_->productionPoints < before ? 0 : unpaidSteps + 1;
+    if (unpaidSteps > kMaxUnpaidSteps) {
+      LogLine(text::Format(L"WARNING: %s keeps deciding purchases that are never paid; the phase ends",
+                           country_->name));
+      return;
+    }
   }
 }
 

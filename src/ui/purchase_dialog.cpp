@@ -25,9 +25,9 @@
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "units/purchase_prices.h"
 #include "world/country.h"
 #include "world/game.h"
-#include "world/purchase_prices.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The prices of new units and points.
-#include "world/purchase_prices.h"
+#include "units/purchase_prices.h"
 
 #include "world/country.h"
 #include "world/unit.h"
