@@ -243,24 +243,12 @@ void cCountryAI::ResetCityAttackFlags() {
 
 // --- Phases of later versions ---------------------------------------------------
 
-void cCountryAI::PlayDiplomacy() {}
-void cCountryAI::DeclareWarsOnTargets() {}
 void cCountryAI::RebalanceFronts() {}
-void cCountryAI::RebaseAirUnits() {}
-void cCountryAI::ApplyScenarioAirRule() {}
-void cCountryAI::MakeAirFights() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
-void cCountryAI::MakeTacticalAirStrikes() {}
-void cCountryAI::MakeNavalAirStrikes() {}
 void cCountryAI::ExecuteOperationalMoves() {}
-void cCountryAI::TransportUnitsToFronts() {}
-void cCountryAI::MakeStrategicBombardments() {}
-void cCountryAI::MakeParatroopActions() {}
-void cCountryAI::PlayFleetActions() {}
 int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
-void cCountryAI::PlanConvoys() {}
 
 bool cCountryAI::HasWeakFront() const {
   for (const sAIFront& f : fronts_) {
@@ -268,14 +256,3 @@ bool cCountryAI::HasWeakFront() const {
   }
   return false;
 }
-
-// Asked once per rebase candidate: one line in the log says it all.
-int cCountryAI::GetDistanceToNearestEnemyLandUnit(int, int) const {
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true)) {
-    LogLine(L"WARNING: the computer opponent's list of enemy land units is not available yet");
-  }
-  return INT_MAX;
-}
-
-int cCountryAI::CountEnemyLandUnitsNear(int, int, int) const { return 0; }
