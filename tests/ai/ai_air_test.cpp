@@ -267,6 +267,24 @@ TEST(AIStrategicBombing, TheRichestCityInReachIsBombedAndOnlyAHumanIsShownIt) {
   }
 }
 
+TEST(AIStrategicBombing, ABomberTheCitysGunsBringDownLeavesTheGameAndTheNextOneStillFlies) {
+  AirGame g(airtest::AirRules(9, 9));
+  ShownRecorder shown;
+  cCity* city = g.City(4, 1, 2);
+  city->productionPoints = 9;
+  cJednostkaLotnicza* lost = g.Plane(1, UNIT_STRATEGIC_BOMBER, 1, 1, 5, 1);
+  cJednostkaLotnicza* next = g.Plane(1, UNIT_STRATEGIC_BOMBER, 1, 2, 20, 1);
+  cJednostkaLotnicza* weak = g.Plane(1, UNIT_STRATEGIC_BOMBER, 2, 2, 4, 1);  // below half of 10
+  g.ai().BuildUnitLists();
+  g.ai().MakeStrategicBombardments();
+  EXPECT_FALSE(g.Alive(lost));
+  EXPECT_EQ(g.g().hex(1, 1).unit, nullptr);
+  ASSERT_TRUE(g.Alive(next));
+  EXPECT_EQ(next->strength, 11);
+  EXPECT_EQ(weak->strength, 4);
+  EXPECT_EQ(g.ai().ownAirUnits, (std::list<cJednostkaLotnicza*>{next, weak}));
+}
+
 // Ready: full action points and at least row 134's turns (2) since its last drop.
 TEST(AIParatroops, AReadyParatrooperDropsOnTheFirstFreeCityAndOtherwiseHeadsForTheFront) {
   struct Case {
