@@ -176,6 +176,18 @@ TEST(AIAirFights, AFighterShotDownLeavesTheGameAtOnceAndNeverActsAgain) {
   EXPECT_EQ(airtest::Containing(lines, name + L" (strength"), 0) << "it never fought";
 }
 
+TEST(AIAirFights, AFightShownOnlyBecauseTheTargetsOwnerIsHumanLeavesNoMarkBehind) {
+  AirGame g;
+  ShownRecorder shown;
+  g.g().country(2).humanControlled = true;
+  g.Plane(1, UNIT_FIGHTER, 1, 1, 10, 1)->visibility = 0;
+  g.Plane(2, UNIT_FIGHTER, 3, 1, 3)->visibility = 0;
+  g.ai().BuildUnitLists();
+  g.ai().MakeAirFights();
+  EXPECT_EQ(g.g().hex(3, 1).markBits & 0x2, 0);
+  EXPECT_EQ(shown.results.size(), 1u);
+}
+
 TEST(AITacticalStrikes, ABomberStrikesOncePerActionPointWhileItsStrengthLasts) {
   struct Case {
     int strength, ap, strikes;
