@@ -249,7 +249,6 @@ void cCountryAI::AssignCommanders() {}
 void cCountryAI::ReplaceAirUnits(float) {}
 void cCountryAI::ReplaceLandUnits(float) {}
 void cCountryAI::RepairShipsRandomly() {}
-void cCountryAI::RebalanceFronts() {}
 void cCountryAI::RebaseAirUnits() {}
 void cCountryAI::ApplyScenarioAirRule() {}
 void cCountryAI::MakePurchases() {}
@@ -257,20 +256,15 @@ void cCountryAI::DeployLandUnits() {}
 void cCountryAI::DeployAirUnits() {}
 void cCountryAI::DeployShips() {}
 void cCountryAI::MakeAirFights() {}
-void cCountryAI::CalculateLineOfDefence() {}
-void cCountryAI::AssignOperationalCases() {}
-void cCountryAI::BuildUpForCurrentTargets() {}
 void cCountryAI::MakeTacticalAirStrikes() {}
 void cCountryAI::MakeNavalAirStrikes() {}
 void cCountryAI::PlanSeaInvasion() {}
 bool cCountryAI::IsSeaZoneSafe(int) { return false; }
 void cCountryAI::ExecuteAmphibiousInvasions() {}
-void cCountryAI::ExecuteOperationalMoves() {}
 void cCountryAI::TransportUnitsToFronts() {}
 void cCountryAI::MakeStrategicBombardments() {}
 void cCountryAI::MakeParatroopActions() {}
 void cCountryAI::PlayFleetActions() {}
-int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
 void cCountryAI::PlanConvoys() {}
 
 bool cCountryAI::HasWeakFront() const {
