@@ -258,9 +258,6 @@ void cCountryAI::DeployShips() {}
 void cCountryAI::MakeAirFights() {}
 void cCountryAI::MakeTacticalAirStrikes() {}
 void cCountryAI::MakeNavalAirStrikes() {}
-void cCountryAI::PlanSeaInvasion() {}
-bool cCountryAI::IsSeaZoneSafe(int) { return false; }
-void cCountryAI::ExecuteAmphibiousInvasions() {}
 void cCountryAI::TransportUnitsToFronts() {}
 void cCountryAI::MakeStrategicBombardments() {}
 void cCountryAI::MakeParatroopActions() {}
