@@ -13,6 +13,7 @@
 #include "rules/move_path.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "units/navy_fixture.h"
 #include "world/city_graph.h"
 #include "world/country.h"
