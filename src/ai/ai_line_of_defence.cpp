@@ -7,6 +7,7 @@
 #include "ai/ai_operations.h"
 #include "ai/country_ai.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -125,6 +126,8 @@ std::vector<HexCoord> cCountryAI::FindBestDefencePath(int x1, int y1, int x2, in
 }
 
 void cCountryAI::CalculateLineOfDefence() {
+  // The grid is the map's; nothing here waits.
+  cGameLockGuard lock;
   cMap* map = g_Game ? g_Game->map : nullptr;
   lineOfDefence.clear();
   if (!map || map->width <= 0 || map->height <= 0) return;

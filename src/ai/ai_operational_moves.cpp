@@ -7,6 +7,7 @@
 #include "ai/ai_operations.h"
 #include "ai/country_ai.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "units/land_unit.h"
 #include "world/city.h"
 #include "world/country.h"
@@ -30,6 +31,11 @@ bool WalkToward(cJednostkaLadowa* u, int x, int y) {
 
 bool IsOwnOrAllied(const cCountry& own, int countryId) {
   return countryId != 0 && (countryId == own.id || own.IsAlliedWith(countryId));
+}
+
+void SetOrderCode(cJednostkaLadowa* u, int code) {
+  cGameLockGuard lock;
+  u->aiOrder = code;
 }
 
 }  // namespace
@@ -125,7 +131,7 @@ void cCountryAI::ExecuteReinforceOrders() {
       if (AITurnStopped()) return;
       if (u->aiOrder != AI_ORDER_REINFORCE || OnTarget(u) || !u->IsOnMap()) continue;
       if (map->GetHex(u->x, u->y)->fort > country_->aiSettings.FortLevelToHoldAtAllCost) {
-        u->aiOrder = AI_ORDER_HOLD;
+        SetOrderCode(u, AI_ORDER_HOLD);
         continue;
       }
       const int tx = u->aiTargetX, ty = u->aiTargetY;
@@ -151,7 +157,7 @@ void cCountryAI::ExecuteOperationalMoves() {
   const std::vector<cJednostkaLadowa*> units(ownLandUnits.begin(), ownLandUnits.end());
   auto holds = [&](cJednostkaLadowa* u) {
     if (map->GetHex(u->x, u->y)->fort <= holdAbove) return false;
-    u->aiOrder = AI_ORDER_HOLD;
+    SetOrderCode(u, AI_ORDER_HOLD);
     return true;
   };
   auto pass = [&](int order, bool evenOnTarget, auto&& act) {
@@ -173,8 +179,10 @@ void cCountryAI::ExecuteOperationalMoves() {
           auto* occupant = dynamic_cast<cJednostkaLadowa*>(map->IsInside(tx, ty) ? map->GetHex(tx, ty)->unit : nullptr);
           if (occupant && occupant != u && occupant->country == own && occupant->MoveAside()) {
             for (cJednostkaLadowa* other : units) {
-              if (other->aiOrder == AI_ORDER_TEMPORARY_GARRISON && other->aiTargetX == tx && other->aiTargetY == ty)
+              if (other->aiOrder == AI_ORDER_TEMPORARY_GARRISON && other->aiTargetX == tx && other->aiTargetY == ty) {
+                cGameLockGuard lock;
                 other->ClearAiOrder();
+              }
             }
           }
           WalkToward(u, tx, ty);
@@ -255,11 +263,12 @@ void cCountryAI::ExecuteOperationalMoves() {
     if (!target) return;
     const int ap = u->actionPoints;
     WalkToward(u, target->x, target->y);
-    if (ap > 0 && u->actionPoints == ap) u->aiOrder = AI_ORDER_BUILD_UP_ARRIVED;
+    if (ap > 0 && u->actionPoints == ap) SetOrderCode(u, AI_ORDER_BUILD_UP_ARRIVED);
   });
 }
 
 int cCountryAI::OrderAttacksOnNearestEnemyCities() {
+  cGameLockGuard lock;
   const int radius = country_->rules.Int(kNearestEnemyCityRadiusRow);
   int ordered = 0;
   for (cJednostkaLadowa* u : ownLandUnits) {

@@ -8,6 +8,7 @@
 #include "ai/ai_operations.h"
 #include "ai/country_ai.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "units/land_unit.h"
 #include "world/city.h"
 #include "world/city_graph.h"
@@ -58,6 +59,8 @@ void RemoveCurrentTarget(std::list<sAiTarget>& targets, sAiTarget entry) {
 }
 
 void cCountryAI::AssignOperationalCases() {
+  // Orders and city values change; nothing here waits.
+  cGameLockGuard lock;
   cMap* map = g_Game->map;
   const int own = country_->id;
   const sCountryAISettings& settings = country_->aiSettings;
@@ -210,6 +213,7 @@ void cCountryAI::AssignOperationalCases() {
 }
 
 void cCountryAI::BuildUpForCurrentTargets() {
+  cGameLockGuard lock;
   cMap* map = g_Game->map;
   const int own = country_->id;
   std::list<sAiTarget>& targets = country_->aiSettings.CurrentTargets;
@@ -315,9 +319,10 @@ void cCountryAI::RebalanceFronts() {
       int x = -1, y = -1;
       if (!weakCity || !u->TransferStrategically(weakCity, x, y)) continue;
       PrzeniesStrategicznieJednostke(u, weakCity, x, y);
+      moved.push_back(u);
+      cGameLockGuard lock;
       u->aiTargetX = x;
       u->aiTargetY = y;
-      moved.push_back(u);
       AnalyseFrontNodes();
       if (!lopsided(front)) break;
     }
