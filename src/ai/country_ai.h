@@ -154,21 +154,15 @@ public:
 
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
-  void PlayDiplomacy();
-  void DeclareWarsOnTargets();
   void AssignCommanders();
   void ReplaceAirUnits(float fraction);
   void ReplaceLandUnits(float fraction);
   void RepairShipsRandomly();
-  void RebaseAirUnits();
-  void ApplyScenarioAirRule();
   void MakePurchases();
   void DeployLandUnits();
   void DeployAirUnits();
   void DeployShips();
-  void MakeAirFights();
   bool HasWeakFront() const;
-  void MakeTacticalAirStrikes();
   void MakeNavalAirStrikes();
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
@@ -176,10 +170,7 @@ public:
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
   void TransportUnitsToFronts();
-  void MakeStrategicBombardments();
-  void MakeParatroopActions();
   void PlayFleetActions();
-  void PlanConvoys();
 
   // --- Sea invasions ---------------------------------------------------------------
   // Drops the cities that are no port (with a WARNING) and those whose
@@ -213,9 +204,42 @@ public:
   void BuildMulberry(int column, int row);
   cFleet* FindOwnFleet(int fleetId) const;
 
-  // Over the opponent's list of enemy land units, which the air rebasing
-  // reads; the largest int and 0 until the rebasing comes.
+  // --- Air and diplomacy ------------------------------------------------------------
+  // On the worker thread: each change of the world under the game lock, each
+  // pause and dialog wait without it.
+  // Spends diplomatic points on the country's alliance entry and on pressing
+  // neutrals; declares war on the countries of the build-up targets once most
+  // of the build-up has arrived. Each message is shown and waited for.
+  void PlayDiplomacy();
+  void DeclareWarsOnTargets();
+  // Own fighters against enemy fighters, then strategic, then tactical
+  // bombers, each pass over the fighters as they stand.
+  void MakeAirFights();
+  // One pass of the own fighters in `ownAir` against enemy aircraft of the
+  // type; true when anything was intercepted or shot down. A fighter shot
+  // down leaves the game at once and `ownAir` with it.
+  bool FightEnemyAirOfType(std::list<cJednostkaLotnicza*>& ownAir, int targetType);
+  // The fighters of `units`, in their order, appended to `out`.
+  static void CollectFighters(const std::list<cJednostkaLotnicza*>& units, std::list<cJednostkaLotnicza*>& out);
+  void MakeTacticalAirStrikes();
+  void MakeStrategicBombardments();
+  void MakeParatroopActions();
+  // Air units with untouched action points pull back from enemies nearer
+  // than the rebasing distance, or move where they find many more targets.
+  void RebaseAirUnits();
+  // The hex to rebase to, or x = y = -1; the count of the offensive choice
+  // is its enemies in range.
+  sAirRebaseHex ChooseRetreatRebaseHex(const std::vector<sAirRebaseHex>& candidates) const;
+  sAirRebaseHex ChooseOffensiveRebaseHex(const std::vector<sAirRebaseHex>& candidates) const;
+  void ApplyScenarioAirRule();
+  // Supply convoys from the ports joined to the supply sources to cut-off
+  // ports short of supply, one per cut-off group.
+  void PlanConvoys();
+  void CollectConvoySourcePorts(std::list<cCity*>& out) const;
+  cCity* FindConvoyDestination(const std::list<cCity*>& sources) const;
+  // Over the list of enemy land units: the largest int when it is empty.
   int GetDistanceToNearestEnemyLandUnit(int column, int row) const override;
+  // Only units on forts below level 5 count.
   int CountEnemyLandUnitsNear(int column, int row, int distance) const override;
 
   cCountry* country() const { return country_; }
