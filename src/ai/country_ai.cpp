@@ -243,17 +243,6 @@ void cCountryAI::ResetCityAttackFlags() {
 
 // --- Phases of later versions ---------------------------------------------------
 
-void cCountryAI::AssignCommanders() {}
-void cCountryAI::ReplaceAirUnits(float) {}
-void cCountryAI::ReplaceLandUnits(float) {}
-void cCountryAI::RepairShipsRandomly() {}
-void cCountryAI::MakePurchases() {}
-void cCountryAI::DeployLandUnits() {}
-void cCountryAI::DeployAirUnits() {}
-void cCountryAI::DeployShips() {}
-void cCountryAI::MakeNavalAirStrikes() {}
-void cCountryAI::TransportUnitsToFronts() {}
-void cCountryAI::PlayFleetActions() {}
 
 bool cCountryAI::HasWeakFront() const {
   for (const sAIFront& f : fronts_) {

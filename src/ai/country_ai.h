@@ -13,6 +13,7 @@
 #include "world/computer_player.h"
 
 class cCity;
+class cCommander;
 class cFleet;
 class cCountry;
 class cJednostka;
@@ -20,7 +21,9 @@ class cJednostkaLadowa;
 class cJednostkaMorska;
 struct sCityGraphNode;
 struct sAssaultPlan;
+struct sAIPurchaseChoice;
 struct sCombatResult;
+struct sHex;
 
 // A chain of cities along which the computer's side and its enemies face
 // each other over land connections of the city graph.
@@ -124,6 +127,84 @@ public:
   std::list<sReachableHex> reachablePositions;
   std::list<sAIAttackPlan> attackPlans;
 
+  // --- Economy ------------------------------------------------------------------
+  // Codes of the purchase queue (the country's PurchaseQueue, kept with its
+  // settings and saved): what the computer buys next, from the front.
+  enum ePurchaseCode : int {
+    kBuyAIP = 0,  // stays while affordable
+    kBuySTP = 1,  // stays while affordable
+    kBuyAirLevelUp = 2,
+    kBuyLandLevelUp = 3,
+    kBuyResearch = 4,
+    kBuyLandUnit = 5,
+    kBuyAirUnit = 6,
+    kBuyShip = 7,
+    kBuySMP = 10,
+  };
+  // Puts a code at the front of the queue, so the next purchase phase buys
+  // it before anything else. Worker thread; takes the game lock.
+  void QueuePurchaseFirst(int code);
+  // The purchase phase: decides and buys until nothing in the queue can be
+  // paid. Units bought wait in the reserve pools, ready at once.
+  void MakePurchases();
+  // Pushes at most one code, and only into an empty queue.
+  void DecidePurchase(sAIPurchaseChoice& choice);
+  // Buys the first entry of the queue that can be paid; false when none.
+  bool ExecutePurchase(sAIPurchaseChoice& choice);
+  cJednostkaLotnicza* FindAirUnitToLevelUp();
+  cJednostkaLadowa* FindArmourUnitToLevelUp();
+  cJednostkaLadowa* FindLandUnitToLevelUpByStructure();
+  // A technology index, never the doctrine; -1 for none.
+  int ChooseTechToResearch();
+  // 0..13 by the weights of NewUnitPurchasePreferences; -1 (logged) when
+  // every weight is 0.
+  int DrawUnitPurchaseCategory();
+
+  // Placing the units of the reserve pools that are ready: land units at the
+  // weakest front city, air units at rich cities behind the fronts, ships at
+  // the first own port of the sea graph. Shown to the human when he sees it.
+  void DeployLandUnits();
+  void DeployAirUnits();
+  void DeployShips();
+  void CollectDeploymentCities(std::list<cCity*>& out);
+  void CollectReserveLandUnits(std::list<cJednostka*>& out);
+  void CollectReserveAirUnits(std::list<cJednostka*>& out);
+  void CollectReserveShips(std::list<cJednostkaMorska*>& out);
+  void CollectDeploymentPorts(std::list<cCity*>& out);
+  cCity* ChooseLandDeploymentCity(const std::list<cCity*>& candidates) const;
+  cCity* ChooseAirDeploymentCity(const std::list<cCity*>& candidates) const;
+
+  // Free commanders to the strongest units; replacements for units at or
+  // below the fraction of full strength; damaged ships mend at random.
+  void AssignCommanders();
+  void CollectFreeCommanders(std::list<cCommander*>& out);
+  void ReplaceAirUnits(float fraction);
+  void ReplaceLandUnits(float fraction);
+  void RepairShipsRandomly();
+
+  // --- At sea -------------------------------------------------------------------
+  // The fleet step, on the worker thread: carrier strikes, the cargo,
+  // invasion and escort fleets, the landing, carrier strikes again and the
+  // patrols. Each change of the fleets takes the game lock for the change only.
+  void PlayFleetActions();
+  // One strike per own carrier that is fit for it, on the target kind of the
+  // highest priority that offers a hex.
+  void MakeCarrierStrikes();
+  // The on-screen part of a computer air strike; every wait without the lock.
+  // The result is reset afterwards.
+  void ShowAirStrikeResult(sCombatResult& result, sHex* hex, bool shown);
+  // The own fleets without orders shared out over SeaZonesToPatrol by hit
+  // points, split where a fleet holds ships for two zones, and sent there.
+  void AssignPatrolZones();
+  // The country's fleets and ships, in the game's order.
+  void CollectOwnFleets(std::list<cFleet*>& out) const;
+  void CollectOwnShips(std::list<cJednostkaMorska*>& out) const;
+  // Tactical bombers strike enemy ships within reach, one drawn sea node each.
+  void MakeNavalAirStrikes();
+  // Idle land units that cannot reach a front over land go to embarkation
+  // ports and sail to the front on cargo fleets.
+  void TransportUnitsToFronts();
+
   // --- Operations -----------------------------------------------------------------
   // A chain of hexes on defensible ground along the contact with the enemy,
   // in lineOfDefence and as value 3 in the map's byte grid.
@@ -154,23 +235,12 @@ public:
 
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
-  void AssignCommanders();
-  void ReplaceAirUnits(float fraction);
-  void ReplaceLandUnits(float fraction);
-  void RepairShipsRandomly();
-  void MakePurchases();
-  void DeployLandUnits();
-  void DeployAirUnits();
-  void DeployShips();
   bool HasWeakFront() const;
-  void MakeNavalAirStrikes();
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
   // every invasion fleet that has arrived. The fleet actions call both.
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
-  void TransportUnitsToFronts();
-  void PlayFleetActions();
 
   // --- Sea invasions ---------------------------------------------------------------
   // Drops the cities that are no port (with a WARNING) and those whose
