@@ -243,12 +243,6 @@ void cCountryAI::ResetCityAttackFlags() {
 
 // --- Phases of later versions ---------------------------------------------------
 
-void cCountryAI::RebalanceFronts() {}
-void cCountryAI::CalculateLineOfDefence() {}
-void cCountryAI::AssignOperationalCases() {}
-void cCountryAI::BuildUpForCurrentTargets() {}
-void cCountryAI::ExecuteOperationalMoves() {}
-int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
 
 bool cCountryAI::HasWeakFront() const {
   for (const sAIFront& f : fronts_) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_attack_plan.h"
+#include "world/map.h"
 #include "units/air_unit.h"
 #include "world/computer_player.h"
 
@@ -204,21 +205,42 @@ public:
   // ports and sail to the front on cargo fleets.
   void TransportUnitsToFronts();
 
+  // --- Operations -----------------------------------------------------------------
+  // A chain of hexes on defensible ground along the contact with the enemy,
+  // in lineOfDefence and as value 3 in the map's byte grid.
+  void CalculateLineOfDefence();
+  // The best-scoring path of hexes from one front node to the next; empty
+  // when there is none. `flags`: the directions in which an enemy lies.
+  std::vector<HexCoord> FindBestDefencePath(int x1, int y1, int x2, int y2, const bool flags[6]);
+  int ScoreDefencePath(const std::vector<HexCoord>& path, int maxLength, const bool flags[6]) const;
+  // A standing order for every own land unit: garrisons, attacks on
+  // neighbouring cities, reinforcements, the way to a front.
+  void AssignOperationalCases();
+  // Idle units gather at staging cities near the scenario's current targets.
+  void BuildUpForCurrentTargets();
+  // Rail moves from the strongest to the weakest city of lopsided fronts.
+  void RebalanceFronts();
+  // Carries out the orders: rail where the target is far, walks otherwise.
+  void ExecuteOperationalMoves();
+  void ExecuteReinforceOrders();
+  // Idle units with action points go for the nearest enemy city; how many
+  // units got the order.
+  int OrderAttacksOnNearestEnemyCities();
+  // (-1, -1) when there is none.
+  HexCoord FindFreeDefenceLineHexNear(int x, int y) const;
+  HexCoord FindReachableDefenceLineHexNear(const cJednostkaLadowa* unit, int x, int y) const;
+  bool TryStrategicMove(cJednostkaLadowa* unit, int x, int y, int minimumHops);
+  // A hex shared by two segments is listed once for each.
+  std::vector<HexCoord> lineOfDefence;
+
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
-  void RebalanceFronts();
   bool HasWeakFront() const;
-  void CalculateLineOfDefence();
-  void AssignOperationalCases();
-  void BuildUpForCurrentTargets();
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
   // every invasion fleet that has arrived. The fleet actions call both.
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
-  void ExecuteOperationalMoves();
-  // How many units it gave an order; 0 while it does nothing.
-  int OrderAttacksOnNearestEnemyCities();
 
   // --- Sea invasions ---------------------------------------------------------------
   // Drops the cities that are no port (with a WARNING) and those whose

@@ -9,6 +9,26 @@
 
 class cFleet;
 
+// The computer's standing order of a land unit; the numbers are saved with it.
+enum eAIOrder : int32_t {
+  AI_ORDER_NONE = 0,
+  AI_ORDER_GARRISON = 1,
+  AI_ORDER_TEMPORARY_GARRISON = 2,  // until the right unit arrives
+  AI_ORDER_IDLE = 3,
+  AI_ORDER_ATTACK_CITY = 4,
+  AI_ORDER_REINFORCE = 5,
+  AI_ORDER_GO_TO_FRONT = 6,
+  AI_ORDER_OBVIOUS_MOVE = 7,
+  AI_ORDER_STAY_IN_REGION = 8,
+  AI_ORDER_HOLD = 9,
+  AI_ORDER_TO_TRANSPORT_PORT = 10,
+  AI_ORDER_WAIT_FOR_TRANSPORT = 11,
+  AI_ORDER_BUILD_UP = 12,
+  AI_ORDER_BUILD_UP_ARRIVED = 13,
+  AI_ORDER_TO_INVASION_PORT = 14,
+  AI_ORDER_READY_TO_EMBARK = 15,
+};
+
 class cJednostkaLadowa : public cJednostka {
 public:
   // Takes the next id of the game's land-unit counter.
@@ -143,7 +163,7 @@ public:
 
   cJednostkaMorska* transporter = nullptr;  // not owned
   int32_t eventsEffect = 0;
-  int32_t aiOrder = 0;
+  int32_t aiOrder = AI_ORDER_NONE;  // eAIOrder
   int32_t aiTargetX = -1, aiTargetY = -1;
   int32_t aiUltimateTargetX = -1, aiUltimateTargetY = -1;
   int32_t turnsSinceParadrop = 0;

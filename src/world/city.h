@@ -85,6 +85,8 @@ public:
   // planners may pick it as an objective.
   int32_t frontState = 3;
   bool mayBeAttacked = true;
+  // Strength the computer has sent against the city this turn.
+  float sentStrength = 0;
 
 private:
   const sHex* Hex() const;
