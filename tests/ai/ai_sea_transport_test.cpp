@@ -275,7 +275,10 @@ TEST_F(DemoAtSea, BritishFleetsPatrolTheirZonesAndAnIdleUnitSailsToTheFront) {
   cCountry* watcher = game.countries.back();
   ASSERT_TRUE(watcher->IsDummy());
   for (cCountry* c : game.countries) c->humanControlled = c == watcher;
-  // A British division in Gibraltar with nothing to do.
+  // A British division in Gibraltar with nothing to do: the rock is held
+  // for the ally, so no garrison order keeps the division there.
+  uk->aiSettings.ExtraCitiesToGarrison.clear();
+  game.map->GetHex(8, 49)->controller = 4;
   int id = -1;
   std::wstring name;
   for (const auto& u : game.landUnits) {
