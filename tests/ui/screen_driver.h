@@ -28,6 +28,7 @@
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
+#include "ui/sea_battle_menu.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -131,13 +132,25 @@ inline void CenterAndClickHex(int x, int y) {
 }
 
 // Answers what the end of an impulse asks of the player on its way: the
-// first option of a scripted event (two options, centred on the 768 rows)
-// and Enter on the convoy results. Called on each poll under the game lock;
+// first option of a scripted event (two options, centred on the 768 rows),
+// Enter on the convoy results, and a sea battle left to its auto end and
+// closed. Called on each poll under the game lock;
 // it acts on a dialog once when it comes and again when it stays a while.
 // True while one of them is on top.
 class cImpulseDialogAnswerer {
 public:
   bool operator()() {
+    if (auto* sea = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load())) {
+      if (sea != last_ || ++polls_ % 20 == 0) {
+        last_ = sea;
+        if (sea->ButtonEnabled(cSeaBattleMenu::kClose)) {
+          PushKey(SDLK_c, SDL_SCANCODE_C);
+        } else if (sea->ButtonEnabled(cSeaBattleMenu::kAutoEnd)) {
+          PushKey(SDLK_e, SDL_SCANCODE_E);
+        }
+      }
+      return true;
+    }
     cDialog* top = TopDialog.load();
     const bool event = dynamic_cast<cDialogEventu*>(top) != nullptr;
     const bool results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
@@ -154,7 +167,7 @@ public:
   }
 
 private:
-  cDialog* last_ = nullptr;
+  const void* last_ = nullptr;
   int polls_ = 0;
 };
 
@@ -186,6 +199,8 @@ inline void RemoveFrameShots() {
 
 // The next frame saved as build/screenshots/<name>; false when none came.
 inline bool FrameShot(const std::string& name) {
+  // A menu made since (the sea-battle screen) installed the frame drawing anew.
+  InstallFrameShots();
   const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::filesystem::remove(path);
