@@ -262,9 +262,6 @@ void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
 void cCountryAI::MakeTacticalAirStrikes() {}
 void cCountryAI::MakeNavalAirStrikes() {}
-void cCountryAI::PlanSeaInvasion() {}
-bool cCountryAI::IsSeaZoneSafe(int) { return false; }
-void cCountryAI::ExecuteAmphibiousInvasions() {}
 void cCountryAI::ExecuteOperationalMoves() {}
 void cCountryAI::TransportUnitsToFronts() {}
 void cCountryAI::MakeStrategicBombardments() {}

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ai/ai_attack_plan.h"
 #include "units/air_unit.h"
 #include "world/computer_player.h"
 
 class cCity;
+class cFleet;
 class cCountry;
 class cJednostka;
 class cJednostkaLadowa;
@@ -155,6 +158,38 @@ public:
   // How many units it gave an order; 0 while it does nothing.
   int OrderAttacksOnNearestEnemyCities();
   void PlanConvoys();
+
+  // --- Sea invasions ---------------------------------------------------------------
+  // Drops the cities that are no port (with a WARNING) and those whose
+  // holder is not at war with the country.
+  static void PruneObligatorySeaInvasionTargets(std::list<cCity*>& targets, int countryId);
+  // The ports held by the country or an ally that a friendly sea route
+  // joins to the target's port, in the game's city order.
+  void CollectEmbarkationPorts(cCity* target, std::list<cCity*>& ports);
+  // The ports themselves and every city of the side that a land path over
+  // the side's cities joins to one of them.
+  std::set<const cCity*> CitiesReachableFromPorts(const std::list<cCity*>& ports);
+  // An obligatory target first, else the best-scored enemy port on a coast.
+  cCity* ChooseSeaInvasionTarget();
+  void GatherAtEmbarkationPorts();
+  // The ready units board amphibious fleets bound for the target's coast.
+  void LoadInvasionForce(cCity& target);
+  // Within one landing call: where each fleet put units ashore, and the
+  // node of the last harbour.
+  struct sLandingMemory {
+    struct sLanding {
+      int fleetId, x, y;
+    };
+    std::vector<sLanding> landings;
+    int lastHarbourNode = -1;
+  };
+  // One fleet's turn of a landing pass; true when it put a unit ashore or
+  // tried to. The fleet may be gone afterwards.
+  bool LandFromFleet(int fleetId, std::set<int>& triedShips, sLandingMemory& memory);
+  void BombardBeach(int seaNodeId, int column, int row);
+  // Built and paid for when the country has the production points.
+  void BuildMulberry(int column, int row);
+  cFleet* FindOwnFleet(int fleetId) const;
 
   // Over the opponent's list of enemy land units, which the air rebasing
   // reads; the largest int and 0 until the rebasing comes.

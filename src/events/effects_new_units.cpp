@@ -4,8 +4,8 @@
 // new record gets the defaults the rest of the game expects and is hung into
 // exactly one of the game's lists.
 #include <cmath>
+#include <iterator>
 #include <memory>
-#include <string_view>
 
 #include "events/event_effects.h"
 #include "events/event_records.h"
@@ -431,11 +431,7 @@ void AddCommander(const sEventEffect& effect) {
 }  // namespace
 
 bool ExecuteNewUnitEffect(const sEventEffect& effect) {
-  using tBlock = void (*)(const sEventEffect&);
-  static const struct {
-    const wchar_t* method;
-    tBlock run;
-  } kBlocks[] = {
+  static const sEffectBlock kBlocks[] = {
       {L"Hex.AddLandUnit", AddLandUnit},
       {L"Hex.AddUnitAndPassControlOverHexIfEmpty", AddUnitAndPassControl},
       {L"City.FirePartisans", FirePartisans},
@@ -449,11 +445,5 @@ bool ExecuteNewUnitEffect(const sEventEffect& effect) {
       {L"Hex.AddMulberry", AddMulberry},
       {L"Commander.AddNew", AddCommander},
   };
-  const std::wstring_view method = effect.method;
-  for (const auto& block : kBlocks) {
-    if (method != block.method) continue;
-    if (g_Game && g_Game->map) block.run(effect);
-    return true;
-  }
-  return false;
+  return RunEffectBlock(kBlocks, std::size(kBlocks), effect);
 }

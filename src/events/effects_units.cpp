@@ -2,8 +2,8 @@
 // killing them, handing a country's fleets or air force over, their event
 // effectiveness for one impulse, and damage to the ships of a sea zone.
 #include <cstdint>
+#include <iterator>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "events/event_effects.h"
@@ -198,11 +198,7 @@ void DamageShipsInSeaZone(const sEventEffect& effect) {
 }  // namespace
 
 bool ExecuteUnitEffect(const sEventEffect& effect) {
-  using tBlock = void (*)(const sEventEffect&);
-  static const struct {
-    const wchar_t* method;
-    tBlock run;
-  } kBlocks[] = {
+  static const sEffectBlock kBlocks[] = {
       {L"Unit.Teleport", Teleport},
       {L"Unit.Freeze", Freeze},
       {L"Unit.FreezeIfOwnedByCountry", FreezeIfOwned},
@@ -221,11 +217,5 @@ bool ExecuteUnitEffect(const sEventEffect& effect) {
       {L"Area.ChangeEffectivityOfAllUnits", ChangeEffectivityInArea},
       {L"Country.DamageRandomShipsInSeaZone", DamageShipsInSeaZone},
   };
-  const std::wstring_view method = effect.method;
-  for (const auto& block : kBlocks) {
-    if (method != block.method) continue;
-    if (g_Game && g_Game->map) block.run(effect);
-    return true;
-  }
-  return false;
+  return RunEffectBlock(kBlocks, std::size(kBlocks), effect);
 }

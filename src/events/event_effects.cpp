@@ -26,6 +26,16 @@ bool AcceptedWithoutBehaviour(std::wstring_view method) {
 
 }  // namespace
 
+bool RunEffectBlock(const sEffectBlock* blocks, std::size_t count, const sEventEffect& effect) {
+  const std::wstring_view method = effect.method;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (method != blocks[i].method) continue;
+    if (g_Game && g_Game->map) blocks[i].run(effect);
+    return true;
+  }
+  return false;
+}
+
 bool TruncatedArgument(double value, int& out) {
   if (!std::isfinite(value)) return false;
   const double t = std::trunc(value);

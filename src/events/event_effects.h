@@ -3,6 +3,7 @@
 // under the game lock the dispatch holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class cCountry;
@@ -20,6 +21,15 @@ bool ExecuteMapEffect(const sEventEffect& effect);
 bool ExecuteNewUnitEffect(const sEventEffect& effect);
 // The effects on units already in play.
 bool ExecuteUnitEffect(const sEventEffect& effect);
+
+// One method of a family and the code that runs it.
+struct sEffectBlock {
+  const wchar_t* method;
+  void (*run)(const sEventEffect&);
+};
+// Runs the block of the effect's method, once the game has a map; false when
+// none of the `count` blocks is the effect's.
+bool RunEffectBlock(const sEffectBlock* blocks, std::size_t count, const sEventEffect& effect);
 
 // A country's points, politics, technology, doctrine, weather factors and
 // upkeep; its alliance entry, wars, peace, leaning and active flag; the

@@ -197,8 +197,9 @@ bool cJednostkaLadowa::AmphibiousAssault(int column, int row) {
     }
     if (seen) {
       Pause(g_DelayValues[DELAY_AI_COMBAT_AFTER]);
-      const float delay = g_DelayValues[DELAY_HUMAN_COMBAT_RESULT];
-      if (delay > 0) {
+      // A computer action's result: the computer's own delay decides.
+      const float delay = g_DelayValues[DELAY_AI_COMBAT_RESULT];
+      if (delay != 0) {
         // The push takes the game lock; the wait holds none.
         const uint64_t serial = GameScreens().ShowCombatResult(result, delay);
         if (serial != 0) GameScreens().WaitUntilDialogClosed(serial, __FILE__, __LINE__);

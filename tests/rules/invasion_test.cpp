@@ -182,9 +182,10 @@ TEST(Invasion, AComputerLandingThePlayerSeesPausesAndWaitsForItsResultHoldingNoL
   CreateGameLock();
   const ComputerMoveWaitFn moveWait = InstalledComputerMoveWait();
   const WorkerSleepFn sleep = InstalledWorkerSleep();
-  const int kDelays[] = {DELAY_AI_MOVE_BEFORE, DELAY_AI_MOVE_AFTER, DELAY_AI_COMBAT_BEFORE, DELAY_AI_COMBAT_AFTER};
-  float saved[4];
-  for (int i = 0; i < 4; ++i) {
+  const int kDelays[] = {DELAY_AI_MOVE_BEFORE, DELAY_AI_MOVE_AFTER, DELAY_AI_COMBAT_BEFORE, DELAY_AI_COMBAT_AFTER,
+                         DELAY_AI_COMBAT_RESULT};
+  float saved[5];
+  for (int i = 0; i < 5; ++i) {
     saved[i] = g_DelayValues[kDelays[i]];
     g_DelayValues[kDelays[i]] = static_cast<float>(11 + i);
   }
@@ -210,7 +211,22 @@ TEST(Invasion, AComputerLandingThePlayerSeesPausesAndWaitsForItsResultHoldingNoL
     EXPECT_EQ(invader->visibility, 6);
     EXPECT_EQ(w.game_.hex(2, 2).markBits & 0x2, 0);
   }
-  for (int i = 0; i < 4; ++i) g_DelayValues[kDelays[i]] = saved[i];
+  // The result dialog follows the computer's own delay, never the player's.
+  g_DelayValues[DELAY_AI_COMBAT_RESULT] = 0;
+  {
+    InvasionWorld w(1);
+    g_Settings.fogOfWar = 0;
+    w.game_.game().humanViewCountry = &w.game_.country(2);
+    w.game_.game().controller.showActions = true;
+    w.Defender(100);
+    cJednostkaLadowa* invader = w.Invader();
+    SetWorkerWaits(moveWait, &InvasionPause);
+    SeedRandom(1);
+    EXPECT_TRUE(invader->AmphibiousAssault(2, 2));
+    SetWorkerWaits(moveWait, sleep);
+    EXPECT_TRUE(w.screens_.results.empty());
+  }
+  for (int i = 0; i < 5; ++i) g_DelayValues[kDelays[i]] = saved[i];
   DeleteGameLock();
 }
 

@@ -245,11 +245,7 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
   });
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 6) {
-    const auto lines = log.Lines();
-    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
-      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
-  }
+  if (steps.load() != 6) screendriver::PrintLogTail(log);
   ASSERT_EQ(reached.load(), 5);
   ASSERT_EQ(steps.load(), 6) << "1 units, 2 strike, 3 city, 4 air fight, 5 recon, 6 nuclear";
   EXPECT_TRUE(strikeShot);

@@ -23,37 +23,6 @@
 #include "world/map.h"
 #include "world/sea_graph.h"
 
-namespace {
-
-// The fleets dialog on top, shown; null otherwise.
-cDialogFlot* FleetsScreenShownDialog() {
-  auto* d = dynamic_cast<cDialogFlot*>(TopDialog.load());
-  return d && d->dialog.GetVisible() ? d : nullptr;
-}
-
-// Clicks the middle of a control of the top dialog until `done` (read under
-// the game lock) holds; a click a busy frame lost is given again.
-template <typename F>
-bool FleetsScreenClickControl(int id, F done) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    int x = -1, y = -1;
-    {
-      cGameLockGuard lock;
-      cDialog* top = TopDialog.load();
-      if (CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr) {
-        x = top->dialog.x + c->x + c->width / 2;
-        y = top->dialog.y + c->y + c->height / 2;
-      }
-    }
-    if (x < 0) return false;
-    screendriver::PushClick(x, y);
-    if (screendriver::WaitUnderGameLock(done, 50)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
@@ -92,12 +61,13 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     }
     ++steps;  // 1: the German port with its fleet
 
-    for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(FleetsScreenShownDialog, 30); ++attempt)
+    for (int attempt = 0;
+         attempt < 4 && !screendriver::WaitUnderGameLock(screendriver::ShownTopDialog<cDialogFlot>, 30); ++attempt)
       screendriver::CenterAndClickHex(portX, portY);
     cDialogFlot* d = nullptr;
     {
       cGameLockGuard lock;
-      d = FleetsScreenShownDialog();
+      d = screendriver::ShownTopDialog<cDialogFlot>();
       if (!d || d->seaNodeId != from || d->selectedFleets.empty() || d->selectedFleets.front() != home) return;
     }
     shot = screendriver::FrameShot("fleets_dialog.png");
@@ -105,7 +75,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
 
     // The first ship, selected by the dialog, forms a fleet of its own.
     cFleet* split = nullptr;
-    if (!FleetsScreenClickControl(566, [&] { return g_Game->fleets.size() == fleetsBefore + 1; })) return;
+    if (!screendriver::ClickTopDialogControl(566, [&] { return g_Game->fleets.size() == fleetsBefore + 1; })) return;
     {
       cGameLockGuard lock;
       split = d->selectedFleets.size() == 1 ? d->selectedFleets.front() : nullptr;
@@ -115,13 +85,13 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     ++steps;  // 3: split
 
     const std::wstring oldName = split->name;
-    if (!FleetsScreenClickControl(556, [] { return TopDialog.load() && TopDialog.load()->id == 694; })) return;
+    if (!screendriver::ClickTopDialogControl(556, [] { return TopDialog.load() && TopDialog.load()->id == 694; })) return;
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
     SDL_strlcpy(typed.text.text, " Baltic", sizeof typed.text.text);
     SDL_PushEvent(&typed);
     sys::SleepMs(300);
-    if (!FleetsScreenClickControl(699, [] { return FleetsScreenShownDialog() != nullptr; })) return;
+    if (!screendriver::ClickTopDialogControl(699, [] { return screendriver::ShownTopDialog<cDialogFlot>() != nullptr; })) return;
     {
       cGameLockGuard lock;
       renamed = split->name != oldName && split->name.find(L"Baltic") != std::wstring::npos;
@@ -130,8 +100,8 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     ++steps;  // 4: renamed
 
     // Sent to sea: the dialog hides for the pick, then comes back.
-    if (!FleetsScreenClickControl(
-            557, [] { return g_Game->controller.orderMode == ORDER_FLEET_MOVE && !FleetsScreenShownDialog(); }))
+    if (!screendriver::ClickTopDialogControl(
+            557, [] { return g_Game->controller.orderMode == ORDER_FLEET_MOVE && !screendriver::ShownTopDialog<cDialogFlot>(); }))
       return;
     std::pair<int, int> target{-1, -1};
     {
@@ -145,7 +115,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     if (target.first < 0) return;
     ++steps;  // 5: the destinations marked
     screendriver::CenterAndClickHex(target.first, target.second);
-    if (!screendriver::WaitUnderGameLock([&] { return split->moved && FleetsScreenShownDialog() != nullptr; }, 100))
+    if (!screendriver::WaitUnderGameLock([&] { return split->moved && screendriver::ShownTopDialog<cDialogFlot>() != nullptr; }, 100))
       return;
     back = true;
     ++steps;  // 6: moved, the dialog back
@@ -153,11 +123,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
   });
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 6) {
-    const auto lines = log.Lines();
-    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
-      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
-  }
+  if (steps.load() != 6) screendriver::PrintLogTail(log);
   ASSERT_EQ(reached.load(), 5);
   ASSERT_EQ(steps.load(), 6) << "1 port, 2 opened, 3 split, 4 renamed, 5 marked, 6 moved and back";
   EXPECT_TRUE(shot);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -129,6 +130,42 @@ inline void CenterAndClickHex(int x, int y) {
   }
   WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
   ClickHex(x, y);
+}
+
+// The last lines of the log on stderr, to show where a failed test stopped.
+inline void PrintLogTail(const testutil::LogCapture& log, size_t count = 60) {
+  const auto lines = log.Lines();
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+    std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
+}
+
+// The top dialog when it is a shown T; null otherwise.
+template <typename T>
+T* ShownTopDialog() {
+  auto* d = dynamic_cast<T*>(TopDialog.load());
+  return d && d->dialog.GetVisible() ? d : nullptr;
+}
+
+// Clicks the middle of a control of the top dialog until `done` (read under
+// the game lock) holds; a click a busy frame lost is given again. False when
+// the top dialog has no such control or `done` never comes.
+template <typename F>
+bool ClickTopDialogControl(int id, F done) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cDialog* top = TopDialog.load();
+      if (CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr) {
+        x = top->dialog.x + c->x + c->width / 2;
+        y = top->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x < 0) return false;
+    PushClick(x, y);
+    if (WaitUnderGameLock(done, 50)) return true;
+  }
+  return false;
 }
 
 // Answers what the end of an impulse asks of the player on its way: the

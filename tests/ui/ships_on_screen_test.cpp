@@ -391,11 +391,7 @@ TEST(ShipsOnScreen, FleetsBombardStrikeReconnoitreMoveAndDeployOnTheMarkedHexes)
   SetGameScreens(&real);
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 7) {
-    const auto lines = log.Lines();
-    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
-      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
-  }
+  if (steps.load() != 7) screendriver::PrintLogTail(log);
   ASSERT_EQ(reached.load(), 5);
   ASSERT_EQ(steps.load(), 7) << "1 scene, 2 shore bombardment, 3 port strike, 4 zone strike, 5 recon, 6 move, 7 deploy";
   EXPECT_TRUE(shot);

@@ -26,31 +26,6 @@ namespace {
 
 constexpr int kUnloadButton = 572;
 
-cDialogFlot* UnloadScreenShownDialog() {
-  auto* d = dynamic_cast<cDialogFlot*>(TopDialog.load());
-  return d && d->dialog.GetVisible() ? d : nullptr;
-}
-
-// Clicks a control of the top dialog until `done` (under the game lock) holds.
-template <typename F>
-bool UnloadScreenClickControl(int id, F done) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    int x = -1, y = -1;
-    {
-      cGameLockGuard lock;
-      cDialog* top = TopDialog.load();
-      if (CDXUTControl* c = top ? top->dialog.FindControl(id) : nullptr) {
-        x = top->dialog.x + c->x + c->width / 2;
-        y = top->dialog.y + c->y + c->height / 2;
-      }
-    }
-    if (x < 0) return false;
-    screendriver::PushClick(x, y);
-    if (screendriver::WaitUnderGameLock(done, 50)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedHex) {
@@ -92,11 +67,12 @@ TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedH
     }
     ++steps;  // 1: aboard a cargo ship in the port
 
-    for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(UnloadScreenShownDialog, 30); ++attempt)
+    for (int attempt = 0;
+         attempt < 4 && !screendriver::WaitUnderGameLock(screendriver::ShownTopDialog<cDialogFlot>, 30); ++attempt)
       screendriver::CenterAndClickHex(portX, portY);
     {
       cGameLockGuard lock;
-      cDialogFlot* d = UnloadScreenShownDialog();
+      cDialogFlot* d = screendriver::ShownTopDialog<cDialogFlot>();
       if (!d || d->seaNodeId != node) return;
       // The transport's fleet chosen in the list, its one ship with it.
       d->RefillFleets(transport->id);
@@ -104,8 +80,8 @@ TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedH
     }
     ++steps;  // 2: the dialog on the transport
 
-    if (!UnloadScreenClickControl(kUnloadButton, [] {
-          return g_Game->controller.orderMode == ORDER_INVASION && !UnloadScreenShownDialog();
+    if (!screendriver::ClickTopDialogControl(kUnloadButton, [] {
+          return g_Game->controller.orderMode == ORDER_INVASION && !screendriver::ShownTopDialog<cDialogFlot>();
         }))
       return;
     {
@@ -122,17 +98,13 @@ TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedH
       return;
     ++steps;  // 4: ashore
     if (!screendriver::WaitUnderGameLock(
-            [&] { return UnloadScreenShownDialog() != nullptr && !g_Game->FindNavalUnit(shipId); }, 100))
+            [&] { return screendriver::ShownTopDialog<cDialogFlot>() != nullptr && !g_Game->FindNavalUnit(shipId); }, 100))
       return;
     ++steps;  // 5: the ship gone, the dialog back
   });
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 5) {
-    const auto lines = log.Lines();
-    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
-      std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
-  }
+  if (steps.load() != 5) screendriver::PrintLogTail(log);
   ASSERT_EQ(reached.load(), 5);
   ASSERT_EQ(steps.load(), 5) << "1 aboard, 2 dialog, 3 marked, 4 ashore, 5 dialog back";
   int unloaded = 0;
