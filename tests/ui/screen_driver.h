@@ -236,8 +236,9 @@ inline void RemoveFrameShots() {
 
 // The next frame saved as build/screenshots/<name>; false when none came.
 inline bool FrameShot(const std::string& name) {
-  // A menu made since (the sea-battle screen) installed the frame drawing anew.
-  InstallFrameShots();
+  // A menu made since (the sea-battle screen) put the game's own frame
+  // drawing back in force, without any test's wrapper around it.
+  if (fw::GetCallbackFrameRender() == &RenderFrame) InstallFrameShots();
   const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::filesystem::remove(path);
