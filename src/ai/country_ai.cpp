@@ -243,32 +243,20 @@ void cCountryAI::ResetCityAttackFlags() {
 
 // --- Phases of later versions ---------------------------------------------------
 
-void cCountryAI::PlayDiplomacy() {}
-void cCountryAI::DeclareWarsOnTargets() {}
 void cCountryAI::AssignCommanders() {}
 void cCountryAI::ReplaceAirUnits(float) {}
 void cCountryAI::ReplaceLandUnits(float) {}
 void cCountryAI::RepairShipsRandomly() {}
 void cCountryAI::RebalanceFronts() {}
-void cCountryAI::RebaseAirUnits() {}
-void cCountryAI::ApplyScenarioAirRule() {}
 void cCountryAI::MakePurchases() {}
 void cCountryAI::DeployLandUnits() {}
 void cCountryAI::DeployAirUnits() {}
 void cCountryAI::DeployShips() {}
-void cCountryAI::MakeAirFights() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
-void cCountryAI::MakeTacticalAirStrikes() {}
-void cCountryAI::MakeNavalAirStrikes() {}
 void cCountryAI::ExecuteOperationalMoves() {}
-void cCountryAI::TransportUnitsToFronts() {}
-void cCountryAI::MakeStrategicBombardments() {}
-void cCountryAI::MakeParatroopActions() {}
-void cCountryAI::PlayFleetActions() {}
 int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
-void cCountryAI::PlanConvoys() {}
 
 bool cCountryAI::HasWeakFront() const {
   for (const sAIFront& f : fronts_) {
@@ -276,14 +264,3 @@ bool cCountryAI::HasWeakFront() const {
   }
   return false;
 }
-
-// Asked once per rebase candidate: one line in the log says it all.
-int cCountryAI::GetDistanceToNearestEnemyLandUnit(int, int) const {
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true)) {
-    LogLine(L"WARNING: the computer opponent's list of enemy land units is not available yet");
-  }
-  return INT_MAX;
-}
-
-int cCountryAI::CountEnemyLandUnitsNear(int, int, int) const { return 0; }

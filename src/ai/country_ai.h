@@ -20,6 +20,7 @@ class cJednostkaMorska;
 struct sCityGraphNode;
 struct sAssaultPlan;
 struct sCombatResult;
+struct sHex;
 
 // A chain of cities along which the computer's side and its enemies face
 // each other over land connections of the city graph.
@@ -123,41 +124,52 @@ public:
   std::list<sReachableHex> reachablePositions;
   std::list<sAIAttackPlan> attackPlans;
 
+  // --- At sea -------------------------------------------------------------------
+  // The fleet step, on the worker thread: carrier strikes, the cargo,
+  // invasion and escort fleets, the landing, carrier strikes again and the
+  // patrols. Each change of the fleets takes the game lock for the change only.
+  void PlayFleetActions();
+  // One strike per own carrier that is fit for it, on the target kind of the
+  // highest priority that offers a hex.
+  void MakeCarrierStrikes();
+  // The on-screen part of a computer air strike; every wait without the lock.
+  // The result is reset afterwards.
+  void ShowAirStrikeResult(sCombatResult& result, sHex* hex, bool shown);
+  // The own fleets without orders shared out over SeaZonesToPatrol by hit
+  // points, split where a fleet holds ships for two zones, and sent there.
+  void AssignPatrolZones();
+  // The country's fleets and ships, in the game's order.
+  void CollectOwnFleets(std::list<cFleet*>& out) const;
+  void CollectOwnShips(std::list<cJednostkaMorska*>& out) const;
+  // Tactical bombers strike enemy ships within reach, one drawn sea node each.
+  void MakeNavalAirStrikes();
+  // Idle land units that cannot reach a front over land go to embarkation
+  // ports and sail to the front on cargo fleets.
+  void TransportUnitsToFronts();
+
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
-  void PlayDiplomacy();
-  void DeclareWarsOnTargets();
   void AssignCommanders();
   void ReplaceAirUnits(float fraction);
   void ReplaceLandUnits(float fraction);
   void RepairShipsRandomly();
   void RebalanceFronts();
-  void RebaseAirUnits();
-  void ApplyScenarioAirRule();
   void MakePurchases();
   void DeployLandUnits();
   void DeployAirUnits();
   void DeployShips();
-  void MakeAirFights();
   bool HasWeakFront() const;
   void CalculateLineOfDefence();
   void AssignOperationalCases();
   void BuildUpForCurrentTargets();
-  void MakeTacticalAirStrikes();
-  void MakeNavalAirStrikes();
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
   // every invasion fleet that has arrived. The fleet actions call both.
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
   void ExecuteOperationalMoves();
-  void TransportUnitsToFronts();
-  void MakeStrategicBombardments();
-  void MakeParatroopActions();
-  void PlayFleetActions();
   // How many units it gave an order; 0 while it does nothing.
   int OrderAttacksOnNearestEnemyCities();
-  void PlanConvoys();
 
   // --- Sea invasions ---------------------------------------------------------------
   // Drops the cities that are no port (with a WARNING) and those whose
@@ -191,9 +203,42 @@ public:
   void BuildMulberry(int column, int row);
   cFleet* FindOwnFleet(int fleetId) const;
 
-  // Over the opponent's list of enemy land units, which the air rebasing
-  // reads; the largest int and 0 until the rebasing comes.
+  // --- Air and diplomacy ------------------------------------------------------------
+  // On the worker thread: each change of the world under the game lock, each
+  // pause and dialog wait without it.
+  // Spends diplomatic points on the country's alliance entry and on pressing
+  // neutrals; declares war on the countries of the build-up targets once most
+  // of the build-up has arrived. Each message is shown and waited for.
+  void PlayDiplomacy();
+  void DeclareWarsOnTargets();
+  // Own fighters against enemy fighters, then strategic, then tactical
+  // bombers, each pass over the fighters as they stand.
+  void MakeAirFights();
+  // One pass of the own fighters in `ownAir` against enemy aircraft of the
+  // type; true when anything was intercepted or shot down. A fighter shot
+  // down leaves the game at once and `ownAir` with it.
+  bool FightEnemyAirOfType(std::list<cJednostkaLotnicza*>& ownAir, int targetType);
+  // The fighters of `units`, in their order, appended to `out`.
+  static void CollectFighters(const std::list<cJednostkaLotnicza*>& units, std::list<cJednostkaLotnicza*>& out);
+  void MakeTacticalAirStrikes();
+  void MakeStrategicBombardments();
+  void MakeParatroopActions();
+  // Air units with untouched action points pull back from enemies nearer
+  // than the rebasing distance, or move where they find many more targets.
+  void RebaseAirUnits();
+  // The hex to rebase to, or x = y = -1; the count of the offensive choice
+  // is its enemies in range.
+  sAirRebaseHex ChooseRetreatRebaseHex(const std::vector<sAirRebaseHex>& candidates) const;
+  sAirRebaseHex ChooseOffensiveRebaseHex(const std::vector<sAirRebaseHex>& candidates) const;
+  void ApplyScenarioAirRule();
+  // Supply convoys from the ports joined to the supply sources to cut-off
+  // ports short of supply, one per cut-off group.
+  void PlanConvoys();
+  void CollectConvoySourcePorts(std::list<cCity*>& out) const;
+  cCity* FindConvoyDestination(const std::list<cCity*>& sources) const;
+  // Over the list of enemy land units: the largest int when it is empty.
   int GetDistanceToNearestEnemyLandUnit(int column, int row) const override;
+  // Only units on forts below level 5 count.
   int CountEnemyLandUnitsNear(int column, int row, int distance) const override;
 
   cCountry* country() const { return country_; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "rules/move_path.h"
 #include "shell/helpers.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "units/navy_fixture.h"
 #include "world/city_graph.h"
 #include "world/country.h"
@@ -25,12 +27,12 @@ namespace {
 constexpr int kPortA = 4, kPortC = 6, kEastSea = 3;
 
 // Ships always seen; every unit costs 2 invasion points.
-sRulesConstants InvasionRules(const char* landingLoss = "Landing loss;0;0;1;1;2;3") {
-  return unittest::Rules({{15, "Move cost;1;2;2;3;2;3;1;99;1"},
-                          {70, "AIP cost;2;2;2;2;2;2;2"},
-                          {77, landingLoss},
-                          {146, "100;friendly ship"},
-                          {147, "100;enemy ship"}});
+sRulesConstants InvasionRules(std::map<int, std::string> rows = {}) {
+  rows.emplace(15, "Move cost;1;2;2;3;2;3;1;99;1");
+  rows.emplace(70, "AIP cost;2;2;2;2;2;2;2");
+  rows.emplace(146, "100;friendly ship");
+  rows.emplace(147, "100;enemy ship");
+  return unittest::Rules(rows);
 }
 
 class SeaInvasionGame : public navytest::NavyGame {
@@ -49,15 +51,7 @@ public:
       hex(x, y).coastal = true;
     }
     cMap& map = *game().map;
-    cCityGraph& graph = game().cityGraph;
-    graph.BuildNodes(game().cities);
-    auto link = [&](int a, int b) {
-      graph.GetNode(a)->edges.push_back({graph.GetNode(b), 0});
-      graph.GetNode(b)->edges.push_back({graph.GetNode(a), 0});
-    };
-    link(0, 1);  // A and B by land
-    for (const auto& c : game().cities) c->ComputeHopCounts();
-    game().controller.worldGroups.AssignHexesToNearestCities(game().cities, map);
+    BuildCityGraph();
     game().controller.showActions = false;
     country(1).aiSettings.MakesSeaInvasions = true;
     ai_ = std::make_unique<cCountryAI>(&country(1));
@@ -67,6 +61,20 @@ public:
     for (size_t k = 0; k < saved_.size(); ++k) g_DelayValues[kDelays[k]] = saved_[k];
   }
 
+  // A and B joined by land, and `seaLinks` by sea.
+  void BuildCityGraph(const std::vector<std::pair<int, int>>& seaLinks = {}) {
+    cCityGraph& graph = game().cityGraph;
+    graph.graphNodes.clear();
+    graph.BuildNodes(game().cities);
+    auto link = [&](int a, int b, int type) {
+      graph.GetNode(a)->edges.push_back({graph.GetNode(b), type});
+      graph.GetNode(b)->edges.push_back({graph.GetNode(a), type});
+    };
+    link(0, 1, 0);
+    for (auto [a, b] : seaLinks) link(a, b, 1);
+    for (const auto& c : game().cities) c->ComputeHopCounts();
+    game().controller.worldGroups.AssignHexesToNearestCities(game().cities, *game().map);
+  }
   cCity& A() { return *game().cities[0]; }
   cCity& C() { return *game().cities[2]; }
   cCountryAI& ai() { return *ai_; }
@@ -137,6 +145,36 @@ TEST(SeaInvasion, ObligatoryTargetsKeepOnlyEnemyPorts) {
   EXPECT_EQ(targets, std::list<cCity*>{&g.C()});
   EXPECT_EQ(log.Count(L"WARNING: obligatory sea invasion target " + inland->name + L" is no port city and is dropped"),
             1);
+}
+
+// A second enemy port D next to C scores as C does; a sea link to A makes
+// it better, unless its hex lies off the coast.
+TEST(SeaInvasion, OfEqualTargetsTheEarlierIsKeptAndABetterOneOffTheCoastIsIgnored) {
+  struct Case {
+    bool seaLink, coastal;
+    int target;
+  };
+  for (const Case& c : {Case{false, true, kPortC}, Case{true, true, 7}, Case{true, false, kPortC}}) {
+    testutil::LogCapture log;
+    SeaInvasionGame g;
+    cSeaGraph& sea = g.game().seaGraph;
+    sea.nodes.push_back({});
+    sWezelGrafuMorz& d = sea.nodes.back();
+    d.id = 7;
+    d.name = L"Port D";
+    d.maxPortSize = d.portSize = 1;
+    d.mainHexX = d.ownMarkerX = d.enemyMarkerX = 6;
+    d.mainHexY = d.ownMarkerY = d.enemyMarkerY = 2;
+    d.edges.push_back({kEastSea});
+    sea.nodes[kEastSea - 1].edges.push_back({7});
+    g.City(6, 2, cCity::kPort, 2);
+    if (!c.coastal) g.hex(6, 2).seaNode = 0;
+    g.BuildCityGraph(c.seaLink ? std::vector<std::pair<int, int>>{{0, 3}} : std::vector<std::pair<int, int>>{});
+    g.Unit(1, 0, 2);
+    g.Plan();
+    EXPECT_EQ(g.country(1).aiSettings.CurrentSeaInvasionTarget, c.target) << c.seaLink << c.coastal;
+    EXPECT_EQ(log.Count(L"Condition 2 passed"), 2);
+  }
 }
 
 TEST(SeaInvasion, TheEnemyPortIsChosenAndUnitsAreGivenTillTwelveTimesItsDefence) {
@@ -273,12 +311,29 @@ TEST(SeaInvasion, ALandingWithTheFleetsLastShipPutsTheUnitAshoreAndTheFleetIsGon
   }
 }
 
+TEST(SeaInvasion, TheBeachsWeakestDefenderIsBombardedFirstAndTheUnitLandsBesideIt) {
+  SeaInvasionGame g(InvasionRules({{117, "Shore bombardment;2;2;2;2;2;2;1;1;1;1;1;1;1.5"}}));
+  cJednostkaLadowa* strong = g.Unit(2, 7, 3, 100);
+  cJednostkaLadowa* weak = g.Unit(2, 7, 2, 30);
+  cFleet* guns = g.Fleet(1, kEastSea, {UNIT_BATTLESHIP});
+  guns->aiOrder = 4;
+  cFleet* f = g.InvasionFleet(kEastSea);
+  cJednostkaLadowa* u = f->ships.front()->carriedUnit;
+  SeedRandom(5);
+  g.ai().ExecuteAmphibiousInvasions();
+  EXPECT_TRUE(guns->ships.front()->shoreBombardmentDone);
+  EXPECT_NE(weak->shoreBombardmentEffect, 0.0f);
+  EXPECT_EQ(strong->shoreBombardmentEffect, 0.0f);
+  EXPECT_TRUE(u->IsOnMap());
+  EXPECT_EQ(HexDistance(u->x, u->y, 7, 3), 1);
+}
+
 // Every landing fails: the emptied beach is where the harbour goes, once
 // per node, and only when it is paid for.
 TEST(SeaInvasion, AfterTwoLandingsAtOneNodeOneHarbourStandsWhenTheCountryCanPayForIt) {
   for (const double pp : {120.0, 10.0}) {
     testutil::LogCapture log;
-    SeaInvasionGame g(InvasionRules("Landing loss;100;100;100;100;100;100"));
+    SeaInvasionGame g(InvasionRules({{77, "Landing loss;100;100;100;100;100;100"}}));
     g.country(1).productionPoints = pp;
     g.InvasionFleet(kEastSea);
     g.InvasionFleet(kEastSea);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai_fixture.h"
+#include "shell/game_lock.h"
 #include "shell/log_capture.h"
 #include "world/country.h"
 #include "world/game_screens.h"

@@ -306,7 +306,9 @@ TEST_F(EventCheck, OneTimeEventsFireOncePerCheckFlagLimitedRepeatsUntilFalseAndA
                 c.warned ? 1 : 0);
       EXPECT_EQ(log.Count(L"CHECKING EVENTS FINISHED"), 1);
     }
-    if (!c.effects.empty()) EXPECT_EQ(game().flags[kCheckFlag], 2);
+    if (!c.effects.empty()) {
+      EXPECT_EQ(game().flags[kCheckFlag], 2);
+    }
   }
 }
 

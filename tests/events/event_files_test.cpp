@@ -311,24 +311,28 @@ public:
   std::vector<int> shown;
 };
 
-// The demo's own events: the first asks Germany's player once, and once
-// answered it does not fire at the next impulse's end.
-TEST_F(EventFilesTest, TheDemosFirstEventIsAskedOnceAndItsAnswerKeptInItsFlag) {
+// The demo's own events: the player of Germany is asked its September events
+// once each, and once answered they do not fire at the next impulse's end;
+// the mobilisation's follow-up waits for October.
+TEST_F(EventFilesTest, TheDemosGermanEventsAreAskedOnceAndTheirAnswersKeptInTheirFlags) {
   ASSERT_EQ(Load(), -1);
-  ASSERT_EQ(Events().events.size(), 2u);
   cGame& game = *g_Game;
   ASSERT_TRUE(game.GetCountry(1)->humanControlled);
   FirstOptionScreens screens;
   cScreensScope scope(&screens);
   game.CheckEvents();
-  EXPECT_EQ(screens.shown, std::vector<int>{1001});
+  const std::vector<int> september{1001, 1003, 1004, 1005};
+  EXPECT_EQ(screens.shown, september);
   EXPECT_EQ(game.flags[100], 1);
+  for (int flag : {102, 103, 104}) EXPECT_EQ(game.flags[flag], 1) << flag;
   game.CheckEvents();
-  EXPECT_EQ(screens.shown, std::vector<int>{1001}) << "not again, and the follow-up waits for October";
+  EXPECT_EQ(screens.shown, september) << "not again, and the follow-up waits for October";
   game.date.month = 10;
   game.date.impulse = 1;
   game.CheckEvents();
-  EXPECT_EQ(screens.shown, (std::vector<int>{1001, 1002}));
+  std::vector<int> october = september;
+  october.push_back(1002);
+  EXPECT_EQ(screens.shown, october);
   EXPECT_EQ(game.flags[101], 1);
 }
 

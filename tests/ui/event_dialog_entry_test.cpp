@@ -47,13 +47,15 @@ TEST(EventDialogEntry, TheDemosFirstEventMeetsThePlayerAfterHisFirstTurn) {
     ++steps;
     shot = screendriver::FrameShot("event_dialog.png");
     // The first option's button: two options, centred on the 768 rows. The
-    // impulse's end goes on once the player has answered.
-    if (!p.Until(L"CHECKING EVENTS FINISHED", [] { screendriver::PushClick(512, 526); })) return;
+    // impulse's end goes on once the player has answered, the demo's other
+    // events of September with their first options too.
+    if (!p.Until(L"Event 1001: the player chose option 1", [] { screendriver::PushClick(512, 526); })) return;
+    if (!screendriver::AnswerImpulseDialogsUntilLogged(L"CHECKING EVENTS FINISHED")) return;
     ++steps;
     cGameLockGuard lock;
     flag = g_Game->flags[kDemoEventFlag];
     for (const sReport& r : g_Game->reportManager->Reports()) {
-      if (r.type != 25) continue;
+      if (r.type != 25 || r.text.find(L"The General Staff asks for orders") == std::wstring::npos) continue;
       ++reports;
       reportText = r.text;
     }

@@ -402,3 +402,33 @@ TEST_F(FleetsDialogTest, EnterAndEscapeCloseTheDialog) {
     EXPECT_EQ(FindStackedDialogById(cDialogFlot::kId), nullptr) << key;
   }
 }
+
+TEST_F(FleetsDialogTest, UnloadIsOfferedOnlyForALoadedTransportWithAHexToPutItsUnitOn) {
+  struct Case {
+    const char* what;
+    int shipType, node;
+    bool enabled;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"cargo ship in a port with free land", UNIT_CARGO_SHIP, 4, true, "fleets_unload_hint"},
+      {"cargo ship at sea", UNIT_CARGO_SHIP, 1, false, "fleets_unload_hint_move_to_port"},
+      {"amphibious ship off a coast of no enemy", UNIT_AMPHIBIOUS_SHIP, 2, false,
+       "fleets_unload_hint_no_hex_available"},
+      {"battleship", UNIT_BATTLESHIP, 6, false, "fleets_unload_hint_not_a_transport_unit"},
+  };
+  for (const Case& k : cases) {
+    if (k.shipType == UNIT_BATTLESHIP) {
+      sea_.Fleet(1, k.node, {UNIT_BATTLESHIP});
+    } else {
+      cJednostkaLadowa* u = sea_.Land(1, UNIT_INFANTRY_DIVISION, 1, 2, 3);
+      u->LoadOntoTransport(k.shipType, 4, 0)->seaNode = k.node;
+    }
+    cDialogFlot* d = Open(k.node);
+    ASSERT_TRUE(d) << k.what;
+    ASSERT_EQ(d->selectedShips.size(), 1u) << k.what;
+    EXPECT_EQ(Enabled(*d, 572), k.enabled) << k.what;
+    EXPECT_EQ(Hint(*d, 572), Text(k.hint)) << k.what;
+    CloseTopDialogs(-1);
+  }
+}

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "shell/log_capture.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
+#include "gui/control.h"
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
@@ -168,18 +170,28 @@ bool ClickTopDialogControl(int id, F done) {
   return false;
 }
 
+// The window pixel of the middle of an event dialog's first button: its
+// first option, or the close button of an event without options. Read under
+// the game lock.
+inline std::pair<int, int> FirstEventButtonOnScreen(const cDialogEventu& d) {
+  const CDXUTControl* b = d.dialog.FindControl(cDialogEventu::kFirstOption);
+  if (!b) b = d.dialog.FindControl(cDialogEventu::kCloseWithoutOption);
+  if (!b) return {512, 384};
+  return {d.dialog.x + b->x + b->width / 2, d.dialog.y + b->y + b->height / 2};
+}
+
 // Answers what the end of an impulse asks of the player on its way: the
-// first option of a scripted event (two options, centred on the 768 rows),
-// Enter on the convoy results, and a sea battle left to its auto end and
-// closed. Called on each poll under the game lock;
-// it acts on a dialog once when it comes and again when it stays a while.
+// first option of each scripted event, however many come in a row, Enter
+// on the convoy results, and a sea battle left to its auto end and closed.
+// Called on each poll under the game lock; it acts on a dialog once when it
+// comes and again when it stays a while.
 // True while one of them is on top.
 class cImpulseDialogAnswerer {
 public:
   bool operator()() {
     if (auto* sea = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load())) {
-      if (sea != last_ || ++polls_ % 20 == 0) {
-        last_ = sea;
+      if (sea != lastSea_ || ++polls_ % 20 == 0) {
+        lastSea_ = sea;
         if (sea->ButtonEnabled(cSeaBattleMenu::kClose)) {
           PushKey(SDLK_c, SDL_SCANCODE_C);
         } else if (sea->ButtonEnabled(cSeaBattleMenu::kAutoEnd)) {
@@ -189,13 +201,17 @@ public:
       return true;
     }
     cDialog* top = TopDialog.load();
-    const bool event = dynamic_cast<cDialogEventu*>(top) != nullptr;
+    const auto* event = dynamic_cast<cDialogEventu*>(top);
     const bool results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
     if (!event && !results) return false;
-    if (top != last_ || ++polls_ % 20 == 0) {
-      last_ = top;
+    // The serial, not the address: the next event's dialog may be built
+    // where the last one was.
+    if (top->Serial() != last_ || ++polls_ % 20 == 0) {
+      last_ = top->Serial();
+      polls_ = 0;
       if (event) {
-        PushClick(512, 526);
+        const auto [x, y] = FirstEventButtonOnScreen(*event);
+        PushClick(x, y);
       } else {
         PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
       }
@@ -204,9 +220,25 @@ public:
   }
 
 private:
-  const void* last_ = nullptr;
+  uint64_t last_ = 0;
+  const void* lastSea_ = nullptr;
   int polls_ = 0;
 };
+
+// Answers the impulse's dialogs until the line stands in the log; false when
+// it has not come within `tenths` tenths of a second.
+inline bool AnswerImpulseDialogsUntilLogged(const wchar_t* line, int tenths = 1200) {
+  cImpulseDialogAnswerer answer;
+  for (int i = 0; i < tenths; ++i) {
+    {
+      cGameLockGuard lock;
+      answer();
+    }
+    if (CountInLog(line) > 0) return true;
+    sys::SleepMs(100);
+  }
+  return false;
+}
 
 // Screenshots of the game's own frame, taken on request just before it is
 // shown: the game's frame drawing is wrapped once the game is up.

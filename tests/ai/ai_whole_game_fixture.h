@@ -1,0 +1,187 @@
+// The demo through the real loader with every country under the computer but
+// the dummy one, whose human seat the harness ends at once: the worker plays
+// whole impulses while the main thread renders the map into a recording
+// device, walks the moves shown and closes every dialog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../files/demo_load_fixture.h"
+#include "../ui/real_screens.h"
+#include "platform/device.h"
+#include "platform/gfx_record.h"
+#include "rules/turn_order.h"
+#include "rules/worker_thread.h"
+#include "shell/draw_objects.h"
+#include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "ui/app_shell.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_dialog.h"
+#include "ui/game_frame.h"
+#include "units/air_unit.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace aiwhole {
+
+// The planning lines a unit left without an order leaves; every other ERROR
+// line is a fault.
+inline bool IsUnitWithoutOrderLine(const std::wstring& line) {
+  return line.starts_with(L"ERROR: Nie znaleziono sciezki dla rozkazu nr ") ||
+         (line.starts_with(L"ERROR: Jednostka ") &&
+          line.ends_with(L" nieprzyporz\u0105dkowana do \u017cadnego przypadku!"));
+}
+
+class AllComputerGame : public demoload::GameLoaderTest {
+public:
+  void SetUp() override {
+    demoload::GameLoaderTest::SetUp();
+    std::copy(g_DelayValues, g_DelayValues + kDelayCount, savedDelays_);
+    std::fill(g_DelayValues, g_DelayValues + kDelayCount, 0.0f);
+    device_.SetRecorder(&rec_);
+  }
+  void TearDown() override {
+    StopWorkerThread();
+    {
+      cGameLockGuard lock;
+      if (!ModalDialogStack.empty()) CloseTopDialogs(static_cast<int>(ModalDialogStack.size()));
+    }
+    draw::ReleaseAll();
+    demoload::GameLoaderTest::TearDown();
+    DeleteGameLock();
+    std::copy(savedDelays_, savedDelays_ + kDelayCount, g_DelayValues);
+  }
+
+  // Loads the demo (or the save "Kept"), hands every country but the dummy
+  // to the computer and starts the worker at the dummy's seat.
+  void Start(eGameFolder where = eGameFolder::Scenario, const std::wstring& name = L"Europe1939") {
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+    ASSERT_EQ(Load(where, name), -1);
+    ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+    cGame& game = *g_Game;
+    for (cCountry* c : game.countries) {
+      c->humanControlled = c->IsDummy();
+      if (c->IsDummy()) seat_ = c;
+    }
+    ASSERT_NE(seat_, nullptr) << "the demo has a dummy country";
+    game.controller.country = seat_;
+    game.SetGameState(kStateHumanTurn);
+    ASSERT_EQ(StartWorkerThread(), 0);
+  }
+
+  // Ends the seat's turn and serves the main thread's frames until the seat
+  // has its turn again (or the game is over); false after `limit`.
+  bool PlayImpulse(std::chrono::seconds limit = std::chrono::seconds(240)) {
+    cGame& game = *g_Game;
+    CloseDialogs();
+    EndPlayerTurn();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      Frame();
+      if (WorkerIdle() && (game.gameOver.load() || (game.GetGameState() == kStateHumanTurn &&
+                                                    game.controller.country == seat_)))
+        return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  // One frame of the main thread as the game's loop runs it.
+  void Frame() {
+    now_ += 0.02;
+    OnGameFrameMove(nullptr, now_, 0.02f);
+    rec_.Clear();
+    RenderFrame(&device_, now_, 0.02f);
+    ++frames_;
+    CloseDialogs();
+  }
+  static void CloseDialogs() {
+    cGameLockGuard lock;
+    if (!ModalDialogStack.empty()) CloseTopDialogs(static_cast<int>(ModalDialogStack.size()));
+  }
+
+  // Faults of the map's bookkeeping, one line each: a land or air unit of
+  // the map's lists not on its own hex or on two, a unit of a pool or aboard
+  // on a hex, a hex pointing at a unit that stands elsewhere or is gone.
+  static std::vector<std::string> OccupancyFaults(cGame& game) {
+    std::vector<std::string> faults;
+    cMap& map = *game.map;
+    std::set<const cJednostka*> onMap, offMap;
+    for (const auto& u : game.landUnits) onMap.insert(u.get());
+    for (const auto& u : game.airUnits) onMap.insert(u.get());
+    for (const auto& u : game.landUnitsOnTransports) offMap.insert(u.get());
+    for (const auto& u : game.landUnitsOnAmphibious) offMap.insert(u.get());
+    for (const auto& u : game.reservePool) offMap.insert(u.get());
+    for (const auto& f : game.fleets) {
+      for (const cJednostkaMorska* s : f->ships) {
+        if (s && s->carriedUnit) offMap.insert(s->carriedUnit);
+      }
+    }
+    std::set<const cJednostka*> pointedAt;
+    for (int y = 0; y < map.GetHeight(); ++y) {
+      for (int x = 0; x < map.GetWidth(); ++x) {
+        const cJednostka* u = map.GetHex(x, y)->unit;
+        if (!u) continue;
+        const std::string at = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        if (offMap.count(u)) {
+          faults.push_back("hex " + at + " points at a unit in a pool or aboard");
+        } else if (!onMap.count(u)) {
+          faults.push_back("hex " + at + " points at a unit in no list");
+        } else if (u->x != x || u->y != y) {
+          faults.push_back("hex " + at + " points at " + text::WideToUtf8(u->name) + " standing at (" +
+                           std::to_string(u->x) + "," + std::to_string(u->y) + ")");
+        } else if (!pointedAt.insert(u).second) {
+          faults.push_back(text::WideToUtf8(u->name) + " on two hexes");
+        }
+      }
+    }
+    for (const cJednostka* u : onMap) {
+      if (!pointedAt.count(u))
+        faults.push_back(text::WideToUtf8(u->name) + " at (" + std::to_string(u->x) + "," + std::to_string(u->y) +
+                         ") is on no hex");
+    }
+    return faults;
+  }
+
+  // The checks after each impulse; the unit-without-order lines are added to
+  // `withoutOrder`.
+  void CheckImpulse(const sGameDate& before, long& withoutOrder) {
+    cGame& game = *g_Game;
+    const std::vector<std::wstring> lines = log_.Lines();
+    long closed = 0;
+    for (const std::wstring& line : lines) {
+      if (line == L"Koniec impulsu wykonany") ++closed;
+      if (line.find(L"ERROR") == std::wstring::npos) continue;
+      if (IsUnitWithoutOrderLine(line)) ++withoutOrder;
+      else ADD_FAILURE() << text::WideToUtf8(line);
+    }
+    if (!game.gameOver.load()) {
+      EXPECT_EQ(closed, 1) << "the impulse was closed once";
+      EXPECT_FALSE(game.date.impulse == before.impulse && game.date.month == before.month &&
+                   game.date.year == before.year)
+          << "the date moved on";
+    }
+    for (const std::string& f : OccupancyFaults(game)) ADD_FAILURE() << f;
+    EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+  }
+
+  cCountry* seat_ = nullptr;
+  DrawRecorder rec_;
+  Device device_{nullptr, nullptr, 1024, 768};
+  double now_ = 10.0;
+  long frames_ = 0;
+  float savedDelays_[kDelayCount] = {};
+};
+
+}  // namespace aiwhole

@@ -1,0 +1,91 @@
+// The demo plays itself: every country under the computer but the dummy one,
+// whose seat is ended at once, impulse after impulse, with the map's
+// bookkeeping and the log checked after each. The run to the scenario's end
+// is long and runs only when CORVANEL_AI_TO_THE_END is set (its own CTest
+// label does that).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ai_whole_game_fixture.h"
+#include "world/game_date.h"
+
+namespace {
+
+using aiwhole::AllComputerGame;
+
+// ThreadSanitizer runs the game some ten times slower: two impulses there
+// show the two threads' races as well as a month does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
+// Plays `impulses` impulses (or to the game's end with -1) and checks each;
+// prints the figures of the run.
+void PlayAndCheck(AllComputerGame& t, int impulses) {
+  cGame& game = *g_Game;
+  long withoutOrder = 0;
+  int played = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while ((impulses < 0 || played < impulses) && !game.gameOver.load()) {
+    SCOPED_TRACE(testing::Message() << "impulse " << played + 1 << " (" << game.date.impulse << "/"
+                                    << game.date.month << "/" << game.date.year << ")");
+    const sGameDate before = game.date;
+    ASSERT_TRUE(t.PlayImpulse()) << "the seat's turn came back";
+    ++played;
+    t.CheckImpulse(before, withoutOrder);
+    if (::testing::Test::HasFailure()) break;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("impulses played: %d in %.1f s, %ld frames, %ld units left without an order, game over: %s, "
+              "turns left: %d\n",
+              played, seconds, t.frames_, withoutOrder, game.gameOver.load() ? "yes" : "no", game.turnsLeft);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+}  // namespace
+
+TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const int month = sGameDate::ImpulsesInMonth(g_Game->rules, g_Game->date.month);
+  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * std::max(month, 1) + 1);
+}
+
+// A stop asked for while the computer plays comes back within the
+// teardown's allowance, leaving no unit between hexes and no lock held.
+TEST_F(AllComputerGame, AStopInMidImpulseReturnsInTimeWithTheGameIntact) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CloseDialogs();
+  EndPlayerTurn();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool inTurns = false;
+  for (int frame = 1; !inTurns && std::chrono::steady_clock::now() < end; ++frame) {
+    Frame();
+    // The third country's turn: units have moved and fought by now.
+    if (frame % 25 == 0) inTurns = log_.Count(L"[AI]: Ending turn") >= 2;
+  }
+  ASSERT_TRUE(inTurns);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
+  CloseDialogs();
+  for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
+  EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+}
+
+TEST_F(AllComputerGame, TheDemoPlaysToTheScenariosEnd) {
+  if (!std::getenv("CORVANEL_AI_TO_THE_END")) GTEST_SKIP() << "runs under the ai_to_the_end label";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  PlayAndCheck(*this, -1);
+  EXPECT_TRUE(g_Game->gameOver.load() || g_Game->turnsLeft <= 0);
+}
