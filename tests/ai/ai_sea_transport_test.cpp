@@ -37,49 +37,63 @@ namespace {
 // beyond it the port City2 (7,1), City3 (9,1) and the enemy's City4 (11,1),
 // joined by land 2-3-4, so the front runs between City3 and City4.
 // Sea nodes: 1 the zone, 2 the port City1, 3 the port City2.
+// With a second front, two rows lower the same again: the home port City5
+// (3,3) joined to City0, and beyond the sea the port City6 (7,3), City7 (9,3)
+// and the enemy's City8 (11,3); sea nodes 4 (City5) and 5 (City6).
 class OverTheSea : public AIGame {
 public:
-  OverTheSea() {
+  explicit OverTheSea(bool secondFront = false) : AIGame(12, secondFront ? 5 : 3) {
     City(0, 1, 1);
     City(3, 1, 1)->type = cCity::kPort;
     City(7, 1, 1)->type = cCity::kPort;
     City(9, 1, 1);
     City(11, 1, 2);
-    Link({{0, 1}, {2, 3}, {3, 4}});
-    for (int y = 0; y < 3; ++y) {
+    std::vector<std::pair<int, int>> links{{0, 1}, {2, 3}, {3, 4}};
+    if (secondFront) {
+      City(3, 3, 1)->type = cCity::kPort;
+      City(7, 3, 1)->type = cCity::kPort;
+      City(9, 3, 1);
+      City(11, 3, 2);
+      links.insert(links.end(), {{0, 5}, {6, 7}, {7, 8}});
+    }
+    Link(links);
+    for (int y = 0; y < game().map->GetHeight(); ++y) {
       for (int x = 4; x <= 6; ++x) {
         g().hex(x, y).terrain = TERRAIN_WATER;
         g().hex(x, y).seaNode = 1;
       }
     }
     cSeaGraph& sea = game().seaGraph;
-    sea.nodes.resize(3);
-    auto node = [&](int id, int zone, int mx) {
+    sea.nodes.resize(secondFront ? 5 : 3);
+    auto node = [&](int id, int zone, int mx, int my) {
       sWezelGrafuMorz& n = sea.nodes[static_cast<size_t>(id - 1)];
       n.id = id;
       n.name = L"Node" + std::to_wstring(id);
       n.isSeaZone = zone;
       n.maxPortSize = n.portSize = zone ? 0 : 3;
       n.mainHexX = n.ownMarkerX = n.enemyMarkerX = mx;
-      n.mainHexY = n.ownMarkerY = n.enemyMarkerY = 1;
+      n.mainHexY = n.ownMarkerY = n.enemyMarkerY = my;
+      if (!zone) sea.nodes[0].edges.push_back({id, -1, -1}), n.edges.push_back({1, -1, -1});
     };
-    node(1, 1, 5);
-    node(2, 0, 3);
-    node(3, 0, 7);
-    for (auto [a, b] : {std::pair{2, 1}, {1, 3}}) {
-      sea.nodes[static_cast<size_t>(a - 1)].edges.push_back({b, -1, -1});
-      sea.nodes[static_cast<size_t>(b - 1)].edges.push_back({a, -1, -1});
+    node(1, 1, 5, 1);
+    node(2, 0, 3, 1);
+    node(3, 0, 7, 1);
+    if (secondFront) {
+      node(4, 0, 3, 3);
+      node(5, 0, 7, 3);
+      Rail({0, 1, 5});
+    } else {
+      Rail({0, 1});
     }
-    Rail({0, 1});
     g().country(1).seaTransportPoints = 100;
   }
 
-  // An idle unit of the country, supplied from the home port.
-  cJednostkaLadowa* Idle(int x, int y, int ap) {
+  // An idle unit of the country, supplied from the home port at (x, y).
+  cJednostkaLadowa* Idle(int x, int y, int ap, int portY = 1) {
     cJednostkaLadowa* u = Land(1, x, y, 100, ap);
     u->aiOrder = 3;
     u->supplySourceX = 3;
-    u->supplySourceY = 1;
+    u->supplySourceY = portY;
     return u;
   }
   int StpCost(const cJednostkaLadowa* u) { return g().country(1).rules.Int(69, 2 + unittype::LandColumn(u->type)); }
@@ -163,6 +177,24 @@ TEST(SeaTransport, ALonePocketOffersNoPorts) {
   EXPECT_EQ(unit->transporter, nullptr);
 }
 
+TEST(SeaTransport, WithTwoFrontsEveryCargoFleetSailsToThePortOfTheWeakerOne) {
+  testutil::LogCapture log;
+  aitest::AIDelays delays(0);
+  OverTheSea a(true);
+  a.Land(2, 11, 3, 100, 0);  // the lower front is the weaker one
+  cJednostkaLadowa* upper = a.Idle(3, 1, 3);
+  cJednostkaLadowa* lower = a.Idle(3, 3, 3, 3);
+  a.Analyse();
+  a.ai().TransportUnitsToFronts();
+
+  ASSERT_EQ(a.ai().fronts().size(), 2u);
+  EXPECT_EQ(AIGame::Names(a.ai().fronts().front()).front(), L"City7") << "sorted weakest first";
+  for (cJednostkaLadowa* u : {upper, lower}) {
+    ASSERT_NE(u->transporter, nullptr) << text::WideToUtf8(u->name);
+    EXPECT_EQ(u->transporter->fleet->aiDestinationNode, 5) << text::WideToUtf8(u->name);
+  }
+}
+
 // --- The demo, every country played by the computer ------------------------------------
 
 namespace {
@@ -221,6 +253,8 @@ TEST_F(DemoAtSea, BritishFleetsPatrolTheirZonesAndAnIdleUnitSailsToTheFront) {
   ASSERT_EQ(uk->name, L"United Kingdom");
   ASSERT_EQ(uk->aiSettings.SeaZonesToPatrol, (std::list<std::pair<int32_t, int32_t>>{{6, 5}, {7, 3}}));
   ASSERT_TRUE(uk->aiSettings.TransportsUnitsToFrontsBySea);
+  // No invasion fleets: with its points bought the country would plan one.
+  uk->aiSettings.MakesSeaInvasions = false;
   cCountry* watcher = game.countries.back();
   ASSERT_TRUE(watcher->IsDummy());
   for (cCountry* c : game.countries) c->humanControlled = c == watcher;
