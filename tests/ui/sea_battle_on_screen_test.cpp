@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "rules/sea_battles.h"
 #include "rules/worker_thread.h"
@@ -17,6 +18,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/sea_battle_menu.h"
 #include "units/naval_unit.h"
+#include "world/country.h"
 
 namespace {
 
@@ -68,6 +70,15 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
+    {
+      // The fleets stay where the demo starts them, so the North Sea meeting
+      // comes at the first end of the impulse.
+      cGameLockGuard lock;
+      for (cCountry* c : g_Game->countries) {
+        c->aiSettings.SeaZonesToPatrol.clear();
+        c->aiSettings.TransportsUnitsToFrontsBySea = false;
+      }
+    }
     if (!p.Until(L"Event fired (ID=1001", [] {
           screendriver::PushClick(952, 728);
           sys::SleepMs(300);
@@ -131,7 +142,14 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
-  ASSERT_GE(log.Count(L"----- Sea Battle Screen -----"), 1);
+  ASSERT_GE(log.Count(L"----- Sea Battle Screen -----"), 1) << [&] {
+    // Where the impulse went instead: the end of the log.
+    const std::vector<std::wstring> lines = log.Lines();
+    std::string tail;
+    for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+      tail += text::WideToUtf8(lines[i]) + "\n";
+    return tail;
+  }();
   EXPECT_TRUE(picked.load());
   EXPECT_TRUE(shot.load());
   EXPECT_TRUE(fired.load());
