@@ -322,6 +322,8 @@ void cCountryAI::BombardBeach(int seaNodeId, int column, int row) {
   int tx = -1, ty = -1;
   if (!map.FindWeakestEnemyUnitNear(country_, column, row, 6, tx, ty)) return;
   sHex& hex = *map.GetHex(tx, ty);
+  // Guns reach only the coast of the zone the ships are in.
+  if (hex.seaNode != seaNodeId) return;
   sCombatResult result;
   bool fired = false;
   std::vector<int> fleetIds;

@@ -255,10 +255,7 @@ void cCountryAI::DeployShips() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}
-void cCountryAI::MakeNavalAirStrikes() {}
 void cCountryAI::ExecuteOperationalMoves() {}
-void cCountryAI::TransportUnitsToFronts() {}
-void cCountryAI::PlayFleetActions() {}
 int cCountryAI::OrderAttacksOnNearestEnemyCities() { return 0; }
 
 bool cCountryAI::HasWeakFront() const {

@@ -20,6 +20,7 @@ class cJednostkaMorska;
 struct sCityGraphNode;
 struct sAssaultPlan;
 struct sCombatResult;
+struct sHex;
 
 // A chain of cities along which the computer's side and its enemies face
 // each other over land connections of the city graph.
@@ -123,6 +124,29 @@ public:
   std::list<sReachableHex> reachablePositions;
   std::list<sAIAttackPlan> attackPlans;
 
+  // --- At sea -------------------------------------------------------------------
+  // The fleet step, on the worker thread: carrier strikes, the cargo,
+  // invasion and escort fleets, the landing, carrier strikes again and the
+  // patrols. Each change of the fleets takes the game lock for the change only.
+  void PlayFleetActions();
+  // One strike per own carrier that is fit for it, on the target kind of the
+  // highest priority that offers a hex.
+  void MakeCarrierStrikes();
+  // The on-screen part of a computer air strike; every wait without the lock.
+  // The result is reset afterwards.
+  void ShowAirStrikeResult(sCombatResult& result, sHex* hex, bool shown);
+  // The own fleets without orders shared out over SeaZonesToPatrol by hit
+  // points, split where a fleet holds ships for two zones, and sent there.
+  void AssignPatrolZones();
+  // The country's fleets and ships, in the game's order.
+  void CollectOwnFleets(std::list<cFleet*>& out) const;
+  void CollectOwnShips(std::list<cJednostkaMorska*>& out) const;
+  // Tactical bombers strike enemy ships within reach, one drawn sea node each.
+  void MakeNavalAirStrikes();
+  // Idle land units that cannot reach a front over land go to embarkation
+  // ports and sail to the front on cargo fleets.
+  void TransportUnitsToFronts();
+
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
   void AssignCommanders();
@@ -138,15 +162,12 @@ public:
   void CalculateLineOfDefence();
   void AssignOperationalCases();
   void BuildUpForCurrentTargets();
-  void MakeNavalAirStrikes();
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
   // every invasion fleet that has arrived. The fleet actions call both.
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
   void ExecuteOperationalMoves();
-  void TransportUnitsToFronts();
-  void PlayFleetActions();
   // How many units it gave an order; 0 while it does nothing.
   int OrderAttacksOnNearestEnemyCities();
 

@@ -326,6 +326,15 @@ TEST(SeaInvasion, TheBeachsWeakestDefenderIsBombardedFirstAndTheUnitLandsBesideI
   EXPECT_EQ(strong->shoreBombardmentEffect, 0.0f);
   EXPECT_TRUE(u->IsOnMap());
   EXPECT_EQ(HexDistance(u->x, u->y, 7, 3), 1);
+
+  // A fleet still on its way fires at no beach out of its zone's reach.
+  SeaInvasionGame far(InvasionRules({{117, "Shore bombardment;2;2;2;2;2;2;1;1;1;1;1;1;1.5"}}));
+  cJednostkaLadowa* defender = far.Unit(2, 7, 2, 30);
+  cFleet* distant = far.Fleet(1, 2, {UNIT_BATTLESHIP});
+  far.InvasionFleet(2);
+  far.ai().ExecuteAmphibiousInvasions();
+  EXPECT_FALSE(distant->ships.front()->shoreBombardmentDone);
+  EXPECT_EQ(defender->shoreBombardmentEffect, 0.0f);
 }
 
 // Every landing fails: the emptied beach is where the harbour goes, once

@@ -12,11 +12,13 @@
 #include "events/event_manager.h"
 #include "files/demo_load_fixture.h"
 #include "platform/text.h"
+#include "screens_scope.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 
 namespace {
 
@@ -73,6 +75,42 @@ TEST_F(DemoEventsTest, EveryEventOfTheDemoLoadsWithItsTextsFromTheTextBase) {
     bool found = false;
     for (const cCountry* c : game.countries) found = found || (c->name == name && visibleFor.count(c->id));
     EXPECT_TRUE(found) << text::WideToUtf8(name) << " meets an event of its own";
+  }
+}
+
+// Answers every event dialog with its first option, as the player's click does.
+class FirstOptionScreens : public cGameScreens {
+public:
+  uint64_t PushEventDialog(const cEvent& event) override {
+    shown.push_back(event.eventID);
+    event.ExecuteOption(1);
+    return 0;
+  }
+  std::vector<int> shown;
+};
+
+// Whichever major country the player takes, the end of his first impulse
+// asks him its own events and no other country's.
+TEST_F(DemoEventsTest, ThePlayerOfEachMajorCountryIsAskedItsOwnEventsAtTheFirstImpulsesEnd) {
+  struct Case {
+    int country;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {1, {1001, 1003, 1004, 1005}}, {3, {1006}}, {4, {1007}}, {5, {1010}}, {6, {1008}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    ASSERT_EQ(Load(), -1);
+    cGame& game = *g_Game;
+    for (cCountry* country : game.countries) country->humanControlled = country->id == c.country;
+    FirstOptionScreens screens;
+    {
+      cScreensScope scope(&screens);
+      game.CheckEvents();
+    }
+    EXPECT_EQ(screens.shown, c.shown);
+    DeleteTheGame();
   }
 }
 
