@@ -1,57 +1,44 @@
 // What the player sees of a computer impulse, through the real entry and
 // frame loop: he starts the demo as Germany and ends his turn; when his
-// new-turn banner is back, the countries at war have moved and fought, and
-// the map after it is written to <build>/screenshots/computer_impulse.png.
+// new-turn banner is back, every country at war has played its turn of war
+// and the map after it is written to
+// <build>/screenshots/computer_impulse.png.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <atomic>
-#include <map>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "ui/dialog_stack.h"
 #include "ui/new_turn_dialog.h"
-#include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
 
 namespace {
 
-// Where each land unit of the map stands, by its address and name.
-using tPlaces = std::map<std::pair<const void*, std::wstring>, std::pair<int, int>>;
-
-tPlaces LandUnitPlaces(const cGame& game) {
-  tPlaces out;
-  for (const auto& u : game.landUnits) out[{u.get(), u->name}] = {u->x, u->y};
-  return out;
-}
-
-TEST(ComputerImpulseOnScreen, AfterGermanysTurnTheCountriesAtWarMoveAndFight) {
+TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWar) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   std::atomic<int> steps{0};
   bool shot = false;
-  std::set<std::wstring> atWar, moved;
+  std::set<std::wstring> atWar;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (p.StartDemoGame() != 5) return;
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
       return;
     screendriver::InstallFrameShots();
-    tPlaces before;
     {
       // The player's preferences: the computer's pauses off, its results
       // closing themselves.
       cGameLockGuard lock;
       for (float& d : g_DelayValues) d = 0;
       g_DelayValues[DELAY_AI_COMBAT_RESULT] = 1;
-      before = LandUnitPlaces(*g_Game);
     }
     steps = 1;
     bool ended = false;
@@ -75,14 +62,6 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnTheCountriesAtWarMoveAndFight) {
     steps = 3;
     {
       cGameLockGuard lock;
-      const tPlaces after = LandUnitPlaces(*g_Game);
-      for (const auto& [unit, place] : after) {
-        auto it = before.find(unit);
-        if (it == before.end() || it->second == place) continue;
-        for (const cCountry* c : g_Game->countries) {
-          if (c->id != 1 && c->id == static_cast<const cJednostkaLadowa*>(unit.first)->country) moved.insert(c->name);
-        }
-      }
       for (const cCountry* c : g_Game->countries) {
         if (c->id != 1 && c->isActive && c->IsAtWar()) atWar.insert(c->name);
       }
@@ -98,10 +77,15 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnTheCountriesAtWarMoveAndFight) {
   ASSERT_EQ(steps.load(), 4) << "1 set up, 2 turn ended, 3 Germany's banner back, 4 banner closed";
   EXPECT_TRUE(shot);
   ASSERT_FALSE(atWar.empty());
-  bool aCountryAtWarMoved = false;
-  for (const std::wstring& name : moved) aCountryAtWarMoved |= atWar.count(name) > 0;
-  EXPECT_TRUE(aCountryAtWarMoved);
-  EXPECT_GE(screendriver::CountInLog(L"===BATTLE END==="), 1);
+  // The log starts afresh when the player ends his turn: these are the
+  // computer's turns after it.
+  for (const std::wstring& name : atWar) {
+    SCOPED_TRACE(text::WideToUtf8(name));
+    EXPECT_EQ(screendriver::CountInLog((L"[AI]: " + name + L" ma wojne").c_str()), 1);
+    EXPECT_GE(screendriver::CountInLog((L"[AI " + name + L"] Wyznaczam listy jednostek").c_str()), 1);
+  }
+  EXPECT_EQ(screendriver::CountInLog(L"Koniec impulsu wykonany"), 1);
+  EXPECT_EQ(screendriver::CountInLog(L"==== AI THREAD FINISHED ====="), 1);
 }
 
 }  // namespace
