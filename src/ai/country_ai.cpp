@@ -243,15 +243,7 @@ void cCountryAI::ResetCityAttackFlags() {
 
 // --- Phases of later versions ---------------------------------------------------
 
-void cCountryAI::AssignCommanders() {}
-void cCountryAI::ReplaceAirUnits(float) {}
-void cCountryAI::ReplaceLandUnits(float) {}
-void cCountryAI::RepairShipsRandomly() {}
 void cCountryAI::RebalanceFronts() {}
-void cCountryAI::MakePurchases() {}
-void cCountryAI::DeployLandUnits() {}
-void cCountryAI::DeployAirUnits() {}
-void cCountryAI::DeployShips() {}
 void cCountryAI::CalculateLineOfDefence() {}
 void cCountryAI::AssignOperationalCases() {}
 void cCountryAI::BuildUpForCurrentTargets() {}

@@ -12,6 +12,7 @@
 #include "world/computer_player.h"
 
 class cCity;
+class cCommander;
 class cFleet;
 class cCountry;
 class cJednostka;
@@ -19,6 +20,7 @@ class cJednostkaLadowa;
 class cJednostkaMorska;
 struct sCityGraphNode;
 struct sAssaultPlan;
+struct sAIPurchaseChoice;
 struct sCombatResult;
 struct sHex;
 
@@ -124,6 +126,61 @@ public:
   std::list<sReachableHex> reachablePositions;
   std::list<sAIAttackPlan> attackPlans;
 
+  // --- Economy ------------------------------------------------------------------
+  // Codes of the purchase queue (the country's PurchaseQueue, kept with its
+  // settings and saved): what the computer buys next, from the front.
+  enum ePurchaseCode : int {
+    kBuyAIP = 0,  // stays while affordable
+    kBuySTP = 1,  // stays while affordable
+    kBuyAirLevelUp = 2,
+    kBuyLandLevelUp = 3,
+    kBuyResearch = 4,
+    kBuyLandUnit = 5,
+    kBuyAirUnit = 6,
+    kBuyShip = 7,
+    kBuySMP = 10,
+  };
+  // Puts a code at the front of the queue, so the next purchase phase buys
+  // it before anything else. Worker thread; takes the game lock.
+  void QueuePurchaseFirst(int code);
+  // The purchase phase: decides and buys until nothing in the queue can be
+  // paid. Units bought wait in the reserve pools, ready at once.
+  void MakePurchases();
+  // Pushes at most one code, and only into an empty queue.
+  void DecidePurchase(sAIPurchaseChoice& choice);
+  // Buys the first entry of the queue that can be paid; false when none.
+  bool ExecutePurchase(sAIPurchaseChoice& choice);
+  cJednostkaLotnicza* FindAirUnitToLevelUp();
+  cJednostkaLadowa* FindArmourUnitToLevelUp();
+  cJednostkaLadowa* FindLandUnitToLevelUpByStructure();
+  // A technology index, never the doctrine; -1 for none.
+  int ChooseTechToResearch();
+  // 0..13 by the weights of NewUnitPurchasePreferences; -1 (logged) when
+  // every weight is 0.
+  int DrawUnitPurchaseCategory();
+
+  // Placing the units of the reserve pools that are ready: land units at the
+  // weakest front city, air units at rich cities behind the fronts, ships at
+  // the first own port of the sea graph. Shown to the human when he sees it.
+  void DeployLandUnits();
+  void DeployAirUnits();
+  void DeployShips();
+  void CollectDeploymentCities(std::list<cCity*>& out);
+  void CollectReserveLandUnits(std::list<cJednostka*>& out);
+  void CollectReserveAirUnits(std::list<cJednostka*>& out);
+  void CollectReserveShips(std::list<cJednostkaMorska*>& out);
+  void CollectDeploymentPorts(std::list<cCity*>& out);
+  cCity* ChooseLandDeploymentCity(const std::list<cCity*>& candidates) const;
+  cCity* ChooseAirDeploymentCity(const std::list<cCity*>& candidates) const;
+
+  // Free commanders to the strongest units; replacements for units at or
+  // below the fraction of full strength; damaged ships mend at random.
+  void AssignCommanders();
+  void CollectFreeCommanders(std::list<cCommander*>& out);
+  void ReplaceAirUnits(float fraction);
+  void ReplaceLandUnits(float fraction);
+  void RepairShipsRandomly();
+
   // --- At sea -------------------------------------------------------------------
   // The fleet step, on the worker thread: carrier strikes, the cargo,
   // invasion and escort fleets, the landing, carrier strikes again and the
@@ -149,15 +206,7 @@ public:
 
   // --- Phases of later versions of the computer opponent ---------------------
   // They do nothing yet; the turn calls them in their places.
-  void AssignCommanders();
-  void ReplaceAirUnits(float fraction);
-  void ReplaceLandUnits(float fraction);
-  void RepairShipsRandomly();
   void RebalanceFronts();
-  void MakePurchases();
-  void DeployLandUnits();
-  void DeployAirUnits();
-  void DeployShips();
   bool HasWeakFront() const;
   void CalculateLineOfDefence();
   void AssignOperationalCases();

@@ -25,6 +25,7 @@
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "units/purchase_prices.h"
 #include "world/country.h"
 #include "world/game.h"
 
@@ -161,28 +162,14 @@ float cDialogZakupow::Price(int item, int level) const {
 
 void cDialogZakupow::ComputePrices() {
   if (!country) return;
-  const sRulesConstants& r = country->rules;
-  for (int t = 0; t < kFirstAirItem; ++t) {
-    const float perPoint = r.Float(79, 2 + t);
-    const float surcharge = static_cast<float>(r.Int(82));
-    for (int level = 1; level <= kLevels; ++level) {
-      const float strength = r.Float(8 + level, 2 + t);
-      prices[t][level - 1] =
-          strength * perPoint * (1.0f + static_cast<float>(level - 1) * surcharge / 100.0f);
-    }
+  for (int item = 0; item < kSmpItem; ++item) {
+    const int levels = item < kFirstNavalItem ? kLevels : 1;
+    for (int level = 1; level <= levels; ++level)
+      prices[item][level - 1] = purchase::UnitPrice(*country, TypeOfItem(item), level);
   }
-  for (int a = 0; a < 3; ++a) {
-    const float strength = static_cast<float>(r.Int(14, 1 + a));
-    const float perPoint = r.Float(81, 2 + a);
-    const float surcharge = static_cast<float>(r.Int(83));
-    for (int level = 1; level <= kLevels; ++level)
-      prices[kFirstAirItem + a][level - 1] =
-          strength * perPoint * (1.0f + static_cast<float>(level - 1) * surcharge / 100.0f);
-  }
-  for (int s = 0; s < 4; ++s) prices[kFirstNavalItem + s][0] = r.Float(85, 1 + s);
-  prices[kSmpItem][0] = static_cast<float>(country->smpMaximum) * r.Float(87, 1) + r.Float(86, 1);
-  prices[kStpItem][0] = static_cast<float>(country->GetTotalSTP() / 10) * r.Float(87, 2) + r.Float(86, 2);
-  prices[kAipItem][0] = static_cast<float>(country->aipMaximum) * r.Float(87, 3) + r.Float(86, 3);
+  prices[kSmpItem][0] = purchase::SmpPrice(*country);
+  prices[kStpItem][0] = purchase::StpPrice(*country);
+  prices[kAipItem][0] = purchase::AipPrice(*country);
 }
 
 int cDialogZakupow::AllowedLevel(int item) const {

@@ -163,13 +163,18 @@ void cJednostkaLotnicza::LevelUp() {
 void cJednostkaLotnicza::AiLevelUp() {
   const float cost = GetLevelUpCost();
   cCountry* owner = GetCountry();
-  if (owner) owner->ChangeProductionPoints(-cost);
   LogLine(text::Format(L"[AI]: %s - upgrading %s (level up)", owner ? owner->name : std::wstring(), name));
-  if (IsVisible() && g_Game && g_Game->controller.showActions && GameMap()) GameMap()->CenterAtHex(x, y);
-  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_BEFORE]), __FILE__, __LINE__);
-  level += 1;
-  actionPoints = 0;
-  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_AFTER]), __FILE__, __LINE__);
+  // The computer pauses only for what the human is shown.
+  const bool show = IsVisible() && g_Game && g_Game->controller.showActions;
+  if (show && GameMap()) GameMap()->CenterAtHex(x, y);
+  if (show) TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_BEFORE]), __FILE__, __LINE__);
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    if (owner) owner->ChangeProductionPoints(-cost);
+    level += 1;
+    actionPoints = 0;
+  }
+  if (show) TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_AFTER]), __FILE__, __LINE__);
 }
 
 float cJednostkaLotnicza::GetUpgradeCost() {

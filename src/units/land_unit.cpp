@@ -194,15 +194,19 @@ void cJednostkaLadowa::AiLevelUp() {
   if (!StrengthAfterGrowth(StrengthPointsAt(level + 1, t), StrengthPointsAt(level, t), strength, grown)) return;
   const float cost = GetLevelUpCost();
   cCountry* owner = GetCountry();
-  if (owner) owner->ChangeProductionPoints(-cost);
   LogLine(text::Format(L"[AI]: %s - upgrading %s (level up)", owner ? owner->name : std::wstring(), name));
+  // The computer pauses only for what the human is shown.
   const bool show = visibility != 0 && g_Game && g_Game->controller.showActions;
   if (show && GameMap()) GameMap()->CenterAtHex(x, y);
-  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_BEFORE]), __FILE__, __LINE__);
-  level += 1;
-  strength = static_cast<int>(std::ceil(grown));
-  actionPoints = 0;
-  TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_AFTER]), __FILE__, __LINE__);
+  if (show) TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_BEFORE]), __FILE__, __LINE__);
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    if (owner) owner->ChangeProductionPoints(-cost);
+    level += 1;
+    strength = static_cast<int>(std::ceil(grown));
+    actionPoints = 0;
+  }
+  if (show) TracedSleep(static_cast<unsigned>(g_DelayValues[DELAY_AI_REPLACEMENT_AFTER]), __FILE__, __LINE__);
 }
 
 float cJednostkaLadowa::GetUpgradeCost() {

@@ -51,9 +51,9 @@ TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheT
   cCountry* germany = game.countries[0];
   ASSERT_EQ(germany->name, L"Germany");
   for (cCountry* c : game.countries) c->humanControlled = c == germany;
-  float saved[3] = {g_DelayValues[DELAY_AI_MOVE_BEFORE], g_DelayValues[DELAY_AI_MOVE_BETWEEN],
-                    g_DelayValues[DELAY_AI_MOVE_AFTER]};
-  g_DelayValues[DELAY_AI_MOVE_BEFORE] = g_DelayValues[DELAY_AI_MOVE_BETWEEN] = g_DelayValues[DELAY_AI_MOVE_AFTER] = 0;
+  // The human watches every move, deployment and replacement: no pauses.
+  std::vector<float> saved(g_DelayValues, g_DelayValues + kDelayCount);
+  for (float& d : g_DelayValues) d = 0;
   game.controller.country = germany;
   game.SetGameState(kStateHumanTurn);
   StartWorkerThread();
@@ -70,9 +70,7 @@ TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheT
   EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(game.controller.country, germany);
   EXPECT_EQ(StopWorkerThread(), 0);
-  g_DelayValues[DELAY_AI_MOVE_BEFORE] = saved[0];
-  g_DelayValues[DELAY_AI_MOVE_BETWEEN] = saved[1];
-  g_DelayValues[DELAY_AI_MOVE_AFTER] = saved[2];
+  std::copy(saved.begin(), saved.end(), g_DelayValues);
 
   const std::vector<std::wstring> lines = log_.Lines();
   for (const wchar_t* name : {L"Poland", L"France", L"United Kingdom"}) {
@@ -114,6 +112,8 @@ TEST_F(DemoComputerTurn, PolandAndFranceAttackGermanUnitsWhenTheirThresholdsLetT
       c->aiSettings.MultipleSideAttackPreferences[0] = 1;
       c->aiSettings.OneSideAttackPreferences[0] = 1;
       c->aiSettings.MaxSafeMoveCost = 999;
+      // Nothing bought: the battle met is the one these units make.
+      c->productionPoints = 0;
     }
   }
   std::map<std::wstring, int> before;

@@ -253,6 +253,8 @@ TEST_F(DemoAtSea, BritishFleetsPatrolTheirZonesAndAnIdleUnitSailsToTheFront) {
   ASSERT_EQ(uk->name, L"United Kingdom");
   ASSERT_EQ(uk->aiSettings.SeaZonesToPatrol, (std::list<std::pair<int32_t, int32_t>>{{6, 5}, {7, 3}}));
   ASSERT_TRUE(uk->aiSettings.TransportsUnitsToFrontsBySea);
+  // No invasion fleets: with its points bought the country would plan one.
+  uk->aiSettings.MakesSeaInvasions = false;
   cCountry* watcher = game.countries.back();
   ASSERT_TRUE(watcher->IsDummy());
   for (cCountry* c : game.countries) c->humanControlled = c == watcher;

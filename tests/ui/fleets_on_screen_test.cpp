@@ -114,7 +114,11 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     }
     if (target.first < 0) return;
     ++steps;  // 5: the destinations marked
-    screendriver::CenterAndClickHex(target.first, target.second);
+    // A click a busy frame lost is given again, as long as the fleet has not moved.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      screendriver::CenterAndClickHex(target.first, target.second);
+      if (screendriver::WaitUnderGameLock([&] { return split->moved; }, 50)) break;
+    }
     if (!screendriver::WaitUnderGameLock([&] { return split->moved && screendriver::ShownTopDialog<cDialogFlot>() != nullptr; }, 100))
       return;
     back = true;
