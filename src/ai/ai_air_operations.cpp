@@ -128,7 +128,8 @@ bool cCountryAI::FightEnemyAirOfType(std::list<cJednostkaLotnicza*>& ownAir, int
       Pause(DELAY_AI_COMBAT_AFTER);
       ShowCombatResult(result);
     }
-    if (visible) ClearTargetMark(tx, ty);
+    // The mark goes wherever it was set, also when only the target's human owner watched.
+    if (shown) ClearTargetMark(tx, ty);
   }
   return changed;
 }

@@ -176,6 +176,18 @@ TEST(AIAirFights, AFighterShotDownLeavesTheGameAtOnceAndNeverActsAgain) {
   EXPECT_EQ(airtest::Containing(lines, name + L" (strength"), 0) << "it never fought";
 }
 
+TEST(AIAirFights, AFightShownOnlyBecauseTheTargetsOwnerIsHumanLeavesNoMarkBehind) {
+  AirGame g;
+  ShownRecorder shown;
+  g.g().country(2).humanControlled = true;
+  g.Plane(1, UNIT_FIGHTER, 1, 1, 10, 1)->visibility = 0;
+  g.Plane(2, UNIT_FIGHTER, 3, 1, 3)->visibility = 0;
+  g.ai().BuildUnitLists();
+  g.ai().MakeAirFights();
+  EXPECT_EQ(g.g().hex(3, 1).markBits & 0x2, 0);
+  EXPECT_EQ(shown.results.size(), 1u);
+}
+
 TEST(AITacticalStrikes, ABomberStrikesOncePerActionPointWhileItsStrengthLasts) {
   struct Case {
     int strength, ap, strikes;
@@ -265,6 +277,24 @@ TEST(AIStrategicBombing, TheRichestCityInReachIsBombedAndOnlyAHumanIsShownIt) {
     EXPECT_EQ(far->productionPoints, 50.0f);
     EXPECT_EQ(shown.results.size(), c.bombed && c.human ? 1u : 0u);
   }
+}
+
+TEST(AIStrategicBombing, ABomberTheCitysGunsBringDownLeavesTheGameAndTheNextOneStillFlies) {
+  AirGame g(airtest::AirRules(9, 9));
+  ShownRecorder shown;
+  cCity* city = g.City(4, 1, 2);
+  city->productionPoints = 9;
+  cJednostkaLotnicza* lost = g.Plane(1, UNIT_STRATEGIC_BOMBER, 1, 1, 5, 1);
+  cJednostkaLotnicza* next = g.Plane(1, UNIT_STRATEGIC_BOMBER, 1, 2, 20, 1);
+  cJednostkaLotnicza* weak = g.Plane(1, UNIT_STRATEGIC_BOMBER, 2, 2, 4, 1);  // below half of 10
+  g.ai().BuildUnitLists();
+  g.ai().MakeStrategicBombardments();
+  EXPECT_FALSE(g.Alive(lost));
+  EXPECT_EQ(g.g().hex(1, 1).unit, nullptr);
+  ASSERT_TRUE(g.Alive(next));
+  EXPECT_EQ(next->strength, 11);
+  EXPECT_EQ(weak->strength, 4);
+  EXPECT_EQ(g.ai().ownAirUnits, (std::list<cJednostkaLotnicza*>{next, weak}));
 }
 
 // Ready: full action points and at least row 134's turns (2) since its last drop.

@@ -110,6 +110,47 @@ TEST(AIRebasing, AnAirUnitTooNearTheEnemyFallsBackAndOneThatActedStays) {
   }
 }
 
+namespace rebasetest {
+
+// The enemy as the test tells it: every hex 6 away with no target in range,
+// the unit's own hex and one candidate as given.
+class ScriptedEnemyAI : public cCountryAI {
+public:
+  using cCountryAI::cCountryAI;
+  int GetDistanceToNearestEnemyLandUnit(int x, int y) const override {
+    return x == 8 && y == 1 ? 5 : 6;
+  }
+  int CountEnemyLandUnitsNear(int x, int y, int) const override {
+    if (x == 8 && y == 1) return 2;
+    return x == 6 && y == 1 ? targetsAtCandidate : 0;
+  }
+  int targetsAtCandidate = 0;
+};
+
+}  // namespace rebasetest
+
+TEST(AIRebasing, AnAirUnitWithTwoTargetsMovesOnlyWhereItFindsMoreThanThreeTimesAsMany) {
+  for (const int targets : {6, 7}) {
+    SCOPED_TRACE(targets);
+    aitest::AIDelays delays(0);
+    AIGame g(12, 3, rebasetest::RebaseRules());
+    g.game().controller.showActions = false;
+    for (int x = 0; x < 9; ++x) {
+      for (int y = 0; y < 3; ++y) g.g().hex(x, y).controller = 1;
+    }
+    g.City(4, 1, 1);
+    cJednostkaLotnicza* fighter = g.Air(1, UNIT_FIGHTER, 8, 1, 10);
+    g.g().hex(8, 1).unit = fighter;
+    fighter->supply = 20;
+    fighter->startingActionPoints = fighter->actionPoints = 3;
+    rebasetest::ScriptedEnemyAI ai(&g.g().country(1));
+    ai.targetsAtCandidate = targets;
+    ai.BuildUnitLists();
+    ai.RebaseAirUnits();
+    EXPECT_EQ(std::make_pair(fighter->x, fighter->y), targets > 6 ? std::make_pair(6, 1) : std::make_pair(8, 1));
+  }
+}
+
 TEST(AIRebasing, TheScenarioBaseOffTheMapIsRefusedWithAWarning) {
   testutil::LogCapture log;
   AIGame g(12, 3);

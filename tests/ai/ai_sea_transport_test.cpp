@@ -177,6 +177,23 @@ TEST(SeaTransport, ALonePocketOffersNoPorts) {
   EXPECT_EQ(unit->transporter, nullptr);
 }
 
+TEST(SeaTransport, TheTurnShipsUnitsOnlyWhenTheSettingSaysSo) {
+  for (const bool setting : {false, true}) {
+    SCOPED_TRACE(setting);
+    testutil::LogCapture log;
+    aitest::AIDelays delays(0);
+    OverTheSea a;
+    a.g().country(1).aiSettings.TransportsUnitsToFrontsBySea = setting;
+    cJednostkaLadowa* unit = a.Idle(3, 1, 3);
+    a.ai().PlayTurn();
+
+    EXPECT_EQ(log.Count(L"[AI]: C1 - Planning sea transport of units to front..."), 1);
+    EXPECT_EQ(log.Count(L"Transporting sea units to fronts"), setting ? 1 : 0);
+    EXPECT_EQ(unit->transporter != nullptr, setting);
+    EXPECT_EQ(a.game().fleets.size(), setting ? 1u : 0u);
+  }
+}
+
 TEST(SeaTransport, WithTwoFrontsEveryCargoFleetSailsToThePortOfTheWeakerOne) {
   testutil::LogCapture log;
   aitest::AIDelays delays(0);
