@@ -34,6 +34,7 @@
 #include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
 #include "ui/pause_menu.h"
+#include "ui/sea_battle_menu.h"
 #include "ui/settings_dialog.h"
 #include "ui/units_dialog.h"
 #include "units/land_unit.h"
@@ -68,6 +69,11 @@ void ControllerMapOrders(sMapOrders& out) {
     for (int i = 0; i < 6; ++i) out.assaultAttackers[i] = plan->attackers[i];
   }
 }
+
+// The sea-battle screen the worker waits for; compared, never followed.
+std::atomic<cMenu*> g_seaBattleScreen{nullptr};
+
+cSeaBattleMenu* CurrentSeaBattleScreen() { return dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load()); }
 
 // The fleets dialog when it is the top dialog.
 cDialogFlot* TopFleetsDialog() { return dynamic_cast<cDialogFlot*>(TopDialog.load()); }
@@ -296,6 +302,26 @@ public:
     cGameLockGuard lock;
     for (cDialog* d : ModalDialogStack)
       if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->RemoveSelectedShip(ship);
+  }
+
+  // The sea battle holds the game lock for these.
+  void SeaBattleCell(int column, int row) override {
+    if (cSeaBattleMenu* screen = CurrentSeaBattleScreen()) screen->ClearCellUnit(column, row);
+  }
+  bool OpenSeaBattleScreen(cSeaBattle& battle) override {
+    auto* screen = new (std::nothrow) cSeaBattleMenu(battle);
+    if (!screen) return false;
+    g_seaBattleScreen = screen;
+    g_CurrentMenu = screen;
+    screen->AutoEndIfRequested();
+    return true;
+  }
+  bool SeaBattleScreenCurrent() override {
+    cMenu* screen = g_seaBattleScreen.load();
+    return screen && g_CurrentMenu.load() == screen;
+  }
+  void SeaBattleEnded() override {
+    if (cSeaBattleMenu* screen = CurrentSeaBattleScreen()) screen->DisableBattleButtons();
   }
 
   bool ShiftHeld() override { return sys::IsKeyDown(VK_SHIFT); }

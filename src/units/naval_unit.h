@@ -87,6 +87,7 @@ public:
   // On the map a ship shows neither battle icons nor a side.
   void DrawCounter(float x, float y, float depth, int phase) override;
   void DrawCounter(float x, float y, float depth, bool battleIcons, int side);
+  void DrawBattleCounter(float x, float y, float depth, int side) override { DrawCounter(x, y, depth, true, side); }
   void DrawCounterInRect(float left, float top, float right, float bottom);
 
   // The technology that acts as the ship's level: submarine technology for a

@@ -109,7 +109,7 @@ void cGameScreens::ShipDestroyed(cJednostkaMorska*) {}
 void cGameScreens::SeaBattleCell(int, int) { NothingShows("SeaBattleCell"); }
 // Until the screen exists every battle is fought without the player.
 bool cGameScreens::OpenSeaBattleScreen(cSeaBattle&) {
-  LogLine(L"WARNING: the sea-battle screen is not available yet; the battle resolves by itself");
+  LogLine(L"WARNING: no sea-battle screen is installed; the battle resolves by itself");
   return false;
 }
 bool cGameScreens::SeaBattleScreenCurrent() { return false; }

@@ -77,6 +77,8 @@ struct sHex {
   int32_t markBits;
   int32_t markValue;
   cJednostka* unit;
+  // A cell of the sea-battle grid holds a ship here; map hexes never do.
+  cUnit* battleUnit = nullptr;
   uint8_t mudChance[12];
   uint8_t snowChance[12];
   bool weatherChanges;

@@ -340,7 +340,5 @@ void sHex::DrawTileMarkAndUnit(float x, float y, float /*z*/, int side) {
   if (!sprite) return;
   Cell(sprite, TerrainSheet(), TerrainCellX(TERRAIN_WATER, tileVariant), 1, x, y, Depth(kRowWater));
   if (markBits != 0) DrawMark(*this, x, y);
-  // The ship of the cell comes with the sea-battle screen, which keeps its
-  // ships in its own grid and draws them with cJednostkaMorska::DrawCounter.
-  (void)side;
+  if (battleUnit) battleUnit->DrawBattleCounter(x, y, Depth(kRowMarks) - 0.1f, side);
 }

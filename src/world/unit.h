@@ -90,6 +90,9 @@ public:
   // The counter on the map at (x, y) and `depth`; the parity of the
   // animation phase (0..5) makes the markers blink.
   virtual void DrawCounter(float x, float y, float depth, int phase) = 0;
+  // The counter on a cell of the sea-battle grid, with the battle icons seen
+  // by `side` (0 or 1); only ships stand there.
+  virtual void DrawBattleCounter(float x, float y, float depth, int side) { DrawCounter(x, y, depth, side); }
   // Where the unit draws its supply from; (-1, -1) for a unit without one.
   virtual void GetSupplySource(int& x, int& y) const { x = y = -1; }
 

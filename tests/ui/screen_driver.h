@@ -31,6 +31,7 @@
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
+#include "ui/sea_battle_menu.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -180,13 +181,25 @@ inline std::pair<int, int> FirstEventButtonOnScreen(const cDialogEventu& d) {
 }
 
 // Answers what the end of an impulse asks of the player on its way: the
-// first option of each scripted event, however many come in a row, and
-// Enter on the convoy results. Called on each poll under the game lock; it
-// acts on a dialog once when it comes and again when it stays a while.
+// first option of each scripted event, however many come in a row, Enter
+// on the convoy results, and a sea battle left to its auto end and closed.
+// Called on each poll under the game lock; it acts on a dialog once when it
+// comes and again when it stays a while.
 // True while one of them is on top.
 class cImpulseDialogAnswerer {
 public:
   bool operator()() {
+    if (auto* sea = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load())) {
+      if (sea != lastSea_ || ++polls_ % 20 == 0) {
+        lastSea_ = sea;
+        if (sea->ButtonEnabled(cSeaBattleMenu::kClose)) {
+          PushKey(SDLK_c, SDL_SCANCODE_C);
+        } else if (sea->ButtonEnabled(cSeaBattleMenu::kAutoEnd)) {
+          PushKey(SDLK_e, SDL_SCANCODE_E);
+        }
+      }
+      return true;
+    }
     cDialog* top = TopDialog.load();
     const auto* event = dynamic_cast<cDialogEventu*>(top);
     const bool results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
@@ -208,6 +221,7 @@ public:
 
 private:
   uint64_t last_ = 0;
+  const void* lastSea_ = nullptr;
   int polls_ = 0;
 };
 
@@ -254,6 +268,9 @@ inline void RemoveFrameShots() {
 
 // The next frame saved as build/screenshots/<name>; false when none came.
 inline bool FrameShot(const std::string& name) {
+  // A menu made since (the sea-battle screen) put the game's own frame
+  // drawing back in force, without any test's wrapper around it.
+  if (fw::GetCallbackFrameRender() == &RenderFrame) InstallFrameShots();
   const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + name;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::filesystem::remove(path);
