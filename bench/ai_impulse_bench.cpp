@@ -15,6 +15,7 @@
 
 #include "files/game_loader.h"
 #include "platform/text.h"
+#include "rules/move_path.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -24,6 +25,7 @@
 #include "world/computer_player.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/worker_waits.h"
 
 namespace {
 
@@ -46,7 +48,10 @@ bool Load(const sScenario& s) {
   fs::current_path(old);
   cGame* game = g_Game;
   if (!game || !game->map) return false;
-  for (cCountry* c : game->countries) c->humanControlled = c->IsDummy();
+  for (cCountry* c : game->countries) {
+    c->humanControlled = c->IsDummy();
+    if (c->IsDummy()) game->humanViewCountry = c;
+  }
   game->controller.showActions = false;
   return true;
 }
@@ -78,6 +83,8 @@ void ComputerImpulse(benchmark::State& state, const sScenario& s) {
   std::copy(g_DelayValues, g_DelayValues + kDelayCount, saved);
   std::fill(g_DelayValues, g_DelayValues + kDelayCount, 0.0f);
   CreateGameLock();
+  // Moves nobody watches are walked where the turn is played, as on the worker.
+  SetComputerMoveWalk(&WalkComputerMoveHere);
   double turnsSeconds = 0, endSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,6 +108,7 @@ void ComputerImpulse(benchmark::State& state, const sScenario& s) {
     TearDownGame();
     state.ResumeTiming();
   }
+  SetComputerMoveWalk(nullptr);
   DeleteGameLock();
   std::copy(saved, saved + kDelayCount, g_DelayValues);
   const double n = static_cast<double>(state.iterations());

@@ -536,13 +536,25 @@ int main(int argc, char** argv) {
   {
     cLines f(o / "ai_data.csv");
     f.Line("# ai data");
+    // Beside the garrisons, a few countries of the two blocs at war get
+    // the computer's other tasks, so that a computer impulse runs every one
+    // of its phases: sea invasions, sea transport to the fronts, patrols
+    // and a build-up against an enemy capital. A build-up target keeps a
+    // country from invading by sea, so the two never go to one country.
     for (int c = 1; c <= countryCount; ++c) {
       f.Line("Country;" + std::to_string(c));
-      f.Line("MakesSeaInvasions;0");
+      f.Line(std::string("MakesSeaInvasions;") + (c == 2 || c == 3 || c == 14 ? "1" : "0"));
       if (c <= kCountries) {
         const sCitySpec& cap = capitalOf(c);
         f.Line("ExtraCitiesToGarrison;" + Join({cap.x, cap.y}, false));
       }
+      if (c == 10 || c == 11 || c == 6) f.Line("TransportsUnitsToFrontsBySea;1");
+      // The northern sea for the Axis, the channel for the Allies.
+      if (c == axisLeader) f.Line("SeaZonesToPatrol;1;2;2;1");
+      if (c == alliedLeader) f.Line("SeaZonesToPatrol;6;2;7;1");
+      // The capital across the front: the Axis row lies above the Allies'.
+      if (c == 4 || c == 5) f.Line("CurrentTargets;" + Join({capitalOf(c + 8).x, capitalOf(c + 8).y, 4}, false));
+      if (c == 12 || c == 13) f.Line("CurrentTargets;" + Join({capitalOf(c - 8).x, capitalOf(c - 8).y, 4}, false));
     }
     f.End(false);
   }

@@ -1,0 +1,91 @@
+// What the player sees of a computer impulse, through the real entry and
+// frame loop: he starts the demo as Germany and ends his turn; when his
+// new-turn banner is back, every country at war has played its turn of war
+// and the map after it is written to
+// <build>/screenshots/computer_impulse.png.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "ui/dialog_stack.h"
+#include "ui/new_turn_dialog.h"
+#include "world/country.h"
+#include "world/game.h"
+
+namespace {
+
+TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWar) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  std::atomic<int> steps{0};
+  bool shot = false;
+  std::set<std::wstring> atWar;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    if (p.StartDemoGame() != 5) return;
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    screendriver::InstallFrameShots();
+    {
+      // The player's preferences: the computer's pauses off, its results
+      // closing themselves.
+      cGameLockGuard lock;
+      for (float& d : g_DelayValues) d = 0;
+      g_DelayValues[DELAY_AI_COMBAT_RESULT] = 1;
+    }
+    steps = 1;
+    bool ended = false;
+    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
+      screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
+      sys::SleepMs(300);
+      screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      ended = screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30);
+    }
+    if (!ended) return;
+    steps = 2;
+    screendriver::cImpulseDialogAnswerer answer;
+    if (!screendriver::WaitUnderGameLock(
+            [&] {
+              if (answer()) return false;
+              auto* banner = dynamic_cast<cDialogNowejTury*>(TopDialog.load());
+              return banner && banner->countryId == 1 && g_Game->GetGameState() == kStateHumanTurn;
+            },
+            3000))
+      return;
+    steps = 3;
+    {
+      cGameLockGuard lock;
+      for (const cCountry* c : g_Game->countries) {
+        if (c->id != 1 && c->isActive && c->IsAtWar()) atWar.insert(c->name);
+      }
+    }
+    shot = screendriver::FrameShot("computer_impulse.png");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      screendriver::PushClick(100, 100);
+      if (screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20)) break;
+    }
+    steps = 4;
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(steps.load(), 4) << "1 set up, 2 turn ended, 3 Germany's banner back, 4 banner closed";
+  EXPECT_TRUE(shot);
+  ASSERT_FALSE(atWar.empty());
+  // The log starts afresh when the player ends his turn: these are the
+  // computer's turns after it.
+  for (const std::wstring& name : atWar) {
+    SCOPED_TRACE(text::WideToUtf8(name));
+    EXPECT_EQ(screendriver::CountInLog((L"[AI]: " + name + L" ma wojne").c_str()), 1);
+    EXPECT_GE(screendriver::CountInLog((L"[AI " + name + L"] Wyznaczam listy jednostek").c_str()), 1);
+  }
+  EXPECT_EQ(screendriver::CountInLog(L"Koniec impulsu wykonany"), 1);
+  EXPECT_EQ(screendriver::CountInLog(L"==== AI THREAD FINISHED ====="), 1);
+}
+
+}  // namespace
