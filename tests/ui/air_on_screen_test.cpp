@@ -134,7 +134,7 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // The result waits for the player, so that its screenshot can be taken.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanCombatResult=-1\r\n");
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   bool strikeShot = false, reconSpent = false, bombSpent = false, cityReported = false;

@@ -82,7 +82,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // The result waits for the player, so that its screenshot can be taken.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanCombatResult=-1\r\nHumanMoveBetween=100\r\n");
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\nHumanMoveBetween=100\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   std::wstring panelOdds;

@@ -82,11 +82,7 @@ TEST(EndImpulseEntry, EndingTheHumanTurnRunsTheEndOfTheImpulseAndTheDateMovesOn)
   for (const std::wstring& line : log.Lines()) performance += line.starts_with(L"PERFORMANCE: ") ? 1 : 0;
   EXPECT_EQ(performance, 2);
   for (const std::wstring& line : log.Lines()) {
-    if (line.find(L"Settings.ini") != std::wstring::npos || line.find(L"Loading intro movie") != std::wstring::npos)
-      continue;
-    // An order whose way runs through cities the side does not hold is
-    // dropped with this line, and the unit planned anew.
-    if (line.starts_with(L"ERROR: Nie znaleziono sciezki dla rozkazu nr ")) continue;
+    if (screendriver::ExpectedLogLine(line)) continue;
     EXPECT_EQ(line.find(L"FAILED"), std::wstring::npos) << text::WideToUtf8(line);
     EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << text::WideToUtf8(line);
   }

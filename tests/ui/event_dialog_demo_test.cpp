@@ -100,11 +100,7 @@ TEST(EventDialogDemo, TheEndOfTheFirstImpulseAsksGermanysPlayerTheNewEventsOneAf
   EXPECT_EQ(westWallFort, 3);
   EXPECT_EQ(computerAnswers, 5) << "the other countries' events are answered by the computer";
   for (const std::wstring& line : log.Lines()) {
-    if (line.find(L"Settings.ini") != std::wstring::npos || line.find(L"Loading intro movie") != std::wstring::npos)
-      continue;
-    // An order whose way runs through cities the side does not hold is
-    // dropped with this line, and the unit planned anew.
-    if (line.starts_with(L"ERROR: Nie znaleziono sciezki dla rozkazu nr ")) continue;
+    if (screendriver::ExpectedLogLine(line)) continue;
     EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << text::WideToUtf8(line);
   }
 }

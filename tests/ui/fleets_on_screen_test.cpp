@@ -27,7 +27,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // The dialog comes back at once after a map order.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanReconAfter=0\r\n");
+  screendriver::AddSettings(log, "[Delay]\r\nHumanReconAfter=0\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   bool shot = false, renamed = false, back = false;

@@ -68,7 +68,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // The battle's result waits for the player, who closes it.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanCombatResult=-1\r\n");
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   std::wstring counter, memo, typedName;

@@ -141,6 +141,15 @@ inline void PrintLogTail(const testutil::LogCapture& log, size_t count = 60) {
     std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
 }
 
+// A log line a played game may show without a fault: the missing settings
+// file of a fresh folder, the movies the tests leave out, and the computer's
+// order whose way runs through cities its side does not hold (dropped, the
+// unit planned anew).
+inline bool ExpectedLogLine(const std::wstring& line) {
+  return line.find(L"Settings.ini") != std::wstring::npos || line.find(L"Loading intro movie") != std::wstring::npos ||
+         line.starts_with(L"ERROR: Nie znaleziono sciezki dla rozkazu nr ");
+}
+
 // The top dialog when it is a shown T; null otherwise.
 template <typename T>
 T* ShownTopDialog() {
@@ -285,12 +294,27 @@ inline bool FrameShot(const std::string& name) {
 
 // The built game folder copied into the capture's scratch folder, without the
 // movies, so the intro goes straight to the logos.
+// Lines added to the copied game folder's Settings.ini; a later section of
+// the same name adds to the earlier one.
+inline void AddSettings(const testutil::LogCapture& log, const std::string& text) {
+  const std::string path = (std::filesystem::path(log.dir().path()) / "Settings.ini").string();
+  std::string before;
+  if (std::filesystem::exists(path)) before = testutil::ReadBytes(path);
+  testutil::WriteBytes(path, before + text);
+}
+
 inline void CopyGameFolder(const testutil::LogCapture& log) {
   const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
   ASSERT_TRUE(std::filesystem::is_directory(game)) << "build the game_folder target";
   std::filesystem::copy(game, log.dir().path(), std::filesystem::copy_options::recursive);
   for (const char* movie : {"intro.avi", "intro2.avi", "intro3.avi"})
     std::filesystem::remove(std::filesystem::path(log.dir().path()) / "data" / movie);
+  // The computer's turn unwatched: its moves, strikes, deployments and
+  // replacements wait for nobody. Its result dialogs keep their delay.
+  AddSettings(log,
+              "[Delay]\r\nAIMoveBefore=0\r\nAIMoveBetween=0\r\nAIMoveAfter=0\r\nAICombatBefore=0\r\n"
+              "AICombatAfter=0\r\nAIDeployBefore=0\r\nAIDeployAfter=0\r\nAIReplacementBefore=0\r\n"
+              "AIReplacementAfter=0\r\n");
 }
 
 class Player {

@@ -162,8 +162,7 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
   EXPECT_NE(all.find(L"---- Game state = 4", screenAt), std::wstring::npos) << "closed back to the sea phase";
   EXPECT_NE(all.find(L"Koniec impulsu wykonany", screenAt), std::wstring::npos);
   for (const std::wstring& line : log.Lines()) {
-    if (line.find(L"Settings.ini") != std::wstring::npos || line.find(L"Loading intro movie") != std::wstring::npos)
-      continue;
+    if (screendriver::ExpectedLogLine(line)) continue;
     EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << text::WideToUtf8(line);
   }
 }

@@ -191,8 +191,8 @@ TEST(ShipsOnScreen, FleetsBombardStrikeReconnoitreMoveAndDeployOnTheMarkedHexes)
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // Results wait for the player, so that a screenshot can be taken; every
   // ship is seen, so the sea zone strike has its targets.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(),
-                       "[Delay]\r\nHumanCombatResult=-1\r\n[Gameplay]\r\nFogOfWar=0\r\n");
+  screendriver::AddSettings(log,
+                            "[Delay]\r\nHumanCombatResult=-1\r\n[Gameplay]\r\nFogOfWar=0\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   bool shot = false, strengthKept = false, shipsSpent = false, bombardReported = false;

@@ -45,8 +45,8 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // Who holds each hex shows in its colour, with red borders between holders.
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(),
-                       "[MapDisplay]\r\nOwnershipMode=1\r\n[Border]\r\nMode=1\r\nColorR=224\r\nColorG=48\r\nColorB=32\r\n");
+  screendriver::AddSettings(log,
+                            "[MapDisplay]\r\nOwnershipMode=1\r\n[Border]\r\nMode=1\r\nColorR=224\r\nColorG=48\r\nColorB=32\r\n");
 
   std::atomic<int> reached{0};
   bool found = false, shot = false;

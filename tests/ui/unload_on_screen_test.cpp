@@ -31,7 +31,7 @@ constexpr int kUnloadButton = 572;
 TEST(UnloadOnScreen, TheFleetsDialogsUnloadPutsTheCargoAshoreOnTheClickedMarkedHex) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
-  testutil::WriteBytes((log.dir().path() / "Settings.ini").string(), "[Delay]\r\nHumanReconAfter=0\r\n");
+  screendriver::AddSettings(log, "[Delay]\r\nHumanReconAfter=0\r\n");
 
   std::atomic<int> reached{0}, steps{0};
   cJednostkaLadowa* division = nullptr;
