@@ -233,16 +233,15 @@ public:
   // A hex shared by two segments is listed once for each.
   std::vector<HexCoord> lineOfDefence;
 
-  // --- Phases of later versions of the computer opponent ---------------------
-  // They do nothing yet; the turn calls them in their places.
+  // Some front of the country is weak or critical.
   bool HasWeakFront() const;
+
+  // --- Sea invasions ---------------------------------------------------------------
   void PlanSeaInvasion();
   // Whether the computer's ships may land at the sea node; the landing of
   // every invasion fleet that has arrived. The fleet actions call both.
   bool IsSeaZoneSafe(int seaNodeId);
   void ExecuteAmphibiousInvasions();
-
-  // --- Sea invasions ---------------------------------------------------------------
   // Drops the cities that are no port (with a WARNING) and those whose
   // holder is not at war with the country.
   static void PruneObligatorySeaInvasionTargets(std::list<cCity*>& targets, int countryId);
