@@ -24,20 +24,11 @@
 
 namespace {
 
-// The land orders of this step.
-constexpr int kOrderIdle = 3;
-constexpr int kOrderToEmbarkationPort = 10;
-constexpr int kOrderWaitingInPort = 11;
 constexpr int kFleetCargo = 3;
 
 void Pause(int delayIndex) {
   const float ms = g_DelayValues[delayIndex];
   if (ms > 0) SleepOnWorker(static_cast<unsigned>(ms), __FILE__, __LINE__);
-}
-
-cCity* CityAt(int x, int y) {
-  cMap* map = g_Game ? g_Game->map : nullptr;
-  return map && map->IsInside(x, y) ? map->GetHex(x, y)->city : nullptr;
 }
 
 struct sPort {
@@ -53,24 +44,6 @@ bool Listed(const std::vector<sPort>& list, const cCity* city) {
 
 bool CompareFrontsByRatio(const sAIFront& a, const sAIFront& b) { return a.ratio < b.ratio; }
 
-namespace {
-
-// A rail move of the unit to the city at (x, y), when the city lies at least
-// `minimumHops` land hops from the unit's region city and the move is allowed.
-bool RailTo(cCountryAI& ai, cJednostkaLadowa* unit, int x, int y, int minimumHops) {
-  if (x == -1 || y == -1 || unit->IsFrozen()) return false;
-  cCity* city = CityAt(x, y);
-  if (!city) return false;
-  const int hops = unit->CountHopsToCity(x, y);
-  if (hops == -1 || hops < minimumHops) return false;
-  int tx = -1, ty = -1;
-  if (!unit->TransferStrategically(city, tx, ty)) return false;
-  ai.PrzeniesStrategicznieJednostke(unit, city, tx, ty);
-  return true;
-}
-
-}  // namespace
-
 void cCountryAI::TransportUnitsToFronts() {
   if (!g_Game || !g_Game->map) return;
   cMap& map = *g_Game->map;
@@ -81,7 +54,7 @@ void cCountryAI::TransportUnitsToFronts() {
     return;
   }
   if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(),
-                   [](const cJednostkaLadowa* u) { return u->aiOrder == kOrderIdle; })) {
+                   [](const cJednostkaLadowa* u) { return u->aiOrder == AI_ORDER_IDLE; })) {
     LogLine(L"No own idle land units (idle = no order). Aborting procedure.");
     return;
   }
@@ -131,7 +104,7 @@ void cCountryAI::TransportUnitsToFronts() {
     if (frontSide.empty() || embarkation.empty()) continue;
     const cStrategicMovesManager* rail = g_Game->strategicMovesManager;
     for (cJednostkaLadowa* unit : ownLandUnits) {
-      if (unit->aiOrder != kOrderIdle || !rail) continue;
+      if (unit->aiOrder != AI_ORDER_IDLE || !rail) continue;
       const sPort* best = nullptr;
       int bestHops = INT_MAX;
       for (const sPort& e : embarkation) {
@@ -145,22 +118,22 @@ void cCountryAI::TransportUnitsToFronts() {
       if (!best) continue;
       LogF(L"%s goes to %s to embark for the front", unit->name, best->city->name);
       cGameLockGuard lock;
-      unit->BuildOrderPath(kOrderToEmbarkationPort, best->city->x, best->city->y, bestHops);
+      unit->BuildOrderPath(AI_ORDER_TO_TRANSPORT_PORT, best->city->x, best->city->y, bestHops);
     }
   }
 
   for (cJednostkaLadowa* unit : ownLandUnits) {
     if (AITurnStopped()) return;
-    if (unit->aiOrder != kOrderToEmbarkationPort) continue;
+    if (unit->aiOrder != AI_ORDER_TO_TRANSPORT_PORT) continue;
     const int ux = unit->aiUltimateTargetX, uy = unit->aiUltimateTargetY;
-    if (ux != -1 && (RailTo(*this, unit, ux, uy, 1) || unit->TryMoveToUltimateTarget())) continue;
-    if (RailTo(*this, unit, unit->aiTargetX, unit->aiTargetY, 1)) continue;
+    if (ux != -1 && (TryStrategicMove(unit, ux, uy, 1) || unit->TryMoveToUltimateTarget())) continue;
+    if (TryStrategicMove(unit, unit->aiTargetX, unit->aiTargetY, 1)) continue;
     unit->ComputeMovementRange(true);
     const int before = unit->actionPoints;
     unit->MoveToward(unit->aiTargetX, unit->aiTargetY);
     if (unit->actionPoints == before) {
       cGameLockGuard lock;
-      unit->aiOrder = kOrderWaitingInPort;
+      unit->aiOrder = AI_ORDER_WAIT_FOR_TRANSPORT;
     }
   }
 
@@ -170,7 +143,7 @@ void cCountryAI::TransportUnitsToFronts() {
   for (cJednostkaLadowa* unit : ownLandUnits) {
     if (AITurnStopped() || frontSide.empty()) break;
     int px = -1, py = -1;
-    if (unit->aiOrder != kOrderWaitingInPort || unit->actionPoints <= 0 || !unit->FindAdjacentFriendlyPort(px, py))
+    if (unit->aiOrder != AI_ORDER_WAIT_FOR_TRANSPORT || unit->actionPoints <= 0 || !unit->FindAdjacentFriendlyPort(px, py))
       continue;
     const int column = unittype::LandColumn(unit->type);
     if (column < 0) continue;
