@@ -32,16 +32,6 @@ constexpr int kPartisanReach = 5;
 // The computer's fleet order of an amphibious invasion.
 constexpr int kOrderInvasion = 2;
 
-// The hex of two arguments with its coordinates; null (logged) off the map.
-sHex* HexAt(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
-  sHex* hex = HexArgument(effect, xIndex, yIndex);
-  if (hex) {
-    x = hex->x;
-    y = hex->y;
-  }
-  return hex;
-}
-
 bool IsLandType(int type) { return type >= UNIT_INFANTRY_DIVISION && type <= UNIT_AIRBORNE_DIVISION; }
 bool IsAirType(int type) { return type >= UNIT_FIGHTER && type <= UNIT_STRATEGIC_BOMBER; }
 bool IsShipType(int type) { return type >= UNIT_AIRCRAFT_CARRIER && type <= UNIT_AMPHIBIOUS_SHIP; }
@@ -141,7 +131,7 @@ void AddLandUnit(const sEventEffect& effect) {
     return;
   }
   int x = 0, y = 0;
-  sHex* hex = HexAt(effect, 0, 1, x, y);
+  sHex* hex = HexArgument(effect, 0, 1, x, y);
   if (!hex || hex->unit) return;
   if (!hex->IsLand()) {
     RefuseWater(effect, x, y, L"no unit is made");
@@ -155,7 +145,7 @@ void AddUnitAndPassControl(const sEventEffect& effect) {
   if (!IntArgument(effect, 0, x) || !IntArgument(effect, 1, y) || x == -1 || y == -1) return;
   sUnitArgs args;
   if (!ReadUnitArgs(effect, 2, 3, IsLandType, L"land unit", args)) return;
-  sHex* hex = HexAt(effect, 0, 1, x, y);
+  sHex* hex = HexArgument(effect, 0, 1, x, y);
   if (!hex || hex->unit) return;
   if (!hex->IsLand()) {
     // A water hex would get a controller too, which no sea hex may have.
@@ -173,7 +163,7 @@ void FirePartisans(const sEventEffect& effect) {
   if (!IntArgument(effect, 0, x) || !IntArgument(effect, 1, y) || x == -1 || y == -1) return;
   sUnitArgs args;
   if (!ReadUnitArgs(effect, 2, 3, IsLandType, L"land unit", args)) return;
-  sHex* city = HexAt(effect, 0, 1, x, y);
+  sHex* city = HexArgument(effect, 0, 1, x, y);
   if (!city || city->controller == args.owner->id) return;
   cMap& map = *g_Game->map;
   const int colLow = static_cast<int>(std::trunc(effect.param[0] - kPartisanReach));
@@ -200,7 +190,7 @@ void AddAirUnit(const sEventEffect& effect) {
   if (!ReadUnitArgs(effect, 0, 3, IsAirType, L"air unit", args)) return;
   const bool reserve = IsReserveHex(effect, 1, 2);
   int x = -1, y = -1;
-  sHex* hex = reserve ? nullptr : HexAt(effect, 1, 2, x, y);
+  sHex* hex = reserve ? nullptr : HexArgument(effect, 1, 2, x, y);
   if (!reserve && !hex) return;
   auto u = std::make_unique<cJednostkaLotnicza>();
   FillNewUnit(*u, effect, args, x, y);
@@ -312,7 +302,7 @@ void AddEmbarkedLandUnit(const sEventEffect& effect, eFleetRule rule) {
     return;
   sHex* landingHex = nullptr;
   if (rule == eFleetRule::kAlwaysNew && (!IntArgument(effect, 6, extra[0]) || !IntArgument(effect, 7, extra[1]))) return;
-  if (rule == eFleetRule::kByLandingHex && !(landingHex = HexAt(effect, 6, 7, extra[0], extra[1]))) return;
+  if (rule == eFleetRule::kByLandingHex && !(landingHex = HexArgument(effect, 6, 7, extra[0], extra[1]))) return;
 
   const int c = args.owner->id;
   if (node->isSeaZone == 1 || (node->isSeaZone == 0 && PortController(*node) == c)) {
@@ -378,7 +368,7 @@ void AddEmbarkedLandUnit(const sEventEffect& effect, eFleetRule rule) {
 void AddMulberry(const sEventEffect& effect) {
   cCountry* owner = CountryArgument(effect, 0);
   int x = 0, y = 0;
-  sHex* hex = owner ? HexAt(effect, 1, 2, x, y) : nullptr;
+  sHex* hex = owner ? HexArgument(effect, 1, 2, x, y) : nullptr;
   if (!hex) return;
   if (hex->unit || !hex->IsCoastalLand()) {
     // The harbour was paid for; what cannot be built is half refunded.

@@ -26,16 +26,6 @@ namespace {
 // The report of a ship an event sank.
 constexpr int kReportShipLostToEvent = 33;
 
-// The hex of two arguments with its coordinates; null (logged) off the map.
-sHex* HexAt(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
-  sHex* hex = HexArgument(effect, xIndex, yIndex);
-  if (hex) {
-    x = hex->x;
-    y = hex->y;
-  }
-  return hex;
-}
-
 // 0..count-1 with equal chances: raw draws beyond the last whole multiple of
 // the count are drawn again, so the last candidate is as likely as the first.
 int UniformIndex(int count) {
@@ -53,15 +43,15 @@ int UniformIndex(int count) {
 // The land unit on hex (x, y) of param0 and param1, or null.
 cJednostkaLadowa* LandUnitAt(const sEventEffect& effect) {
   int x = 0, y = 0;
-  sHex* hex = HexAt(effect, 0, 1, x, y);
+  sHex* hex = HexArgument(effect, 0, 1, x, y);
   return hex ? dynamic_cast<cJednostkaLadowa*>(hex->unit) : nullptr;
 }
 
 void Teleport(const sEventEffect& effect) {
   int x = 0, y = 0, x2 = 0, y2 = 0;
-  sHex* from = HexAt(effect, 0, 1, x, y);
+  sHex* from = HexArgument(effect, 0, 1, x, y);
   if (!from || !from->unit) return;
-  sHex* to = HexAt(effect, 2, 3, x2, y2);
+  sHex* to = HexArgument(effect, 2, 3, x2, y2);
   if (!to || to->unit) return;
   if (!to->IsLand()) {
     LogF(L"WARNING: %s at line %i: unit %s cannot stand on the water hex (%i, %i); it stays where it is", effect.method,
@@ -109,7 +99,7 @@ void RemoveUnit(const sEventEffect& effect) {
 
 void KillUnitOnHex(const sEventEffect& effect) {
   int x = 0, y = 0;
-  sHex* hex = HexAt(effect, 0, 1, x, y);
+  sHex* hex = HexArgument(effect, 0, 1, x, y);
   if (hex && hex->unit) hex->unit->Kill();
 }
 

@@ -75,6 +75,15 @@ sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex) {
   return map->GetHex(x, y);
 }
 
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y) {
+  sHex* hex = HexArgument(effect, xIndex, yIndex);
+  if (hex) {
+    x = hex->x;
+    y = hex->y;
+  }
+  return hex;
+}
+
 sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index) {
   int id = 0;
   if (!IntArgument(effect, index, id)) return nullptr;

@@ -56,6 +56,8 @@ cCountry* CountryArgument(const sEventEffect& effect, int index);
 // The hex at column param[xIndex], row param[yIndex]; null off the map (the
 // map's lookup would give its first hex, which the effect must not change).
 sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex);
+// The same, with the hex's coordinates in x and y when it is found.
+sHex* HexArgument(const sEventEffect& effect, int xIndex, int yIndex, int& x, int& y);
 // The sea zone with the id in param[index], counted from 1; null for none.
 sWezelGrafuMorz* SeaZoneArgument(const sEventEffect& effect, int index);
 // param[index] in single precision; false beyond the float range.

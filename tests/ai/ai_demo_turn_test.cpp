@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "ai_demo_turns.h"
 #include "files/demo_load_fixture.h"
 #include "rules/turn_order.h"
 #include "rules/worker_thread.h"
@@ -22,25 +23,6 @@
 namespace {
 
 class DemoComputerTurn : public demoload::GameLoaderTest {};
-
-// The turns of the computer countries after Germany's, the main thread's
-// frames served until Germany's turn is back; false after two minutes.
-bool DemoPlayComputerTurns(cGame& game, cCountry* germany) {
-  game.controller.country = germany;
-  game.SetGameState(kStateHumanTurn);
-  StartWorkerThread();
-  EndPlayerTurn();
-  const auto start = std::chrono::steady_clock::now();
-  double t = 0.0;
-  while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == germany && WorkerIdle()) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
-    t += 0.02;
-    OnGameFrameMove(nullptr, t, 0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const bool back = game.GetGameState() == kStateHumanTurn && game.controller.country == germany;
-  return StopWorkerThread() == 0 && back;
-}
 
 }  // namespace
 
@@ -122,7 +104,7 @@ TEST_F(DemoComputerTurn, PolandAndFranceAttackGermanUnitsWhenTheirThresholdsLetT
   }
   std::vector<float> saved(g_DelayValues, g_DelayValues + kDelayCount);
   for (float& d : g_DelayValues) d = 0;
-  const bool back = DemoPlayComputerTurns(game, germany);
+  const bool back = aitest::PlayComputerTurnsUntilBack(game, germany);
   std::copy(saved.begin(), saved.end(), g_DelayValues);
   EXPECT_TRUE(back);
 

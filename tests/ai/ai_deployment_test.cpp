@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai_demo_turns.h"
 #include "ai_economy_fixture.h"
 #include "ai_fixture.h"
 #include "files/demo_load_fixture.h"
@@ -249,20 +250,7 @@ TEST_F(DemoEconomy, TheFirstComputerImpulseSpendsAndDeploysAndTheSaveKeepsTheQue
   for (const cCountry* c : game.countries) ppBefore[c->id] = c->productionPoints;
   for (const auto& u : game.landUnits) landBefore.insert(u->id);
 
-  game.controller.country = germany;
-  game.SetGameState(kStateHumanTurn);
-  StartWorkerThread();
-  EndPlayerTurn();
-  const auto start = std::chrono::steady_clock::now();
-  double t = 0.0;
-  while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == germany && WorkerIdle()) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
-    t += 0.02;
-    OnGameFrameMove(nullptr, t, 0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(StopWorkerThread(), 0);
-  ASSERT_EQ(game.controller.country, germany);
+  ASSERT_TRUE(aitest::PlayComputerTurnsUntilBack(game, germany));
 
   const std::vector<std::wstring> lines = log_.Lines();
   bool spent = false, deployed = false;
