@@ -53,7 +53,9 @@ struct State {
 
   double refreshPeriod = 1.0 / 60;  // of the display, in seconds
   double lastPresent = 0;           // absolute time of the last present
-  double time = 0.0;        // framework clock, stopped while paused
+  // Framework clock, stopped while paused; the main thread advances it and
+  // the worker reads it when it builds a screen.
+  std::atomic<double> time{0.0};
   double lastAbsolute = 0;  // absolute time at the last frame
   float elapsed = 0.0f;
 
@@ -106,7 +108,7 @@ void AdvanceTime() {
   if (IsTimePaused()) {
     s.elapsed = 0.0f;
   } else {
-    s.time += delta;
+    s.time.store(s.time.load() + delta);
     s.elapsed = static_cast<float>(delta);
   }
 }
@@ -135,7 +137,7 @@ void RenderAndPresent() {
   State& s = S();
   if (!s.device || !s.deviceValid || s.renderPauseCount > 0) return;
   s.gameCursorDrawn = false;
-  if (FrameRenderFn render = s.frameRender.load()) render(s.device.get(), s.time, s.elapsed);
+  if (FrameRenderFn render = s.frameRender.load()) render(s.device.get(), s.time.load(), s.elapsed);
   s.device->Present();
   if (s.gameCursorDrawn == s.systemCursorShown) {
     s.systemCursorShown = !s.gameCursorDrawn;
@@ -360,7 +362,7 @@ int MainLoop() {
     if (!s.active) sys::SleepMs(50);
     sys::SleepMs(GetFrameSleep());
     AdvanceTime();
-    if (FrameMoveFn move = s.frameMove.load(); move && s.device) move(s.device.get(), s.time, s.elapsed);
+    if (FrameMoveFn move = s.frameMove.load(); move && s.device) move(s.device.get(), s.time.load(), s.elapsed);
     if (s.messageDone) s.messageDone();
     if (s.loopDone) break;
     RenderAndPresent();
@@ -405,7 +407,7 @@ double FramePeriod(double secondsSinceActivity, double displayPeriod) {
 }
 bool IsCloseRequested() { return g_closeRequested.load(); }
 
-double GetTime() { return S().time; }
+double GetTime() { return S().time.load(); }
 double GetAbsoluteTime() { return sys::Seconds(); }
 float GetElapsedTime() { return S().elapsed; }
 bool IsTimePaused() { return S().timePauseCount > 0; }
