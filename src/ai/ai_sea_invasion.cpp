@@ -245,7 +245,9 @@ void cCountryAI::GatherAtEmbarkationPorts() {
       unit->aiOrder = kCodeReady;
       continue;
     }
-    if (!OnTargetHex(*unit) && unit->TryMoveToUltimateTarget()) continue;
+    if (!OnTargetHex(*unit) &&
+        (TryStrategicMove(unit, unit->aiUltimateTargetX, unit->aiUltimateTargetY, 1) || unit->TryMoveToUltimateTarget()))
+      continue;
     const int before = unit->actionPoints;
     unit->ComputeMovementRange(true);
     if (OnTargetHex(*unit))
