@@ -61,7 +61,7 @@ TEST_F(AllComputerGame, TheUnitedKingdomLoadsSailsAndLandsOnAnEnemyCoast) {
   cGame& game = *g_Game;
   long withoutOrder = 0;
   bool landed = false, saved = false;
-  long loadings = 0, harbours = 0;
+  long loadings = 0, harbours = 0, refused = 0;
   int played = 0;
   const int britain = 3;
   for (int impulse = 0; impulse < 24 && !(landed && saved) && !game.gameOver.load(); ++impulse) {
@@ -70,7 +70,8 @@ TEST_F(AllComputerGame, TheUnitedKingdomLoadsSailsAndLandsOnAnEnemyCoast) {
     CheckImpulse(before, withoutOrder);
     const auto lines = log_.Lines();
     loadings += CountStarting(lines, L"We have enough AIP. Starting loading units.");
-    harbours += CountStarting(lines, L"Mulberry created at (") + CountStarting(lines, L"Not enough PP for Mulberry");
+    harbours += CountStarting(lines, L"Mulberry created at (");
+    refused += CountStarting(lines, L"Not enough PP for Mulberry purcharse");
     played = impulse + 1;
     landed = landed || CountStarting(lines, L"[AI] United Kingdom: Amphibious invasion - unloading") > 0;
     bool sailing = false;
@@ -82,8 +83,10 @@ TEST_F(AllComputerGame, TheUnitedKingdomLoadsSailsAndLandsOnAnEnemyCoast) {
       saved = true;
     }
   }
-  std::printf("impulses played: %d, loadings: %ld, harbours built or refused: %ld\n", played, loadings, harbours);
+  std::printf("impulses played: %d, loadings: %ld, harbours built: %ld, refused for want of PP: %ld\n", played, loadings,
+              harbours, refused);
   EXPECT_TRUE(saved);
   EXPECT_TRUE(landed);
+  EXPECT_GT(harbours + refused, 0) << "the landing neither built an artificial harbour nor logged why not";
   EXPECT_EQ(StopWorkerThread(), 0);
 }

@@ -50,7 +50,6 @@ public:
       hex(x, y).seaNode = static_cast<uint16_t>(x < 3 ? 1 : kEastSea);
       hex(x, y).coastal = true;
     }
-    cMap& map = *game().map;
     BuildCityGraph();
     game().controller.showActions = false;
     country(1).aiSettings.MakesSeaInvasions = true;
@@ -271,8 +270,12 @@ TEST(SeaInvasion, AZoneIsUnsafeOnlyAgainstTwoEnemyShipsThatOutweighTheTransports
     float f = 0, e = enemy->GetTotalCombatValue();
     for (const auto& fl : g.game().fleets)
       if (fl->country == 1) f = fl->GetTotalCombatValue();
-    if (std::string(c.name) == "outweighed, three transports") ASSERT_TRUE(e >= 0.3f * f && e < f) << e << " " << f;
-    if (std::string(c.name) == "far stronger, no transports") ASSERT_LT(e, 0.3f * f);
+    if (std::string(c.name) == "outweighed, three transports") {
+      ASSERT_TRUE(e >= 0.3f * f && e < f) << e << " " << f;
+    }
+    if (std::string(c.name) == "far stronger, no transports") {
+      ASSERT_LT(e, 0.3f * f);
+    }
     SeedRandom(3);
     EXPECT_EQ(g.ai().IsSeaZoneSafe(kEastSea), c.safe) << c.name;
   }
