@@ -2,14 +2,17 @@
 // frame loop: he starts the demo as Germany and ends his turn; when his
 // new-turn banner is back, every country at war has played its turn of war
 // and the map after it is written to
-// <build>/screenshots/computer_impulse.png.
+// <build>/screenshots/computer_impulse.png. The countries at war have moved,
+// fought, bought and deployed by then.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "screen_driver.h"
 #include "shell/game_lock.h"
@@ -21,12 +24,28 @@
 
 namespace {
 
+// Where each unit on the map stands, by kind (0 land, 1 air) and id, with
+// its country.
+struct sPlaced {
+  int country, x, y;
+};
+using Placement = std::map<std::pair<int, int>, sPlaced>;
+
+Placement UnitsOnTheMap(const cGame& game) {
+  Placement out;
+  for (const auto& u : game.landUnits) out[{0, u->id}] = {u->country, u->x, u->y};
+  for (const auto& u : game.airUnits) out[{1, u->id}] = {u->country, u->x, u->y};
+  return out;
+}
+
 TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWar) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   std::atomic<int> steps{0};
   bool shot = false;
   std::set<std::wstring> atWar;
+  std::set<int> atWarIds;
+  Placement before, after;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (p.StartDemoGame() != 5) return;
@@ -39,6 +58,7 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWa
       cGameLockGuard lock;
       for (float& d : g_DelayValues) d = 0;
       g_DelayValues[DELAY_AI_COMBAT_RESULT] = 1;
+      before = UnitsOnTheMap(*g_Game);
     }
     steps = 1;
     bool ended = false;
@@ -63,8 +83,12 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWa
     {
       cGameLockGuard lock;
       for (const cCountry* c : g_Game->countries) {
-        if (c->id != 1 && c->isActive && c->IsAtWar()) atWar.insert(c->name);
+        if (c->id != 1 && c->isActive && c->IsAtWar()) {
+          atWar.insert(c->name);
+          atWarIds.insert(c->id);
+        }
       }
+      after = UnitsOnTheMap(*g_Game);
     }
     shot = screendriver::FrameShot("computer_impulse.png");
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -84,6 +108,23 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWa
     EXPECT_EQ(screendriver::CountInLog((L"[AI]: " + name + L" ma wojne").c_str()), 1);
     EXPECT_GE(screendriver::CountInLog((L"[AI " + name + L"] Wyznaczam listy jednostek").c_str()), 1);
   }
+  // What the player watched them do: move, fight, buy and deploy.
+  int moved = 0, deployed = 0, upgrades = 0;
+  for (const auto& [key, now] : after) {
+    if (!atWarIds.contains(now.country)) continue;
+    const auto was = before.find(key);
+    if (was == before.end()) {
+      ++deployed;
+    } else if (was->second.x != now.x || was->second.y != now.y) {
+      ++moved;
+    }
+  }
+  for (const std::wstring& name : atWar) upgrades += screendriver::CountInLog((L"[AI]: " + name + L" - upgrading ").c_str());
+  EXPECT_GT(moved, 0);
+  EXPECT_GT(screendriver::CountInLog(L"Adding hex ("), 0) << "no move walked its path";
+  EXPECT_GT(screendriver::CountInLog(L"===BATTLE END==="), 0);
+  EXPECT_GT(upgrades, 0) << "no purchase";
+  EXPECT_GT(deployed, 0);
   EXPECT_EQ(screendriver::CountInLog(L"Koniec impulsu wykonany"), 1);
   EXPECT_EQ(screendriver::CountInLog(L"==== AI THREAD FINISHED ====="), 1);
 }
