@@ -9,15 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "headless_main.h"
 #include "files/game_loader.h"
 #include "platform/text.h"
 #include "rules/move_path.h"
 #include "rules/turn_order.h"
-#include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -126,14 +125,4 @@ BENCHMARK(BM_ComputerImpulse_Demo)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // The log opens where the benchmark starts, never inside a game folder,
-  // and stays off the terminal.
-  ConsoleLog();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunHeadlessBenchmarks(argc, argv); }

@@ -8,15 +8,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "headless_main.h"
 #include "files/game_loader.h"
 #include "files/game_saver.h"
 #include "platform/text.h"
-#include "shell/console_log.h"
 #include "ui/app_shell.h"
 #include "world/game.h"
 
@@ -132,13 +131,4 @@ BENCHMARK(BM_FwriteBigSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // The log opens where the benchmark starts, never inside a game folder.
-  ConsoleLog();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunHeadlessBenchmarks(argc, argv); }

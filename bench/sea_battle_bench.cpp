@@ -7,15 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "headless_main.h"
 #include "files/game_loader.h"
 #include "platform/text.h"
 #include "rules/sea_battles.h"
-#include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "ui/app_shell.h"
 #include "units/fleet.h"
@@ -90,13 +89,4 @@ BENCHMARK(BM_SeaBattlesBig)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // The log opens where the benchmark starts, never inside a game folder.
-  ConsoleLog();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunHeadlessBenchmarks(argc, argv); }

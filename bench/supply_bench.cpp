@@ -5,10 +5,10 @@
 // with the log closed show what the log itself costs.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "headless_main.h"
 #include "files/game_loader.h"
 #include "platform/text.h"
 #include "rules/player_controller.h"
@@ -72,13 +72,4 @@ BENCHMARK(BM_SupplyBigMuted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // The log opens where the benchmark starts, never inside a game folder.
-  ConsoleLog();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunHeadlessBenchmarks(argc, argv); }
