@@ -7,11 +7,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "gui/dxut_dialog.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
 #include "ui/fleets_dialog.h"
@@ -22,6 +25,27 @@
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+
+namespace {
+
+// What stood under a click on the map that did not take, for the failure's record.
+void DescribeLostClick(int x, int y) {
+  const auto [sx, sy] = screendriver::HexOnScreen(x, y);
+  cGameLockGuard lock;
+  cMap& map = *g_Game->map;
+  const sHex* hex = map.GetHex(x, y);
+  int px = -1, py = -1;
+  map.PickHex(sx, sy, px, py);
+  std::fprintf(stderr,
+               "click on hex (%d, %d) at pixel (%d, %d) lost: picks (%d, %d), marks %#x, marker node %d, order %d, "
+               "fleets dialog shown %d, control under the cursor %d, layout drag %d, state %d\n",
+               x, y, sx, sy, px, py, static_cast<unsigned>(hex->markBits),
+               static_cast<int>(hex->markerSeaNode), static_cast<int>(g_Game->controller.orderMode),
+               screendriver::ShownTopDialog<cDialogFlot>() != nullptr, g_Cursor.control ? g_Cursor.control->id : -1,
+               static_cast<int>(g_LayoutDrag.dragging), static_cast<int>(g_Game->GetGameState()));
+}
+
+}  // namespace
 
 TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
   testutil::LogCapture log;
@@ -114,10 +138,16 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     }
     if (target.first < 0) return;
     ++steps;  // 5: the destinations marked
-    // A click a busy frame lost is given again, as long as the fleet has not moved.
+    // A click a busy frame lost is given again, as long as the fleet has not
+    // moved; should the order have ended without a move, Move is pressed again.
+    const auto picking = [] {
+      return g_Game->controller.orderMode == ORDER_FLEET_MOVE && !screendriver::ShownTopDialog<cDialogFlot>();
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!screendriver::WaitUnderGameLock(picking, 1) && !screendriver::ClickTopDialogControl(557, picking)) break;
       screendriver::CenterAndClickHex(target.first, target.second);
       if (screendriver::WaitUnderGameLock([&] { return split->moved; }, 50)) break;
+      DescribeLostClick(target.first, target.second);
     }
     if (!screendriver::WaitUnderGameLock([&] { return split->moved && screendriver::ShownTopDialog<cDialogFlot>() != nullptr; }, 100))
       return;
