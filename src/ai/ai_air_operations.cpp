@@ -305,7 +305,8 @@ void cCountryAI::MakeParatroopActions() {
   // Equal cities keep the city list's order, the same every turn.
   std::stable_sort(candidates.begin(), candidates.end(), [](const cCity* a, const cCity* b) {
     if (a->victoryPoints != b->victoryPoints) return a->victoryPoints > b->victoryPoints;
-    return a->productionPoints > b->productionPoints;
+    if (a->productionPoints != b->productionPoints) return a->productionPoints > b->productionPoints;
+    return a->sentStrength < b->sentStrength;
   });
   const int dropRange = static_cast<int>(AirRangeFactor(country_->rules, country_->GetTechLevel(kAircraftTech)) *
                                          static_cast<float>(country_->rules.Int(47, 5)));

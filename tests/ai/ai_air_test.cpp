@@ -336,6 +336,29 @@ TEST(AIParatroops, AReadyParatrooperDropsOnTheFirstFreeCityAndOtherwiseHeadsForT
   }
 }
 
+// Cities equal in victory and production points: the one sent the least
+// strength comes first, whatever the city list's order.
+TEST(AIParatroops, AmongEqualCitiesTheOneSentTheLeastStrengthIsTheDrop) {
+  AirGame g;
+  ShownRecorder shown;
+  g.City(0, 1, 1);
+  cCity* reinforced = g.City(2, 3, 2);
+  cCity* bare = g.City(3, 1, 2);
+  reinforced->sentStrength = 6;
+  bare->sentStrength = 1;
+  g.Link({{0, 1}, {0, 2}});
+  g.g().country(2).humanControlled = true;
+  cJednostkaLadowa* para = g.Land(1, 0, 2, 100, 1);
+  para->SetType(UNIT_AIRBORNE_DIVISION);
+  para->startingActionPoints = para->actionPoints = 1;
+  para->turnsSinceParadrop = 2;
+  g.Analyse();
+  g.ai().MakeParatroopActions();
+  EXPECT_EQ(std::make_pair(para->x, para->y), std::make_pair(bare->x, bare->y));
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0], L"Paratroop drop - " + bare->name);
+}
+
 TEST(AIParatroops, AFailedDropTakesItsUnitAndTheWalkGoesOn) {
   // Heavy losses against enemy fighters: every drop fails.
   std::string losses = "Paratroops losses";
