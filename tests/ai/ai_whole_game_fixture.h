@@ -77,6 +77,7 @@ public:
     ASSERT_NE(seat_, nullptr) << "the demo has a dummy country";
     game.controller.country = seat_;
     game.SetGameState(kStateHumanTurn);
+    CountKilledLandUnits(game);
     ASSERT_EQ(StartWorkerThread(), 0);
   }
 
@@ -174,6 +175,21 @@ public:
     }
     for (const std::string& f : OccupancyFaults(game)) ADD_FAILURE() << f;
     EXPECT_EQ(TheGameLock().holdCount.load(), 0);
+    CountKilledLandUnits(game);
+  }
+
+  // Land units gone from the game since the last count, neither on the map,
+  // aboard nor in the pool: killed while the main thread drew the frames.
+  void CountKilledLandUnits(cGame& game) {
+    std::set<int> now;
+    for (const auto* list : {&game.landUnits, &game.landUnitsOnTransports, &game.landUnitsOnAmphibious}) {
+      for (const auto& u : *list) now.insert(u->id);
+    }
+    for (const auto& u : game.reservePool) {
+      if (u->category == UNIT_CATEGORY_LAND) now.insert(u->id);
+    }
+    for (int id : landUnitIds_) killed_ += now.count(id) ? 0 : 1;
+    landUnitIds_ = std::move(now);
   }
 
   cCountry* seat_ = nullptr;
@@ -181,6 +197,8 @@ public:
   Device device_{nullptr, nullptr, 1024, 768};
   double now_ = 10.0;
   long frames_ = 0;
+  long killed_ = 0;
+  std::set<int> landUnitIds_;
   float savedDelays_[kDelayCount] = {};
 };
 

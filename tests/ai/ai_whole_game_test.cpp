@@ -47,9 +47,10 @@ void PlayAndCheck(AllComputerGame& t, int impulses) {
     if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("impulses played: %d in %.1f s, %ld frames, %ld units left without an order, game over: %s, "
-              "turns left: %d\n",
-              played, seconds, t.frames_, withoutOrder, game.gameOver.load() ? "yes" : "no", game.turnsLeft);
+  std::printf("impulses played: %d in %.1f s, %ld frames, %ld land units killed, %ld units left without an order, "
+              "game over: %s, turns left: %d\n",
+              played, seconds, t.frames_, t.killed_, withoutOrder, game.gameOver.load() ? "yes" : "no",
+              game.turnsLeft);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
@@ -59,6 +60,8 @@ TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound)
   ASSERT_NO_FATAL_FAILURE(Start());
   const int month = sGameDate::ImpulsesInMonth(g_Game->rules, g_Game->date.month);
   PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * std::max(month, 1) + 1);
+  // Units died in battle while the main thread drew them, ThreadSanitizer watching too.
+  EXPECT_GT(killed_, 0);
 }
 
 // A stop asked for while the computer plays comes back within the
