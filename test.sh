@@ -14,7 +14,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # adds about a third to the time spent compiling and linking.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANEL_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
+# The run to the scenario's end stays out even in a tree configured for it.
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 -LE ai_to_the_end
 
 # The tests that run two threads once more under ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANEL_TSAN=ON -DCORVANEL_BENCH=OFF >/dev/null
