@@ -222,18 +222,22 @@ bool cMap::QueueViewRequest(const sViewRequest& request) {
 }
 
 void cMap::ServeViewRequests() {
-  std::vector<sViewRequest> pending;
-  {
-    std::lock_guard lk(viewRequestsMutex_);
-    pending.swap(viewRequests_);
-  }
-  for (const sViewRequest& r : pending) {
+  // Held while they are carried out, so that no thread sees them gone before
+  // the view has its new target. On the main thread they queue nothing more.
+  std::lock_guard lk(viewRequestsMutex_);
+  for (const sViewRequest& r : viewRequests_) {
     switch (r.kind) {
       case sViewRequest::kScrollBy: ScrollBy(r.a, r.b, r.factor); break;
       case sViewRequest::kScrollToPoint: ScrollToPoint(r.a, r.b, false); break;
       case sViewRequest::kCenterAtHex: GlideToHex(static_cast<int>(r.a), static_cast<int>(r.b)); break;
     }
   }
+  viewRequests_.clear();
+}
+
+bool cMap::ViewRequestsPending() const {
+  std::lock_guard lk(viewRequestsMutex_);
+  return !viewRequests_.empty();
 }
 
 void cMap::ScrollBy(float dx, float dy, float factor) {

@@ -88,6 +88,8 @@ public:
   void CenterAtHex(int x, int y);
   // Carries out the queued view requests in order; main thread.
   void ServeViewRequests();
+  // Whether a request queued by another thread has yet to be carried out.
+  bool ViewRequestsPending() const;
   void CenterAtMinimapCursor(int cursorX, int cursorY);
   void ChangeZoom(int delta, float cursorDx, float cursorDy);
   // One frame of view animation. With a drag, the view follows the cursor;
@@ -263,7 +265,7 @@ private:
   uint64_t CacheSignature(const sMapWalk& w) const;
   void RecomputeGridPosition();
   void ClampView();
-  std::mutex viewRequestsMutex_;
+  mutable std::mutex viewRequestsMutex_;
   std::vector<sViewRequest> viewRequests_;
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;

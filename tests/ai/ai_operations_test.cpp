@@ -89,7 +89,9 @@ TEST(AIOperations, AHomeSupplyCityKeepsItsDivisionAndCallsACorps) {
     EXPECT_EQ(division->aiOrder, AI_ORDER_TEMPORARY_GARRISON);
     EXPECT_EQ(Target(division), HexCoord(1, 1));
     EXPECT_EQ(free->aiOrder, c.expectedOrder);
-    if (c.expectedOrder == AI_ORDER_GARRISON) EXPECT_EQ(Target(free), HexCoord(1, 1));
+    if (c.expectedOrder == AI_ORDER_GARRISON) {
+      EXPECT_EQ(Target(free), HexCoord(1, 1));
+    }
   }
 }
 
@@ -119,7 +121,9 @@ TEST(AIOperations, ANearerWrongSizeUnitHoldsTheCityOnlyUntilTheRightOneCanArrive
     EXPECT_EQ(HexCoord(farDivision->aiUltimateTargetX, farDivision->aiUltimateTargetY), HexCoord(1, 1));
     EXPECT_EQ(nearCorps->aiOrder == AI_ORDER_TEMPORARY_GARRISON && Target(nearCorps) == HexCoord(1, 1),
               c.nearCorpsGarrisons);
-    if (inCity) EXPECT_EQ(inCity->aiOrder, AI_ORDER_TEMPORARY_GARRISON);
+    if (inCity) {
+      EXPECT_EQ(inCity->aiOrder, AI_ORDER_TEMPORARY_GARRISON);
+    }
   }
 }
 

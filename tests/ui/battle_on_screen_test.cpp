@@ -108,7 +108,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
       defender = d;
       g_Game->map->CenterAtHex(f.dx, f.dy);
     }
-    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitForViewAtRest();
 
     // A second attacker is moved beside the defender first.
     int bx = -1, by = -1;

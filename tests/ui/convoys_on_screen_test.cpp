@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "gui/list_box.h"
 #include "rules/player_controller.h"
@@ -79,21 +80,8 @@ void CosCentreOn(int x, int y, int& sx, int& sy) {
     cGameLockGuard lock;
     g_Game->map->CenterAtHex(x, y);
   }
-  float lastX = -1.0f, lastY = -1.0f;
-  for (int i = 0; i < 50; ++i) {
-    sys::SleepMs(100);
-    cGameLockGuard lock;
-    const cMap& map = *g_Game->map;
-    const bool settled = map.viewX == lastX && map.viewY == lastY;
-    lastX = map.viewX;
-    lastY = map.viewY;
-    const float z = g_MapScale;
-    const float mx = 83.0f * static_cast<float>(x) + 80.0f - map.viewX;
-    const float my = 98.0f * static_cast<float>(y) + 85.0f + ((x & 1) ? 0.0f : 49.0f) - map.viewY;
-    sx = 512 + static_cast<int>(mx * z);
-    sy = 384 + static_cast<int>(my * z);
-    if (settled && i > 2) return;
-  }
+  screendriver::WaitForViewAtRest();
+  std::tie(sx, sy) = screendriver::HexOnScreen(x, y);
 }
 
 TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShowsTheResults) {

@@ -96,7 +96,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
       if (ax >= 0) g_Game->map->CenterAtHex(dx, dy);
     }
     if (ax < 0) return;
-    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitForViewAtRest();
     // A map click is answered at the next frame: the defender is clicked only
     // once the attacker is the selection, or both clicks land in one frame.
     auto attackerSelected = [&] {

@@ -124,13 +124,23 @@ inline void ClickHex(int x, int y) {
   PushClick(sx, sy);
 }
 
+// Waits until the view has come to rest where it was sent. A centring asked
+// for from this thread waits for the main thread's next frame: until then
+// the view rests where it was, and a click would land on the old picture.
+inline bool WaitForViewAtRest() {
+  return WaitUnderGameLock([] {
+    const cMap& map = *g_Game->map;
+    return !map.ViewRequestsPending() && map.viewX == map.targetX && map.viewY == map.targetY;
+  });
+}
+
 // The view centred on the hex, and the hex clicked once the view is there.
 inline void CenterAndClickHex(int x, int y) {
   {
     cGameLockGuard lock;
     g_Game->map->CenterAtHex(x, y);
   }
-  WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+  WaitForViewAtRest();
   ClickHex(x, y);
 }
 

@@ -92,7 +92,7 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
       finalSourceX = unit->supplySourceX;
       finalSourceY = unit->supplySourceY;
     }
-    screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+    screendriver::WaitForViewAtRest();
     sys::SleepMs(300);
     shot = screendriver::FrameShot("supply_cut_off.png");
     screendriver::RemoveFrameShots();

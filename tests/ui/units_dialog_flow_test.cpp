@@ -182,7 +182,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
         if (deployedX >= 0) g_Game->map->CenterAtHex(deployedX, deployedY);
       }
       if (deployedX < 0) return;
-      screendriver::WaitUnderGameLock([] { return g_Game->map->viewX == g_Game->map->targetX && g_Game->map->viewY == g_Game->map->targetY; });
+      screendriver::WaitForViewAtRest();
       screendriver::ClickHex(deployedX, deployedY);
       if (screendriver::WaitUnderGameLock([&] {
             const sHex* h = g_Game->map->GetHex(deployedX, deployedY);
