@@ -222,22 +222,27 @@ bool cMap::QueueViewRequest(const sViewRequest& request) {
 }
 
 void cMap::ServeViewRequests() {
-  // Held while they are carried out, so that no thread sees them gone before
-  // the view has its new target. On the main thread they queue nothing more.
-  std::lock_guard lk(viewRequestsMutex_);
-  for (const sViewRequest& r : viewRequests_) {
+  std::vector<sViewRequest> pending;
+  {
+    std::lock_guard lk(viewRequestsMutex_);
+    pending.swap(viewRequests_);
+    // Taken out of the queue but not yet carried out: still pending to
+    // anyone who asks, or he would see the view rest at its old target.
+    servingViewRequests_ = !pending.empty();
+  }
+  for (const sViewRequest& r : pending) {
     switch (r.kind) {
       case sViewRequest::kScrollBy: ScrollBy(r.a, r.b, r.factor); break;
       case sViewRequest::kScrollToPoint: ScrollToPoint(r.a, r.b, false); break;
       case sViewRequest::kCenterAtHex: GlideToHex(static_cast<int>(r.a), static_cast<int>(r.b)); break;
     }
   }
-  viewRequests_.clear();
+  servingViewRequests_ = false;
 }
 
 bool cMap::ViewRequestsPending() const {
   std::lock_guard lk(viewRequestsMutex_);
-  return !viewRequests_.empty();
+  return !viewRequests_.empty() || servingViewRequests_;
 }
 
 void cMap::ScrollBy(float dx, float dy, float factor) {

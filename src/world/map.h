@@ -267,6 +267,7 @@ private:
   void ClampView();
   mutable std::mutex viewRequestsMutex_;
   std::vector<sViewRequest> viewRequests_;
+  std::atomic<bool> servingViewRequests_{false};
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;
   std::atomic<bool> ownershipChanged_{false};
