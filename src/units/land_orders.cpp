@@ -176,8 +176,17 @@ void cJednostkaLadowa::BuildOrderPath(int order, int column, int row, int hops) 
   }
   const cCity* start = CityOn(supplySourceX, supplySourceY);
   if (!start) start = GetRegionCity();
+  const cCity* destination = CityOn(column, row);
+  // Hops are counted from the region city, the path from the supply city:
+  // when the supply city is the destination the way is already there.
+  if (start && start == destination) {
+    aiOrder = order;
+    aiTargetX = aiUltimateTargetX = column;
+    aiTargetY = aiUltimateTargetY = row;
+    return;
+  }
   std::list<cCity*> path;
-  if (g_Game && start && g_Game->cityGraph.FindCityPath(start, CityOn(column, row), country, path) && !path.empty()) {
+  if (g_Game && start && g_Game->cityGraph.FindCityPath(start, destination, country, path) && !path.empty()) {
     aiOrder = order;
     aiTargetX = path.front()->x;
     aiTargetY = path.front()->y;

@@ -304,6 +304,11 @@ TEST(LandOrders, OrderPathsGoOverTheCityGraphFromTheSupplyOrRegionCity) {
   u->BuildOrderPath(6, 4, 0, 3);
   EXPECT_EQ(std::vector<int>({u->aiOrder, u->aiTargetX, u->aiTargetY}), std::vector<int>({6, 4, 0}));
 
+  // The supply city B is the destination itself: the order stands, aimed at it.
+  u->BuildOrderPath(6, 2, 0, 2);
+  EXPECT_EQ(std::vector<int>({u->aiOrder, u->aiTargetX, u->aiTargetY, u->aiUltimateTargetX, u->aiUltimateTargetY}),
+            std::vector<int>({6, 2, 0, 2, 0}));
+
   u->BuildOrderPath(7, 6, 0, 3);  // D has no land link
   EXPECT_EQ(std::vector<int>({u->aiOrder, u->aiTargetX, u->aiTargetY, u->aiUltimateTargetX, u->aiUltimateTargetY}),
             std::vector<int>({0, -1, -1, -1, -1}));
