@@ -52,13 +52,7 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
       g_DelayValues[DELAY_AI_COMBAT_RESULT] = -1;
     }
     steps = 1;
-    bool ended = false;
-    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-      screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
-      sys::SleepMs(300);
-      screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-      ended = screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30);
-    }
+    const bool ended = screendriver::EndTurnByKeys();
     if (!ended) return;
     steps = 2;
     if (!screendriver::WaitUnderGameLock(

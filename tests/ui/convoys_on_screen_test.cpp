@@ -202,13 +202,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     bool results = false;
     screendriver::cImpulseDialogAnswerer answer;
     for (int turn = 0; turn < 6 && !results; ++turn) {
-      bool ended = false;
-      for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-        screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
-        sys::SleepMs(300);
-        screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        ended = screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30);
-      }
+      const bool ended = screendriver::EndTurnByKeys();
       if (!ended) {
         stuck = "the turn did not end";
         return;

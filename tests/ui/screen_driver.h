@@ -134,6 +134,18 @@ inline bool WaitForViewAtRest() {
   });
 }
 
+// Ends the human turn as a player does, Q and Enter on its question, given
+// again while the turn goes on; false when it never ended.
+inline bool EndTurnByKeys() {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    PushKey(SDLK_q, SDL_SCANCODE_Q);
+    sys::SleepMs(300);
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30)) return true;
+  }
+  return false;
+}
+
 // The view centred on the hex, and the hex clicked once the view is there.
 inline void CenterAndClickHex(int x, int y) {
   {

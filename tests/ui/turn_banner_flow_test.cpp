@@ -164,13 +164,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
     // country in the settings); the computers play, and the banner greets
     // the next human country, until Germany's turn comes back.
     for (int turn = 0; turn < 6 && steps < 5; ++turn) {
-      bool ended = false;
-      for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-        screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
-        sys::SleepMs(300);
-        screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        ended = screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30);
-      }
+      const bool ended = screendriver::EndTurnByKeys();
       if (!ended) return;
       int bannerCountry = 0;
       // The end of the impulse asks the player its event and shows the
