@@ -1,6 +1,7 @@
 // ai_data.csv: the scenario designer's settings for each country's computer
 // opponent. A "Country" line picks the country the following keys set; a
 // setting the file leaves out keeps its default.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +160,21 @@ const std::vector<sKey>& Keys() {
   return keys;
 }
 
+// A fraction as the percentage the file holds: the one nearest 100 times
+// the fraction that the reader's division by 100 turns back into it.
+float AsPercent(float fraction) {
+  const float percent = fraction * 100.0f;
+  if (!std::isfinite(percent)) return percent;
+  float up = percent, down = percent;
+  for (int step = 0; step < 4; ++step) {
+    if (up / 100.0f == fraction) return up;
+    if (down / 100.0f == fraction) return down;
+    up = std::nextafter(up, INFINITY);
+    down = std::nextafter(down, -INFINITY);
+  }
+  return percent;
+}
+
 // One written line: the key, then ";" and each value.
 class cKeyLine {
 public:
@@ -170,7 +186,7 @@ public:
     w_.Raw(";" + FormatInt(v));
     return *this;
   }
-  cKeyLine& Float(double v) {
+  cKeyLine& Float(float v) {
     w_.Raw(";" + FormatFloat(v));
     return *this;
   }
@@ -286,8 +302,8 @@ bool WriteAiData(const cGame& game, std::wstring_view folder) {
     cKeyLine(w, L"MaxCoveringUnitDistance").Int(s.MaxCoveringUnitDistance);
     cKeyLine(w, L"MaxSafeMoveCost").Int(s.MaxSafeMoveCost);
     cKeyLine(w, L"ShoreBombardmentSingleUse")
-        .Float(s.ShoreBombardmentSingleUse[0] * 100.0f)
-        .Float(s.ShoreBombardmentSingleUse[1] * 100.0f);
+        .Float(AsPercent(s.ShoreBombardmentSingleUse[0]))
+        .Float(AsPercent(s.ShoreBombardmentSingleUse[1]));
     cKeyLine(w, L"CarrierTargetsPriorities").Ints(s.CarrierTargetsPriorities);
   }
   return w.Close();

@@ -113,12 +113,14 @@ void PlaceCities(cGame& game) {
   }
 }
 
-// Stage 1 is the game's constructor; stage 2 reads the folder.
-void ReadFolder(cGame& game, const std::wstring& folder) {
+// Stage 1 is the game's constructor; stage 2 reads the folder. Returns what
+// Info.ini held.
+sInfoIniData ReadFolder(cGame& game, const std::wstring& folder) {
   game.gameOver = false;
   game.lastMulberryAgeingMonth = -666;
 
-  ApplyInfoIni(ReadInfoIni(folder), game);
+  const sInfoIniData info = ReadInfoIni(folder);
+  ApplyInfoIni(info, game);
   // The scenario's name becomes a folder name: one path component only.
   if (!files::IsSafeComponent(game.scenarioName)) {
     LogF(L"ERROR: Info.ini names the scenario \"%s\", which is not a folder name", game.scenarioName);
@@ -186,10 +188,11 @@ void ReadFolder(cGame& game, const std::wstring& folder) {
   LoadUnitsSkin(g_Settings.unitsSkin);
   DropPrefetchedSkinPictures();
   Progress(75);
+  return info;
 }
 
 // Stage 3: what the tables do not store.
-void FinishLoading(cGame& game, const std::wstring& folder) {
+void FinishLoading(cGame& game, const std::wstring& folder, const sInfoIniData& info) {
   game.ValidateHexCountryIds();
   // Through the controller, so that the first computer turn is shown or not
   // as the player chose.
@@ -210,7 +213,16 @@ void FinishLoading(cGame& game, const std::wstring& folder) {
   game.seaGraph.LoadSeaNodes(folder);
   game.seaGraph.LoadSeaEdges(game.scenarioName);
   game.convoyManager->LoadConvoysCsv(folder);
-  tables::ComputeIdCounters(game);
+  // A save keeps its lists' order and its counters; a scenario is put in
+  // id order.
+  if (game.gameMode == 2) {
+    tables::ComputeIdCounters(game, info);
+  } else {
+    tables::ComputeIdCounters(game);
+  }
+  // Every unit, ship and sea node stands where it belongs now. What a save
+  // kept (worked out anew only at the end of an impulse) stays as it was.
+  tables::DeriveUnsavedUnitValues(game);
   const std::string narrowName = text::WideToCp1250(game.scenarioName).substr(0, 100);
   game.eventManager->LoadEventFiles(narrowName);
   game.eventManager->ValidateEventFiles();
@@ -238,7 +250,6 @@ void RestoreSavedState(cGame& game, const std::wstring& folder) {
   game.strategicMovesManager->countryGroups.clear();
   game.strategicMovesManager->Init();
   tables::LoadTopography(game, folder);
-  for (const auto& unit : game.landUnits) unit->RecalculateEffectiveness();
   Progress(95);
   game.reportManager->Load(folder);
   game.autoEventsRepository->Load(folder);
@@ -268,9 +279,9 @@ int LoadGame(const sNewGameParams& request) {
   game->folderName = request.folderFormat;
   Progress(5);
 
-  ReadFolder(*game, request.folderFormat);
+  const sInfoIniData info = ReadFolder(*game, request.folderFormat);
   Progress(80);
-  FinishLoading(*game, request.folderFormat);
+  FinishLoading(*game, request.folderFormat, info);
   Progress(85);
   if (game->map) game->map->ComputeSeaZoneBorders();
   if (request.loadMode == 2) {

@@ -12,10 +12,24 @@
 #include "shell/product.h"
 #include "shell/ini_file.h"
 #include "world/game.h"
+#include "world/game_date.h"
 
 namespace {
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// The id counters a save keeps: each holds the last id given.
+struct sIdCounterKey {
+  const char* key;
+  int sInfoIniData::*field;
+};
+constexpr sIdCounterKey kIdCounterKeys[] = {
+    {"Save/LastConvoyId", &sInfoIniData::lastConvoyId},
+    {"Save/LastFleetId", &sInfoIniData::lastFleetId},
+    {"Save/LastNavalUnitId", &sInfoIniData::lastNavalUnitId},
+    {"Save/LastLandUnitId", &sInfoIniData::lastLandUnitId},
+    {"Save/LastAirUnitId", &sInfoIniData::lastAirUnitId},
+};
 
 std::string PlayerKey(int i, const char* what) {
   return "Save/PBEMPlayer" + std::to_string(i) + what;
@@ -75,6 +89,9 @@ sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
 
   d.displayedMonth = d.month;
   d.displayedYear = d.year;
+
+  d.lastMulberryAgeingMonth = ini.GetInt("Save/LastMulberryAgeingMonth", d.lastMulberryAgeingMonth);
+  for (const sIdCounterKey& k : kIdCounterKeys) d.*k.field = ini.GetInt(k.key, d.*k.field);
   return d;
 }
 
@@ -95,6 +112,7 @@ void ApplyInfoIni(const sInfoIniData& info, cGame& game) {
   game.displayedYear = info.displayedYear;
   game.smallUnitsSize = info.smallUnitsSize;
   game.largeUnitsSize = info.largeUnitsSize;
+  game.lastMulberryAgeingMonth = info.lastMulberryAgeingMonth;
 }
 
 sInfoIniData InfoIniOfGame(const cGame& game) {
@@ -115,6 +133,19 @@ sInfoIniData InfoIniOfGame(const cGame& game) {
   info.displayedYear = game.displayedYear;
   info.smallUnitsSize = game.smallUnitsSize;
   info.largeUnitsSize = game.largeUnitsSize;
+  info.lastMulberryAgeingMonth = game.lastMulberryAgeingMonth;
+  info.lastConvoyId = game.lastConvoyId;
+  info.lastFleetId = game.lastFleetId;
+  info.lastNavalUnitId = game.lastNavalUnitId;
+  info.lastLandUnitId = game.lastLandUnitId;
+  info.lastAirUnitId = game.lastAirUnitId;
+  // The date the minimap shows: a save's own day on its first turn, the
+  // calendar's after it.
+  const bool ownDay = game.turnCounter == 1 && game.displayedDay > 0 && game.displayedMonth >= 1 &&
+                      game.displayedMonth <= 12;
+  info.shownDay = ownDay ? game.displayedDay : game.date.GetDayOfMonth(game.rules);
+  info.shownMonth = ownDay ? game.displayedMonth : game.date.month;
+  info.shownYear = ownDay ? game.displayedYear : game.date.year;
   return info;
 }
 
@@ -162,10 +193,13 @@ bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClo
   ini.SetInt("Save/GameMonth", game.month);
   ini.SetInt("Save/GameYear", game.year);
   ini.SetString("Save/ScenarioName", game.scenarioName);
-  ini.SetInt("Save/GameDayDisplayed", game.displayedDay);
-  ini.SetInt("Save/GameMonthDisplayed", game.displayedMonth);
-  ini.SetInt("Save/GameYearDisplayed", game.displayedYear);
+  ini.SetInt("Save/GameDayDisplayed", game.shownDay);
+  ini.SetInt("Save/GameMonthDisplayed", game.shownMonth);
+  ini.SetInt("Save/GameYearDisplayed", game.shownYear);
   ini.SetString("Save/GameVersion", VersionText(kProductVersion));
+  // Kept so that a loaded game goes on as the game that was saved.
+  ini.SetInt("Save/LastMulberryAgeingMonth", game.lastMulberryAgeingMonth);
+  for (const sIdCounterKey& k : kIdCounterKeys) ini.SetInt(k.key, game.*k.field);
   if (game.isPbemGame) {
     ini.SetString("Save/PBEMGameName", game.pbemGameName);
     ini.SetBool("Save/PBEMEventsByAI", game.pbemEventsByAI);

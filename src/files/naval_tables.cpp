@@ -16,6 +16,7 @@
 #include "units/naval_unit.h"
 #include "world/commander.h"
 #include "world/game.h"
+#include "world/scenario_info.h"
 
 namespace tables {
 
@@ -23,6 +24,14 @@ namespace {
 
 constexpr size_t kFleetFields = 11;
 constexpr size_t kShipFields = 14;
+
+// The ship's index in its fleet's list; -1 in the pool or without a fleet.
+int PlaceInFleet(const cJednostkaMorska& s, bool inPool) {
+  if (inPool || !s.fleet) return -1;
+  const auto& ships = s.fleet->ships;
+  const auto it = std::find(ships.begin(), ships.end(), &s);
+  return it == ships.end() ? -1 : static_cast<int>(it - ships.begin());
+}
 
 void WriteShipRow(cTableWriter& w, const cJednostkaMorska& s, bool inPool) {
   w.NewLine();
@@ -40,8 +49,10 @@ void WriteShipRow(cTableWriter& w, const cJednostkaMorska& s, bool inPool) {
   w.Int(s.availableInTurns);
   w.Int(s.reconDone);
   w.Int(s.canBeRepaired);
+  w.Int(s.lastImpulseInPort);
+  w.Int(PlaceInFleet(s, inPool));
   // The last column has no ';' after it.
-  w.Raw(FormatInt(s.lastImpulseInPort));
+  w.Raw(FormatInt(inPool ? -1 : s.commanderInRange));
 }
 
 template <typename Container>
@@ -148,7 +159,8 @@ void LoadNavalUnits(cGame& game, std::wstring_view folderFormat) {
     s->reconDone = ParseBool(reader.Field(12));
     s->canBeRepaired = ParseBool(reader.Field(13));
     if (fields > kShipFields) s->lastImpulseInPort = col(14);
-    s->commanderInRange = -1;
+    if (fields > kShipFields + 1) s->placeInFleet = col(15);
+    s->commanderInRange = fields > kShipFields + 2 ? col(16) : kInRangeNotSaved;
     s->carriedUnit = nullptr;
     s->marked = false;
     s->mayFire = false;
@@ -167,7 +179,7 @@ bool WriteNavalUnits(const cGame& game, std::wstring_view folder) {
   w.Header(
       L"#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In reserve [0=false "
       L"1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available in turns;Recon "
-      L"done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Last turn in port");
+      L"done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Last turn in port;Place in fleet;Commander in range ID (-1=none)");
   w.Header(L"#On map");
   for (const auto& s : game.navalUnits) WriteShipRow(w, *s, false);
   w.Header(L"#In reserve");
@@ -193,32 +205,73 @@ void LinkShipsToFleets(cGame& game) {
       FatalLoadExit();
     }
   }
+  // A save gives each ship its place in its fleet; the ships without one
+  // (a scenario's) follow in the list's order.
+  const auto place = [](const cJednostkaMorska* s) { return s->placeInFleet < 0 ? INT_MAX : s->placeInFleet; };
+  for (const auto& fleet : game.fleets) {
+    std::stable_sort(fleet->ships.begin(), fleet->ships.end(),
+                     [&](const cJednostkaMorska* a, const cJednostkaMorska* b) { return place(a) < place(b); });
+  }
 }
 
-void ComputeIdCounters(cGame& game) {
-  game.lastConvoyId = game.lastFleetId = game.lastNavalUnitId = game.lastLandUnitId = game.lastAirUnitId = 0;
-  const auto byId = [](const auto& a, const auto& b) { return a->id < b->id; };
-  game.fleets.sort(byId);
-  game.navalUnits.sort(byId);
+namespace {
 
-  game.lastFleetId = game.fleets.empty() ? 1 : NextId(game.fleets.back()->id);
+// The highest ids in use, and the counters a scenario starts from.
+struct sIdsInUse {
+  int fleet = 0, ship = 0, land = 0, air = 0, convoy = 0;
+};
+
+sIdsInUse IdsInUse(const cGame& game) {
+  sIdsInUse in;
+  in.fleet = HighestId(game.fleets, 0);
+  in.ship = HighestId(game.navalReservePool, HighestId(game.navalUnits, 0));
+  for (const auto& u : game.reservePool) {
+    if (u->category == UNIT_CATEGORY_LAND) in.land = std::max(in.land, static_cast<int>(u->id));
+    if (u->category == UNIT_CATEGORY_AIR) in.air = std::max(in.air, static_cast<int>(u->id));
+  }
+  in.land = HighestId(game.landUnits, in.land);
+  in.land = HighestId(game.landUnitsOnTransports, in.land);
+  in.land = HighestId(game.landUnitsOnAmphibious, in.land);
+  in.air = HighestId(game.airUnits, in.air);
+  in.convoy = HighestConvoyId(game);
+  return in;
+}
+
+void ScenarioIdCounters(cGame& game) {
+  const sIdsInUse in = IdsInUse(game);
+  game.lastFleetId = game.fleets.empty() ? 1 : NextId(HighestId(game.fleets, INT_MIN));
   // The last ship's id + 1, raised to the pool's highest, then one more,
   // which leaves a gap of one after the ships at sea. No ship anywhere
   // gives 1.
-  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(game.navalUnits.back()->id);
+  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(HighestId(game.navalUnits, INT_MIN));
   game.lastNavalUnitId = NextId(HighestId(game.navalReservePool, game.lastNavalUnitId));
+  game.lastLandUnitId = NextId(in.land);
+  game.lastAirUnitId = NextId(in.air);
+  game.lastConvoyId = NextId(in.convoy);
+}
 
-  int land = 0, air = 0;
-  for (const auto& u : game.reservePool) {
-    if (u->category == UNIT_CATEGORY_LAND) land = std::max(land, static_cast<int>(u->id));
-    if (u->category == UNIT_CATEGORY_AIR) air = std::max(air, static_cast<int>(u->id));
-  }
-  land = HighestId(game.landUnits, land);
-  land = HighestId(game.landUnitsOnTransports, land);
-  land = HighestId(game.landUnitsOnAmphibious, land);
-  game.lastLandUnitId = NextId(land);
-  game.lastAirUnitId = NextId(HighestId(game.airUnits, air));
-  game.lastConvoyId = NextId(HighestConvoyId(game));
+}  // namespace
+
+void ComputeIdCounters(cGame& game) {
+  const auto byId = [](const auto& a, const auto& b) { return a->id < b->id; };
+  game.fleets.sort(byId);
+  game.navalUnits.sort(byId);
+  ScenarioIdCounters(game);
+}
+
+void ComputeIdCounters(cGame& game, const sInfoIniData& saved) {
+  ScenarioIdCounters(game);
+  // A counter the save kept goes on from where it was; one below an id in
+  // use (a hand-edited save) is raised to it, so no id is given twice.
+  const sIdsInUse in = IdsInUse(game);
+  const auto keep = [](int32_t& counter, int savedValue, int highest) {
+    if (savedValue >= 0) counter = std::max(savedValue, highest);
+  };
+  keep(game.lastFleetId, saved.lastFleetId, in.fleet);
+  keep(game.lastNavalUnitId, saved.lastNavalUnitId, in.ship);
+  keep(game.lastLandUnitId, saved.lastLandUnitId, in.land);
+  keep(game.lastAirUnitId, saved.lastAirUnitId, in.air);
+  keep(game.lastConvoyId, saved.lastConvoyId, in.convoy);
 }
 
 }  // namespace tables

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class cGame;
+struct sInfoIniData;
 
 namespace tables {
 
@@ -49,12 +50,21 @@ bool WriteUnitNames(const cGame& game, std::wstring_view folder);
 std::wstring FormatNamePattern(std::wstring_view pattern, int number);
 
 // --- land_units.csv and air_units.csv --------------------------------------------
+// The commander in range and the effectiveness of a unit whose table did
+// not keep them (a scenario's, or an older save's), until
+// DeriveUnsavedUnitValues works them out.
+inline constexpr int kInRangeNotSaved = -2;
+inline constexpr int kEffectivenessNotSaved = -1;
 // Into the game's land-unit and air-unit lists; reserved and carried units
 // are moved to their places later in loading.
 void LoadLandUnits(cGame& game, std::wstring_view folderFormat);
 bool WriteLandUnits(const cGame& game, std::wstring_view folder);
 void LoadAirUnits(cGame& game, std::wstring_view folderFormat);
 bool WriteAirUnits(const cGame& game, std::wstring_view folder);
+// Once every unit, ship and sea node is in place: every commander in range
+// and effectiveness that the tables did not keep is worked out as an end
+// of impulse does.
+void DeriveUnsavedUnitValues(cGame& game);
 
 // --- fleets.csv and naval_units.csv ------------------------------------------------
 void LoadFleets(cGame& game, std::wstring_view folderFormat);
@@ -66,6 +76,10 @@ bool WriteNavalUnits(const cGame& game, std::wstring_view folder);
 void LinkShipsToFleets(cGame& game);
 // The five id counters from the ids in use; fleets and ships are sorted by id.
 void ComputeIdCounters(cGame& game);
+// A saved game's: the lists keep the order they were saved in, and each
+// counter the save kept goes on from its saved value (never below an id in
+// use); a counter it did not keep is taken from the ids in use as above.
+void ComputeIdCounters(cGame& game, const sInfoIniData& saved);
 
 // --- airship_attacks.csv and airrecon_units.csv (both optional) ------------------
 void LoadAirshipAttacks(cGame& game, std::wstring_view folderFormat);

@@ -71,7 +71,6 @@ std::unique_ptr<cJednostkaLadowa> MulberryFromRecord(cGame& game, const cCsvRead
   m->SetSupply(-1);
   m->SetMaxActionPoints(-1);
   m->commander = nullptr;
-  m->commanderInRange = -1;
   m->visibility = 6;
   m->ResetActionPoints();
   m->inReserve = false;
@@ -115,9 +114,18 @@ std::unique_ptr<cJednostkaLadowa> LandUnitFromRecord(cGame& game, const cCsvRead
   u->lastY = col(31);
   u->availableInTurns = col(32);
   u->transporter = nullptr;
-  u->commanderInRange = -1;
   u->visibility = 0;
   return u;
+}
+
+// The columns only a save has, for harbours too. A scenario's table ends
+// before them: no unit has moved yet, and the commanders in range and the
+// effectiveness are worked out once the map is complete.
+void ReadSavedState(cJednostkaLadowa& u, const cCsvReader& r) {
+  const size_t n = r.FieldCount();
+  u.movedWithoutActionPoints = n > kLandFields && ParseBool(r.Field(kLandFields));
+  u.commanderInRange = n > kLandFields + 1 ? ParseInt(r.Field(kLandFields + 1)) : kInRangeNotSaved;
+  u.effectiveness = n > kLandFields + 2 ? ParseInt(r.Field(kLandFields + 2)) : kEffectivenessNotSaved;
 }
 
 void WriteLandRow(cTableWriter& w, cJednostkaLadowa& u) {
@@ -155,6 +163,9 @@ void WriteLandRow(cTableWriter& w, cJednostkaLadowa& u) {
   w.Int(u.lastX);
   w.Int(u.lastY);
   w.Int(u.availableInTurns);
+  w.Int(u.movedWithoutActionPoints);
+  w.Int(u.commanderInRange);
+  w.Int(u.effectiveness);
 }
 
 void WriteAirRow(cTableWriter& w, cJednostkaLotnicza& u) {
@@ -178,6 +189,7 @@ void WriteAirRow(cTableWriter& w, cJednostkaLotnicza& u) {
   w.Int(u.supply);
   w.Int(u.reconDone);
   w.Int(u.availableInTurns);
+  w.Int(u.commanderInRange);
 }
 
 }  // namespace
@@ -209,6 +221,7 @@ void LoadLandUnits(cGame& game, std::wstring_view folderFormat) {
     }
     std::unique_ptr<cJednostkaLadowa> unit =
         mulberry ? MulberryFromRecord(game, reader) : LandUnitFromRecord(game, reader);
+    ReadSavedState(*unit, reader);
     game.landUnits.push_back(std::move(unit));
   }
   ReportInvalidEntries(L"land_units.csv", invalid,
@@ -226,7 +239,7 @@ bool WriteLandUnits(const cGame& game, std::wstring_view folder) {
       L"transporter);CommanderID (-1=no commander assigned);InReserve [0=false 1=true];ShoreBombEffect;Freeze time;AI "
       L"- order;AI - targetX;AI - targetY;AI- ultimate target X;AI - ultimate targetY;Supply;EventsEffect;Number of "
       L"turns from last paradrop;mulberry remaining time (months);Turns without supply;Trench bonus multiplier;Last "
-      L"X;Last Y;Available in turns;");
+      L"X;Last Y;Available in turns;Moved without AP [0=false 1=true];Commander in range ID (-1=none);Effectiveness;");
   for (const auto* list : {&game.landUnits, &game.landUnitsOnTransports, &game.landUnitsOnAmphibious}) {
     for (const auto& u : *list) WriteLandRow(w, *u);
   }
@@ -281,7 +294,7 @@ void LoadAirUnits(cGame& game, std::wstring_view folderFormat) {
     // Only 1 means done.
     u->reconDone = col(17) == 1;
     u->availableInTurns = col(18);
-    u->commanderInRange = -1;
+    u->commanderInRange = reader.FieldCount() > kAirFields ? col(kAirFields) : kInRangeNotSaved;
     u->visibility = 0;
     u->RecalculateEffectiveness();
     LogF(L"Air unit %s (ID=%i CountryID=%i) added", u->name, u->id, u->country);
@@ -299,7 +312,8 @@ bool WriteAirUnits(const cGame& game, std::wstring_view folder) {
   w.Header(
       L"#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
       L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
-      L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in turns");
+      L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in "
+      L"turns;Commander in range ID (-1=none)");
   w.Header(L"#On map");
   for (const auto& u : game.airUnits) WriteAirRow(w, *u);
   w.Header(L"#In reserve");
@@ -307,6 +321,53 @@ bool WriteAirUnits(const cGame& game, std::wstring_view folder) {
     if (auto* air = dynamic_cast<cJednostkaLotnicza*>(detail::Raw(u))) WriteAirRow(w, *air);
   }
   return w.Close();
+}
+
+// ---------------------------------------------------------------------------
+// After loading
+
+void DeriveUnsavedUnitValues(cGame& game) {
+  // A unit on the map takes the best commander near it, as at the end of an
+  // impulse; one off the map, or with its own commander, has none in range.
+  const auto derive = [](cJednostka& u) {
+    if (u.commanderInRange != kInRangeNotSaved) return;
+    u.commanderInRange = -1;
+    u.UpdateCommanderInRange();
+  };
+  for (const auto& u : game.landUnits) derive(*u);
+  for (const auto& u : game.landUnitsOnTransports) derive(*u);
+  for (const auto& u : game.landUnitsOnAmphibious) derive(*u);
+  for (const auto& u : game.airUnits) derive(*u);
+  for (const auto& u : game.reservePool) {
+    if (auto* j = dynamic_cast<cJednostka*>(detail::Raw(u))) derive(*j);
+  }
+  // Ships share the best commander of their sea node.
+  bool ships = false;
+  for (const auto& s : game.navalUnits) {
+    if (s->commanderInRange != kInRangeNotSaved) continue;
+    s->commanderInRange = -1;
+    ships = true;
+  }
+  for (const auto& s : game.navalReservePool) {
+    if (s->commanderInRange == kInRangeNotSaved) s->commanderInRange = -1;
+  }
+  if (ships) {
+    for (sWezelGrafuMorz& node : game.seaGraph.nodes) node.ShareBestCommander(-1);
+  }
+  // Effectiveness follows from supply and the commanders, on the map; a unit
+  // off it keeps its full value until the end of an impulse works it out.
+  const auto effectiveness = [](cJednostkaLadowa& u, bool onMap) {
+    // Below 1 is never a unit's own value: a hand-edited save's is worked out.
+    if (u.effectiveness >= 1) return;
+    u.effectiveness = 100;
+    if (onMap) u.RecalculateEffectiveness();
+  };
+  for (const auto& u : game.landUnits) effectiveness(*u, true);
+  for (const auto& u : game.landUnitsOnTransports) effectiveness(*u, false);
+  for (const auto& u : game.landUnitsOnAmphibious) effectiveness(*u, false);
+  for (const auto& u : game.reservePool) {
+    if (auto* land = dynamic_cast<cJednostkaLadowa*>(detail::Raw(u))) effectiveness(*land, false);
+  }
 }
 
 }  // namespace tables

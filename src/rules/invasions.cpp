@@ -78,7 +78,9 @@ bool FightForTheBeach(cJednostkaLadowa* invader, sHex& hex, sCombatResult& resul
   plan.attackers[0] = invader;
   plan.ResolveBattle(&result);
   if (!plan.attackers[0]) return false;  // killed in the battle
-  if (!plan.defender) {
+  // A defender killed, or one that retreated and lives on where it went,
+  // leaves the beach to the invader.
+  if (!plan.defender || hex.unit != defender) {
     invader->effectiveness = 100;
     return true;
   }

@@ -272,13 +272,38 @@ std::string FormatInt(int value) {
   return std::string(buf, r.ptr);
 }
 
-std::string FormatFloat(double value) {
+namespace {
+
+bool ReadsBack(const std::string& text, double value) { return ParseDoubleT(std::string_view(text)) == value; }
+bool ReadsBack(const std::string& text, float value) { return ParseFloatT(std::string_view(text)) == value; }
+
+// Six decimals, as every table has always been written, where they give the
+// value back; otherwise the fewest decimals that do, so that a save loads
+// the very value it was made from.
+template <typename T>
+std::string FormatExactly(T value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-  return std::string(buf, r.ptr);
+  std::string text(buf, r.ptr);
+  if (ReadsBack(text, value)) return text;
+  r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (r.ec == std::errc()) {
+    std::string shortest(buf, r.ptr);
+    if (ReadsBack(shortest, value)) return shortest;
+  }
+  // A float read through a double can round twice; the double's own
+  // digits always come back whole.
+  r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed);
+  if (r.ec == std::errc()) return std::string(buf, r.ptr);
+  return text;
 }
+
+}  // namespace
+
+std::string FormatFloat(double value) { return FormatExactly(value); }
+std::string FormatFloat(float value) { return FormatExactly(value); }
 
 std::string FormatColour(uint32_t value) {
   char buf[16];
@@ -429,6 +454,7 @@ void cTableWriter::Text(std::wstring_view text) { Raw(text::WideToCp1250(text));
 
 void cTableWriter::Int(int value) { Raw(FormatInt(value) + ';'); }
 void cTableWriter::Float(double value) { Raw(FormatFloat(value) + ';'); }
+void cTableWriter::Float(float value) { Raw(FormatFloat(value) + ';'); }
 void cTableWriter::Colour(uint32_t value) { Raw(FormatColour(value) + ';'); }
 
 void cTableWriter::Name(std::wstring_view name) {

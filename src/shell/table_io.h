@@ -69,9 +69,13 @@ uint32_t ParseColour(std::wstring_view s);
 constexpr size_t kMaxNameLength = 99;
 std::wstring ParseName(std::wstring_view s);
 
-// "%i", "%f" (six decimals) and "%X", in the C locale.
+// "%i", "%f" and "%X", in the C locale. A floating value has six decimals
+// where they read back as the same value (every value a scenario's author
+// writes), and otherwise the fewest that do: ParseDouble gives a double
+// back, ParseFloat a float, bit for bit.
 std::string FormatInt(int value);
 std::string FormatFloat(double value);
+std::string FormatFloat(float value);
 std::string FormatColour(uint32_t value);
 
 // The path of a table inside a load request's folder format: "%s" becomes the
@@ -162,6 +166,7 @@ public:
   // One column each, followed by ';'.
   void Int(int value);
   void Float(double value);
+  void Float(float value);
   void Colour(uint32_t value);
   // A name column. A ';' or a line break inside would split or end the record,
   // so they become spaces; an empty name would drop the column, so it is

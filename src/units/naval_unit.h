@@ -96,6 +96,9 @@ public:
   bool IsTooLongAtSea() const;
 
   int32_t fleetId = -1;
+  // The ship's place in its fleet as a save has it (-1: none); orders the
+  // fleet's ships while the game loads.
+  int32_t placeInFleet = -1;
   cFleet* fleet = nullptr;  // not owned
   int32_t hitPoints = 0;
   int32_t maxHitPoints = 0;

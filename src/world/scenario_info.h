@@ -32,4 +32,11 @@ struct sInfoIniData {
   int displayedYear = 0;
   int smallUnitsSize = 0;  // the size number in unit type texts, less one
   int largeUnitsSize = 1;
+  // What only a save carries. A missing key leaves the value that a new
+  // game starts from: harbours age at the first end of impulse, and the id
+  // counters are taken from the ids in use (-1).
+  int lastMulberryAgeingMonth = -666;
+  int lastConvoyId = -1, lastFleetId = -1, lastNavalUnitId = -1, lastLandUnitId = -1, lastAirUnitId = -1;
+  // The date the game shows, for the lists of saved games; written only.
+  int shownDay = 0, shownMonth = 0, shownYear = 0;
 };

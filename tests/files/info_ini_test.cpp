@@ -6,6 +6,7 @@
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
 #include "test_util.h"
+#include "../units/unit_fixture.h"
 #include "world/game.h"
 
 namespace {
@@ -34,6 +35,12 @@ TEST(InfoIni, ScenarioFileWithoutSaveSectionReadsDefaults) {
   EXPECT_EQ(d.displayedDay, 1);
   EXPECT_EQ(d.smallUnitsSize, 0);
   EXPECT_EQ(d.largeUnitsSize, 1);
+  // No harbour aged yet, and no counter kept: a game of older saves.
+  EXPECT_EQ(d.lastMulberryAgeingMonth, -666);
+  EXPECT_EQ(d.lastFleetId, -1);
+  EXPECT_EQ(d.lastNavalUnitId, -1);
+  EXPECT_EQ(d.lastLandUnitId, -1);
+  EXPECT_EQ(d.lastAirUnitId, -1);
 
   // No file at all: the same defaults, and no turns left.
   sInfoIniData none = ReadInfoIni(L"data\\save\\Missing\\%s");
@@ -200,6 +207,12 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   game.displayedDay = 15;
   game.displayedMonth = 9;
   game.displayedYear = 1939;
+  game.shownDay = 23;
+  game.shownMonth = 10;
+  game.shownYear = 1940;
+  game.lastMulberryAgeingMonth = 9;
+  game.lastFleetId = 26;
+  game.lastLandUnitId = 140;
   game.isPbemGame = true;
   game.pbemGameName = L"Duel";
   game.pbemEventsByAI = true;
@@ -211,7 +224,11 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_EQ(ini.GetNarrowString("Save/Date", ""), "14.03.05 09:07");
   EXPECT_EQ(ini.GetNarrowString("Save/GameVersion", ""), "1.14");
   EXPECT_EQ(ini.GetNarrowString("General_ENG/DescriptionLine1", ""), "Small test");
-  EXPECT_EQ(ini.GetInt("Save/GameMonthDisplayed", 0), 9);
+  // The lists show the date the game shows; the loader reads its own day.
+  EXPECT_EQ(ini.GetInt("Save/GameDayDisplayed", 0), 23);
+  EXPECT_EQ(ini.GetInt("Save/GameMonthDisplayed", 0), 10);
+  EXPECT_EQ(ini.GetInt("Save/GameYearDisplayed", 0), 1940);
+  EXPECT_EQ(ini.GetInt("Save/GameDay", 0), 15);
   EXPECT_EQ(ini.GetNarrowString("Save/PBEMEventsByAI", ""), "true");
   EXPECT_EQ(ini.GetNarrowString("Save/PBEMPlayer1Name", ""), "Ann");  // numbered by order, not by id
 
@@ -223,6 +240,10 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_EQ(back.turnCounter, 5);
   EXPECT_EQ(back.turnsLeft, 35);
   EXPECT_EQ(back.displayedDay, 15);
+  EXPECT_EQ(back.lastMulberryAgeingMonth, 9);
+  EXPECT_EQ(back.lastFleetId, 26);
+  EXPECT_EQ(back.lastLandUnitId, 140);
+  EXPECT_EQ(back.lastConvoyId, -1);  // none given: the game counts from its ids
   EXPECT_FLOAT_EQ(back.savedGameVersion, 1.14f);
   EXPECT_EQ(back.smallUnitsSize, 2);
   EXPECT_EQ(back.largeUnitsSize, 3);
@@ -243,6 +264,36 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_FALSE(back.isPbemGame);
   EXPECT_EQ(back.pbemGameName, L"unknown");
   EXPECT_TRUE(back.pbemPlayers.empty());
+}
+
+// The lists of saved games show the day the game had reached, not the day
+// it started on: the 3rd impulse of a four-impulse September is the 16th.
+TEST(InfoIni, TheSavedDateIsTheDayTheGameShows) {
+  struct Case {
+    int turn, impulse, displayedDay;
+    int day, month, year;
+  };
+  const Case cases[] = {
+      {3, 3, 1, 16, 9, 1939},   // the calendar's day
+      {1, 1, 3, 3, 9, 1939},    // a save's own day on its first turn
+      {1, 1, 0, 1, 9, 1939},    // none given: the calendar's
+      {12, 1, 1, 1, 11, 1939},  // the month the game is in, not the one it was loaded in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turn);
+    cGame game;
+    game.rules = unittest::Rules();  // four impulses in every month
+    game.turnCounter = c.turn;
+    game.date = {c.impulse, c.month, c.year};
+    game.displayedDay = c.displayedDay;
+    game.displayedMonth = 9;
+    game.displayedYear = 1939;
+    const sInfoIniData info = InfoIniOfGame(game);
+    EXPECT_EQ(info.shownDay, c.day);
+    EXPECT_EQ(info.shownMonth, c.month);
+    EXPECT_EQ(info.shownYear, c.year);
+    EXPECT_EQ(info.displayedDay, c.displayedDay);  // what the loader reads back stays
+  }
 }
 
 TEST(InfoIni, SaveWithoutScenarioFileAndUnwritableFolder) {

@@ -97,7 +97,7 @@ TEST(TableValues, WholeTextIntegersAgreeWithTheLeadingDigitsRule) {
 TEST(TableValues, WrittenInTheCLocale) {
   EXPECT_EQ(tables::FormatInt(-12), "-12");
   EXPECT_EQ(tables::FormatFloat(1.5), "1.500000");
-  EXPECT_EQ(tables::FormatFloat(-0.0000004), "-0.000000");
+  EXPECT_EQ(tables::FormatFloat(-0.0000004), "-0.0000004");
   EXPECT_EQ(tables::FormatFloat(1234567.25), "1234567.250000");
   EXPECT_EQ(tables::FormatColour(0xA0b1), "A0B1");
   EXPECT_EQ(tables::FormatColour(0), "0");

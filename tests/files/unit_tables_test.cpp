@@ -2,10 +2,14 @@
 // duplicate ids, the air reserve rule, the fleet check and the id counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "files/tables_fixture.h"
 #include "screens_scope.h"
 #include "units/air_unit.h"
 #include "world/commander.h"
+#include "world/scenario_info.h"
 
 namespace {
 
@@ -224,8 +228,107 @@ TEST(NavalUnitsTable, ReserveShipsAreWrittenWithoutFleetOrCommander) {
   testutil::TempDir out;
   ASSERT_TRUE(tables::WriteNavalUnits(t.game(), text::Utf8ToWide(out.str())));
   const std::string bytes = testutil::ReadBytes(out / "naval_units.csv");
-  EXPECT_NE(bytes.find("#In reserve\r\n7;Pooled;1;43;-1;3;4;-1;1;1;1;2;1;0;6"), std::string::npos);
-  EXPECT_EQ(bytes.substr(bytes.size() - 2), ";6");
+  // No place in a fleet and no commander in range; no ';' after the last.
+  EXPECT_EQ(bytes.substr(bytes.find("#In reserve")), "#In reserve\r\n7;Pooled;1;43;-1;3;4;-1;1;1;1;2;1;0;6;-1;-1");
+}
+
+// A save keeps each fleet's ships in their order and its lists in the order
+// they were saved in; a table without the place column (a scenario's) keeps
+// the list's order, and a scenario's lists are put in id order.
+TEST(NavalUnitsTable, ASaveKeepsItsShipOrderAndEachFleetsOrder) {
+  testutil::LogCapture log;
+  TablesGame before;
+  PutFile(log.dir(), "fleets.csv", Fleets({4, 2}));
+  const std::wstring fmt = PutFile(log.dir(), "naval_units.csv",
+                                   Ships({"9;A;1;41;4;5;5;-1;0;0;0;0;0;1;0", "3;B;1;41;4;5;5;-1;0;0;0;0;0;1;0",
+                                          "5;C;1;41;2;5;5;-1;0;0;0;0;0;1;0", "7;D;1;41;4;5;5;-1;0;0;0;0;0;1;0"}));
+  cGame& game = before.game();
+  tables::LoadFleets(game, fmt);
+  tables::LoadNavalUnits(game, fmt);
+  tables::LinkShipsToFleets(game);
+  const auto names = [](const auto& ships) {
+    std::wstring out;
+    for (const auto& s : ships) out += s->name;
+    return out;
+  };
+  EXPECT_EQ(names(game.fleets.front()->ships), L"ABD");
+  // Play reorders fleet 4: D leads, then A and B.
+  auto& ships = game.fleets.front()->ships;
+  std::rotate(ships.begin(), ships.begin() + 2, ships.end());
+  ASSERT_EQ(names(ships), L"DAB");
+
+  testutil::TempDir out;
+  const std::wstring folder = text::Utf8ToWide(out.str());
+  ASSERT_TRUE(tables::WriteFleets(game, folder));
+  ASSERT_TRUE(tables::WriteNavalUnits(game, folder));
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "a save" : "a scenario");
+    TablesGame after;
+    const std::wstring back = FolderFormat(out.str());
+    tables::LoadFleets(after.game(), back);
+    tables::LoadNavalUnits(after.game(), back);
+    tables::LinkShipsToFleets(after.game());
+    if (saved) {
+      tables::ComputeIdCounters(after.game(), sInfoIniData());
+    } else {
+      tables::ComputeIdCounters(after.game());
+    }
+    EXPECT_EQ(names(after.game().navalUnits), saved ? L"ABCD" : L"BCDA");
+    std::vector<int> fleetIds;
+    for (const auto& f : after.game().fleets) fleetIds.push_back(f->id);
+    EXPECT_EQ(fleetIds, saved ? (std::vector<int>{4, 2}) : (std::vector<int>{2, 4}));
+    const cFleet& four = **std::find_if(after.game().fleets.begin(), after.game().fleets.end(),
+                                        [](const auto& f) { return f->id == 4; });
+    EXPECT_EQ(names(four.ships), L"DAB");
+  }
+  // The table of a scenario, without the column: the fleet in list order.
+  TablesGame scenario;
+  tables::LoadFleets(scenario.game(), fmt);
+  tables::LoadNavalUnits(scenario.game(), fmt);
+  tables::LinkShipsToFleets(scenario.game());
+  EXPECT_EQ(names(scenario.game().fleets.front()->ships), L"ABD");
+}
+
+// A land unit deployed this turn or after its free step keeps that after a
+// save; a table without the column reads as a unit that has not moved.
+TEST(LandUnitsTable, TheMoveWithoutActionPointsIsKept) {
+  testutil::LogCapture log;
+  TablesGame t;
+  tables::LoadLandUnits(t.game(), PutFile(log.dir(), "land_units.csv",
+                                          Lines({LandRow(1, 0, -1, -1, 1, 1), LandRow(2, 0, -1, -1, 2, 2) + "1;",
+                                                 LandRow(3, 0, -1, -1, 3, 3) + "0;"})));
+  std::vector<bool> moved;
+  for (const auto& u : t.game().landUnits) moved.push_back(u->movedWithoutActionPoints);
+  EXPECT_EQ(moved, (std::vector<bool>{false, true, false}));
+
+  t.game().landUnits.front()->movedWithoutActionPoints = true;
+  testutil::TempDir out;
+  ASSERT_TRUE(tables::WriteLandUnits(t.game(), text::Utf8ToWide(out.str())));
+  TablesGame back;
+  tables::LoadLandUnits(back.game(), FolderFormat(out.str()));
+  moved.clear();
+  for (const auto& u : back.game().landUnits) moved.push_back(u->movedWithoutActionPoints);
+  EXPECT_EQ(moved, (std::vector<bool>{true, true, false}));
+}
+
+// The counters a save kept go on from where they stood, never below an id
+// in use; those it did not keep come from the ids as for a scenario.
+TEST(IdCounters, ASaveGoesOnFromItsOwnCounters) {
+  testutil::LogCapture log;
+  TablesGame t;
+  PutFile(log.dir(), "fleets.csv", Fleets({3}));
+  const std::wstring fmt = PutFile(log.dir(), "naval_units.csv", Ships({"6;S;1;41;3;5;5;-1;0;0;0;0;0;1;0"}));
+  tables::LoadFleets(t.game(), fmt);
+  tables::LoadNavalUnits(t.game(), fmt);
+  sInfoIniData saved;
+  saved.lastFleetId = 25;     // fleets 4 to 25 came and went
+  saved.lastNavalUnitId = 2;  // below ship 6: a hand-edited save
+  tables::ComputeIdCounters(t.game(), saved);
+  EXPECT_EQ(t.game().lastFleetId, 25);
+  EXPECT_EQ(t.game().lastNavalUnitId, 6);
+  EXPECT_EQ(t.game().lastLandUnitId, 1);  // not kept: from the ids, as before
+  EXPECT_EQ(t.game().lastAirUnitId, 1);
+  EXPECT_EQ(t.game().lastConvoyId, 1);
 }
 
 TEST(IdCounters, FromTheIdsInUse) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -114,6 +115,39 @@ TEST(Invasion, AgainstADefenderTheRatioDecidesWhenBothSurviveTheBattle) {
       if (player) {
         EXPECT_EQ(w.screens_.results[0].defenderKilled, won);
         EXPECT_EQ(w.screens_.results[0].attackerKilled, !won);
+      }
+    }
+  }
+}
+
+// A beaten defender that gives ground leaves the beach: whatever the ratio,
+// the landing holds it and the defender lives on where it went.
+TEST(Invasion, ADefenderThatRetreatsFromTheBeachLivesOnAndTheLandingHolds) {
+  for (const bool player : {true, false}) {
+    for (const int ratio : {1, 10}) {
+      SCOPED_TRACE(testing::Message() << (player ? "player" : "computer") << ", ratio " << ratio);
+      InvasionWorld w(ratio);
+      cJednostkaLadowa* defender = w.Defender(40);
+      cJednostkaLadowa* invader = w.Invader();
+      const int invaderId = invader->id, defenderId = defender->id;
+      // The dice, the computer's die bonus left out, a retreat roll of 1;
+      // away from the sea is south, (2,3).
+      w.seed_ = battletest::SeedFor({battletest::Die(3), battletest::Die(1), battletest::Fraction(false),
+                                     battletest::Int(1, 100, 1)});
+      SeedRandom(w.seed_);
+      const bool won = player ? invader->InvadeEmptyHex(2, 2) : invader->AmphibiousAssault(2, 2);
+      EXPECT_TRUE(won);
+      ASSERT_TRUE(w.Alive(invaderId));
+      ASSERT_TRUE(w.Alive(defenderId));
+      EXPECT_EQ(std::make_pair(defender->x, defender->y), std::make_pair(2, 3));
+      EXPECT_EQ(w.game_.hex(2, 3).unit, defender);
+      EXPECT_EQ(w.game_.hex(2, 2).unit, invader);
+      EXPECT_EQ(w.game_.hex(2, 2).controller, 1);
+      if (player) {
+        ASSERT_EQ(w.screens_.results.size(), 1u);
+        EXPECT_TRUE(w.screens_.results[0].retreats);
+        EXPECT_FALSE(w.screens_.results[0].defenderKilled);
+        EXPECT_FALSE(w.screens_.results[0].attackerKilled);
       }
     }
   }
