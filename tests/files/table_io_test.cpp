@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -100,6 +101,28 @@ TEST(TableValues, WrittenInTheCLocale) {
   EXPECT_EQ(tables::FormatFloat(-0.0000004), "-0.0000004");
   EXPECT_EQ(tables::FormatFloat(1234567.25), "1234567.250000");
   EXPECT_EQ(tables::FormatColour(0xA0b1), "A0B1");
+}
+
+// A save loads the very values it was made from: six decimals where they
+// give the value back (every value an author types), more where they do not.
+TEST(TableValues, FloatingValuesReadBackExactly) {
+  EXPECT_EQ(tables::FormatFloat(12.5), "12.500000");
+  EXPECT_EQ(tables::FormatFloat(0.1f), "0.100000");
+  EXPECT_EQ(tables::FormatFloat(37.5f), "37.500000");
+  // Production points as play leaves them: "-19.600000" would come back changed.
+  const double points = std::nextafter(-19.6, 0.0);
+  ASSERT_NE(tables::FormatFloat(points), "-19.600000");
+  const double doubles[] = {points, 1.0 / 3.0, 123456.789012345, -0.0000004, 1e-9, 9.87654321e12};
+  for (const double v : doubles) {
+    const std::string text = tables::FormatFloat(v);
+    EXPECT_EQ(tables::ParseDouble(text::Utf8ToWide(text)), v) << text;
+    EXPECT_EQ(text.find('e'), std::string::npos) << text;
+  }
+  const float floats[] = {1.0f / 3.0f, 0.7f * 0.3f, 16777217.0f, 3.4e38f, 1.17549435e-38f, -2.5e-7f};
+  for (const float v : floats) {
+    const std::string text = tables::FormatFloat(v);
+    EXPECT_EQ(tables::ParseFloat(text), v) << text;
+  }
   EXPECT_EQ(tables::FormatColour(0), "0");
 }
 
