@@ -1,7 +1,6 @@
 // ai_data.csv: the scenario designer's settings for each country's computer
 // opponent. A "Country" line picks the country the following keys set; a
 // setting the file leaves out keeps its default.
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,27 +151,14 @@ const std::vector<sKey>& Keys() {
       {L"ShoreBombardmentSingleUse",
        [](sCountryAISettings& s, const Values& v, const sLineContext&) {
          // Percent in the file, a fraction in the game.
-         for (size_t i = 0; i < v.size(); ++i) s.ShoreBombardmentSingleUse[i % 2] = ParseFloat(v[i]) / 100.0f;
+         // In double precision, so that the percentage a save wrote gives its fraction back.
+         for (size_t i = 0; i < v.size(); ++i)
+           s.ShoreBombardmentSingleUse[i % 2] = static_cast<float>(ParseDouble(v[i]) / 100.0);
        }},
       {L"CarrierTargetsPriorities",
        [](sCountryAISettings& s, const Values& v, const sLineContext&) { SetInts(s.CarrierTargetsPriorities, v); }},
   };
   return keys;
-}
-
-// A fraction as the percentage the file holds: the one nearest 100 times
-// the fraction that the reader's division by 100 turns back into it.
-float AsPercent(float fraction) {
-  const float percent = fraction * 100.0f;
-  if (!std::isfinite(percent)) return percent;
-  float up = percent, down = percent;
-  for (int step = 0; step < 4; ++step) {
-    if (up / 100.0f == fraction) return up;
-    if (down / 100.0f == fraction) return down;
-    up = std::nextafter(up, INFINITY);
-    down = std::nextafter(down, -INFINITY);
-  }
-  return percent;
 }
 
 // One written line: the key, then ";" and each value.
@@ -188,6 +174,11 @@ public:
   }
   cKeyLine& Float(float v) {
     w_.Raw(";" + FormatFloat(v));
+    return *this;
+  }
+  // A fraction as the percentage the file holds: exact in double precision.
+  cKeyLine& Percent(float fraction) {
+    w_.Raw(";" + FormatFloat(static_cast<double>(fraction) * 100.0));
     return *this;
   }
   template <typename T, size_t N>
@@ -302,8 +293,8 @@ bool WriteAiData(const cGame& game, std::wstring_view folder) {
     cKeyLine(w, L"MaxCoveringUnitDistance").Int(s.MaxCoveringUnitDistance);
     cKeyLine(w, L"MaxSafeMoveCost").Int(s.MaxSafeMoveCost);
     cKeyLine(w, L"ShoreBombardmentSingleUse")
-        .Float(AsPercent(s.ShoreBombardmentSingleUse[0]))
-        .Float(AsPercent(s.ShoreBombardmentSingleUse[1]));
+        .Percent(s.ShoreBombardmentSingleUse[0])
+        .Percent(s.ShoreBombardmentSingleUse[1]);
     cKeyLine(w, L"CarrierTargetsPriorities").Ints(s.CarrierTargetsPriorities);
   }
   return w.Close();

@@ -71,6 +71,25 @@ TEST_F(AiDataTable, ValuesListsAndWraps) {
   EXPECT_EQ(bytes.find("DoNotAttackCities", bytes.find("Country;2")), std::string::npos);
 }
 
+// Fractions that play or events leave read back as they were, through the
+// percentages the file holds.
+TEST_F(AiDataTable, FractionsReadBackExactly) {
+  const float fractions[] = {0.07f, 1.0f / 3.0f, 0.29f, 0.57f, 1.0e-7f, 0.8500001f};
+  for (const float f : fractions) {
+    TablesGame t;
+    t.AddCountries(1);
+    t.country(1).aiSettings.ShoreBombardmentSingleUse[0] = f;
+    t.country(1).aiSettings.MinRatioToPatchFront = f * 7.0f;
+    testutil::TempDir out;
+    ASSERT_TRUE(tables::WriteAiData(t.game(), text::Utf8ToWide(out.str())));
+    TablesGame back;
+    back.AddCountries(1);
+    tables::LoadAiData(back.game(), FolderFormat(out.str()));
+    EXPECT_EQ(back.country(1).aiSettings.ShoreBombardmentSingleUse[0], f);
+    EXPECT_EQ(back.country(1).aiSettings.MinRatioToPatchFront, f * 7.0f);
+  }
+}
+
 TEST_F(AiDataTable, FatalCases) {
   struct Case {
     const char* text;
