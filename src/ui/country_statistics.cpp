@@ -31,7 +31,7 @@ void FillCountryStatistics(CDXUTListBox& list, const cCountry& c, int page) {
       number("country_stats_amphibious_invasion_points", c.amphibiousInvasionPoints);
       break;
     case 2: {
-      list.SetColumns(3, Text("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+      list.SetColumns(3, Text("scenario_settings_country_stats_units_columns"), {46, 27, 27});
       sUnitCounts n;
       c.CountUnitsByType(n);
       for (int type : {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45}) {

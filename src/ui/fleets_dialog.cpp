@@ -174,7 +174,10 @@ cDialogFlot::cDialogFlot(int seaNodeId_)
   };
   for (const sButton& b : kButtons) dialog.AddButtonFromLayout(b.id, Text(b.text), Text(b.hint));
   dialog.AddStaticFromLayout(kTransportedCaption, Text("fleets_transported"));
-  dialog.AddStaticFromLayout(kTransported, Text("fleets_transported_none"));
+  // The cargo's name, strength, level and commander take more than a line.
+  CDXUTStatic* transported = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(kTransported, Text("fleets_transported_none"), &transported)) && transported)
+    transported->labelFormat = DT_WORDBREAK;
   dialog.AddButtonFromLayout(kClose, Text("fleets_close"), Text("fleets_close_hint"));
   RefillFleets(-1);
 }

@@ -56,6 +56,12 @@ void AddTitle(CDXUTDialog& dialog, int id, const wchar_t* text) {
   }
 }
 
+// A question longer than one line of its box wraps inside it.
+void AddQuestionText(CDXUTDialog& dialog, const wchar_t* text) {
+  CDXUTStatic* s = nullptr;
+  if (SUCCEEDED(dialog.AddStaticFromLayout(kQuestionText, text, &s)) && s) s->labelFormat = DT_WORDBREAK | DT_VCENTER;
+}
+
 }  // namespace
 
 void ClickDialogButtonForKey(CDXUTDialog& dialog, UINT key, bool keyDown, int enterId, int escapeId) {
@@ -147,7 +153,7 @@ cDialogPotwierdzenia::cDialogPotwierdzenia(const wchar_t* title, const wchar_t* 
                                            const wchar_t* yesHint, const wchar_t* no, const wchar_t* noHint)
     : cDialogPotwierdzenia(sBare{}) {
   AddTitle(dialog, kQuestionTitle, title);
-  dialog.AddStaticFromLayout(kQuestionText, question);
+  AddQuestionText(dialog, question);
   dialog.AddButtonFromLayout(kYes, yes, yesHint);
   dialog.AddButtonFromLayout(kNo, no, noHint);
 }
@@ -167,7 +173,7 @@ void cDialogPotwierdzenia::OnKeyboard(UINT key, bool keyDown, bool) {
 
 cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(sBare{}) {
   AddTitle(dialog, kQuestionTitle, Text("end_turn_title"));
-  dialog.AddStaticFromLayout(kQuestionText, Text("ent_turn_confirm_question"));
+  AddQuestionText(dialog, Text("ent_turn_confirm_question"));
   dialog.AddButtonFromLayout(kYes, Text("end_turn_yes"), Text("end_turn_yes_hint"));
   dialog.AddButtonFromLayout(kNo, Text("end_turn_no"), Text("end_turn_no_hint"));
   dialog.AddCheckBoxFromLayout(kDontAsk, Text("end_turn_dont_ask"), Text("end_turn_dont_ask_hint"), false);

@@ -34,6 +34,13 @@ cPauseMenu::cPauseMenu() {
   dialog.AddButtonFromLayout(kAbort, Text("pause_abort"), Text("pause_abort_hint"));
   dialog.AddButtonFromLayout(kExit, Text("pause_exit"), Text("pause_exit_hint"));
   AddVersionLine(kVersion);
+  // Under the frame: at the foot of the screen it would cover the
+  // information bar's country name, which stays drawn beneath the menu.
+  if (auto* version = static_cast<CDXUTStatic*>(dialog.FindControlOfType(kVersion, kControlStatic))) {
+    version->SetLocation(frame.x, frame.y + frame.height + 8);
+    version->SetSize(frame.width, 30);
+    version->labelFormat = DT_CENTER | DT_VCENTER;
+  }
   // A dialog left open (the new-turn banner) would sit over the menu.
   if (TopDialog.load()) CloseTopDialogs(1);
   dialog.SetVisible(true);

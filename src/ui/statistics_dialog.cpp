@@ -291,7 +291,7 @@ void cDialogStatystyk::ShowCities() {
   list->ClearRows();
   const char* columns[] = {"reports_cities_tab_controlled_columns", "reports_cities_tab_owned_columns",
                            "reports_cities_tab_all_columns"};
-  list->SetColumns(8, Text(columns[std::min(tab, 2)]), {20, 20, 18, 5, 7, 8, 12, 10});
+  list->SetColumns(8, Text(columns[std::min(tab, 2)]), {18, 19, 18, 5, 7, 8, 14, 11});
   list->SetColumnSortTypes(8, {kSortText, kSortText, kSortText, kSortInteger, kSortDecimal, kSortInteger,
                                kSortInteger, kSortSize});
   if (!game) return;

@@ -171,10 +171,10 @@ struct sColumnSet {
 
 // By type tab (land, air, naval) and mode (on the map, to deploy).
 const sColumnSet& ColumnsFor(int tab, int mode) {
-  static const sColumnSet kToDeploy{4, {30, 18, 3, 40}, {kSortText, kSortText, kSortInteger, kSortText}};
+  static const sColumnSet kToDeploy{4, {30, 18, 6, 37}, {kSortText, kSortText, kSortInteger, kSortText}};
   static const sColumnSet kNavalToDeploy{3, {30, 18, 40}, {kSortText, kSortText, kSortText}};
   static const sColumnSet kOnMap{14,
-                                 {30, 12, 3, 8, 18, 3, 2, 2, 2, 2, 2, 2, 2, 2},
+                                 {27, 13, 4, 8, 17, 5, 2, 2, 2, 2, 2, 2, 2, 2},
                                  {kSortText, kSortPercentWithRatio, kSortInteger, kSortInteger, kSortText,
                                   kSortInteger, kSortText, kSortText, kSortText, kSortText, kSortText, kSortText,
                                   kSortText, kSortText}};

@@ -25,6 +25,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "shell/settings.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
 #include "gui/control.h"
@@ -282,7 +283,7 @@ inline void ShotRender(Device* device, double time, float elapsed) {
   if (fw::FrameRenderFn render = g_shotGameRender.load()) render(device, time, elapsed);
   std::lock_guard<std::mutex> lock(g_shotMutex);
   if (g_shotPath.empty() || !device) return;
-  g_shotTaken = gfx::SaveScreenshot(device->Renderer(), 1024, 768, g_shotPath);
+  g_shotTaken = gfx::SaveScreenshot(device->Renderer(), g_Settings.resolutionX, g_Settings.resolutionY, g_shotPath);
   g_shotPath.clear();
 }
 

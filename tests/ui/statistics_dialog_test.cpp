@@ -209,6 +209,37 @@ TEST_F(StatisticsDialog, LostShipsListTheReportsOfTheChosenCountry) {
   EXPECT_FALSE(Shown(*d, 819));
 }
 
+// A ship sunk in a sea battle, reported as the battle files it: each part of
+// its row stands under the header that names it.
+TEST_F(StatisticsDialog, LostShipsHeadersNameTheirColumns) {
+  File(3, 33,
+       text::Format(TextBase().GetText("seabattle_regular_battle"), L"Bismarck", L"Battle Group", L"Rodney",
+                    L"Britain", L"North Sea")
+           .c_str(),
+       9);
+  cDialogStatystyk* d = Open();
+  ASSERT_NE(d, nullptr);
+  PickType(*d, 0, cDialogStatystyk::kLostShipsType);
+  ListOf(*d, 817)->SelectRow(2, false);  // Germany
+  d->OnGuiEvent(0, 817, ListOf(*d, 817));
+  const std::vector<tTexts> rows = Rows(*d, 821);
+  ASSERT_EQ(rows.size(), 1u);
+  CDXUTListBox* list = ListOf(*d, 821);
+  ASSERT_EQ(list->GetColumnCount(), 4);
+  ASSERT_EQ(rows[0].size(), 4u);
+  const sReport& r = d->shownReports.at(0);
+  const struct {
+    std::wstring cell, header;
+  } expected[] = {{L"Bismarck\nBattle Group", L"Ship"},
+                  {L"Rodney\nBritain", L"Sunk by"},
+                  {L"North Sea\nSea battle", L"Place"},
+                  {text::Format(L"%i-%i-%i\nTurn %i", r.day, r.month, r.year, 9), L"Date"}};
+  for (size_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(rows[0][c], expected[c].cell) << "column " << c;
+    EXPECT_EQ(list->columns[c].name, expected[c].header) << "column " << c;
+  }
+}
+
 TEST_F(StatisticsDialog, TheStatisticsViewFillsOnlyForAChosenCountry) {
   game_.game().controller.country = nullptr;
   cDialogStatystyk* d = Open();

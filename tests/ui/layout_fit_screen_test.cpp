@@ -1,0 +1,332 @@
+// Every screen of the game at 1024 x 768 and at 1920 x 1080, through the real
+// entry and frame loop: the menus on the way into the demo game, the map's
+// panels and each dialog the player meets, every tab of them. Each text a
+// screen draws is measured with the font that draws it; the test lists every
+// label, button, check box, list header or cell and tab strip whose text
+// needs more room than its control gives it, and every two labels of a
+// screen whose texts cover each other. Each screen is written to
+// <build>/screenshots/layout_<width>x<height>_<screen>.png.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/frame_controls.h"
+#include "gui/list_box.h"
+#include "label_fit.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "shell/gui_layout.h"
+#include "shell/text_base.h"
+#include "ui/app_shell.h"
+#include "ui/command_handler.h"
+#include "ui/commanders_dialog.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/developer_dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/elections_dialog.h"
+#include "ui/fleets_dialog.h"
+#include "ui/generic_dialogs.h"
+#include "ui/menu.h"
+#include "ui/new_turn_dialog.h"
+#include "ui/panels.h"
+#include "ui/replacement_dialog.h"
+#include "ui/save_game_dialog.h"
+#include "ui/settings_dialog.h"
+#include "ui/statistics_dialog.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+constexpr int kFitGermany = 1;
+
+// The middle of a layout row, on the screen.
+std::pair<int, int> RowMiddle(int id) {
+  const sGuiLayoutEntry& r = g_GuiLayout[id];
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+void ClickRow(int id) {
+  const auto [x, y] = RowMiddle(id);
+  screendriver::PushClick(x, y);
+}
+
+class cFitRun {
+public:
+  cFitRun(int width, int height) : prefix_("layout_" + std::to_string(width) + "x" + std::to_string(height) + "_") {}
+
+  labelfit::cChecker checker;
+  std::vector<std::string> seen, unshot;
+
+  // The current menu, the panels and every stacked dialog, each tab of each
+  // tab frame of the top screen selected in turn.
+  void CheckScreen(const std::string& name) {
+    {
+      cGameLockGuard lock;
+      seen.push_back(name);
+      CDXUTDialog* top = TopDialog.load() ? &TopDialog.load()->dialog
+                                          : g_CurrentMenu.load() ? &g_CurrentMenu.load()->dialog : nullptr;
+      CheckAll(name, top);
+      if (top) WalkTabs(*top, name, 0);
+    }
+    screendriver::InstallFrameShots();
+    if (!screendriver::FrameShot(prefix_ + name + ".png")) {
+      // A big frame under the sanitizers may take longer than the shot waits.
+      const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + prefix_ + name + ".png";
+      bool late = false;
+      for (int i = 0; i < 100 && !late; ++i, sys::SleepMs(100)) late = std::filesystem::exists(path);
+      if (!late) unshot.push_back(name);
+    }
+  }
+
+private:
+  void CheckAll(const std::string& name, CDXUTDialog* top) {
+    // A menu shown over the map (the pause menu) draws beside the panels'
+    // texts, with no frame between them; a stacked dialog's frame covers them.
+    std::vector<labelfit::sInk> menuInks, panelInks;
+    if (cMenu* menu = g_CurrentMenu.load()) checker.Check(menu->dialog, name, &menuInks);
+    // States 0, 1 and 5 show no map (the menus before the game, the sea-battle screen).
+    const int state = g_Game ? g_Game->gameState.load() : 0;
+    if (g_Game && g_Game->map && state != 0 && state != 1 && state != 5) {
+      for (cPanel* p : std::initializer_list<cPanel*>{g_InfoPanel, g_UnitPanel, g_AttackPanel, g_DiplomacyPanel,
+                                                      g_HexPanel})
+        if (p && !p->hidden) checker.Check(p->dialog, name + "/panel " + std::to_string(p->id), &panelInks);
+    }
+    checker.CrossOverlaps(name, menuInks, panelInks);
+    for (cDialog* d : ModalDialogStack)
+      if (&d->dialog != top) checker.Check(d->dialog, name + "/dialog " + std::to_string(d->id));
+    if (TopDialog.load() && top == &TopDialog.load()->dialog) checker.Check(*top, name);
+  }
+
+  // Tab frames nested in the order of the dialog's list; a tab may rebuild
+  // the tabs after it, so each is found again.
+  void WalkTabs(CDXUTDialog& d, const std::string& name, size_t depth) {
+    std::vector<int> frames;
+    for (auto& c : d.controls)
+      if (c->type == kControlTabFrame && c->visible) frames.push_back(c->id);
+    if (depth >= frames.size()) return;
+    auto* tabs = static_cast<CDXUTTabFrame*>(d.FindControlOfType(frames[depth], kControlTabFrame));
+    const int count = tabs ? tabs->GetTabCount() : 0;
+    const int was = tabs ? tabs->GetActiveTab() : 0;
+    for (int t = 0; t < count; ++t) {
+      tabs = static_cast<CDXUTTabFrame*>(d.FindControlOfType(frames[depth], kControlTabFrame));
+      if (!tabs) return;
+      tabs->SelectTab(t, true);
+      const std::string here = name + " tab " + std::to_string(frames[depth]) + "." + std::to_string(t);
+      if (t > 0) checker.Check(d, here);
+      WalkTabs(d, here, depth + 1);
+    }
+    if (tabs && was >= 0 && was < tabs->GetTabCount()) tabs->SelectTab(was, true);
+  }
+
+  std::string prefix_;
+};
+
+// Opens a dialog as the game does, under the game lock, checks it and closes
+// every dialog again.
+bool CheckDialog(cFitRun& run, const std::string& name, const std::function<void()>& open) {
+  {
+    cGameLockGuard lock;
+    open();
+  }
+  if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() != nullptr; }, 50)) return false;
+  sys::SleepMs(200);
+  run.CheckScreen(name);
+  cGameLockGuard lock;
+  CloseTopDialogs(-1);
+  return true;
+}
+
+// Every row of the reports' type list, in both main tabs, with the sub-tabs
+// of each.
+void CheckReports(cFitRun& run) {
+  {
+    cGameLockGuard lock;
+    HandleGameCommand(GuiEventButtonClicked, 340, nullptr);
+  }
+  if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogStatystyk::kId; }, 50))
+    return;
+  for (int main = 0; main < 2; ++main) {
+    int rows = 0;
+    {
+      cGameLockGuard lock;
+      CDXUTDialog& d = TopDialog.load()->dialog;
+      static_cast<CDXUTTabFrame*>(d.FindControlOfType(813, kControlTabFrame))->SelectTab(main, true);
+      rows = static_cast<CDXUTListBox*>(d.FindControlOfType(815, kControlListBox))->GetRowCount();
+    }
+    for (int r = 0; r < rows; ++r) {
+      {
+        cGameLockGuard lock;
+        static_cast<CDXUTListBox*>(TopDialog.load()->dialog.FindControlOfType(815, kControlListBox))->SelectRow(r, true);
+      }
+      run.CheckScreen("reports_" + std::to_string(main) + "_" + std::to_string(r));
+    }
+  }
+  cGameLockGuard lock;
+  CloseTopDialogs(-1);
+}
+
+std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& seen, std::vector<std::string>& unshot,
+                               int& code) {
+  testutil::LogCapture log;
+  screendriver::CopyGameFolder(log);
+  screendriver::AddSettings(log, "[Main]\r\nResolutionX=" + std::to_string(width) + "\r\nResolutionY=" +
+                                     std::to_string(height) + "\r\n");
+  cFitRun run(width, height);
+  // Puts each text in turn into a static of the dialog and checks it there:
+  // texts the screens show only for some countries or units.
+  auto checkWithTexts = [&run](CDXUTDialog& d, int id, const std::vector<std::wstring>& texts, const std::string& where) {
+    auto* s = static_cast<CDXUTStatic*>(d.FindControlOfType(id, kControlStatic));
+    if (!s) {
+      run.checker.faults.push_back(where + ": no static " + std::to_string(id));
+      return;
+    }
+    const std::wstring was = s->label;
+    for (const std::wstring& t : texts) {
+      s->SetLabel(t.c_str());
+      run.checker.Check(d, where);
+    }
+    s->SetLabel(was.c_str());
+  };
+  screendriver::Player player;
+  code = player.Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
+    sys::SleepMs(300);
+    run.CheckScreen("main_menu");
+    if (!p.Until(L"----- SinglePlayer Menu -----", [] { ClickRow(71); })) return;
+    sys::SleepMs(300);
+    run.CheckScreen("scenario_menu");
+    if (!p.Until(L"----- Scenario Settings Menu -----", [] { ClickRow(200); })) return;
+    sys::SleepMs(300);
+    run.CheckScreen("scenario_settings");
+    if (!p.Until(L"============== Enjoy your game :)", [] { ClickRow(246); })) return;
+    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    sys::SleepMs(500);
+    run.CheckScreen("map");
+    {
+      // The information bar names the acting country: any of them.
+      cGameLockGuard lock;
+      std::vector<std::wstring> names;
+      for (cCountry* c : g_Game->countries) names.push_back(c->name);
+      if (g_InfoPanel) checkWithTexts(g_InfoPanel->dialog, 332, names, "map/info bar country");
+    }
+
+    // A German land unit selected, with every panel shown.
+    cJednostkaLadowa* unit = nullptr;
+    {
+      cGameLockGuard lock;
+      for (const auto& u : g_Game->landUnits)
+        if (!unit && u->country == kFitGermany && u->IsOnMap()) unit = u.get();
+      if (unit) {
+        g_Game->map->CenterAtHex(unit->x, unit->y);
+        g_Game->controller.SelectHex(unit->x, unit->y);
+      }
+      for (int id : {350, 400, 450, 600}) HandleGameCommand(GuiEventButtonClicked, id, nullptr);
+    }
+    screendriver::WaitForViewAtRest();
+    sys::SleepMs(300);
+    run.CheckScreen("panels");
+
+    // The pause menu, left by its resume button. The dialogs that belong to
+    // it (preferences, save) come later: opened from here they leave the
+    // game in the menus' state.
+    if (p.Until(L"----- Pause Menu -----", [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, 20)) {
+      sys::SleepMs(300);
+      run.CheckScreen("pause_menu");
+      ClickRow(272);
+      if (!screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() == kStateHumanTurn; })) return;
+      sys::SleepMs(300);
+    }
+    const std::pair<const char*, int> bar[] = {{"purchase", 336}, {"units", 337},   {"research", 339},
+                                                {"convoys", 341},  {"hotkeys", 344}, {"end_turn", 343}};
+    for (const auto& [name, id] : bar)
+      CheckDialog(run, name, [id = id] { HandleGameCommand(GuiEventButtonClicked, id, nullptr); });
+    CheckReports(run);
+    CheckDialog(run, "preferences", [] { OpenPreferencesDialog(); });
+    {
+      // The dialog's own OK gives the game back its state; closed from here,
+      // the test does.
+      cGameLockGuard lock;
+      g_Game->EnterPlayState();
+    }
+    CheckDialog(run, "save", [] { PushDialog(new cDialogZapisuGry(), 0); });
+    CheckDialog(run, "developer", [] { PushDialog(new cDialogCheatow(), 0); });
+    CheckDialog(run, "new_turn", [] { PushDialog(new cDialogNowejTury(kFitGermany), 0); });
+    CheckDialog(run, "convoy_results", [] { PushDialog(new cDialogWynikuKonwojow(kFitGermany), 0); });
+    CheckDialog(run, "elections", [] { PushDialog(new cDialogWyborow(g_Game->countries[0], true), 0); });
+    CheckDialog(run, "orientation", [] { PushDialog(new cDialogWyborow(g_Game->countries[0], false), 0); });
+    if (unit) {
+      CheckDialog(run, "disband", [unit] {
+        PushDialog(new cDialogPotwierdzenia(TextBase().GetText("disband_title"),
+                                            text::Format(TextBase().GetText("disband_question_%s"), unit->name).c_str(),
+                                            TextBase().GetText("disband_yes"), TextBase().GetText("disband_yes_hint"),
+                                            TextBase().GetText("disband_no"), TextBase().GetText("disband_no_hint")),
+                   0);
+      });
+      CheckDialog(run, "rename", [unit] {
+        PushDialog(new cDialogPobraniaTekstu(TextBase().GetText("rename_title"),
+                                             text::Format(TextBase().GetText("rename_label_%s"), unit->name).c_str(),
+                                             unit->name.c_str()),
+                   0);
+      });
+      CheckDialog(run, "commanders", [unit] { PushDialog(cDialogDowodcow::Create(unit), 0); });
+      CheckDialog(run, "replacements", [unit] { PushDialog(cDialogUzupelnien::Create(unit), 0); });
+    }
+    // The German fleet in its home port.
+    int node = -1;
+    {
+      cGameLockGuard lock;
+      for (const auto& f : g_Game->fleets)
+        if (node < 0 && f->country == kFitGermany && !f->ships.empty()) node = f->seaNode;
+    }
+    if (node >= 0) {
+      CheckDialog(run, "fleets", [&, node] {
+        cDialogFlot* d = cDialogFlot::Create(node);
+        PushDialog(d, 0);
+        // What a loaded transport shows of its cargo.
+        if (d && unit)
+          checkWithTexts(d->dialog, 577,
+                         {text::Format(L"%s (strength: %.2f, level %d, commander: %s)", L"1st Mountain Infantry Division",
+                                       10.0, 3, L"von Rundstedt")},
+                         "fleets aboard");
+      });
+    }
+
+    screendriver::RemoveFrameShots();
+  });
+  seen = run.seen;
+  unshot = run.unshot;
+  return run.checker.faults;
+}
+
+void ExpectEveryTextFits(int width, int height) {
+  std::vector<std::string> seen, unshot;
+  int code = -1;
+  const std::vector<std::string> faults = RunAt(width, height, seen, unshot, code);
+  EXPECT_EQ(code, 0);
+  std::string list;
+  for (const auto& s : seen) list += s + " ";
+  // The menus, the map with its panels, each dialog and each reports view.
+  EXPECT_GE(seen.size(), 30u) << "screens checked: " << list;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "pause_menu"), seen.end()) << "screens checked: " << list;
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:\n" << all;
+  EXPECT_TRUE(unshot.empty()) << unshot.size() << " screens without a screenshot";
+}
+
+TEST(LayoutFitScreens, EveryTextFitsAt1024x768) { ExpectEveryTextFits(1024, 768); }
+
+TEST(LayoutFitScreens, EveryTextFitsAt1920x1080) { ExpectEveryTextFits(1920, 1080); }
+
+}  // namespace
