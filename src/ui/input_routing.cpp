@@ -5,6 +5,7 @@
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
@@ -221,7 +222,12 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
   RouterScope scope;
   bool ignored = false;
   bool& taken = noFurtherProcessing ? *noFurtherProcessing : ignored;
-  if (msg == WM_ACTIVATEAPP && wParam == 0) g_clickSpent = false;
+  // The pointer gone from the window, or the window from the player: the
+  // map's edge must not go on scrolling where the pointer was last seen.
+  if (msg == WM_MOUSELEAVE || (msg == WM_ACTIVATEAPP && wParam == 0)) {
+    g_Cursor.mouseX = g_Cursor.mouseY = -1;
+    if (msg == WM_ACTIVATEAPP) g_clickSpent = false;
+  }
   if (g_clickSpent && IsButtonMessage(msg)) {
     if (IsButtonUpMessage(msg) && (wParam & kAnyButton) == 0) g_clickSpent = false;
     taken = true;

@@ -10,6 +10,7 @@
 
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
+#include "platform/vk_map.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "shell/audio_test_util.h"
@@ -119,6 +120,47 @@ TEST_F(GameFrame, ArrowKeysAndTheScreenEdgeScrollByTheTimeBetweenFrames) {
       EXPECT_FLOAT_EQ(Map().viewY, y) << c.name;
     }
   }
+}
+
+// The pointer last seen on the right edge scrolls the map until it leaves
+// the window or the window loses the focus; back inside, the edge scrolls again.
+TEST_F(GameFrame, TheEdgeStopsScrollingWhenThePointerLeavesOrTheWindowLosesFocus) {
+  for (const UINT gone : {WM_MOUSELEAVE, WM_ACTIVATEAPP}) {
+    Map().JumpTo(1500.0f, 1000.0f);
+    Mouse(false, 1019, 384);
+    ResetGameFrameClock();
+    Frame();
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1600.0f, 0.01f) << gone;
+    RouteWindowMessage(gone, 0, 0, nullptr);
+    Frame();
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1600.0f, 0.01f) << gone;
+    Mouse(false, 1019, 384);
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1700.0f, 0.01f) << gone;
+  }
+}
+
+// "+" and "-", as the hot-keys list names them, zoom from the main block of
+// keys as from the keypad, wherever the layout puts the plus.
+TEST_F(GameFrame, PlusAndMinusZoomFromTheMainBlockAndTheKeypad) {
+  EXPECT_EQ(VkFromSdl(SDLK_EQUALS, SDL_SCANCODE_EQUALS), VK_OEM_PLUS);
+  EXPECT_EQ(VkFromSdl(SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET), VK_OEM_PLUS);
+  EXPECT_EQ(VkFromSdl(SDLK_MINUS, SDL_SCANCODE_MINUS), VK_OEM_MINUS);
+  EXPECT_EQ(VkFromSdl(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), VK_ADD);
+  EXPECT_EQ(VkFromSdl(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS), VK_SUBTRACT);
+  const float saved = g_MapZoomFraction;
+  for (const UINT key : {VK_ADD, VK_OEM_PLUS, VK_SUBTRACT, VK_OEM_MINUS}) {
+    g_MapZoomFraction = 0.5f;
+    OnGameKeyboard(key, true, false);
+    OnGameKeyboard(key, false, false);
+    if (key == VK_ADD || key == VK_OEM_PLUS)
+      EXPECT_LT(g_MapZoomFraction, 0.5f) << key << " zooms in";
+    else
+      EXPECT_GT(g_MapZoomFraction, 0.5f) << key << " zooms out";
+  }
+  g_MapZoomFraction = saved;
 }
 
 // The view follows the right button while it is held (twice as far with
