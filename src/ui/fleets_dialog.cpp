@@ -727,6 +727,9 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
 }
 
 void cDialogFlot::OnReactivated() {
+  // Uncovered while the dialogs of a game already torn down are closed: its
+  // fleets and ships are gone with the game.
+  if (!g_Game) return;
   cGameLockGuard lock;
   if (pendingAction == kWaitForRenameFleet && selectedFleets.size() == 1) {
     selectedFleets.front()->SetName(g_DialogEnteredText);
