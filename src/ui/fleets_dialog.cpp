@@ -716,6 +716,11 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (oneFleet && anyShip) StartMapOrder(kWaitForShoreBombardment, ORDER_SHORE_BOMBARDMENT);
       return;
     case kClose:
+      // The sea zone painted when its water opened the dialog goes with it.
+      if (cGame* game = g_Game; game && game->map) {
+        cGameLockGuard lock;
+        game->map->ClearMarks(kMarkSeaZone, false);
+      }
       CloseTopDialogs(1);  // nothing of this dialog is touched after
       return;
     case kQuestionYes:

@@ -238,6 +238,15 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
       taken = true;
       return 0;
     }
+    // The pointer over the dialog is the dialog's, whether a control of it
+    // took it or not: a panel beneath would show its hints through it.
+    const CDXUTDialog& d = top->dialog;
+    const int px = LowWordSigned(lParam), py = HighWordSigned(lParam);
+    if (msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK && px >= d.x && px < d.x + d.width && py >= d.y &&
+        py < d.y + d.height) {
+      taken = true;
+      return 0;
+    }
   }
   if (cMenu* menu = g_CurrentMenu) {
     taken = menu->dialog.HandleWindowMessage(msg, wParam, lParam);

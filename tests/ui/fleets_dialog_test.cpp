@@ -432,6 +432,23 @@ TEST_F(FleetsDialogTest, AMissedBombardmentAndAStrikeWithItsResultBringTheDialog
   }
 }
 
+// The sea zone painted when its water was clicked goes when the dialog is
+// closed, by Esc or by its button, not at the next click.
+TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
+  sea_.Fleet(1, 2, {UNIT_BATTLESHIP});
+  for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+    sea_.game().controller.SelectHex(4, 0);
+    ASSERT_GT(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    if (!FindStackedDialogById(cDialogFlot::kId)) Open(2);
+    ASSERT_NE(FindStackedDialogById(cDialogFlot::kId), nullptr);
+    OnGameKeyboard(key, true, false);
+    OnGameKeyboard(key, false, false);
+    DeletePendingScreens();
+    EXPECT_EQ(FindStackedDialogById(cDialogFlot::kId), nullptr) << key;
+    EXPECT_EQ(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+  }
+}
+
 TEST_F(FleetsDialogTest, EnterAndEscapeCloseTheDialog) {
   sea_.Fleet(1, 4, {UNIT_BATTLESHIP});
   for (UINT key : {VK_RETURN, VK_ESCAPE}) {
