@@ -24,6 +24,10 @@
 #include "ui/input_routing.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/game_screens.h"
+#include "screens_scope.h"
+#include "shell/text_base.h"
+#include "gui/button_controls.h"
 #include "world/map.h"
 
 namespace {
@@ -161,6 +165,50 @@ TEST_F(GameFrame, PlusAndMinusZoomFromTheMainBlockAndTheKeypad) {
       EXPECT_GT(g_MapZoomFraction, 0.5f) << key << " zooms out";
   }
   g_MapZoomFraction = saved;
+}
+
+// The bar names the order mode as soon as it changes, even while the pointer
+// rests on the button that chose it; the fleets dialog's reconnaissance is
+// the sea's.
+TEST_F(GameFrame, TheBarNamesTheOrderModeAsSoonAsItChanges) {
+  class HintScreens : public cGameScreens {
+  public:
+    bool SetInfoMessage(const std::wstring& text) override {
+      shown = text;
+      return true;
+    }
+    int TopDialogId() override { return topId; }
+    std::wstring shown;
+    int topId = 0;
+  } screens;
+  cScreensScope scope(&screens);
+  const auto hint = [](const char* key) { return std::wstring(TextBase().GetText(key)); };
+  cPlayerController& c = game_.game().controller;
+  c.orderMode = ORDER_REBASE;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_rebase_destination_hex"));
+
+  // The pointer on a control of a dialog, as on the unit panel's Bomb button.
+  auto* top = new cDialog(5);
+  CDXUTButton* button = nullptr;
+  top->dialog.AddButtonAt(1, L"Bomb", 0, 0, 80, 30, 0, false, &button);
+  top->dialog.SetVisible(true);
+  PushDialog(top, 0);
+  top->dialog.hoveredControl = button;
+  c.orderMode = ORDER_AIR_BOMBARDMENT;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_bombardment_target_hex"));
+  screens.shown.clear();
+  Frame();
+  EXPECT_TRUE(screens.shown.empty()) << "an unchanged mode leaves the bar alone under a control";
+  CloseTopDialogs(-1);
+  DeletePendingScreens();
+
+  screens.topId = 550;  // the fleets dialog, hidden for its carrier's pick
+  c.orderMode = ORDER_RECON;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_recon_from_sea_hex"));
+  c.orderMode = ORDER_NONE;
 }
 
 // The view follows the right button while it is held (twice as far with
