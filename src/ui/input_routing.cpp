@@ -40,11 +40,6 @@ cDialog* VisibleTopDialog() {
   return top && top->dialog.GetVisible() ? top : nullptr;
 }
 
-uint64_t VisibleTopSerial() {
-  cDialog* top = VisibleTopDialog();
-  return top ? top->Serial() : 0;
-}
-
 // Set when a click on the map brought a dialog up (opened it, or showed it
 // again after an order) while a button was down: that press and its release
 // were the map's, and the dialog must not take them as a click of its own.
@@ -334,5 +329,5 @@ void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
     return;
   }
   GameCommands().ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
-  if (held && VisibleTopSerial() != 0) g_clickSpent = true;
+  if (held && VisibleTopDialog()) g_clickSpent = true;
 }
