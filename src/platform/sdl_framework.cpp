@@ -310,6 +310,11 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
         Dispatch({WM_ACTIVATEAPP, 0, 0});
       }
       break;
+    case SDL_WINDOWEVENT_LEAVE:
+      // The last position seen stays where the pointer crossed the border;
+      // the screens must know it is gone.
+      Dispatch({WM_MOUSELEAVE, 0, 0});
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (!s.active) {
         s.active = true;

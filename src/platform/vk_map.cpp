@@ -52,6 +52,12 @@ uint32_t VkFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   if (key >= SDLK_0 && key <= SDLK_9 && !(scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0)) {
     return static_cast<uint32_t>('0' + (key - SDLK_0));
   }
+  // The main block's plus and minus by what the layout prints, wherever the
+  // layout puts them.
+  if (scancode < SDL_SCANCODE_KP_DIVIDE || scancode > SDL_SCANCODE_KP_PERIOD) {
+    if (key == SDLK_PLUS) return VK_OEM_PLUS;
+    if (key == SDLK_MINUS) return VK_OEM_MINUS;
+  }
   for (const VkScancode& e : kTable) {
     if (e.scancode != scancode) continue;
     // Left and right modifiers report the generic code, as key messages do.

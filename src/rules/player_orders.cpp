@@ -45,7 +45,11 @@ const char* OrderModeHintKey(int mode) {
 void ShowOrderModeHint() {
   if (!g_Game) return;
   cPlayerController& c = g_Game->controller;
-  c.ShowInfoText(TextBase().GetText(OrderModeHintKey(c.orderMode)));
+  int mode = c.orderMode;
+  // The fleets dialog sends a carrier's planes with the air units' mode;
+  // the bar tells the player it is the sea's reconnaissance.
+  if (mode == ORDER_RECON && GameScreens().TopDialogId() == 550) mode = ORDER_SEA_RECON;
+  c.ShowInfoText(TextBase().GetText(OrderModeHintKey(mode)));
 }
 
 void cPlayerController::ShowInfoText(const std::wstring& text) {

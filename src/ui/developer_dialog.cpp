@@ -148,6 +148,8 @@ void cDialogCheatow::ChangePoints(int editId, bool production) {
     }
   }
   if (g_InfoPanel) g_InfoPanel->Refresh();
+  // The diplomacy panel's buttons and hints weigh the points anew.
+  if (g_DiplomacyPanel) g_DiplomacyPanel->Refresh();
 }
 
 void cDialogCheatow::OnGuiEvent(UINT, int controlId, CDXUTControl*) {

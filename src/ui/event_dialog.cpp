@@ -17,6 +17,7 @@
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_saving.h"
@@ -129,7 +130,19 @@ cDialogEventu::cDialogEventu(const cEvent& event)
   }
 }
 
-void cDialogEventu::OnKeyboard(UINT, bool, bool) {}
+// With a single button there is nothing to choose: Enter gives it, as in
+// the game's other one-button boxes. With a choice no key answers.
+void cDialogEventu::OnKeyboard(UINT key, bool keyDown, bool) {
+  if (!keyDown || key != VK_RETURN) return;
+  int only = 0, buttons = 0;
+  for (int id = kCloseWithoutOption; id <= kFirstOption + event_.GetOptionCount() + 1; ++id) {
+    if (dialog.FindControlOfType(id, kControlButton)) {
+      only = id;
+      ++buttons;
+    }
+  }
+  if (buttons == 1) ClickDialogButtonForKey(dialog, key, keyDown, only, 0);
+}
 void cDialogEventu::OnMouse(bool, bool, bool, bool, bool, int, int, int) {}
 
 void cDialogEventu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {

@@ -29,7 +29,8 @@ public:
 
   explicit cDialogEventu(const cEvent& event);
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
-  // Neither keys nor stray clicks can close it: the player must choose.
+  // Stray clicks never close it, nor keys where there is a choice to make;
+  // Enter answers a dialog of one button.
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) override;
 

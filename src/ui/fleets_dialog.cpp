@@ -719,6 +719,11 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (oneFleet && anyShip) StartMapOrder(kWaitForShoreBombardment, ORDER_SHORE_BOMBARDMENT);
       return;
     case kClose:
+      // The sea zone painted when its water opened the dialog goes with it.
+      if (cGame* game = g_Game; game && game->map) {
+        cGameLockGuard lock;
+        game->map->ClearMarks(kMarkSeaZone, false);
+      }
       CloseTopDialogs(1);  // nothing of this dialog is touched after
       return;
     case kQuestionYes:
@@ -730,6 +735,9 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
 }
 
 void cDialogFlot::OnReactivated() {
+  // Uncovered while the dialogs of a game already torn down are closed: its
+  // fleets and ships are gone with the game.
+  if (!g_Game) return;
   cGameLockGuard lock;
   if (pendingAction == kWaitForRenameFleet && selectedFleets.size() == 1) {
     selectedFleets.front()->SetName(g_DialogEnteredText);

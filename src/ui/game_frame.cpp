@@ -30,6 +30,9 @@ constexpr double kScrollSpeed = 1000.0;
 // One previous time per axis; negative until the first frame of play.
 double g_previousX = -1.0;
 double g_previousY = -1.0;
+// The order mode the bar's hint last named. A new mode is named at once,
+// even while the pointer rests on the button or bar that chose it.
+int g_hintMode = -1;
 
 bool ControlUnderMouse() {
   if (cDialog* top = TopDialog; top && top->dialog.GetVisible() && top->dialog.hoveredControl) return true;
@@ -130,9 +133,15 @@ void OnGameFrameMove(Device* /*device*/, double time, float elapsed) {
   bool clicked = false;
   {
     cGameLockGuard lock;
-    if (active && (state == kStateHumanTurn || state == kStateHumanMove) && !ControlUnderMouse() && !dragging) {
+    const bool play = active && (state == kStateHumanTurn || state == kStateHumanMove);
+    const int mode = game->controller.orderMode;
+    if (play && !ControlUnderMouse() && !dragging) {
       if (map) ScrollByEdgeAndKeys(*map, time);
       ShowOrderModeHint();
+      g_hintMode = mode;
+    } else if (play && mode != g_hintMode) {
+      ShowOrderModeHint();
+      g_hintMode = mode;
     }
     if (map) {
       sMapDrag drag;

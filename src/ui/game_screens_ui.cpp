@@ -164,6 +164,8 @@ public:
     restore(g_UnitPanel);
     restore(g_AttackPanel);
     restore(g_DiplomacyPanel);
+    // The points and the war changed while the others played.
+    RefreshDiplomacyPanel();
   }
   void RefreshInfoPanel() override {
     cGameLockGuard lock;

@@ -5,6 +5,7 @@
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "shell/console_log.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
@@ -38,6 +39,22 @@ cDialog* VisibleTopDialog() {
   cDialog* top = TopDialog;
   return top && top->dialog.GetVisible() ? top : nullptr;
 }
+
+// Set when a click on the map brought a dialog up (opened it, or showed it
+// again after an order) while a button was down: that press and its release
+// were the map's, and the dialog must not take them as a click of its own.
+// It hears the buttons again once they are all up. Main thread only.
+bool g_clickSpent = false;
+
+bool IsButtonMessage(UINT msg) {
+  return msg >= WM_LBUTTONDOWN && msg <= WM_XBUTTONDBLCLK && msg != WM_MOUSEWHEEL;
+}
+
+bool IsButtonUpMessage(UINT msg) {
+  return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP || msg == WM_XBUTTONUP;
+}
+
+constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
 
 bool InHumanTurn() {
   const int state = g_Game ? g_Game->GetGameState() : -1;
@@ -156,8 +173,11 @@ void OnHotKey(UINT key) {
     case VK_F7: Cycle(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
     case VK_F8: s.showAPLeft = !s.showAPLeft; return;  // not kept in Settings.ini
     case VK_F12: OpenKeyScreen(key); return;
-    case VK_ADD: GameCommands().ChangeZoom(1.0f, 0, 0); return;
-    case VK_SUBTRACT: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
+    // The hot-keys list promises "+" and "-": the main block's keys too.
+    case VK_ADD:
+    case VK_OEM_PLUS: GameCommands().ChangeZoom(1.0f, 0, 0); return;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS: GameCommands().ChangeZoom(-1.0f, 0, 0); return;
     case 'P': PressInfoBarButton(336); return;
     case 'U': PressInfoBarButton(337); return;
     case 'T': PressInfoBarButton(339); return;
@@ -197,8 +217,28 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
   RouterScope scope;
   bool ignored = false;
   bool& taken = noFurtherProcessing ? *noFurtherProcessing : ignored;
+  // The pointer gone from the window, or the window from the player: the
+  // map's edge must not go on scrolling where the pointer was last seen.
+  if (msg == WM_MOUSELEAVE || (msg == WM_ACTIVATEAPP && wParam == 0)) {
+    g_Cursor.mouseX = g_Cursor.mouseY = -1;
+    if (msg == WM_ACTIVATEAPP) g_clickSpent = false;
+  }
+  if (g_clickSpent && IsButtonMessage(msg)) {
+    if (IsButtonUpMessage(msg) && (wParam & kAnyButton) == 0) g_clickSpent = false;
+    taken = true;
+    return 0;
+  }
   if (cDialog* top = VisibleTopDialog()) {
     if (top->dialog.HandleWindowMessage(msg, wParam, lParam)) {
+      taken = true;
+      return 0;
+    }
+    // The pointer over the dialog is the dialog's, whether a control of it
+    // took it or not: a panel beneath would show its hints through it.
+    const CDXUTDialog& d = top->dialog;
+    const int px = LowWordSigned(lParam), py = HighWordSigned(lParam);
+    if (msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK && px >= d.x && px < d.x + d.width && py >= d.y &&
+        py < d.y + d.height) {
       taken = true;
       return 0;
     }
@@ -225,6 +265,12 @@ void RouteGuiEventToMenu(UINT event, int controlId, CDXUTControl* control) {
 
 void RouteKeyboardToMenu(UINT key, bool keyDown, bool altDown) {
   RouterScope scope;
+  // A dialog over a menu, or in the menu's place (the pause menu's save and
+  // preferences), takes the keys first, as over the map.
+  if (cDialog* top = VisibleTopDialog()) {
+    top->OnKeyboard(key, keyDown, altDown);
+    return;
+  }
   if (cMenu* menu = g_CurrentMenu) menu->OnKeyboard(key, keyDown, altDown);
 }
 
@@ -277,9 +323,11 @@ void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
   RouterScope scope;
   ApplyPendingInputReset();
   GameCommands().TrackMouse(left, right, x, y);
+  const bool held = left || right || middle || side1 || side2;
   if (cDialog* top = VisibleTopDialog()) {
-    top->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+    if (!g_clickSpent) top->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
     return;
   }
   GameCommands().ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
+  if (held && VisibleTopDialog()) g_clickSpent = true;
 }

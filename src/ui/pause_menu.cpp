@@ -49,6 +49,10 @@ cPauseMenu::cPauseMenu() {
 // The map stays drawn beneath; the menu has no wallpaper.
 void cPauseMenu::OnFrameRender(float elapsed) { dialog.Draw(elapsed); }
 
+void cPauseMenu::OnKeyboard(UINT key, bool keyDown, bool) {
+  if (keyDown && key == VK_ESCAPE) OnGuiEvent(0, kResume, nullptr);
+}
+
 void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
   switch (controlId) {
     case kResume: {

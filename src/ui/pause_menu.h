@@ -12,5 +12,7 @@ class cPauseMenu : public cMenu {
 public:
   cPauseMenu();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  // Esc resumes play, as the resume button does.
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   void OnFrameRender(float elapsed) override;
 };

@@ -140,6 +140,10 @@ void cDialogZapisuGry::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
   }
 }
 
+void cDialogZapisuGry::OnKeyboard(UINT key, bool keyDown, bool) {
+  if (key == VK_ESCAPE) ClickDialogButtonForKey(dialog, key, keyDown, 0, kExit);
+}
+
 void cDialogZapisuGry::OnReactivated() {
   if (overwriteWait == 1 && g_DialogAnswer) {
     cGameSaver().SaveGame(TypedName(), false);

@@ -1,6 +1,7 @@
 #include "ui/settings_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cwctype>
 #include <filesystem>
@@ -23,10 +24,12 @@
 #include "shell/ini_file.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "ui/input_routing.h"
 #include "ui/intro_screens.h"
 #include "world/country.h"
@@ -241,16 +244,42 @@ void OpenPreferencesDialog() {
 
 cDialogUstawien::DisplayModesFn cDialogUstawien::displayModes = &fw::ListDisplayModes;
 
-std::vector<sResolution> cDialogUstawien::DetectResolutions(const std::vector<fw::DisplayMode>& modes) {
+std::vector<sResolution> cDialogUstawien::DetectResolutions(const std::vector<fw::DisplayMode>& modes, int currentWidth,
+                                                             int currentHeight) {
+  namespace fs = std::filesystem;
   std::vector<sResolution> out;
-  for (const fw::DisplayMode& m : modes) {
-    const bool known = std::any_of(out.begin(), out.end(),
-                                   [&](const sResolution& r) { return r.width == m.width && r.height == m.height; });
-    if (known || m.width <= 0 || m.height <= 0) continue;
-    bool found = false;
-    files::ResolvePath(text::Format(L"data\\GUI_%dx%d.csv", m.width, m.height), &found);
-    if (found) out.push_back({0, m.width, m.height, 0});
+  auto add = [&](int width, int height) {
+    const bool known =
+        std::any_of(out.begin(), out.end(), [&](const sResolution& r) { return r.width == width && r.height == height; });
+    if (!known && width > 0 && height > 0) out.push_back({0, width, height, 0});
+  };
+  // A layout fits when some mode of the display is at least as large; a
+  // display that lists no modes cannot rule any out.
+  auto fits = [&](int width, int height) {
+    return modes.empty() || std::any_of(modes.begin(), modes.end(), [&](const fw::DisplayMode& m) {
+             return m.width >= width && m.height >= height;
+           });
+  };
+  std::error_code ec;
+  const fs::path data = files::ResolvePath(std::wstring_view(L"data"));
+  for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 9 || !StartsWithNoCase(text::Utf8ToWide(name), L"GUI_")) continue;
+    // "GUI_<width>x<height>.csv", nothing else.
+    size_t widthEnd = 0, heightEnd = 0;
+    int64_t width = 0, height = 0;
+    const std::string_view rest = std::string_view(name).substr(4);
+    if (rest.empty() || rest[0] < '0' || rest[0] > '9' || !tables::ParseInt64(rest, &width, &widthEnd)) continue;
+    if (widthEnd >= rest.size() || (rest[widthEnd] != 'x' && rest[widthEnd] != 'X')) continue;
+    const std::string_view tail = rest.substr(widthEnd + 1);
+    if (tail.empty() || tail[0] < '0' || tail[0] > '9' || !tables::ParseInt64(tail, &height, &heightEnd)) continue;
+    std::string suffix(tail.substr(heightEnd));
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (suffix != ".csv" || width > 100000 || height > 100000) continue;
+    if (fits(static_cast<int>(width), static_cast<int>(height))) add(static_cast<int>(width), static_cast<int>(height));
   }
+  // The game runs at it now, whatever the display lists.
+  add(currentWidth, currentHeight);
   std::sort(out.begin(), out.end(), [](const sResolution& a, const sResolution& b) {
     return a.width != b.width ? a.width < b.width : a.height < b.height;
   });
@@ -283,7 +312,8 @@ cDialogUstawien::cDialogUstawien()
     if (CDXUTControl* frame = dialog.FindControl(kId)) frame->movable = false;
   }
   LogLine(L"Detecting resolutions...");
-  g_resolutions = DetectResolutions(displayModes ? displayModes() : std::vector<fw::DisplayMode>{});
+  g_resolutions = DetectResolutions(displayModes ? displayModes() : std::vector<fw::DisplayMode>{}, s.resolutionX,
+                                    s.resolutionY);
 
   dialog.AddTabFrameFromLayout(kTabs);
   dialog.AddStaticFromLayout(kResolutionCaption, Text("pref_resolution"));
@@ -293,6 +323,7 @@ cDialogUstawien::cDialogUstawien()
       combo->AppendItem(text::Format(L"%ix%i", r.width, r.height).c_str(), r.index);
     for (const sResolution& r : g_resolutions)
       if (r.width == s.resolutionX && r.height == s.resolutionY) combo->SelectByIndex(r.index);
+    shownResolution_ = combo->selected >= 0 ? combo->SelectedItemData() : -1;
   }
   dialog.AddCheckBoxFromLayout(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"), s.windowed);
   dialog.AddStaticFromLayout(kFpsCaption, Text("pref_fps_limit"));
@@ -447,6 +478,10 @@ void cDialogUstawien::OnOk() {
   game->EnterPlayState();
 }
 
+void cDialogUstawien::OnKeyboard(UINT key, bool keyDown, bool) {
+  if (key == VK_ESCAPE) ClickDialogButtonForKey(dialog, key, keyDown, 0, kOk);
+}
+
 void cDialogUstawien::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
   sSettings& s = g_Settings;
   cIniFile& ini = SettingsStore();
@@ -463,7 +498,10 @@ void cDialogUstawien::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
     case kResolution:
       if (auto* combo = Find<CDXUTComboBox>(dialog, kResolution, kControlComboBox)) {
         const int i = combo->selected >= 0 ? combo->SelectedItemData() : -1;
-        if (i >= 0 && i < static_cast<int>(g_resolutions.size())) {
+        // A list opened and closed again without a pick tells of the
+        // selection it kept: only a new one is written.
+        if (i >= 0 && i < static_cast<int>(g_resolutions.size()) && i != shownResolution_) {
+          shownResolution_ = i;
           ini.SetInt("Main/ResolutionX", g_resolutions[static_cast<size_t>(i)].width);
           ini.SetInt("Main/ResolutionY", g_resolutions[static_cast<size_t>(i)].height);
         }

@@ -40,10 +40,14 @@ public:
 
   cDialogUstawien();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  // Esc leaves as OK does: every change has taken effect already.
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 
-  // The modes that have a layout file "data\GUI_<w>x<h>.csv", each once,
-  // ascending by width and then height, numbered from 0.
-  static std::vector<sResolution> DetectResolutions(const std::vector<fw::DisplayMode>& modes);
+  // The sizes that have a layout file "data\GUI_<w>x<h>.csv" and fit a mode
+  // of the display, and the size the game runs at, each once, ascending by
+  // width and then height, numbered from 0.
+  static std::vector<sResolution> DetectResolutions(const std::vector<fw::DisplayMode>& modes, int currentWidth,
+                                                    int currentHeight);
   // The resolutions the last dialog built offers.
   static const std::vector<sResolution>& Resolutions();
   // The value label of delay row `index` for `ms` milliseconds.
@@ -63,4 +67,7 @@ private:
   void OnDelayChanged(int index, int seconds);
   void OnVolumeChanged();
   void OnOk();
+
+  // The resolution the list shows without the player's pick (its index).
+  int shownResolution_ = -1;
 };

@@ -352,7 +352,10 @@ int cFleet::MarkShoreBombardmentTargets(bool mark) {
   int count = 0;
   ForCoastalReach(ScaledRange(158), kMarkFleetLandTarget, [&](sHex& h) {
     const cJednostka* u = h.unit;
-    if (!u || u->visibility == 0 || tables::TruncateToInt(u->shoreBombardmentEffect * 100.0f) != 0) return;
+    // The guns reach land units only; an air unit on its field is no target.
+    if (!u || u->category != UNIT_CATEGORY_LAND || u->visibility == 0 ||
+        tables::TruncateToInt(u->shoreBombardmentEffect * 100.0f) != 0)
+      return;
     const cCountry* owner = g_Game->GetCountry(u->country);
     if (!owner || !owner->HasWarWithCountry(country)) return;
     ++count;

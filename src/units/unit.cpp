@@ -58,7 +58,9 @@ std::wstring GetUnitTypeText(int type) {
   std::string key;
   if (type >= 0 && type <= 6) {
     const bool large = type == 1 || type == 3 || type == 5;
-    const int size = g_Game ? (large ? g_Game->largeUnitsSize : g_Game->smallUnitsSize) : (large ? 2 : 1);
+    // The game keeps the sizes one less than Info.ini writes them; the text
+    // keys number them as Info.ini does.
+    const int size = g_Game ? (large ? g_Game->largeUnitsSize : g_Game->smallUnitsSize) + 1 : (large ? 2 : 1);
     key = kLandKeys[type] + std::to_string(size);
   } else {
     switch (type) {

@@ -16,6 +16,7 @@
 #include "shell/helpers.h"
 #include "shell/text_base.h"
 #include "ui/app_shell.h"
+#include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/elections_dialog.h"
 #include "ui/generic_dialogs.h"
@@ -162,6 +163,29 @@ TEST_F(DiplomacyPanelTest, EachButtonIsEnabledAndHintedByItsCheck) {
   Click(605);
   EXPECT_EQ(C(3).diplomaticPoints, 100);
   EXPECT_EQ(TopDialog.load(), nullptr);
+}
+
+// Points raised in the developer dialog reach the panel's buttons at once,
+// without another hex being clicked.
+TEST_F(DiplomacyPanelTest, PointsRaisedInTheDeveloperDialogEnableTheButtonsAtOnce) {
+  C(3).diplomaticPoints = 0;
+  Select(1);
+  int button = 0;
+  for (int id : kOwn)
+    if (!button && HintOf(id).find(L"Not enough diplomatic points") != std::wstring::npos) button = id;
+  ASSERT_NE(button, 0) << "a button waits for points";
+  ASSERT_FALSE(Enabled(button));
+  OpenDeveloperDialog();
+  auto* cheats = dynamic_cast<cDialogCheatow*>(TopDialog.load());
+  ASSERT_NE(cheats, nullptr);
+  cheats->selectedCountry = &C(3);
+  auto* points = static_cast<CDXUTEditBox*>(cheats->dialog.FindControlOfType(637, kControlEditBox));
+  ASSERT_NE(points, nullptr);
+  points->SetContents(L"100");
+  cheats->OnGuiEvent(0x0101, 637, points);
+  EXPECT_EQ(C(3).diplomaticPoints, 100);
+  EXPECT_TRUE(Enabled(button));
+  EXPECT_EQ(HintOf(button).find(L"Not enough diplomatic points"), std::wstring::npos);
 }
 
 TEST_F(DiplomacyPanelTest, WarQuestionNoChangesNothingYesDeclaresAndShowsTheResult) {

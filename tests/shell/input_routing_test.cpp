@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/control.h"
@@ -30,7 +31,10 @@ class FakeGame : public cGameCommands {
 public:
   void TrackMouse(bool, bool, int x, int y) override { Rec("track " + Pt(x, y)); }
   void OnGuiEvent(UINT event, int id, CDXUTControl*) override { Rec("game event " + std::to_string(event) + " " + std::to_string(id)); }
-  void ExecutePlayerAction(bool, bool, bool, bool, bool, int, int x, int y) override { Rec("map action " + Pt(x, y)); }
+  void ExecutePlayerAction(bool, bool, bool, bool, bool, int, int x, int y) override {
+    Rec("map action " + Pt(x, y));
+    if (onAction) std::exchange(onAction, nullptr)();
+  }
   void ChangeZoom(float delta, int x, int y) override { Rec("zoom " + std::to_string(static_cast<int>(delta)) + " " + Pt(x, y)); }
   bool GetViewPosition(float& x, float& y) override {
     x = viewX;
@@ -52,6 +56,8 @@ public:
                                     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   std::vector<sTabUnit> units;
   std::optional<sTabUnit> selected;
+  // What the next map action does besides (opens a dialog).
+  std::function<void()> onAction;
 };
 
 // A control over the whole screen that records the messages offered to it:
@@ -221,6 +227,44 @@ TEST_F(InputRoutingTest, WindowMessageGoesToTopDialogThenMenuThenPanelsInOrder) 
   EXPECT_EQ(g_calls, (Calls{"menu message"}));
 }
 
+// The press on the map that opened a dialog, and its release, were the
+// map's: the dialog hears the pointer move, and only the next click.
+TEST_F(InputRoutingTest, TheClickThatOpensADialogIsNotAClickInIt) {
+  auto* opened = new RecDialog("dialog");
+  AddReceiver(opened, "dialog", true);
+  game_.onAction = [opened] { PushDialog(opened); };
+  fw::SetCallbackMouse(&OnGameMouse, true);
+  fw::SetCallbackMsgProc(&RouteWindowMessage);
+  fw::Dispatch({WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(30, 40)});
+  fw::Dispatch({WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(31, 40)});
+  fw::Dispatch({WM_LBUTTONUP, 0, MakeLParam(31, 40)});
+  EXPECT_EQ(g_calls, (Calls{"track 30,40", "map action 30,40", "track 31,40", "dialog message", "track 31,40"}));
+  g_calls.clear();
+  fw::Dispatch({WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(31, 40)});
+  fw::Dispatch({WM_LBUTTONUP, 0, MakeLParam(31, 40)});
+  EXPECT_EQ(g_calls, (Calls{"track 31,40", "dialog mouse", "dialog message", "track 31,40", "dialog mouse",
+                            "dialog message"}));
+}
+
+// Over a dialog the pointer is the dialog's even where no control of it
+// takes it: the panel beneath hears it only beside the dialog.
+TEST_F(InputRoutingTest, APanelBeneathADialogHearsThePointerOnlyBesideIt) {
+  MakeAllPanels();
+  AddReceiver(g_DiplomacyPanel, "diplomacy", true);
+  auto* top = new RecDialog("dialog");
+  top->dialog.x = 100;
+  top->dialog.y = 100;
+  top->dialog.width = 200;
+  top->dialog.height = 200;
+  PushDialog(top);
+  bool taken = false;
+  RouteWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(150, 150), &taken);
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(g_calls.empty());
+  RouteWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(10, 10), &taken);
+  EXPECT_EQ(g_calls, (Calls{"diplomacy message"}));
+}
+
 TEST_F(InputRoutingTest, GuiEventsReachTopDialogSidePanelsAndGame) {
   auto* lower = new RecDialog("lower");
   auto* top = new RecDialog("top");
@@ -376,7 +420,8 @@ TEST_F(InputRoutingTest, MapKeysZoomScrollAndKeepPlaces) {
   const Case cases[] = {
       {[] { Press(VK_ADD); }, {"zoom 1 0,0"}},
       {[] { Press(VK_SUBTRACT); }, {"zoom -1 0,0"}},
-      {[] { Press(VK_OEM_PLUS), Press(VK_OEM_MINUS); }, {}},  // the main-row keys do not zoom
+      // The hot-keys list's "+" and "-" of the main block zoom as well.
+      {[] { Press(VK_OEM_PLUS), Press(VK_OEM_MINUS); }, {"zoom 1 0,0", "zoom -1 0,0"}},
       {[] { Press('3'); }, {}},                                // no place stored yet
       {[] { Press(VK_CONTROL), Press('3'), Release(VK_CONTROL); }, {}},
       {[] { Press('3'); }, {"center 10,4"}},

@@ -216,18 +216,45 @@ TEST_F(EventDialog, TheContentIsCentredAndAMissingPictureLaysOutAsNone) {
             1);
 }
 
-TEST_F(EventDialog, WithoutOptionsOneCloseButtonRunsNothingAndKeysNeverClose) {
+TEST_F(EventDialog, WithoutOptionsOneCloseButtonRunsNothingAndOnlyEnterClosesIt) {
   cDialogEventu* d = Show(DialogEvent(0));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(ButtonIds(*d), (std::vector<int>{cDialogEventu::kCloseWithoutOption}));
-  for (UINT key : {VK_ESCAPE, VK_RETURN, VK_SPACE, static_cast<UINT>('1')}) {
+  for (UINT key : {VK_ESCAPE, VK_SPACE, static_cast<UINT>('1')}) {
     Key(key);
     DeletePendingScreens();
     ASSERT_EQ(TopDialog.load(), d) << key;
   }
-  ClickOn(*d, cDialogEventu::kCloseWithoutOption);
+  Key(VK_RETURN);
+  DeletePendingScreens();
   EXPECT_TRUE(ModalDialogStack.empty());
   EXPECT_EQ(game_.game().reportManager->GetCount(), 0);
+}
+
+// Enter gives the one button there is; where there is a choice (two options,
+// or one beside save-and-exit) no key makes it for the player.
+TEST_F(EventDialog, EnterAnswersOnlyADialogOfOneButton) {
+  struct sCase {
+    int options;
+    bool pbem;
+    bool closes;
+  };
+  for (const sCase c : {sCase{1, false, true}, sCase{2, false, false}, sCase{1, true, false}}) {
+    game_.game().isPbemGame = c.pbem;
+    game_.game().flags[21] = 0;
+    cDialogEventu* d = Show(DialogEvent(c.options));
+    ASSERT_NE(d, nullptr);
+    Key(VK_ESCAPE);
+    DeletePendingScreens();
+    ASSERT_EQ(TopDialog.load(), d) << c.options << " options";
+    Key(VK_RETURN);
+    DeletePendingScreens();
+    EXPECT_EQ(ModalDialogStack.empty(), c.closes) << c.options << " options, pbem " << c.pbem;
+    EXPECT_EQ(game_.game().flags[21], c.closes ? 1 : 0) << "the one option ran";
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+  }
+  EXPECT_FALSE(g_EventSaveAndExitRequested.load());
 }
 
 // The real events check on a second thread: it pushes the dialog and waits,

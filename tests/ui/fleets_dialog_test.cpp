@@ -392,6 +392,63 @@ TEST_F(FleetsDialogTest, AClickOffTheMarksStillBringsTheDialogBack) {
   EXPECT_TRUE(d->dialog.GetVisible());
 }
 
+// A shore bombardment that hits nothing, and a carrier strike whose result
+// is shown, bring the dialog back once their box is closed.
+TEST_F(FleetsDialogTest, AMissedBombardmentAndAStrikeWithItsResultBringTheDialogBack) {
+  sea_.hex(3, 2).seaNode = 2;
+  sea_.game().map->BuildCoastalHexLists();
+  g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = -1.0f;  // the result waits for the player
+  sea_.Fleet(1, 2, {UNIT_AIRCRAFT_CARRIER, UNIT_BATTLESHIP});
+  sea_.Land(2, UNIT_INFANTRY_DIVISION, 3, 1)->visibility = 3;
+  struct sCase {
+    const char* what;
+    int button;
+    int ship;
+  };
+  for (const sCase c : {sCase{"carrier strike", 574, 0}, sCase{"shore bombardment", 575, 1}}) {
+    if (!sea_.hex(3, 1).unit) sea_.Land(2, UNIT_INFANTRY_DIVISION, 3, 1)->visibility = 3;
+    cDialogFlot* d = Open(2);
+    ASSERT_NE(d, nullptr);
+    SelectRows(*d, 564, {c.ship});
+    ASSERT_TRUE(Enabled(*d, c.button)) << c.what << ": " << text::WideToUtf8(Hint(*d, c.button));
+    Press(*d, c.button);
+    ASSERT_FALSE(d->dialog.GetVisible()) << c.what;
+    // The bombardment's target has gone before the guns fire.
+    if (c.button == 575) sea_.hex(3, 1).unit = nullptr;
+    const int x = 83 * 3 + 80, y = 98 * 1 + 85;
+    OnGameMouse(true, false, false, false, false, 0, x, y);
+    OnGameMouse(false, false, false, false, false, 0, x, y);
+    RouteWindowMessage(WM_LBUTTONUP, 0, MakeLParam(x, y), nullptr);
+    cDialog* box = Top();
+    ASSERT_NE(box, d) << c.what << ": its box is shown";
+    OnGameKeyboard(VK_RETURN, true, false);
+    OnGameKeyboard(VK_RETURN, false, false);
+    DeletePendingScreens();
+    ASSERT_EQ(Top(), d) << c.what;
+    RunTimer(*d);
+    EXPECT_TRUE(d->dialog.GetVisible()) << c.what;
+    CloseTopDialogs(-1);
+    DeletePendingScreens();
+  }
+}
+
+// The sea zone painted when its water was clicked goes when the dialog is
+// closed, by Esc or by its button, not at the next click.
+TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
+  sea_.Fleet(1, 2, {UNIT_BATTLESHIP});
+  for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+    sea_.game().controller.SelectHex(4, 0);
+    ASSERT_GT(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    if (!FindStackedDialogById(cDialogFlot::kId)) Open(2);
+    ASSERT_NE(FindStackedDialogById(cDialogFlot::kId), nullptr);
+    OnGameKeyboard(key, true, false);
+    OnGameKeyboard(key, false, false);
+    DeletePendingScreens();
+    EXPECT_EQ(FindStackedDialogById(cDialogFlot::kId), nullptr) << key;
+    EXPECT_EQ(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+  }
+}
+
 TEST_F(FleetsDialogTest, EnterAndEscapeCloseTheDialog) {
   sea_.Fleet(1, 4, {UNIT_BATTLESHIP});
   for (UINT key : {VK_RETURN, VK_ESCAPE}) {

@@ -169,3 +169,94 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     moveLogged = moveLogged || line.rfind(L"Fleet " + movedName + L" going: node " + std::to_wstring(from) + L" -> ", 0) == 0;
   EXPECT_TRUE(moveLogged);
 }
+
+// One click on the port, where the dialog's Commander button will stand,
+// opens the fleets dialog and nothing more: the press and release were the
+// map's, and the dialog hears only clicks begun after it came.
+TEST(FleetsOnScreen, TheClickThatOpensTheDialogIsNotAClickInIt) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  std::atomic<int> reached{0}, steps{0};
+  std::atomic<int> topAfter{0};
+  size_t fleetsBefore = 0, fleetsAfter = 0;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    int portX = -1, portY = -1;
+    {
+      cGameLockGuard lock;
+      cFleet* home = nullptr;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") home = f.get();
+      const sWezelGrafuMorz* port = home ? g_Game->seaGraph.GetNode(home->seaNode) : nullptr;
+      if (!port || port->isSeaZone) return;
+      if (port->CountOwnShips() < 1) g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
+      if (port->CountOwnShips() < 1) return;
+      portX = port->mainHexX;
+      portY = port->mainHexY;
+    }
+    ++steps;  // 1: the port
+
+    // Where the Commander button stands: the dialog opened once, then shut by Esc.
+    for (int attempt = 0;
+         attempt < 4 && !screendriver::WaitUnderGameLock(screendriver::ShownTopDialog<cDialogFlot>, 30); ++attempt)
+      screendriver::CenterAndClickHex(portX, portY);
+    int bx = -1, by = -1;
+    {
+      cGameLockGuard lock;
+      cDialogFlot* d = screendriver::ShownTopDialog<cDialogFlot>();
+      CDXUTControl* b = d ? d->dialog.FindControl(569) : nullptr;
+      if (!b || !b->IsEnabled()) return;
+      bx = d->dialog.x + b->x + b->width / 2;
+      by = d->dialog.y + b->y + b->height / 2;
+    }
+    for (int attempt = 0; attempt < 10 && !screendriver::WaitUnderGameLock([] { return !TopDialog.load(); }, 10);
+         ++attempt)
+      screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    if (TopDialog.load()) return;
+    ++steps;  // 2: the button's place known
+
+    // The port's hex brought under that place.
+    {
+      const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
+      cGameLockGuard lock;
+      cMap& map = *g_Game->map;
+      map.ScrollToPoint(map.viewX + static_cast<float>(sx - bx) / g_MapScale,
+                        map.viewY + static_cast<float>(sy - by) / g_MapScale, false);
+    }
+    screendriver::WaitForViewAtRest();
+    {
+      cGameLockGuard lock;
+      int px = -1, py = -1;
+      if (!g_Game->map->PickHex(bx, by, px, py) || px != portX || py != portY) {
+        std::fprintf(stderr, "the port (%d, %d) is not under (%d, %d): (%d, %d) is\n", portX, portY, bx, by, px, py);
+        return;
+      }
+      fleetsBefore = g_Game->fleets.size();
+    }
+    ++steps;  // 3: the port under the button's place
+
+    screendriver::PushClick(bx, by);
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() != nullptr; }, 50)) return;
+    // The release has long come by then.
+    sys::SleepMs(1500);
+    {
+      cGameLockGuard lock;
+      topAfter = TopDialog.load() ? TopDialog.load()->id : 0;
+      fleetsAfter = g_Game->fleets.size();
+    }
+    ++steps;  // 4: clicked once
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 4) screendriver::PrintLogTail(log);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 4) << "1 port, 2 button's place, 3 port under it, 4 clicked";
+  EXPECT_EQ(topAfter.load(), cDialogFlot::kId) << "the commanders dialog is 860";
+  EXPECT_EQ(fleetsAfter, fleetsBefore);
+}

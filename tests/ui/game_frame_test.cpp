@@ -10,6 +10,7 @@
 
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
+#include "platform/vk_map.h"
 #include "platform/win32_codes.h"
 #include "rules/player_controller.h"
 #include "shell/audio_test_util.h"
@@ -23,6 +24,10 @@
 #include "ui/input_routing.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/game_screens.h"
+#include "screens_scope.h"
+#include "shell/text_base.h"
+#include "gui/button_controls.h"
 #include "world/map.h"
 
 namespace {
@@ -119,6 +124,91 @@ TEST_F(GameFrame, ArrowKeysAndTheScreenEdgeScrollByTheTimeBetweenFrames) {
       EXPECT_FLOAT_EQ(Map().viewY, y) << c.name;
     }
   }
+}
+
+// The pointer last seen on the right edge scrolls the map until it leaves
+// the window or the window loses the focus; back inside, the edge scrolls again.
+TEST_F(GameFrame, TheEdgeStopsScrollingWhenThePointerLeavesOrTheWindowLosesFocus) {
+  for (const UINT gone : {WM_MOUSELEAVE, WM_ACTIVATEAPP}) {
+    Map().JumpTo(1500.0f, 1000.0f);
+    Mouse(false, 1019, 384);
+    ResetGameFrameClock();
+    Frame();
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1600.0f, 0.01f) << gone;
+    RouteWindowMessage(gone, 0, 0, nullptr);
+    Frame();
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1600.0f, 0.01f) << gone;
+    Mouse(false, 1019, 384);
+    Frame();
+    EXPECT_NEAR(Map().viewX, 1700.0f, 0.01f) << gone;
+  }
+}
+
+// "+" and "-", as the hot-keys list names them, zoom from the main block of
+// keys as from the keypad, wherever the layout puts the plus.
+TEST_F(GameFrame, PlusAndMinusZoomFromTheMainBlockAndTheKeypad) {
+  EXPECT_EQ(VkFromSdl(SDLK_EQUALS, SDL_SCANCODE_EQUALS), VK_OEM_PLUS);
+  EXPECT_EQ(VkFromSdl(SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET), VK_OEM_PLUS);
+  EXPECT_EQ(VkFromSdl(SDLK_MINUS, SDL_SCANCODE_MINUS), VK_OEM_MINUS);
+  EXPECT_EQ(VkFromSdl(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), VK_ADD);
+  EXPECT_EQ(VkFromSdl(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS), VK_SUBTRACT);
+  const float saved = g_MapZoomFraction;
+  for (const UINT key : {VK_ADD, VK_OEM_PLUS, VK_SUBTRACT, VK_OEM_MINUS}) {
+    g_MapZoomFraction = 0.5f;
+    OnGameKeyboard(key, true, false);
+    OnGameKeyboard(key, false, false);
+    if (key == VK_ADD || key == VK_OEM_PLUS)
+      EXPECT_LT(g_MapZoomFraction, 0.5f) << key << " zooms in";
+    else
+      EXPECT_GT(g_MapZoomFraction, 0.5f) << key << " zooms out";
+  }
+  g_MapZoomFraction = saved;
+}
+
+// The bar names the order mode as soon as it changes, even while the pointer
+// rests on the button that chose it; the fleets dialog's reconnaissance is
+// the sea's.
+TEST_F(GameFrame, TheBarNamesTheOrderModeAsSoonAsItChanges) {
+  class HintScreens : public cGameScreens {
+  public:
+    bool SetInfoMessage(const std::wstring& text) override {
+      shown = text;
+      return true;
+    }
+    int TopDialogId() override { return topId; }
+    std::wstring shown;
+    int topId = 0;
+  } screens;
+  cScreensScope scope(&screens);
+  const auto hint = [](const char* key) { return std::wstring(TextBase().GetText(key)); };
+  cPlayerController& c = game_.game().controller;
+  c.orderMode = ORDER_REBASE;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_rebase_destination_hex"));
+
+  // The pointer on a control of a dialog, as on the unit panel's Bomb button.
+  auto* top = new cDialog(5);
+  CDXUTButton* button = nullptr;
+  top->dialog.AddButtonAt(1, L"Bomb", 0, 0, 80, 30, 0, false, &button);
+  top->dialog.SetVisible(true);
+  PushDialog(top, 0);
+  top->dialog.hoveredControl = button;
+  c.orderMode = ORDER_AIR_BOMBARDMENT;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_bombardment_target_hex"));
+  screens.shown.clear();
+  Frame();
+  EXPECT_TRUE(screens.shown.empty()) << "an unchanged mode leaves the bar alone under a control";
+  CloseTopDialogs(-1);
+  DeletePendingScreens();
+
+  screens.topId = 550;  // the fleets dialog, hidden for its carrier's pick
+  c.orderMode = ORDER_RECON;
+  Frame();
+  EXPECT_EQ(screens.shown, hint("statusbar_hint_recon_from_sea_hex"));
+  c.orderMode = ORDER_NONE;
 }
 
 // The view follows the right button while it is held (twice as far with

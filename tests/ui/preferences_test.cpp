@@ -96,12 +96,35 @@ protected:
 
 TEST_F(Preferences, OnlyModesWithALayoutFileAreOfferedSortedWithTheCurrentOneSelected) {
   g_prefsModes = {{1920, 1080}, {800, 600}, {1024, 768}, {1920, 1080}, {1280, 1024}};
-  const std::vector<sResolution> found = cDialogUstawien::DetectResolutions(g_prefsModes);
+  const std::vector<sResolution> found = cDialogUstawien::DetectResolutions(g_prefsModes, 1024, 768);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].index, 0);
   EXPECT_EQ(found[0].width, 1024);
   EXPECT_EQ(found[1].index, 1);
   EXPECT_EQ(found[1].height, 1080);
+  // Every size with a layout that fits the screen, whether the display
+  // lists that very mode or not, and the size the game runs at.
+  folder_.Write("data/GUI_800x600.txt", "not a layout\r\n");
+  folder_.Write("data/GUI_x600.csv", "not a layout\r\n");
+  struct sCase {
+    std::vector<fw::DisplayMode> modes;
+    int currentWidth, currentHeight;
+    std::vector<std::pair<int, int>> offered;
+  };
+  const sCase cases[] = {
+      {{{1280, 1024}, {800, 600}}, 1024, 768, {{1024, 768}}},
+      {{{1920, 1080}}, 1024, 768, {{1024, 768}, {1920, 1080}}},
+      {{{1920, 1200}}, 1024, 768, {{1024, 768}, {1920, 1080}}},
+      {{{1280, 1024}}, 1920, 1080, {{1024, 768}, {1920, 1080}}},
+      {{{800, 600}}, 800, 600, {{800, 600}}},
+      {{}, 1024, 768, {{1024, 768}, {1920, 1080}}},
+  };
+  for (const sCase& c : cases) {
+    std::vector<std::pair<int, int>> offered;
+    for (const sResolution& r : cDialogUstawien::DetectResolutions(c.modes, c.currentWidth, c.currentHeight))
+      offered.emplace_back(r.width, r.height);
+    EXPECT_EQ(offered, c.offered) << c.modes.size() << " modes, running at " << c.currentWidth;
+  }
 
   g_Settings.resolutionX = 1920;
   g_Settings.resolutionY = 1080;
@@ -122,6 +145,30 @@ TEST_F(Preferences, OnlyModesWithALayoutFileAreOfferedSortedWithTheCurrentOneSel
   EXPECT_EQ(units->GetRowCount(), 2);
   // Without a game the layout editor cannot move the frame.
   EXPECT_FALSE(d->dialog.FindControl(82)->movable);
+}
+
+// On a screen of 1920 x 1080 the game running at 1024 x 768 shows that as
+// the current value; the list opened and closed without a pick writes no
+// resolution, a pick does.
+TEST_F(Preferences, TheRunningResolutionIsShownAndOnlyAPickIsWritten) {
+  g_prefsModes = {{1920, 1080}};
+  cDialogUstawien* d = Open();
+  auto* combo = Control<CDXUTComboBox>(d, 85, kControlComboBox);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->GetItemCount(), 2);
+  ASSERT_NE(combo->SelectedItem(), nullptr);
+  EXPECT_EQ(combo->SelectedItem()->text, L"1024x768");
+  // Opened by a click and closed by a click beside it: the kept selection is told.
+  Click(d->dialog, d->dialog.x + combo->x + combo->width / 2, d->dialog.y + combo->y + combo->height / 2);
+  EXPECT_TRUE(combo->opened);
+  Click(d->dialog, 1, 1);
+  EXPECT_FALSE(combo->opened);
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), 1024);
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), 768);
+  combo->SelectByIndex(combo->FindItemByText(L"1920x1080"));
+  d->OnGuiEvent(GuiEventComboSelectionChanged, 85, combo);
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), 1920);
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), 1080);
 }
 
 TEST_F(Preferences, EveryControlWritesItsKeyAtOnceAndSettingsIniWaitsForOk) {

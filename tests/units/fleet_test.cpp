@@ -185,6 +185,13 @@ TEST(FleetTargets, AreasReachInlandFromTheCoastAndOverNeighbouringZones) {
   EXPECT_TRUE(g.hex(3, 1).markBits & kMarkFleetLandTarget);
   enemy->shoreBombardmentEffect = 0.5f;  // already bombarded
   EXPECT_EQ(f->MarkShoreBombardmentTargets(false), 0);
+  // The guns reach land units only: an enemy air unit on its field is no target.
+  enemy->shoreBombardmentEffect = 0.0f;
+  g.Air(2, UNIT_FIGHTER, 3, 1);
+  EXPECT_EQ(f->MarkShoreBombardmentTargets(true), 0);
+  EXPECT_FALSE(g.hex(3, 1).markBits & kMarkFleetLandTarget);
+  g.hex(3, 1).unit = enemy;
+  enemy->shoreBombardmentEffect = 0.5f;
 
   g.game().seaGraph.nodes[2].enemyShips[1] = 1;  // an enemy battleship seen in the East Sea
   EXPECT_EQ(f->MarkAirStrikeTargets(true), 2);

@@ -51,12 +51,17 @@ TEST(UnitType, CorpsAndTypeTextKeys) {
     u->SetType(code);
     EXPECT_FALSE(u->IsCorps());
   }
-  g.game().smallUnitsSize = 1;
-  g.game().largeUnitsSize = 2;
-  // A key the text base lacks shows as itself.
+  // Info.ini's defaults, 1 and 2, are kept one less: a division and a corps
+  // are named by the Info.ini numbers. A key the text base lacks shows as itself.
+  g.game().smallUnitsSize = 0;
+  g.game().largeUnitsSize = 1;
   EXPECT_EQ(GetUnitTypeText(4), L"unit_subtype_armoured_size_1");
   EXPECT_EQ(GetUnitTypeText(5), L"unit_subtype_armoured_size_2");
   EXPECT_EQ(GetUnitTypeText(6), L"unit_subtype_airborne_size_1");
+  g.game().smallUnitsSize = 2;  // Info.ini 3
+  g.game().largeUnitsSize = 3;  // Info.ini 4
+  EXPECT_EQ(GetUnitTypeText(0), L"unit_subtype_infantry_size_3");
+  EXPECT_EQ(GetUnitTypeText(3), L"unit_subtype_mechanized_size_4");
   EXPECT_EQ(GetUnitTypeText(60), L"unit_subtype_unknown");
   EXPECT_EQ(GetUnitTypeText(7), L"unit_subtype_unknown");
 }
