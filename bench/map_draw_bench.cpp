@@ -3,7 +3,8 @@
 // zoomed in (scale 1). Goals: building the frame's draw list (the hexes'
 // sprites into the depth-sorted batch, and its sort) under 2 ms; the whole
 // frame through the software renderer under 8 ms zoomed in and under 16 ms
-// zoomed out. Arguments: zoomed out (1) or in (0); the large scenario (1) or
+// zoomed out, also right after a hex changed; the whole picture painted
+// again (a scroll or a step of the zoom) under 50 ms. Arguments: zoomed out (1) or in (0); the large scenario (1) or
 // the demo (0); for the frames, through the cached picture (1) or in full (0).
 #include <benchmark/benchmark.h>
 
@@ -133,10 +134,12 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-enum class eChange { kNone, kOneHex, kBlink, kOneCounter };
+enum class eChange { kNone, kOneHex, kBlink, kOneCounter, kScroll };
 
-// kOneHex: one hex's weather changes before each frame, so the cached
-// picture is painted again each time. kBlink: the player's counters blink
+// kOneHex: one hex's weather changes before each frame, so the cells of the
+// cached picture under it are painted again each time. kScroll: the view
+// moves by a pixel, so the whole picture is painted again, as after a step
+// of the zoom. kBlink: the player's counters blink
 // (the frame's phase alternates), and each look is kept. kOneCounter: the
 // action points of the unit nearest the view's middle change, so the
 // picture with the counters is mended there.
@@ -159,6 +162,7 @@ void WholeFrame(benchmark::State& state, eChange change) {
   cMap& map = world.demo->map();
   sHex* hex = map.GetHex(map.viewColumn, map.viewRow);
   int phase = 0;
+  bool scrolled = false;
   cJednostka* unit = nullptr;
   for (int d = 0; d < 20 && !unit; ++d)
     for (int r = map.viewRow - d; r <= map.viewRow + d && !unit; ++r)
@@ -177,14 +181,16 @@ void WholeFrame(benchmark::State& state, eChange change) {
     dev->EndScene();
   };
   frame();  // the picture is painted before the timing
-  const uint64_t repaints = MapDrawCacheRepaints();
+  const uint64_t repaints = MapDrawCacheRepaints(), partial = MapDrawCachePartialRepaints();
   for (auto _ : state) {
     if (change == eChange::kOneHex) hex->weather = hex->weather == 0 ? 1 : 0;
     if (change == eChange::kBlink) phase ^= 1;
     if (change == eChange::kOneCounter) unit->actionPoints = unit->actionPoints == 0 ? 1 : 0;
+    if (change == eChange::kScroll) map.viewX += (scrolled = !scrolled) ? 1.0f : -1.0f;
     frame();
   }
   state.counters["repaints"] = static_cast<double>(MapDrawCacheRepaints() - repaints);
+  state.counters["cells"] = static_cast<double>(MapDrawCachePartialRepaints() - partial);
   state.SetLabel(Label(state));
 }
 
@@ -193,6 +199,9 @@ BENCHMARK(BM_WholeFrameSoftware)->ArgsProduct({{1, 0}, {1, 0}, {1, 0}})->Unit(be
 
 void BM_FrameAfterOneHexChange(benchmark::State& state) { WholeFrame(state, eChange::kOneHex); }
 BENCHMARK(BM_FrameAfterOneHexChange)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterScroll(benchmark::State& state) { WholeFrame(state, eChange::kScroll); }
+BENCHMARK(BM_FrameAfterScroll)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithCountersBlinking(benchmark::State& state) { WholeFrame(state, eChange::kBlink); }
 BENCHMARK(BM_FrameWithCountersBlinking)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);

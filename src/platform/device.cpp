@@ -30,6 +30,8 @@ Device::Device(SDL_Window* window, SDL_Renderer* renderer, int width, int height
 }
 
 Device::~Device() {
+  // The renderer outlives its device: its stretched cells go first.
+  ForgetStretchedCells();
   CollectGarbage();
   // Textures that outlive the device must not touch its renderer any more.
   owner_.reset();
@@ -165,13 +167,128 @@ void Device::RenderQuad(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
   SDL_RenderCopyF(renderer_, t, &src, &dst);
 }
 
+namespace {
+// Stretched cells larger than a map cell save little; the memory they may
+// take before all are dropped holds every cell of a map frame at one zoom.
+constexpr int kMaxStretchedSide = 256;
+constexpr size_t kStretchedBudget = 64u << 20;
+}  // namespace
+
+size_t Device::StretchKeyHash::operator()(const StretchKey& k) const {
+  uint64_t h = k.serial * 0x9E3779B97F4A7C15ull ^ k.generation;
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+void Device::ForgetStretchedCells() {
+  for (auto& [key, cell] : stretched_)
+    if (cell.texture) SDL_DestroyTexture(cell.texture);
+  stretched_.clear();
+  stretchedBytes_ = 0;
+}
+
+const Device::Stretched* Device::StretchedCell(Texture* tex, const SDL_Rect& src, int dw, int dh) {
+  if (stretchedEpoch_ != Texture::UploadEpoch()) {
+    ForgetStretchedCells();
+    stretchedEpoch_ = Texture::UploadEpoch();
+  }
+  const StretchKey key{tex->Serial(), tex->Generation(), src.x, src.y, src.w, src.h, dw, dh};
+  if (auto it = stretched_.find(key); it != stretched_.end()) return it->second.texture ? &it->second : nullptr;
+  SDL_Texture* from = tex->Bind(*this);
+  if (!from) return nullptr;
+  const size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
+  if (stretchedBytes_ + bytes > kStretchedBudget) ForgetStretchedCells();
+  Stretched cell;
+  cell.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+  if (cell.texture) {
+    // The target, its viewport, clip and draw state come back as they were.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_BlendMode drawBlend;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    Uint8 cr, cg, cb, ca;
+    SDL_GetRenderDrawColor(renderer_, &cr, &cg, &cb, &ca);
+    bool ok = SDL_SetRenderTarget(renderer_, cell.texture) == 0;
+    const SDL_Rect whole{0, 0, dw, dh};
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      // Unblended and unmodulated, SDL stretches the cell exactly as it does
+      // into its own surface before a blended or tinted copy.
+      SDL_SetTextureColorMod(from, 255, 255, 255);
+      SDL_SetTextureAlphaMod(from, 255);
+      SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(from, SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer_, from, &src, &whole);
+      readBack_.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+      ok = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), dw * 4) == 0;
+    }
+    if (ok) {
+      int x0 = dw, y0 = dh, x1 = -1, y1 = -1;
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x)
+          if (readBack_[static_cast<size_t>(y) * dw + x] >> 24) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+      cell.content = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+    SDL_SetRenderDrawColor(renderer_, cr, cg, cb, ca);
+    if (!ok) {
+      SDL_DestroyTexture(cell.texture);
+      cell.texture = nullptr;
+    }
+  }
+  // A cell that cannot be made is remembered too, and drawn as before.
+  if (cell.texture) stretchedBytes_ += bytes;
+  Stretched& stored = stretched_[key];
+  stored = cell;
+  return stored.texture ? &stored : nullptr;
+}
+
 void Device::RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend) {
   if (!renderer_) return;
   if (software_) {
+    // The software renderer stretches a scaled quad into a new surface each
+    // time before blending it; a cell stretched once to that size and copied
+    // unscaled gives the same pixels. Only where the renderer adds no scale
+    // of its own (a logical size).
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const bool keepStretched = scaleX == 1.0f && scaleY == 1.0f;
     for (uint32_t i : order) {
       const SpriteQuad& q = quads[i];
       SDL_Rect src = q.src;
       SDL_FRect dst = q.dst;
+      // SDL cuts a copy's rectangle to whole pixels toward zero.
+      const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+      if (keepStretched && !q.glyph && q.texture && src.w > 0 && src.h > 0 && dw > 0 && dh > 0 &&
+          (dw != src.w || dh != src.h) && dw <= kMaxStretchedSide && dh <= kMaxStretchedSide) {
+        if (const Stretched* cell = StretchedCell(q.texture, src, dw, dh)) {
+          // Pixels without alpha leave a blended target as it is.
+          const SDL_Rect from = blend ? cell->content : SDL_Rect{0, 0, dw, dh};
+          if (from.w <= 0 || from.h <= 0) continue;
+          const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
+          const SDL_FRect to{static_cast<float>(ix + from.x), static_cast<float>(iy + from.y),
+                             static_cast<float>(from.w), static_cast<float>(from.h)};
+          SDL_SetTextureColorMod(cell->texture, (q.color >> 16) & 0xFF, (q.color >> 8) & 0xFF, q.color & 0xFF);
+          SDL_SetTextureAlphaMod(cell->texture, (q.color >> 24) & 0xFF);
+          SDL_SetTextureBlendMode(cell->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+          SDL_SetTextureScaleMode(cell->texture, SDL_ScaleModeNearest);
+          SDL_RenderCopyF(renderer_, cell->texture, &from, &to);
+          continue;
+        }
+      }
       // An unscaled copy at whole pixels skips its transparent margin: those
       // pixels would leave the target as it is.
       if (!q.glyph && dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h) &&

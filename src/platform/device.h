@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx_types.h"
@@ -88,6 +89,24 @@ public:
   void CollectGarbage();
 
 private:
+  // A cell of a texture stretched to one size, as the software renderer
+  // stretches it before blending, kept for the next quads of that size.
+  struct StretchKey {
+    uint64_t serial, generation;
+    int x, y, w, h, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchKeyHash {
+    size_t operator()(const StretchKey& k) const;
+  };
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect content{};  // the pixels with some alpha
+  };
+  // The cell of `tex` at `src` stretched to dw x dh; null when the renderer
+  // cannot make it.
+  const Stretched* StretchedCell(Texture* tex, const SDL_Rect& src, int dw, int dh);
+  void ForgetStretchedCells();
   void ApplyClip();
 
   SDL_Window* window_;
@@ -101,6 +120,10 @@ private:
   RECT scissor_;
   bool scissorOn_ = false;
   bool software_ = false;
+  std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+  size_t stretchedBytes_ = 0;
+  uint64_t stretchedEpoch_ = 0;  // Texture::UploadEpoch when they were made
+  std::vector<uint32_t> readBack_;  // reused
   std::vector<SDL_Vertex> vertices_;  // reused
   std::vector<int> indices_;          // reused
 };

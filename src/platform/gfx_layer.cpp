@@ -99,6 +99,44 @@ bool CachedLayer::PaintOver(Device& device, const CachedLayer& base, const std::
   return true;
 }
 
+bool CachedLayer::RepaintRects(Device& device, CachedLayer& scratch, const CachedLayer* base,
+                               const std::vector<SDL_Rect>& rects, uint32_t argb, const std::vector<SpriteQuad>& quads,
+                               const std::vector<uint32_t>& order, bool blend) {
+  if (!Holds(device)) return false;
+  if (base && (!base->Holds(device) || base->w_ != w_ || base->h_ != h_)) return false;
+  if (rects.empty()) return true;
+  // A clip rectangle would cut scaled quads with a rounding of its own;
+  // painted whole elsewhere, they leave the same pixels as in a full paint.
+  SDL_Texture* previous = nullptr;
+  scratch.painted_ = false;
+  if (!scratch.Target(device, w_, h_, previous)) return false;
+  SDL_Renderer* r = device.Renderer();
+  if (base) {
+    SDL_SetTextureBlendMode(base->target_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(base->target_, SDL_ScaleModeNearest);
+    for (const SDL_Rect& rect : rects) SDL_RenderCopy(r, base->target_, &rect, &rect);
+  } else {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+    SDL_RenderFillRects(r, rects.data(), static_cast<int>(rects.size()));
+  }
+  device.RenderQuads(quads, order, blend);
+  scratch.epoch_ = Texture::UploadEpoch();
+  scratch.painted_ = true;
+  painted_ = false;
+  if (SDL_SetRenderTarget(r, target_) != 0) {
+    Untarget(device, previous);
+    painted_ = false;
+    return false;
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetTextureBlendMode(scratch.target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(scratch.target_, SDL_ScaleModeNearest);
+  for (const SDL_Rect& rect : rects) SDL_RenderCopy(r, scratch.target_, &rect, &rect);
+  Untarget(device, previous);
+  return true;
+}
+
 void CachedLayer::Show(Device& device) {
   SDL_Renderer* r = device.Renderer();
   if (!r || !target_) return;

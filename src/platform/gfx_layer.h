@@ -31,6 +31,16 @@ public:
   // some rectangles were asked for.
   bool PaintOver(Device& device, const CachedLayer& base, const std::vector<SDL_Rect>& restore,
                  const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend);
+  // Paints `rects` of the layer again as Paint, or PaintOver of `base`,
+  // would leave them, quads cut nowhere: in `scratch` (kept at this layer's
+  // size) the rectangles are cleared to `argb`, or copied from `base` when
+  // given, the quads in `order` are painted over them whole, and the
+  // rectangles are copied back here. Every quad touching a rectangle must be
+  // in `order`. False when the renderer cannot keep a picture, or this layer
+  // or `base` lost what it held.
+  bool RepaintRects(Device& device, CachedLayer& scratch, const CachedLayer* base, const std::vector<SDL_Rect>& rects,
+                    uint32_t argb, const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order,
+                    bool blend);
   // What was painted is still there: same renderer, no reset since.
   bool Holds(const Device& device) const;
   // Copies the layer, unblended, over the current target at (0, 0).

@@ -461,6 +461,7 @@ void Texture::Unlock() {
   if (!locked_) return;
   locked_ = false;
   bounds_.clear();
+  generation_.fetch_add(1, std::memory_order_acq_rel);
   dirty_ = true;
 }
 

@@ -83,6 +83,8 @@ public:
   SDL_Rect ContentBounds(const SDL_Rect& src);
   // Never repeats in a run: tells a texture from one made later at the same address.
   uint64_t Serial() const { return serial_; }
+  // Counts the changes of the pixels through Lock and Unlock.
+  uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
   // Whether our own copy of the pixels is in memory now.
   bool HoldsPixels() const;
   // The bytes the pixels of all textures alive take in memory now.
@@ -110,6 +112,7 @@ private:
   mutable std::mutex lock_;
   gfx::PixelBuffer pixels_;
   std::atomic<bool> dirty_{true};  // pixels changed since the upload
+  std::atomic<uint64_t> generation_{0};
   uint64_t uploadEpoch_ = 0;  // the ReuploadAll count at the last upload
   bool locked_ = false;
   SDL_Texture* sdl_ = nullptr;

@@ -262,7 +262,7 @@ private:
   // The frame through the cached picture of the world's still layers (in
   // map_draw_cache.cpp); false when it cannot be used, and nothing is drawn.
   bool DrawThroughCache(const sMapWalk& w);
-  uint64_t CacheSignature(const sMapWalk& w) const;
+  uint64_t CacheSignature(const sMapWalk& w, std::vector<uint64_t>& perSlot) const;
   void RecomputeGridPosition();
   void ClampView();
   mutable std::mutex viewRequestsMutex_;

@@ -136,10 +136,19 @@ int LowestBit(int32_t bits) {
   return -1;
 }
 
-void DrawMark(const sHex& h, float x, float y) {
+// The marks of air-unit and fleet targets (bits 7 to 13): an air strike or a
+// carrier strike aims at the enemy's counters, which would hide the mark.
+constexpr int32_t kTargetMarkBits = 0x3F80;
+
+// `overCounter`: a unit's counter shows on the hex; a target's mark then lies
+// over it rather than under it.
+void DrawMark(const sHex& h, float x, float y, bool overCounter = false) {
   const int i = LowestBit(h.markBits);
   if (i < 0) return;
-  Cell(MapSprite(), OthersSheet(), 1003 + kPitch * (i % 6), kPitch * (i / 6), x, y, Depth(kRowMarks));
+  const bool onTop = overCounter && (kTargetMarkBits & (1 << i)) != 0;
+  // The counter's elements reach 0.001 nearer than its row.
+  const float depth = onTop ? Depth(kRowUnits) - 0.002f : Depth(kRowMarks);
+  Cell(MapSprite(), OthersSheet(), 1003 + kPitch * (i % 6), kPitch * (i / 6), x, y, depth);
 }
 
 }  // namespace
@@ -266,9 +275,10 @@ void sHex::Draw(float x, float y, float /*z*/, const sMapDecoration* d, int phas
     if (m == 2 || m == 3) Cell(sprite, others, 335, 335, x, y, Depth(kRowOwnership), FirstColourOf(owner));
   }
 
+  const bool counterShown = unit && unit->visibility != 0 && g_Settings.showUnit;
   if (markBits != 0) {
     const DynamicQuads dynamic;
-    DrawMark(*this, x, y);
+    DrawMark(*this, x, y, counterShown);
     if (g_Settings.showAPLeft && markValue >= 0)
       ShadowedText(sprite, g_APLabel.font, std::to_wstring(markValue), g_APLabel.rect, x, y);
   }
@@ -297,7 +307,7 @@ void sHex::Draw(float x, float y, float /*z*/, const sMapDecoration* d, int phas
       node->DrawOnHex(x, y, this->x, this->y, IsShipsOnlyOrderMode(orders.orderMode), false);
   }
 
-  if (unit && unit->visibility != 0 && g_Settings.showUnit) {
+  if (counterShown) {
     const DynamicQuads dynamic;
     unit->DrawCounter(x, y, Depth(kRowUnits), phase & 1);
     if (orders.assaultDefender == unit) {

@@ -22,6 +22,7 @@
 #include "world/map_sprites.h"
 #include "world/sea_graph.h"
 #include "world/skins.h"
+#include "world/unit.h"
 
 using namespace mapsprite;
 
@@ -32,6 +33,7 @@ namespace {
 // a still quad that lies over one of those.
 struct sLiveHex {
   int c = 0, r = 0;          // -1, -1 for the moving unit
+  uint32_t slot = 0;         // its place in the walk (sCache::slots)
   std::vector<uint32_t> held;  // still quads kept out of the picture, by their number in the hex
   SDL_FRect reach{};           // where its changing quads may fall
   float farthest = -1.0f;      // depth of its farthest changing quad
@@ -45,6 +47,19 @@ struct sComposite {
   bool valid = false;
   std::vector<SpriteQuad> shown;                       // the quads painted into `layer`
   std::vector<std::pair<uint32_t, uint32_t>> shownAt;  // per live hex: first, count in `shown`
+  std::vector<uint32_t> shownSlot;                     // per live hex: its slot
+  // Mend cells where the still picture under it was painted again since it
+  // was last shown.
+  std::vector<uint8_t> pending;
+  bool hasPending = false;
+};
+
+// The quads of one hex of the walk (or of the moving unit) that reach the
+// screen, as the picture was last painted with them.
+struct sSlot {
+  std::vector<SpriteQuad> quads;  // in the order the hex submits them
+  std::vector<uint32_t> stillNo;  // per quad: its number among the hex's still quads
+  std::vector<uint8_t> kept;      // per quad: a still quad kept out of the picture
 };
 
 struct sCache {
@@ -54,6 +69,7 @@ struct sCache {
   sComposite full[2];
   std::vector<uint32_t> frameOrder, mendOrder;
   std::vector<uint8_t> dirty;                          // per screen cell of the mend
+  std::vector<int32_t> oldAt;
   std::vector<SDL_Rect> restore;
   uint64_t signature = 0;
   bool valid = false;
@@ -64,10 +80,24 @@ struct sCache {
   std::vector<uint64_t> keys;
   std::vector<uint8_t> kept;
   sMapWalk paintedAt;  // the walk the picture was painted for
+  // Per slot: the walk's hexes row by row, then the moving unit.
+  std::vector<sSlot> slots;
+  std::vector<uint64_t> slotSignature, newSignature;
+  uint64_t viewSignature = 0;  // all a picture depends on beside the slots
+  std::vector<uint32_t> slotFirst;      // per slot: its first quad in `quads`
+  std::vector<uint32_t> stillOf;        // per quad: its number among its hex's still quads
+  std::vector<sLiveHex> slotLive;       // per slot, while the quads are sorted out
+  std::vector<uint32_t> changed;        // slots to capture again
+  std::vector<uint8_t> isChanged;       // per slot
+  std::vector<sSlot> before;            // the changed slots as they were painted
+  std::vector<uint8_t> stillDirty;      // mend cells of the still picture to paint again
+  std::vector<uint32_t> repaintOrder;
+  std::vector<SDL_Rect> repaintRects;
+  CachedLayer scratch;                  // where cells of the picture are painted again
 };
 
 bool g_cacheOn = true;
-uint64_t g_repaints = 0;
+uint64_t g_repaints = 0, g_partialRepaints = 0;
 bool g_zoomInputSeen = false;
 uint32_t g_zoomInputAt = 0;
 uint32_t g_framesSinceZoomInput = 0;
@@ -196,56 +226,61 @@ sCellSpan CellsOf(const SpriteQuad& q, int cols, int rows) {
 }
 
 // Shows the picture with this frame's quads on it. When only some hexes'
-// quads changed since the last frame, the picture is mended around them:
-// the still picture comes back under every quad that touches the changed
-// places (and under every quad that touches those, until none reaches
-// outside), and those quads are painted again in their order. False when
-// the renderer cannot keep the second picture.
+// quads changed since the last frame, or the still picture under them was
+// painted again in places, the picture is mended there: those cells come
+// back from the still picture and every quad touching them is painted over
+// them again, whole, beside the picture. False when the renderer cannot
+// keep the second picture.
 bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
   const std::vector<SpriteQuad>& frame = cache.frame;
   sComposite& full = cache.full[w.phase & 1];
-  bool whole = !full.valid || !full.layer.Holds(dev) || full.shownAt.size() != cache.live.size();
+  const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+  const size_t cells = static_cast<size_t>(cols) * rows;
+  bool whole = !full.valid || !full.layer.Holds(dev) || (full.hasPending && full.pending.size() != cells);
   cache.restore.clear();
   if (!whole) {
-    const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
-    cache.dirty.assign(static_cast<size_t>(cols) * rows, 0);
+    cache.dirty.assign(cells, 0);
     auto mark = [&](const sCellSpan& s) {
       for (int y = s.y0; y <= s.y1; ++y)
         for (int x = s.x0; x <= s.x1; ++x) cache.dirty[static_cast<size_t>(y) * cols + x] = 1;
     };
     bool any = false;
+    if (full.hasPending) {
+      cache.dirty = full.pending;
+      any = true;
+    }
+    // The live hexes of the last look, by slot: a hex may have come or gone.
+    std::vector<int32_t>& oldAt = cache.oldAt;
+    oldAt.assign(cache.slots.size(), -1);
+    for (size_t o = 0; o < full.shownSlot.size(); ++o)
+      if (full.shownSlot[o] < oldAt.size()) oldAt[full.shownSlot[o]] = static_cast<int32_t>(o);
+    auto markShown = [&](size_t o) {
+      const auto [oldFirst, oldCount] = full.shownAt[o];
+      for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows));
+    };
     for (size_t k = 0; k < cache.live.size(); ++k) {
       const sLiveHex& lh = cache.live[k];
-      const auto [oldFirst, oldCount] = full.shownAt[k];
-      bool same = oldCount == lh.count;
-      for (uint32_t i = 0; same && i < lh.count; ++i) same = SameQuad(full.shown[oldFirst + i], frame[lh.first + i]);
+      const int32_t o = lh.slot < oldAt.size() ? oldAt[lh.slot] : -1;
+      bool same = o >= 0;
+      if (o >= 0) {
+        oldAt[lh.slot] = -1;
+        const auto [oldFirst, oldCount] = full.shownAt[static_cast<size_t>(o)];
+        same = oldCount == lh.count;
+        for (uint32_t i = 0; same && i < lh.count; ++i) same = SameQuad(full.shown[oldFirst + i], frame[lh.first + i]);
+        if (!same) markShown(static_cast<size_t>(o));
+      }
       if (same) continue;
       any = true;
-      for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows));
       for (uint32_t i = 0; i < lh.count; ++i) mark(CellsOf(frame[lh.first + i], cols, rows));
     }
+    for (int32_t o : oldAt)
+      if (o >= 0) {
+        markShown(static_cast<size_t>(o));
+        any = true;
+      }
     if (!any) {
       full.layer.Show(dev);
       return true;
-    }
-    // Every quad touching a cell to mend is painted again whole, so its
-    // cells are mended too.
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const SpriteQuad& q : frame) {
-        const sCellSpan s = CellsOf(q, cols, rows);
-        bool touches = false, within = true;
-        for (int y = s.y0; y <= s.y1; ++y)
-          for (int x = s.x0; x <= s.x1; ++x) {
-            const bool d = cache.dirty[static_cast<size_t>(y) * cols + x] != 0;
-            touches |= d;
-            within &= d;
-          }
-        if (touches && !within) {
-          mark(s);
-          grew = true;
-        }
-      }
     }
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < cols;) {
@@ -262,24 +297,36 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
       }
   }
   Sprite::PaintingOrder(frame, cache.frameOrder, cache.keys);
-  const std::vector<uint32_t>* order = &cache.frameOrder;
   if (!whole) {
-    const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+    // Every quad touching a cell to mend is painted again whole, beside the
+    // picture, and only the cells are taken from there.
     cache.mendOrder.clear();
     for (uint32_t i : cache.frameOrder) {
       const sCellSpan s = CellsOf(frame[i], cols, rows);
-      if (s.x1 >= s.x0 && cache.dirty[static_cast<size_t>(s.y0) * cols + s.x0]) cache.mendOrder.push_back(i);
+      bool touches = false;
+      for (int y = s.y0; y <= s.y1 && !touches; ++y)
+        for (int x = s.x0; x <= s.x1 && !touches; ++x) touches = cache.dirty[static_cast<size_t>(y) * cols + x] != 0;
+      if (touches) cache.mendOrder.push_back(i);
     }
-    order = &cache.mendOrder;
+    if (!full.layer.RepaintRects(dev, cache.scratch, &cache.layer, cache.restore, 0x00000000u, frame, cache.mendOrder,
+                                 blend))
+      whole = true;
   }
-  if (!full.layer.PaintOver(dev, cache.layer, cache.restore, frame, *order, blend)) {
-    full.valid = false;
+  if (whole) {
     cache.restore.clear();
-    if (whole || !full.layer.PaintOver(dev, cache.layer, cache.restore, frame, cache.frameOrder, blend)) return false;
+    if (!full.layer.PaintOver(dev, cache.layer, cache.restore, frame, cache.frameOrder, blend)) {
+      full.valid = false;
+      return false;
+    }
   }
   full.shown = frame;
   full.shownAt.resize(cache.live.size());
-  for (size_t k = 0; k < cache.live.size(); ++k) full.shownAt[k] = {cache.live[k].first, cache.live[k].count};
+  full.shownSlot.resize(cache.live.size());
+  for (size_t k = 0; k < cache.live.size(); ++k) {
+    full.shownAt[k] = {cache.live[k].first, cache.live[k].count};
+    full.shownSlot[k] = cache.live[k].slot;
+  }
+  full.hasPending = false;
   full.valid = true;
   full.layer.Show(dev);
   return true;
@@ -324,10 +371,12 @@ std::vector<SpriteQuad>& EdgeScratch() {
 
 void SetMapDrawCache(bool on) { g_cacheOn = on; }
 uint64_t MapDrawCacheRepaints() { return g_repaints; }
+uint64_t MapDrawCachePartialRepaints() { return g_partialRepaints; }
 void ReleaseMapDrawCache() {
   g_zoomInputSeen = false;
   sCache& c = Cache();
   c.layer.Release();
+  c.scratch.Release();
   c.valid = false;
   for (sComposite& f : c.full) {
     f.layer.Release();
@@ -335,8 +384,11 @@ void ReleaseMapDrawCache() {
   }
 }
 
-// Everything the still layers and the places of the changing quads depend on.
-uint64_t cMap::CacheSignature(const sMapWalk& w) const {
+// Everything the still layers and the places of the changing quads depend
+// on, but the hexes: a change here paints the whole picture again. Each
+// slot of the walk (a hex, then the moving unit) gets a signature of its own
+// in `perSlot`, so that a change of a hex paints only its cells again.
+uint64_t cMap::CacheSignature(const sMapWalk& w, std::vector<uint64_t>& perSlot) const {
   Hash h;
   h.Add(this);
   h.Add(hexes.data());
@@ -374,50 +426,61 @@ uint64_t cMap::CacheSignature(const sMapWalk& w) const {
   }
   const sMapOrders orders = CurrentMapOrders();
   h.Add(static_cast<uint64_t>(IsShipsOnlyOrderMode(orders.orderMode)));
-  h.Add(orders.assaultDefender);
-  for (const cUnit* a : orders.assaultAttackers) h.Add(a);
-  h.Add(orders.movingUnit);
-  if (orders.movingUnit) {
-    h.Add(UnitPlace(orders.movingUnit));
-    h.Add(static_cast<uint64_t>(IsUnitShown(orders.movingUnit)));
-  }
+
+  const size_t columns = static_cast<size_t>(std::max(0, w.c1 - w.c0));
+  perSlot.resize(columns * static_cast<size_t>(std::max(0, w.r1 - w.r0)) + 1);
+  size_t k = 0;
   for (int r = w.r0; r < w.r1; ++r) {
-    for (int c = w.c0; c < w.c1; ++c) {
+    for (int c = w.c0; c < w.c1; ++c, ++k) {
+      Hash x1;
       const sHex& x = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
-      h.Add(static_cast<uint64_t>(x.terrain) | static_cast<uint64_t>(x.rivers) << 8 |
-            static_cast<uint64_t>(x.borders) << 16 | static_cast<uint64_t>(x.tileVariant) << 32 |
-            static_cast<uint64_t>(x.controller) << 40 | static_cast<uint64_t>(x.owner) << 48 |
-            static_cast<uint64_t>(x.fort) << 56);
-      h.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.weather)) << 32 | static_cast<uint64_t>(x.markBits != 0) |
-            static_cast<uint64_t>(x.markerSeaNode) << 8);
+      x1.Add(static_cast<uint64_t>(x.terrain) | static_cast<uint64_t>(x.rivers) << 8 |
+             static_cast<uint64_t>(x.borders) << 16 | static_cast<uint64_t>(x.tileVariant) << 32 |
+             static_cast<uint64_t>(x.controller) << 40 | static_cast<uint64_t>(x.owner) << 48 |
+             static_cast<uint64_t>(x.fort) << 56);
+      x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.weather)) << 32 | static_cast<uint64_t>(x.markBits != 0) |
+             static_cast<uint64_t>(x.markerSeaNode) << 8);
       if (x.city) {
-        h.Add(x.city);
-        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.city->type)) << 2 | (x.city->victoryPoints != 0) |
-              (x.city->productionPoints != 0.0f) << 1);
+        x1.Add(x.city);
+        x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(x.city->type)) << 2 | (x.city->victoryPoints != 0) |
+               (x.city->productionPoints != 0.0f) << 1);
       }
       if (x.unit) {
-        h.Add(x.unit);
-        h.Add(static_cast<uint64_t>(IsUnitShown(x.unit)));
+        x1.Add(x.unit);
+        x1.Add(static_cast<uint64_t>(IsUnitShown(x.unit)));
+        // The arrows of an assault plan stand on its defender's hex.
+        if (orders.assaultDefender == x.unit) {
+          x1.Add(orders.assaultDefender);
+          for (const cUnit* a : orders.assaultAttackers) x1.Add(a);
+        }
       }
       if (x.markerSeaNode != 0 && g_Game) {
         if (const sWezelGrafuMorz* n = g_Game->seaGraph.GetNode(x.markerSeaNode)) {
-          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->isSeaZone)) << 32 | static_cast<uint32_t>(n->portSize));
-          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->ownMarkerX)) << 32 | static_cast<uint32_t>(n->ownMarkerY));
-          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->enemyMarkerX)) << 32 |
-                static_cast<uint32_t>(n->enemyMarkerY));
-          h.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->mainHexX)) << 32 | static_cast<uint32_t>(n->mainHexY));
-          h.Add(n->shownOwnShip);
-          h.Add(n->shownEnemyShip);
+          x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->isSeaZone)) << 32 | static_cast<uint32_t>(n->portSize));
+          x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->ownMarkerX)) << 32 | static_cast<uint32_t>(n->ownMarkerY));
+          x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->enemyMarkerX)) << 32 |
+                 static_cast<uint32_t>(n->enemyMarkerY));
+          x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(n->mainHexX)) << 32 | static_cast<uint32_t>(n->mainHexY));
+          x1.Add(n->shownOwnShip);
+          x1.Add(n->shownEnemyShip);
         }
       }
       if (const sMapDecoration* d = GetDecoration(c, r)) {
-        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(d->layer)));
-        h.Add(d->depth);
-        for (const auto& cell : d->cells) h.Add(static_cast<uint64_t>(static_cast<uint32_t>(cell[0])) << 32 |
-                                                static_cast<uint32_t>(cell[1]));
+        x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(d->layer)));
+        x1.Add(d->depth);
+        for (const auto& cell : d->cells) x1.Add(static_cast<uint64_t>(static_cast<uint32_t>(cell[0])) << 32 |
+                                                 static_cast<uint32_t>(cell[1]));
       }
+      perSlot[k] = x1.h;
     }
   }
+  Hash moving;
+  moving.Add(orders.movingUnit);
+  if (orders.movingUnit) {
+    moving.Add(UnitPlace(orders.movingUnit));
+    moving.Add(static_cast<uint64_t>(IsUnitShown(orders.movingUnit)));
+  }
+  perSlot[k] = moving.h;
   return h.h;
 }
 
@@ -447,30 +510,57 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
     last->ShowScaled(*dev, stretched);
     return true;
   }
-  const uint64_t signature = CacheSignature(w);
+  const uint64_t viewSignature = CacheSignature(w, cache.newSignature);
   const uint8_t savedTag = sprite->Tag();
   sprite->SetTag(kTagStatic);
+  const int columns = std::max(0, w.c1 - w.c0);
+  const uint32_t movingSlot = static_cast<uint32_t>(cache.newSignature.size() - 1);
 
-  // Draws one hex (or the moving unit, c = -1) into `out`, dropping what
-  // lies wholly off the screen.
-  auto capture = [&](int c, int r) {
+  // Draws one slot into the scratch quads, dropping what lies wholly off
+  // the screen.
+  auto capture = [&](uint32_t slot) {
     std::vector<SpriteQuad>& one = EdgeScratch();
     one.clear();
     sprite->SetCapture(&one);
-    if (c < 0) DrawWalkMovingUnit(w); else DrawWalkHex(w, c, r);
+    if (slot == movingSlot)
+      DrawWalkMovingUnit(w);
+    else
+      DrawWalkHex(w, w.c0 + static_cast<int>(slot) % columns, w.r0 + static_cast<int>(slot) / columns);
     sprite->SetCapture(nullptr);
     return &one;
   };
+  auto captureSlot = [&](uint32_t slot) {
+    const std::vector<SpriteQuad>* one = capture(slot);
+    sSlot& to = cache.slots[slot];
+    to.quads.clear();
+    to.stillNo.clear();
+    to.kept.clear();
+    uint32_t still = 0;
+    for (const SpriteQuad& q : *one) {
+      const uint32_t k = q.tag == kTagStatic ? still++ : 0;
+      if (!QuadOnScreen(q, w)) continue;
+      to.quads.push_back(q);
+      to.stillNo.push_back(k);
+    }
+  };
 
-  bool usable = cache.valid && cache.signature == signature && cache.layer.Holds(*dev);
-  if (usable) {
-    // This frame's changing quads, checked against where the picture left room for them.
+  bool wholePicture = !cache.valid || !cache.layer.Holds(*dev) || cache.viewSignature != viewSignature ||
+                      cache.slotSignature.size() != cache.newSignature.size();
+  cache.changed.clear();
+  if (!wholePicture) {
+    for (uint32_t k = 0; k < cache.newSignature.size(); ++k)
+      if (cache.newSignature[k] != cache.slotSignature[k]) cache.changed.push_back(k);
+  }
+  if (!wholePicture && cache.changed.empty()) {
+    // This frame's changing quads, checked against where the picture left
+    // room for them; a hex whose quads outgrew it is painted again.
     cache.frame.clear();
     for (sLiveHex& lh : cache.live) {
       lh.first = static_cast<uint32_t>(cache.frame.size());
-      const std::vector<SpriteQuad>* one = capture(lh.c, lh.r);
+      const std::vector<SpriteQuad>* one = capture(lh.slot);
       uint32_t still = 0;
       size_t held = 0;
+      bool fits = true;
       for (const SpriteQuad& q : *one) {
         if (q.tag == kTagStatic) {
           const uint32_t k = still++;
@@ -480,63 +570,84 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
         }
         if (!QuadOnScreen(q, w)) continue;
         if (!lh.hasLive || q.depth > lh.farthest || !Inside(Footprint(q), lh.reach)) {
-          usable = false;
+          fits = false;
           break;
         }
         cache.frame.push_back(q);
       }
-      if (!usable) break;
+      if (!fits) cache.changed.push_back(lh.slot);
       lh.count = static_cast<uint32_t>(cache.frame.size()) - lh.first;
     }
   }
+  // Many changed hexes (the weather of a month) paint faster all at once.
+  if (!wholePicture && cache.changed.size() * 4 > cache.newSignature.size()) wholePicture = true;
 
-  if (!usable) {
-    // Paint the picture again: every quad of the walk, in the order a full
-    // frame submits them.
-    cache.valid = false;
+  if (wholePicture || !cache.changed.empty()) {
+    const size_t slotCount = cache.newSignature.size();
+    if (wholePicture) {
+      cache.valid = false;
+      cache.slots.clear();
+      cache.slots.resize(slotCount);
+      for (uint32_t k = 0; k < slotCount; ++k) captureSlot(k);
+    } else {
+      cache.isChanged.assign(slotCount, 0);
+      cache.before.resize(cache.changed.size());
+      for (size_t i = 0; i < cache.changed.size(); ++i) {
+        const uint32_t k = cache.changed[i];
+        cache.isChanged[k] = 1;
+        std::swap(cache.before[i], cache.slots[k]);
+        captureSlot(k);
+      }
+    }
+
+    // Every quad of the walk in the order a full frame submits them.
     cache.quads.clear();
     cache.owner.clear();
-    cache.live.clear();
-    std::vector<uint32_t> stillNo;  // per quad: its number among the hex's still quads
-    auto add = [&](int c, int r) {
-      const std::vector<SpriteQuad>* one = capture(c, r);
-      uint32_t still = 0;
-      sLiveHex lh;
-      lh.c = c;
-      lh.r = r;
-      for (const SpriteQuad& q : *one) {
-        const uint32_t k = q.tag == kTagStatic ? still++ : 0;
-        if (!QuadOnScreen(q, w)) continue;
-        if (q.tag != kTagStatic) {
-          lh.reach = Union(lh.reach, Footprint(q));
-          lh.farthest = std::max(lh.farthest, q.depth);
-          lh.hasLive = true;
-        }
-        cache.quads.push_back(q);
-        stillNo.push_back(k);
+    cache.slotFirst.resize(slotCount);
+    std::vector<uint32_t>& stillOf = cache.stillOf;
+    stillOf.clear();
+    for (uint32_t k = 0; k < slotCount; ++k) {
+      const sSlot& sl = cache.slots[k];
+      cache.slotFirst[k] = static_cast<uint32_t>(cache.quads.size());
+      cache.quads.insert(cache.quads.end(), sl.quads.begin(), sl.quads.end());
+      stillOf.insert(stillOf.end(), sl.stillNo.begin(), sl.stillNo.end());
+      cache.owner.resize(cache.quads.size(), static_cast<int32_t>(k));
+    }
+
+    // Where each slot's changing quads may fall.
+    cache.slotLive.assign(slotCount, sLiveHex{});
+    for (uint32_t k = 0; k < slotCount; ++k) {
+      sLiveHex& lh = cache.slotLive[k];
+      lh.slot = k;
+      if (k == movingSlot) {
+        lh.c = lh.r = -1;
+      } else {
+        lh.c = w.c0 + static_cast<int>(k) % columns;
+        lh.r = w.r0 + static_cast<int>(k) / columns;
       }
-      const int32_t index = static_cast<int32_t>(cache.live.size());
-      cache.live.push_back(std::move(lh));
-      cache.owner.resize(cache.quads.size(), index);
-    };
-    for (int r = w.r0; r < w.r1; ++r)
-      for (int c = w.c0; c < w.c1; ++c) add(c, r);
-    add(-1, -1);
+      for (const SpriteQuad& q : cache.slots[k].quads) {
+        if (q.tag == kTagStatic) continue;
+        lh.reach = Union(lh.reach, Footprint(q));
+        lh.farthest = std::max(lh.farthest, q.depth);
+        lh.hasLive = true;
+      }
+    }
 
     // Farthest first; a still quad that lies over a changing one, or over
     // one kept out, is kept out too, so everything above stays in order.
     Sprite::PaintingOrder(cache.quads, cache.order, cache.keys);
     RectGrid grid;
     grid.Reset(w.screenW, w.screenH);
-    std::vector<uint8_t> reachAdded(cache.live.size(), 0);
+    std::vector<uint8_t> reachAdded(slotCount, 0);
     cache.kept.assign(cache.quads.size(), 0);
     cache.paint.clear();
     for (uint32_t i : cache.order) {
       const SpriteQuad& q = cache.quads[i];
-      sLiveHex& lh = cache.live[static_cast<size_t>(cache.owner[i])];
+      const size_t o = static_cast<size_t>(cache.owner[i]);
+      sLiveHex& lh = cache.slotLive[o];
       if (q.tag != kTagStatic) {
-        if (!reachAdded[static_cast<size_t>(cache.owner[i])]) {
-          reachAdded[static_cast<size_t>(cache.owner[i])] = 1;
+        if (!reachAdded[o]) {
+          reachAdded[o] = 1;
           grid.Add(lh.reach);
         }
         continue;
@@ -553,28 +664,124 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
         cache.paint.push_back(i);
       }
     }
-    for (uint32_t i = 0; i < cache.quads.size(); ++i)
-      if (cache.kept[i]) cache.live[static_cast<size_t>(cache.owner[i])].held.push_back(stillNo[i]);
-    if (!cache.layer.Paint(*dev, w.screenW, w.screenH, 0x00000000u, cache.quads, cache.paint, true)) {
-      sprite->SetTag(savedTag);
-      return false;
+
+    bool painted = false;
+    if (!wholePicture) {
+      // The cells where the picture's content changed: the painted quads of
+      // the changed slots as they were and as they are, and any quad kept
+      // out before and not now, or the other way round.
+      const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+      cache.stillDirty.assign(static_cast<size_t>(cols) * rows, 0);
+      bool any = false;
+      auto mark = [&](const SpriteQuad& q) {
+        const sCellSpan sp = CellsOf(q, cols, rows);
+        for (int y = sp.y0; y <= sp.y1; ++y)
+          for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
+        any = true;
+      };
+      for (size_t i = 0; i < cache.changed.size(); ++i) {
+        const uint32_t k = cache.changed[i];
+        const sSlot& was = cache.before[i];
+        const sSlot& now = cache.slots[k];
+        const uint32_t first = cache.slotFirst[k];
+        // Unless the painted quads are the same ones (a counter that came or went).
+        size_t a = 0, b = 0;
+        bool same = true;
+        while (same) {
+          while (a < was.quads.size() && (was.quads[a].tag != kTagStatic || was.kept[a])) ++a;
+          while (b < now.quads.size() && (now.quads[b].tag != kTagStatic || cache.kept[first + b])) ++b;
+          if (a == was.quads.size() || b == now.quads.size()) {
+            same = a == was.quads.size() && b == now.quads.size();
+            break;
+          }
+          same = SameQuad(was.quads[a++], now.quads[b++]);
+        }
+        if (same) continue;
+        for (size_t j = 0; j < was.quads.size(); ++j)
+          if (was.quads[j].tag == kTagStatic && !was.kept[j]) mark(was.quads[j]);
+        for (size_t j = 0; j < now.quads.size(); ++j)
+          if (now.quads[j].tag == kTagStatic && !cache.kept[first + j]) mark(now.quads[j]);
+      }
+      for (uint32_t k = 0; k < slotCount; ++k) {
+        if (cache.isChanged[k]) continue;
+        const sSlot& sl = cache.slots[k];
+        const uint32_t first = cache.slotFirst[k];
+        for (size_t j = 0; j < sl.quads.size(); ++j)
+          if (sl.kept[j] != cache.kept[first + j]) mark(sl.quads[j]);
+      }
+      painted = true;
+      if (any) {
+        // Every painted quad touching those cells is painted again whole.
+        cache.repaintOrder.clear();
+        for (uint32_t i : cache.paint) {
+          const sCellSpan sp = CellsOf(cache.quads[i], cols, rows);
+          bool touches = false;
+          for (int y = sp.y0; y <= sp.y1 && !touches; ++y)
+            for (int x = sp.x0; x <= sp.x1 && !touches; ++x)
+              touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+          if (touches) cache.repaintOrder.push_back(i);
+        }
+        cache.repaintRects.clear();
+        for (int y = 0; y < rows; ++y)
+          for (int x = 0; x < cols;) {
+            if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
+              ++x;
+              continue;
+            }
+            const int start = x;
+            while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
+            SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
+            rc.w = std::min(rc.w, w.screenW - rc.x);
+            rc.h = std::min(rc.h, w.screenH - rc.y);
+            cache.repaintRects.push_back(rc);
+          }
+        painted = cache.layer.RepaintRects(*dev, cache.scratch, nullptr, cache.repaintRects, 0x00000000u,
+                                           cache.quads, cache.repaintOrder, true);
+        if (painted) {
+          ++g_partialRepaints;
+          for (sComposite& f : cache.full) {
+            if (!f.valid) continue;
+            if (!f.hasPending) f.pending.assign(cache.stillDirty.size(), 0);
+            for (size_t c = 0; c < cache.stillDirty.size(); ++c) f.pending[c] |= cache.stillDirty[c];
+            f.hasPending = true;
+          }
+        }
+      }
+      cache.before.clear();
     }
-    ++g_repaints;
+    if (!painted) {
+      cache.valid = false;
+      if (!cache.layer.Paint(*dev, w.screenW, w.screenH, 0x00000000u, cache.quads, cache.paint, true)) {
+        sprite->SetTag(savedTag);
+        return false;
+      }
+      ++g_repaints;
+      for (sComposite& f : cache.full) f.valid = false;
+    }
+    for (uint32_t k = 0; k < slotCount; ++k) {
+      sSlot& sl = cache.slots[k];
+      const uint32_t first = cache.slotFirst[k];
+      sl.kept.assign(cache.kept.begin() + first, cache.kept.begin() + first + static_cast<ptrdiff_t>(sl.quads.size()));
+      for (size_t j = 0; j < sl.quads.size(); ++j)
+        if (sl.kept[j]) cache.slotLive[k].held.push_back(stillOf[first + j]);
+    }
     // The frame's quads: the changing ones and those kept out, in order.
     cache.frame.clear();
     for (uint32_t i = 0; i < cache.quads.size(); ++i) {
       if (cache.quads[i].tag != kTagStatic || cache.kept[i]) {
-        sLiveHex& lh = cache.live[static_cast<size_t>(cache.owner[i])];
+        sLiveHex& lh = cache.slotLive[static_cast<size_t>(cache.owner[i])];
         if (lh.count++ == 0) lh.first = static_cast<uint32_t>(cache.frame.size());
         cache.frame.push_back(cache.quads[i]);
       }
     }
     // Only the hexes that add to the frame are walked again.
-    std::erase_if(cache.live, [](const sLiveHex& lh) { return !lh.hasLive && lh.held.empty(); });
-    cache.signature = signature;
+    cache.live.clear();
+    for (sLiveHex& lh : cache.slotLive)
+      if (lh.hasLive || !lh.held.empty()) cache.live.push_back(std::move(lh));
+    cache.slotSignature = cache.newSignature;
+    cache.viewSignature = viewSignature;
     cache.paintedAt = w;
     cache.valid = true;
-    for (sComposite& f : cache.full) f.valid = false;
   }
   sprite->SetTag(savedTag);
   // What the batch held before the map is painted first, as the picture

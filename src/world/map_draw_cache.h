@@ -1,7 +1,8 @@
 // The map's still layers (terrain, rivers, overlays, weather, borders, grid,
-// cities, decorations) kept as one picture between frames, redrawn when the
-// world, the view or the settings change; units, marks, ships, the moving
-// unit and labels are drawn over it each frame in the same depth order.
+// cities, decorations) kept as one picture between frames: painted whole
+// when the view or the settings change, and only in the cells of the hexes
+// whose look changed otherwise; units, marks, ships, the moving unit and
+// labels are drawn over it each frame in the same depth order.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,10 @@ std::vector<SpriteQuad>& EdgeScratch();
 // On by default; off draws every frame in full (what the cache must equal)
 // and keeps the picture for when it is on again.
 void SetMapDrawCache(bool on);
-// How often the cached picture was painted since the start.
+// How often the cached picture was painted whole since the start, and how
+// often only the cells of some changed hexes.
 uint64_t MapDrawCacheRepaints();
+uint64_t MapDrawCachePartialRepaints();
 // Forgets the cached picture (a new skin, a device gone) and a turn of the
 // zoom.
 void ReleaseMapDrawCache();

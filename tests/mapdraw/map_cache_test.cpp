@@ -137,36 +137,119 @@ protected:
   float scale_ = 1.0f;
 };
 
-// Each change must paint the picture again, and the frames after it use the
-// picture as it is and still equal the full frame.
+// A change of the view or the settings paints the whole picture again; a
+// change of some hexes paints only their cells; the frames after it use the
+// picture as it is and still equal the full frame, in both looks of the
+// blinking counters.
 TEST_F(CachedMap, EqualsTheFullFrameAfterEachChangeOfTheWorldOrTheView) {
   struct sCase {
     const char* what;
+    bool wholePicture;
     std::function<void()> change;
   };
   const std::vector<sCase> cases = {
-      {"first frame", [] {}},
-      {"a captured hex", [&] { Capture(); }},
-      {"weather at the end of an impulse", [&] {
+      {"first frame", true, [] {}},
+      {"a captured hex", false, [&] { Capture(); }},
+      {"weather of an area", false, [&] {
          for (int c = 36; c < 46; ++c) map().GetHex(c, 21)->weather = WEATHER_SNOW;
        }},
-      {"a mark", [&] { map().GetHex(40, 21)->SetMark(kMarkSelected, 3); }},
-      {"a border mode", [] { g_Settings.borderMode = 1; }},
-      {"a zoom", [&] { View(0.4f, 38, 24); }},
-      {"a scroll", [&] { map().viewX += 37; }},
+      {"a mark", false, [&] { map().GetHex(40, 21)->SetMark(kMarkSelected, 3); }},
+      {"a border mode", true, [] { g_Settings.borderMode = 1; }},
+      {"a zoom", true, [&] { View(0.4f, 38, 24); }},
+      {"a scroll", true, [&] { map().viewX += 37; }},
+      {"weather at the end of an impulse", true, [&] {
+         for (int r = 0; r < map().height; ++r)
+           for (int c = 0; c < map().width; ++c)
+             if (map().GetHex(c, r)->IsLand()) map().GetHex(c, r)->weather = WEATHER_MUD;
+       }},
   };
   for (const sCase& k : cases) {
     SCOPED_TRACE(k.what);
     k.change();
     const std::vector<uint32_t> full = Frame(false);
-    const uint64_t before = MapDrawCacheRepaints();
+    const uint64_t before = MapDrawCacheRepaints(), partBefore = MapDrawCachePartialRepaints();
     EXPECT_EQ(Differing(Frame(true), full), 0);
-    EXPECT_EQ(MapDrawCacheRepaints(), before + 1) << "the change paints the picture again";
+    EXPECT_EQ(MapDrawCacheRepaints(), before + (k.wholePicture ? 1 : 0));
+    if (!k.wholePicture) EXPECT_EQ(MapDrawCachePartialRepaints(), partBefore + 1) << "only the hexes' cells";
     EXPECT_EQ(Differing(Frame(true), full), 0);
     // The units blink over the unchanged picture.
     const std::vector<uint32_t> fullOdd = Frame(false, 1);
     EXPECT_EQ(Differing(Frame(true, 1), fullOdd), 0);
-    EXPECT_EQ(MapDrawCacheRepaints(), before + 1) << "nothing else paints it";
+    EXPECT_EQ(MapDrawCacheRepaints(), before + (k.wholePicture ? 1 : 0)) << "nothing else paints it";
+  }
+}
+
+// One hex changes in each layer of the picture, zoomed in and out (where a
+// hex's sprites overlap its neighbours' and the counters crowd): only the
+// cells of what changed are painted again, and the picture still equals the
+// full frame pixel for pixel, in both looks of the blinking counters.
+TEST_F(CachedMap, AChangeOfOneHexInEachLayerPaintsOnlyItsCells) {
+  for (const float scale : {1.0f, 0.4f}) {
+    SCOPED_TRACE(scale);
+    View(scale, 40, 20);
+    sHex* land = nullptr;
+    sHex* city = nullptr;
+    sHex* occupied = nullptr;
+    sHex* empty = nullptr;
+    for (int r = 17; r < 24; ++r)
+      for (int c = 36; c < 45; ++c) {
+        sHex* h = map().GetHex(c, r);
+        if (!h->IsLand()) continue;
+        if (h->city && !city) city = h;
+        if (h->unit && h->unit->visibility != 0 && !occupied) occupied = h;
+        if (!h->city && !h->unit && h->controller != 0 && !land) land = h;
+        else if (!h->city && !h->unit && !empty) empty = h;
+      }
+    ASSERT_TRUE(land && city && occupied && empty);
+    cJednostka* unit = occupied->unit;
+    // `still`: the change is in the still picture, which zoomed in has no
+    // counter over it here; zoomed out some of it may lie over a counter and
+    // be drawn with the counters instead.
+    struct sCase {
+      const char* what;
+      bool still;
+      std::function<void()> change;
+    };
+    const std::vector<sCase> cases = {
+        {"capture", true, [&] {
+           const int other = land->controller == 1 ? 2 : 1;
+           map().SetHexController(*land, other);
+           map().SetHexOwner(*land, other);
+         }},
+        {"weather of one hex", true, [&] { land->weather = land->weather == WEATHER_MUD ? WEATHER_GOOD : WEATHER_MUD; }},
+        {"a fort", true, [&] { land->fort = 3; }},
+        {"a city's type", true, [&] { city->city->type = city->city->type == 0 ? 1 : 0; }},
+        {"a mark on an empty hex", false, [&] { empty->SetMark(0x40, -1); }},
+        {"a strike target's mark over a counter", false, [&] { occupied->SetMark(0x400, -1); }},
+        {"the marks taken off", false, [&] { map().ClearMarks(-1, true); }},
+        {"a counter leaving its hex", false, [&] {
+           occupied->unit = nullptr;
+           empty->unit = unit;
+           unit->x = empty->x;
+           unit->y = empty->y;
+         }},
+        {"the counter back", false, [&] {
+           empty->unit = nullptr;
+           occupied->unit = unit;
+           unit->x = occupied->x;
+           unit->y = occupied->y;
+         }},
+    };
+    Frame(true);
+    Frame(true, 1);
+    const uint64_t whole = MapDrawCacheRepaints();
+    for (const sCase& k : cases) {
+      SCOPED_TRACE(k.what);
+      k.change();
+      const uint64_t part = MapDrawCachePartialRepaints();
+      const std::vector<uint32_t> full = Frame(false);
+      EXPECT_EQ(Differing(Frame(true), full), 0);
+      if (k.still && scale == 1.0f) EXPECT_EQ(MapDrawCachePartialRepaints(), part + 1) << "its cells are painted";
+      EXPECT_LE(MapDrawCachePartialRepaints(), part + 1);
+      const std::vector<uint32_t> fullOdd = Frame(false, 1);
+      EXPECT_EQ(Differing(Frame(true, 1), fullOdd), 0);
+    }
+    EXPECT_EQ(MapDrawCacheRepaints(), whole) << "no change of a hex paints the whole picture";
   }
 }
 

@@ -102,6 +102,53 @@ TEST_F(HexLayers, LowestMarkBitChoosesTheCellAndTheValueIsWrittenTwice) {
   EXPECT_TRUE(Texts().empty()) << "a negative value is no action-point count";
 }
 
+// A strike aims at the enemy's counters: its mark must lie over the counter
+// of an occupied hex (painted after every sprite of it), or the player sees
+// only empty hexes as targets. Other marks and empty hexes keep the marks' row.
+TEST_F(HexLayers, StrikeTargetMarksShowOverTheCounterOfAnOccupiedHex) {
+  g_Settings.showUnit = true;
+  sHex& h = game.hex(1, 1);
+  game.Land(2, UNIT_INFANTRY_DIVISION, 1, 1);
+  struct Case {
+    int32_t bits;
+    bool occupied, overCounter;
+  };
+  const Case cases[] = {
+      {0x400, true, true},    // air bombardment
+      {0x200, true, true},    // carrier air strike and shore bombardment
+      {0x2000, true, true},   // air fight
+      {0x1000, true, true},   // nuclear strike
+      {0x1, true, false},     // the selection stays under its counter
+      {0x400, false, false},  // an empty target keeps the marks' row
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bits);
+    h.markBits = k.bits;
+    h.markValue = -1;
+    cJednostka* const unit = h.unit;
+    if (!k.occupied) h.unit = nullptr;
+    int bit = 0;
+    while (!(k.bits & (1 << bit))) ++bit;
+    const auto all = DrawHex(h);
+    h.unit = unit;
+    size_t markAt = all.size(), lastCounter = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i].texture == Sheet(kSlotOthers) && all[i].src.left == 1003 + 167 * (bit % 6) &&
+          all[i].src.top == 167 * (bit / 6))
+        markAt = i;
+      if (all[i].texture == Sheet(mapdrawtest::kSlotUnits) || all[i].texture == Sheet(mapdrawtest::kSlotInfo))
+        lastCounter = i;
+    }
+    ASSERT_LT(markAt, all.size()) << "the mark is drawn";
+    if (k.overCounter) {
+      EXPECT_GT(markAt, lastCounter) << "painted over the counter";
+      EXPECT_LT(all[markAt].depth, Depth(14) - 0.001f);
+    } else {
+      EXPECT_FLOAT_EQ(all[markAt].depth, Depth(10));
+    }
+  }
+}
+
 TEST_F(HexLayers, BorderModesPickControllerOrOwnerBits) {
   sHex& h = game.hex(0, 0);
   h.borders = static_cast<uint16_t>((kBorderControllerSide1 << 1) | kBorderOwnerSide1 | (kBorderOwnerSide1 << 2));
