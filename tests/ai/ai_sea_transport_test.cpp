@@ -264,9 +264,6 @@ public:
 }  // namespace
 
 TEST_F(DemoAtSea, BritishFleetsPatrolTheirZonesAndAnIdleUnitSailsToTheFront) {
-  // The demo reaches Strasbourg by land only from Germany and Switzerland;
-  // joined to Lyon, France's ports lie on the land side of its front.
-  Write("cities_diagram.csv", Read("cities_diagram.csv") + "29;28;24;33;0\r\n24;33;29;28;0\r\n");
   CreateGameLock();
   ASSERT_EQ(Load(), -1);
   cGame& game = *g_Game;

@@ -31,8 +31,9 @@ constexpr bool kUnderThreadSanitizer = false;
 #endif
 
 // Plays `impulses` impulses (or to the game's end with -1) and checks each;
-// prints the figures of the run.
-void PlayAndCheck(AllComputerGame& t, int impulses) {
+// the first `clean` impulses may not leave a unit without an order either.
+// Prints the figures of the run.
+void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0) {
   cGame& game = *g_Game;
   long withoutOrder = 0;
   int played = 0;
@@ -44,6 +45,7 @@ void PlayAndCheck(AllComputerGame& t, int impulses) {
     ASSERT_TRUE(t.PlayImpulse()) << "the seat's turn came back";
     ++played;
     t.CheckImpulse(before, withoutOrder);
+    if (played <= clean) EXPECT_EQ(withoutOrder, 0) << "ERROR lines of units left without an order";
     if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,7 +61,9 @@ void PlayAndCheck(AllComputerGame& t, int impulses) {
 TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const int month = sGameDate::ImpulsesInMonth(g_Game->rules, g_Game->date.month);
-  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * std::max(month, 1) + 1);
+  // The first month's rounds log no ERROR line at all: every order finds its
+  // way over the city graph.
+  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * std::max(month, 1) + 1, std::max(month, 1));
   // Units died in battle while the main thread drew them, ThreadSanitizer watching too.
   EXPECT_GT(killed_, 0);
 }
