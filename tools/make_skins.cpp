@@ -605,6 +605,195 @@ void DrawOtherPictures(const std::string& gfx) {
   }
 }
 
+// ---- unit pictures ---------------------------------------------------------
+// One 256 x 192 picture per unit type (and level, for land and air units),
+// named as the unit panel and the fleets dialog look them up: "type_level.png"
+// for land and air units, "type.png" for ships.
+
+constexpr int kPicW = 256, kPicH = 192;
+const uint32_t kSteel = Rgb(60, 64, 70), kDark = Rgb(30, 32, 34);
+
+// Sky above a ground line; the land, sea or sky below it.
+void Backdrop(Canvas& cv, uint32_t skyTop, uint32_t skyBottom, int horizon, uint32_t groundTop, uint32_t groundBottom) {
+  for (int y = 0; y < kPicH; ++y) {
+    const bool sky = y < horizon;
+    const double t = sky ? static_cast<double>(y) / std::max(1, horizon)
+                         : static_cast<double>(y - horizon) / std::max(1, kPicH - horizon);
+    cv.Rect(0, y, kPicW, 1, sky ? Mix(skyTop, skyBottom, t) : Mix(groundTop, groundBottom, t));
+  }
+}
+
+// A soldier seen from the side: helmet, body, legs and rifle.
+void Soldier(Canvas& cv, double x, double y, uint32_t c) {
+  cv.Disc(x, y - 26, 5, c);
+  cv.Poly({{x - 7, y - 27}, {x + 7, y - 27}, {x + 6, y - 24}, {x - 6, y - 24}}, c);
+  cv.Rect(static_cast<int>(x - 4), static_cast<int>(y - 21), 8, 13, c);
+  cv.Line({x - 2, y - 8}, {x - 5, y}, 3, c);
+  cv.Line({x + 2, y - 8}, {x + 5, y}, 3, c);
+  cv.Line({x + 3, y - 18}, {x + 12, y - 34}, 2, c);
+}
+
+void Truck(Canvas& cv, double x, double y, uint32_t c) {
+  cv.Rect(static_cast<int>(x - 22), static_cast<int>(y - 20), 30, 14, c);
+  cv.Poly({{x + 9, y - 16}, {x + 16, y - 16}, {x + 22, y - 10}, {x + 22, y - 6}, {x + 9, y - 6}}, c);
+  for (double wx : {x - 15.0, x + 0.0, x + 15.0}) cv.Disc(wx, y - 4, 4.5, kDark);
+}
+
+void Tank(Canvas& cv, double x, double y, double s, uint32_t c) {
+  cv.Poly({{x - 26 * s, y - 6 * s}, {x + 26 * s, y - 6 * s}, {x + 20 * s, y}, {x - 20 * s, y}}, kDark);
+  for (int k = 0; k < 6; ++k) cv.Disc(x - 18 * s + k * 7.2 * s, y - 3 * s, 2.6 * s, Rgb(90, 90, 90));
+  cv.Poly({{x - 24 * s, y - 14 * s}, {x + 24 * s, y - 14 * s}, {x + 26 * s, y - 6 * s}, {x - 26 * s, y - 6 * s}}, c);
+  cv.Poly({{x - 10 * s, y - 22 * s}, {x + 8 * s, y - 22 * s}, {x + 11 * s, y - 14 * s}, {x - 12 * s, y - 14 * s}}, c);
+  cv.Line({x + 8 * s, y - 19 * s}, {x + 34 * s, y - 20 * s}, 2.5 * s, c);
+}
+
+void Parachute(Canvas& cv, double x, double y, uint32_t canopy, uint32_t c) {
+  cv.Poly({{x - 16, y - 30}, {x - 12, y - 37}, {x - 5, y - 41}, {x + 5, y - 41}, {x + 12, y - 37}, {x + 16, y - 30}},
+          canopy);
+  cv.Line({x - 16, y - 30}, {x, y - 10}, 1, c);
+  cv.Line({x + 16, y - 30}, {x, y - 10}, 1, c);
+  cv.Disc(x, y - 8, 3, c);
+  cv.Rect(static_cast<int>(x - 2), static_cast<int>(y - 6), 4, 8, c);
+}
+
+// Level dots in the top left corner, the way the counters show them.
+void LevelDots(Canvas& cv, int level) {
+  cv.Rect(6, 6, 12 + 12 * level, 16, Rgb(255, 255, 255, 150));
+  for (int k = 0; k < level; ++k) cv.Disc(18 + k * 12, 14, 4, kInk);
+}
+
+void LandPicture(const std::string& dir, int type, int level) {
+  Canvas cv(kPicW, kPicH);
+  Backdrop(cv, Rgb(140, 170, 200), Rgb(205, 215, 220), 110, Rgb(120, 130, 80), Rgb(80, 90, 50));
+  const bool corps = type == 1 || type == 3 || type == 5;
+  const int arm = type / 2;  // 0 infantry, 1 mechanized, 2 armoured, 3 airborne
+  const uint32_t drab = Rgb(70, 80, 55);
+  const int rows = corps ? 2 : 1;
+  for (int r = 0; r < rows; ++r) {
+    const double y = 160 + r * 22 - (rows - 1) * 14, shift = r * 18;
+    switch (arm) {
+      case 0:
+        for (int k = 0; k < 7; ++k) Soldier(cv, 30 + k * 32 + shift, y, Shade(drab, 0.8 + 0.05 * r));
+        break;
+      case 1:
+        for (int k = 0; k < 4; ++k) Truck(cv, 36 + k * 58 + shift, y, Shade(drab, 1.0 + 0.1 * r));
+        for (int k = 0; k < 3; ++k) Soldier(cv, 64 + k * 58 + shift, y - 14, Shade(drab, 0.7));
+        break;
+      case 2:
+        for (int k = 0; k < 3; ++k) Tank(cv, 48 + k * 80 + shift, y, 1.1, Shade(drab, 0.9 + 0.1 * r));
+        break;
+      default:
+        for (int k = 0; k < 5; ++k) Parachute(cv, 40 + k * 44, 60 + (k % 2) * 22, Rgb(235, 235, 225), kDark);
+        for (int k = 0; k < 4; ++k) Soldier(cv, 50 + k * 50, y, Shade(drab, 0.8));
+        break;
+    }
+  }
+  // The arm's symbol on a white plate, double-framed for a corps.
+  cv.Rect(170, 8, 78, 58, Rgb(255, 255, 255, 210));
+  LandSymbol(cv, 145, -13, arm, corps, 0);
+  LevelDots(cv, level);
+  cv.Save(dir + "/" + std::to_string(type) + "_" + std::to_string(level) + ".png");
+}
+
+void Plane(Canvas& cv, double cx, double cy, double s, int engines, uint32_t c) {
+  cv.Poly({{cx - 5 * s, cy - 30 * s}, {cx + 5 * s, cy - 30 * s}, {cx + 4 * s, cy + 28 * s}, {cx - 4 * s, cy + 28 * s}}, c);
+  cv.Poly({{cx - 40 * s, cy + 2 * s}, {cx + 40 * s, cy + 2 * s}, {cx + 38 * s, cy - 8 * s}, {cx - 38 * s, cy - 8 * s}}, c);
+  cv.Poly({{cx - 14 * s, cy + 28 * s}, {cx + 14 * s, cy + 28 * s}, {cx + 13 * s, cy + 22 * s}, {cx - 13 * s, cy + 22 * s}}, c);
+  for (int k = 0; k < engines; ++k) {
+    const double ex = cx + (k % 2 ? 1 : -1) * (13 + (k / 2) * 13) * s;
+    cv.Poly({{ex - 3 * s, cy - 14 * s}, {ex + 3 * s, cy - 14 * s}, {ex + 3 * s, cy}, {ex - 3 * s, cy}}, c);
+  }
+  if (engines == 0) cv.Disc(cx, cy - 31 * s, 4 * s, Rgb(200, 200, 200, 160));  // the fighter's propeller disc
+}
+
+void AirPicture(const std::string& dir, int type, int level) {
+  Canvas cv(kPicW, kPicH);
+  Backdrop(cv, Rgb(70, 110, 170), Rgb(170, 200, 230), 150, Rgb(150, 170, 140), Rgb(110, 130, 100));
+  const int kind = type - 20;  // 0 fighter, 1 tactical bomber, 2 strategic bomber
+  const uint32_t body = Rgb(85, 90, 95);
+  if (kind == 0) {
+    // A flight of fighters in a loose finger four.
+    const Pt at[] = {{128, 70}, {84, 100}, {172, 100}, {40, 130}};
+    for (const Pt& p : at) Plane(cv, p.x, p.y, 0.7, 0, body);
+  } else if (kind == 1) {
+    const Pt at[] = {{90, 80}, {170, 95}, {120, 135}};
+    for (const Pt& p : at) Plane(cv, p.x, p.y, 0.9, 2, body);
+  } else {
+    Plane(cv, 128, 96, 1.6, 4, body);
+  }
+  LevelDots(cv, level);
+  cv.Save(dir + "/" + std::to_string(type) + "_" + std::to_string(level) + ".png");
+}
+
+void ShipPicture(const std::string& dir, int type) {
+  Canvas cv(kPicW, kPicH);
+  Backdrop(cv, Rgb(150, 175, 200), Rgb(210, 220, 225), 120, Rgb(50, 80, 110), Rgb(20, 40, 60));
+  const double w = 120;  // the waterline at y 124
+  auto hull = [&](double half, double depth, double freeboard) {
+    cv.Poly({{w + 8 - half, 124 - freeboard}, {w + 8 + half + 12, 124 - freeboard - 4}, {w + 8 + half, 124 + depth},
+             {w + 8 - half + 8, 124 + depth}},
+            kSteel);
+  };
+  auto turret = [&](double x, double size) {
+    cv.Rect(static_cast<int>(x - size), static_cast<int>(124 - 22 - size), static_cast<int>(2 * size),
+            static_cast<int>(size), kDark);
+    cv.Line({x + size, 124 - 22 - size / 2}, {x + size + 2.5 * size, 124 - 24 - size / 2}, size / 3, kDark);
+  };
+  switch (type) {
+    case 40:  // carrier: a long flat deck with its island and planes on it
+      hull(100, 10, 16);
+      cv.Rect(16, 124 - 26, 224, 6, Rgb(80, 80, 70));
+      cv.Rect(170, 124 - 50, 18, 24, kSteel);
+      cv.Rect(176, 124 - 62, 6, 12, kDark);
+      for (int k = 0; k < 5; ++k) Plane(cv, 40 + k * 24, 124 - 31, 0.18, 0, Rgb(60, 60, 50));
+      break;
+    case 41:  // battleship: big hull, four heavy turrets, a tall tower
+      hull(98, 12, 22);
+      cv.Rect(104, 124 - 58, 30, 36, kSteel);
+      cv.Rect(112, 124 - 78, 12, 20, kSteel);
+      cv.Rect(138, 124 - 48, 12, 26, kDark);
+      for (double x : {40.0, 70.0, 160.0, 190.0}) turret(x, 9);
+      break;
+    case 42:  // cruiser: lighter hull, three smaller turrets, two funnels
+      hull(84, 9, 16);
+      cv.Rect(108, 124 - 46, 24, 30, kSteel);
+      for (double x : {140.0, 156.0}) cv.Rect(static_cast<int>(x), 124 - 44, 9, 28, kDark);
+      for (double x : {58.0, 82.0, 186.0}) turret(x, 6);
+      break;
+    case 43:  // submarine: low in the water, a conning tower and a deck gun
+      cv.Poly({{40, 124}, {200, 124}, {224, 130}, {200, 134}, {48, 134}, {30, 130}}, kDark);
+      cv.Rect(112, 124 - 16, 26, 16, kDark);
+      cv.Rect(124, 124 - 28, 3, 12, kDark);
+      cv.Line({80, 122}, {96, 118}, 3, kDark);
+      break;
+    case 44:  // cargo ship: holds, derricks and a funnel aft
+      hull(92, 10, 20);
+      for (double x : {44.0, 80.0, 116.0}) {
+        cv.Rect(static_cast<int>(x), 124 - 30, 24, 10, Rgb(140, 100, 60));
+        cv.Line({x - 2, 124 - 24}, {x + 10, 124 - 56}, 2, kDark);
+      }
+      cv.Rect(160, 124 - 50, 30, 30, kSteel);
+      cv.Rect(196, 124 - 48, 10, 26, Rgb(150, 40, 30));
+      break;
+    default:  // amphibious ship: a flat well deck with its bow ramp down
+      cv.Poly({{30, 124 - 12}, {200, 124 - 12}, {200, 124 + 8}, {38, 124 + 8}}, kSteel);
+      cv.Line({200, 124 - 12}, {230, 124 + 4}, 5, kSteel);
+      cv.Rect(40, 124 - 30, 26, 18, kSteel);
+      for (int k = 0; k < 3; ++k) Tank(cv, 100 + k * 34, 124 - 12, 0.5, Rgb(70, 80, 55));
+      break;
+  }
+  cv.Save(dir + "/" + std::to_string(type) + ".png");
+}
+
+void DrawUnitPictures(const std::string& gfx) {
+  const std::string dir = gfx + "/Units images";
+  for (int level = 1; level <= 5; ++level) {
+    for (int type = 0; type <= 6; ++type) LandPicture(dir, type, level);
+    for (int type = 20; type <= 22; ++type) AirPicture(dir, type, level);
+  }
+  for (int type = 40; type <= 45; ++type) ShipPicture(dir, type);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -622,5 +811,6 @@ int main(int argc, char** argv) {
   DrawUnits(units);
   DrawInfo(units);
   DrawOtherPictures(gfx);
+  DrawUnitPictures(gfx);
   return 0;
 }

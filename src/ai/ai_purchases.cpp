@@ -39,7 +39,7 @@ bool PriceUsable(float price, const wchar_t* what, const cCountry& country) {
 bool FullAndAble(const cJednostka& u) { return u.actionPoints == u.startingActionPoints && u.actionPoints != 0; }
 
 std::wstring NewUnitName(const cCountry& country, int type) {
-  return text::Format(L"%d %s", RandomInt(10, 99), country.GetUnitName(type));
+  return country.NumberedUnitName(RandomInt(10, 99), type);
 }
 
 // The land or air unit of a purchase, as the reserve pool receives it.

@@ -88,7 +88,7 @@ std::unique_ptr<T> NewUncountedUnit(int32_t cGame::*counter) {
 
 std::wstring PreviewName(const cCountry& country, int type) {
   // The game's own generator, so that a seeded game draws the same names.
-  return text::Format(L"%d %s", RandomRaw() % 90 + 10, country.GetUnitName(type));
+  return country.NumberedUnitName(static_cast<int>(RandomRaw() % 90 + 10), type);
 }
 
 // A land or air unit on sale as the preview shows it: full strength (in the

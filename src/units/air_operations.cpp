@@ -95,6 +95,7 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
+  const size_t attFrom = result->attackerDetails.size(), defFrom = result->defenderDetails.size();
   result->attackerDetails += FormatTextOf("report_details_interception_att", attacker->name,
                                       g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
                                       static_cast<double>(dLoss));
@@ -110,6 +111,24 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
 
   std::wstring& att = result->attackerDetails;
   std::wstring& def = result->defenderDetails;
+  // Each side reads the interception among its air combats, whoever's turn
+  // it was, with this interception's details; names are taken before a dead
+  // interceptor is gone.
+  const int attackerCountry = attacker->country, interceptorCountry = interceptor->country;
+  const std::wstring attackerName = attacker->name, interceptorName = interceptor->name;
+  auto fileReports = [&](bool stopped) {
+    const std::wstring attackerCountryName = g_Game->GetCountryName(attackerCountry);
+    const std::wstring interceptorCountryName = g_Game->GetCountryName(interceptorCountry);
+    AirReport(2, attackerCountry,
+              FormatTextOf("report_interception_of_own_unit", attackerName, attackerCountryName, interceptorName,
+                           interceptorCountryName) +
+                  att.substr(std::min(attFrom, att.size())));
+    AirReport(2, interceptorCountry,
+              FormatTextOf("report_interception_by_own_unit", interceptorName, interceptorCountryName, attackerName,
+                           attackerCountryName) +
+                  def.substr(std::min(defFrom, def.size())));
+    return stopped;
+  };
   if (fighter && fighter->strength <= 0) {
     fighter->Kill();
     result->defenderKilled = true;
@@ -117,7 +136,7 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
     Line(def, AirText("report_details_interception_failed"), L"\n");
     Line(att, AirText("report_details_interception_failed_att"), L"\n");
     progress(L"Intercepcja nieudana, interceptor zdechl");
-    return false;
+    return fileReports(false);
   }
   if (mission.down()) {
     result->interceptionSucceeded = true;
@@ -126,19 +145,19 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
     Line(att, AirText("report_details_interception_succeeded_att"), L"\n");
     Line(def, AirText("report_details_interception_succeeded"), L"\n");
     progress(L"Intercepcja udana, ataker zabity");
-    return true;
+    return fileReports(true);
   }
   if (aLoss > dLoss) {
     Line(att, AirText("report_details_interception_succeeded_att"), L"\n\n");
     Line(def, AirText("report_details_interception_succeeded"), L"\n\n");
     progress(L"Intercepcja udana, interceptor stracił mniej niż ataker");
     result->interceptionSucceeded = true;
-    return true;
+    return fileReports(true);
   }
   Line(def, AirText("report_details_interception_failed"), L"\n\n");
   Line(att, AirText("report_details_interception_failed_att"), L"\n\n");
   progress(L"Intercepcja nieudana, interceptor stracił więcej niż ataker");
-  return false;
+  return fileReports(false);
 }
 
 bool cJednostkaLotnicza::ResolveInterception(cUnit* interceptor, sCombatResult* result) {

@@ -103,14 +103,18 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   std::wstring& att = result->attackerDetails;
   att += FormatTextOf("report_bombardment_naval_unit_attacker_losses_1_strength_point", name, GetUnitTypeText(type),
                     FleetName(*this), g_Game->GetCountryName(country));
-  bool down = false;
+  bool down = false, lost = false;
   if (carrier) {
     carrier->AddHitPoints(-1.0f);
     down = carrier->hitPoints < 1;
+    lost = true;
   } else if (!air->RollCommanderNoLosses()) {
     air->strength -= 1;
     down = air->GetStrengthPoints() < 0.1f;
+    lost = true;
   }
+  // The point lost to the answer counts in the attacker's losses in all.
+  if (lost) result->attackerLosses += 1.0f;
   if (down) {
     att += L"\n";
     att += NavalText("report_unit_killed");

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/settings.h"
+#include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "world/city.h"
 #include "world/game.h"
@@ -227,6 +228,18 @@ std::wstring cCountry::GetUnitName(int unitType) const {
   const int slot = UnitNameSlot(unitType);
   if (slot < 0 || !unitNames[slot]) return L"Unknown";
   return *unitNames[slot];
+}
+
+std::wstring cCountry::NumberedUnitName(int number, int unitType) const {
+  // 1st, 2nd, 3rd, then th, but 11th to 13th in every hundred.
+  const int lastTwo = number % 100, last = number % 10;
+  const char* suffix = "unit_name_ordinal_th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (last == 1) suffix = "unit_name_ordinal_st";
+    else if (last == 2) suffix = "unit_name_ordinal_nd";
+    else if (last == 3) suffix = "unit_name_ordinal_rd";
+  }
+  return text::Format(L"%d%s %s", number, TextBase().GetText(suffix), GetUnitName(unitType));
 }
 
 void cCountry::SetUnitName(int slot, std::wstring_view text) {

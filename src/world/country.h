@@ -104,6 +104,9 @@ public:
   cTextureSlot* GetFlagTexture() const;
   cTextureSlot* GetUnitsTexture() const { return unitsTexture.get(); }
   std::wstring GetUnitName(int unitType) const;
+  // A new unit's name: the number as an ordinal ("24th") before the
+  // country's name for the type.
+  std::wstring NumberedUnitName(int number, int unitType) const;
   void SetUnitName(int slot, std::wstring_view text);
   void SaveMapView(float x, float y, float zoom);
   void GetSavedMapView(float& x, float& y, float& zoom) const;

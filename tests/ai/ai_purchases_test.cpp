@@ -12,6 +12,7 @@
 #include "ai_economy_fixture.h"
 #include "ai_fixture.h"
 #include "shell/helpers.h"
+#include "platform/text.h"
 #include "shell/log_capture.h"
 #include "units/air_unit.h"
 #include "units/naval_unit.h"
@@ -182,11 +183,13 @@ TEST(AIPurchases, TheWeightsChooseTheNewUnitWhichWaitsInItsPoolReadyAndPaid) {
     EXPECT_EQ(u.supply, 10);
     EXPECT_EQ(u.visibility, 0);
     EXPECT_EQ(std::make_pair(u.x, u.y), std::make_pair(-1, -1));
-    // "NN name": a number 10 to 99 before the country's name of the type.
+    // "NNth name": a number 10 to 99 as an ordinal before the country's name
+    // of the type.
     ASSERT_GE(u.name.size(), 3u);
     const int number = std::stoi(u.name.substr(0, 2));
     EXPECT_TRUE(number >= 10 && number <= 99) << number;
-    EXPECT_EQ(u.name.substr(2), L" Inf");
+    EXPECT_EQ(u.name, country.NumberedUnitName(number, c.type));
+    EXPECT_TRUE(u.name.ends_with(L" Inf")) << text::WideToUtf8(u.name);
   }
 }
 

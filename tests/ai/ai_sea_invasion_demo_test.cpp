@@ -1,5 +1,5 @@
 // The demo played by the computer for every country until the United
-// Kingdom lands on an enemy coast from an invasion fleet it loaded itself.
+// Kingdom's army reaches the French front.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,15 +15,9 @@ namespace {
 
 using aiwhole::AllComputerGame;
 
-long CountStarting(const std::vector<std::wstring>& lines, const std::wstring& start) {
-  long n = 0;
-  for (const std::wstring& l : lines) n += l.starts_with(start) ? 1 : 0;
-  return n;
-}
-
-// The fleets.csv records of a save whose country, AI order and destination
-// are the given ones and whose destination is set.
-long SavedInvasionFleets(const std::filesystem::path& file, int country) {
+// The land_units.csv records of a save of the given country whose AI order
+// is the given one and whose target is set.
+long SavedOrders(const std::filesystem::path& file, int country, int order) {
   std::string bytes = testutil::ReadBytes(file.string());
   std::wstring all;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
@@ -46,8 +40,9 @@ long SavedInvasionFleets(const std::filesystem::path& file, int country) {
       }
     }
     f.push_back(cell);
-    if (f.size() >= 10 && !f[0].empty() && f[0][0] != L'#' && f[2] == std::to_wstring(country) && f[6] == L"2" &&
-        f[7] != L"-1" && f[8] != L"-1")
+    // Fields: 3 country, 20 AI order, 21 and 22 its target.
+    if (f.size() >= 23 && !f[0].empty() && f[0][0] != L'#' && f[2] == std::to_wstring(country) &&
+        f[19] == std::to_wstring(order) && f[20] != L"-1")
       ++n;
     start = end + 1;
   }
@@ -56,37 +51,41 @@ long SavedInvasionFleets(const std::filesystem::path& file, int country) {
 
 }  // namespace
 
-TEST_F(AllComputerGame, TheUnitedKingdomLoadsSailsAndLandsOnAnEnemyCoast) {
+// The demo's United Kingdom reaches France over the land link of the Channel
+// coast, and France's cities are joined to Paris: its home army marches to
+// the French front over the city graph instead of idling into an invasion
+// force (the invasion's steps are proved on small maps beside this).
+TEST_F(AllComputerGame, TheUnitedKingdomsArmyMarchesToTheFrenchFrontOverLand) {
   ASSERT_NO_FATAL_FAILURE(Start());
   cGame& game = *g_Game;
   long withoutOrder = 0;
-  bool landed = false, saved = false;
-  long loadings = 0, harbours = 0, refused = 0;
+  const int britain = 3, france = 4;
+  bool crossed = false, saved = false;
   int played = 0;
-  const int britain = 3;
-  for (int impulse = 0; impulse < 24 && !(landed && saved) && !game.gameOver.load(); ++impulse) {
+  for (int impulse = 0; impulse < 8 && !crossed && !game.gameOver.load(); ++impulse) {
     const sGameDate before = game.date;
     ASSERT_TRUE(PlayImpulse());
     CheckImpulse(before, withoutOrder);
-    const auto lines = log_.Lines();
-    loadings += CountStarting(lines, L"We have enough AIP. Starting loading units.");
-    harbours += CountStarting(lines, L"Mulberry created at (");
-    refused += CountStarting(lines, L"Not enough PP for Mulberry purcharse");
     played = impulse + 1;
-    landed = landed || CountStarting(lines, L"[AI] United Kingdom: Amphibious invasion - unloading") > 0;
-    bool sailing = false;
-    for (const auto& f : game.fleets) sailing = sailing || (f->country == britain && f->aiOrder == 2);
-    if (sailing && !saved) {
-      // On the way: the fleet's order, destination and target hex are kept in the save.
-      ASSERT_TRUE(GameSaving().SaveGame(L"Invasion", true));
-      EXPECT_GT(SavedInvasionFleets(log_.dir().path() / "data/save/Invasion/fleets.csv", britain), 0);
+    // A British unit in France, or one whose front order leads there.
+    auto french = [&](int x, int y) { return game.map->IsInside(x, y) && game.map->GetHex(x, y)->owner == france; };
+    for (const auto& u : game.landUnits) {
+      if (u->country != britain) continue;
+      crossed = crossed || french(u->x, u->y) ||
+                (u->aiOrder == 6 && (french(u->aiTargetX, u->aiTargetY) ||
+                                     french(u->aiUltimateTargetX, u->aiUltimateTargetY)));
+    }
+    bool marching = false;
+    for (const auto& u : game.landUnits) marching = marching || (u->country == britain && u->aiOrder == 6);
+    if (marching && !saved) {
+      // On the way: the orders and their targets are kept in the save.
+      ASSERT_TRUE(GameSaving().SaveGame(L"Marching", true));
+      EXPECT_GT(SavedOrders(log_.dir().path() / "data/save/Marching/land_units.csv", britain, 6), 0);
       saved = true;
     }
   }
-  std::printf("impulses played: %d, loadings: %ld, harbours built: %ld, refused for want of PP: %ld\n", played, loadings,
-              harbours, refused);
+  std::printf("impulses played: %d, units left without an order: %ld\n", played, withoutOrder);
   EXPECT_TRUE(saved);
-  EXPECT_TRUE(landed);
-  EXPECT_GT(harbours + refused, 0) << "the landing neither built an artificial harbour nor logged why not";
+  EXPECT_TRUE(crossed) << "no British unit reached or was sent to France";
   EXPECT_EQ(StopWorkerThread(), 0);
 }

@@ -156,16 +156,20 @@ public:
   }
 
   // The checks after each impulse; the unit-without-order lines are added to
-  // `withoutOrder`.
-  void CheckImpulse(const sGameDate& before, long& withoutOrder) {
+  // `withoutOrder`, and are faults too when `clean` is set.
+  void CheckImpulse(const sGameDate& before, long& withoutOrder, bool clean = false) {
     cGame& game = *g_Game;
     const std::vector<std::wstring> lines = log_.Lines();
     long closed = 0;
+    const std::wstring* previous = nullptr;
     for (const std::wstring& line : lines) {
       if (line == L"Koniec impulsu wykonany") ++closed;
-      if (line.find(L"ERROR") == std::wstring::npos) continue;
-      if (IsUnitWithoutOrderLine(line)) ++withoutOrder;
-      else ADD_FAILURE() << text::WideToUtf8(line);
+      if (line.find(L"ERROR") != std::wstring::npos) {
+        if (IsUnitWithoutOrderLine(line)) ++withoutOrder;
+        if (!IsUnitWithoutOrderLine(line) || clean)
+          ADD_FAILURE() << text::WideToUtf8(line) << " (after: " << (previous ? text::WideToUtf8(*previous) : "") << ")";
+      }
+      previous = &line;
     }
     if (!game.gameOver.load()) {
       EXPECT_EQ(closed, 1) << "the impulse was closed once";

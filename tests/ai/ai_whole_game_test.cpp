@@ -31,8 +31,9 @@ constexpr bool kUnderThreadSanitizer = false;
 #endif
 
 // Plays `impulses` impulses (or to the game's end with -1) and checks each;
-// prints the figures of the run.
-void PlayAndCheck(AllComputerGame& t, int impulses) {
+// the units left without an order in the first `month` impulses are counted
+// into `inMonth`. Prints the figures of the run.
+void PlayAndCheck(AllComputerGame& t, int impulses, int month = 0, long* inMonth = nullptr) {
   cGame& game = *g_Game;
   long withoutOrder = 0;
   int played = 0;
@@ -44,6 +45,7 @@ void PlayAndCheck(AllComputerGame& t, int impulses) {
     ASSERT_TRUE(t.PlayImpulse()) << "the seat's turn came back";
     ++played;
     t.CheckImpulse(before, withoutOrder);
+    if (inMonth && played == month) *inMonth = withoutOrder;
     if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,7 +61,14 @@ void PlayAndCheck(AllComputerGame& t, int impulses) {
 TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const int month = sGameDate::ImpulsesInMonth(g_Game->rules, g_Game->date.month);
-  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * std::max(month, 1) + 1);
+  // With every country's cities joined, the orders of the first month find
+  // their way over the city graph; only a few garrison orders whose way the
+  // war has cut are left, fewer than two a round (the demo used to leave 10
+  // to 14 a round).
+  long inMonth = 0;
+  const int firstMonth = std::max(month, 1);
+  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * firstMonth + 1, firstMonth, &inMonth);
+  EXPECT_LT(inMonth, 2 * firstMonth) << "units left without an order in the first month";
   // Units died in battle while the main thread drew them, ThreadSanitizer watching too.
   EXPECT_GT(killed_, 0);
 }

@@ -476,6 +476,28 @@ TEST(DemoScenario, EveryCountryHasItsFlagInTheGameFolder) {
   }
 }
 
+// Every unit type has a picture of its own where the unit panel (type and
+// level) and the fleets dialog (ship type) look, no two types alike.
+TEST(DemoScenario, EveryUnitTypeHasItsOwnPictureInTheGameFolder) {
+  const fs::path pictures = fs::path(CORVANEL_BINARY_DIR) / "game/data/gfx/Units images";
+  ASSERT_TRUE(fs::is_directory(pictures)) << "build the game_folder target";
+  std::map<std::string, std::string> seen;  // picture bytes -> file
+  std::vector<std::string> files;
+  for (int type : {0, 1, 2, 3, 4, 5, 6, 20, 21, 22})
+    for (int level = 1; level <= 5; ++level) files.push_back(std::to_string(type) + "_" + std::to_string(level) + ".png");
+  for (int type = 40; type <= 45; ++type) files.push_back(std::to_string(type) + ".png");
+  for (const std::string& file : files) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::string error;
+    const std::string bytes = testutil::ReadBytes(pictures / file);
+    ASSERT_TRUE(gfx::DecodePng(bytes, &w, &h, &px, &error)) << file << ": " << error;
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(256, 192)) << file;
+    const auto [at, fresh] = seen.emplace(std::string(reinterpret_cast<const char*>(px.data()), px.size() * 4), file);
+    EXPECT_TRUE(fresh) << file << " is the same picture as " << at->second;
+  }
+}
+
 TEST(BigScenario, GeneratedScenarioIsLargeAndConsistent) {
   testutil::TempDir out;
   const fs::path dir = out.path() / "BigBenchmark";

@@ -27,6 +27,7 @@
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
 
@@ -229,7 +230,10 @@ TEST_F(PurchaseDialog, EachBuyMakesAUnitWithTheNextIdAndTakesItsPrice) {
   EXPECT_FALSE(u.IsOnMap());
   EXPECT_EQ(u.supply, 10) << "the country's full supply";
   EXPECT_EQ(u.availableInTurns, 2);
-  EXPECT_TRUE(std::regex_match(u.GetName(), std::wregex(L"[1-9][0-9] .*")));
+  // A number 10 to 99 as an ordinal, then the country's name of the type.
+  const int number = std::stoi(u.GetName());
+  EXPECT_TRUE(number >= 10 && number <= 99) << number;
+  EXPECT_EQ(u.GetName(), g_Game->GetCountry(u.country)->NumberedUnitName(number, u.type));
 
   PickTab(*d, 1);
   PickRow(*d, 0);  // fighter: 10 SP, one level allowed

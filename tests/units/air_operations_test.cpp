@@ -187,6 +187,43 @@ TEST(Interception, ABomberShotDownIsFlaggedButLeftToItsCaller) {
             0u);
 }
 
+TEST(Interception, EachSideGetsAnAirCombatReportWhateverTheOutcome) {
+  struct Case {
+    const char* what;
+    std::string tableA, tableB;
+    const char* bomberOutcome;
+    const char* fighterOutcome;
+  } cases[] = {
+      {"the mission is stopped", "5;5;5;5;5;5;5;5;5", "0;0;0;0;0;0;0;0;0", "report_details_interception_succeeded_att",
+       "report_details_interception_succeeded"},
+      // The interceptor dies: its report is written all the same.
+      {"the interceptor is shot down", "0;0;0;0;0;0;0;0;0", "9;9;9;9;9;9;9;9;9",
+       "report_details_interception_failed_att", "report_details_interception_failed"},
+  };
+  for (const Case& c : cases) {
+    NavyGame g(unittest::Rules(AirOpsTable(35, c.tableA, AirOpsTable(41, c.tableB))));
+    cJednostkaLotnicza* bomber = g.Air(2, UNIT_TACTICAL_BOMBER, 6, 2, 10);
+    bomber->SetName(L"Raider");
+    cJednostkaLotnicza* fighter = g.Air(1, UNIT_FIGHTER, 3, 2, 7);
+    fighter->SetName(L"Guard");
+    sCombatResult r;
+    bomber->ResolveInterception(fighter, &r);
+    const std::vector<sReport> reports = AirOpsReports(g.game(), 2);
+    ASSERT_EQ(reports.size(), 2u) << c.what;
+    for (const sReport& report : reports) {
+      const bool bomberSide = report.country == 2;
+      EXPECT_TRUE(bomberSide || report.country == 1) << c.what;
+      const std::wstring header =
+          bomberSide ? FormatTextOf("report_interception_of_own_unit", L"Raider", L"C2", L"Guard", L"C1")
+                     : FormatTextOf("report_interception_by_own_unit", L"Guard", L"C1", L"Raider", L"C2");
+      EXPECT_EQ(report.text.rfind(header, 0), 0u) << c.what;
+      EXPECT_NE(report.text.find(AirOpsKey(bomberSide ? c.bomberOutcome : c.fighterOutcome)), std::wstring::npos)
+          << c.what;
+    }
+    EXPECT_NE(reports[0].country, reports[1].country) << c.what;
+  }
+}
+
 TEST(Airfight, SupplyZeroOnBothSidesCancelsAndTheDownedAttackerStaysForItsCaller) {
   // Table B by column: the attacker's loss shows the column (column + 5).
   NavyGame g(unittest::Rules(AirOpsTable(41, "1;2;3;4;5;6;7;8;9", AirOpsTable(35, "0;0;0;0;0;0;0;0;0"))));

@@ -204,6 +204,8 @@ TEST(ShipStrike, ReturnFireNeedsAnUndamagedCarrierOrAnAttackerWithNavalTechnolog
     EXPECT_EQ(target->hitPoints, 4) << c.what;
     EXPECT_EQ(carrier->hitPoints, c.attackerHp - (c.answered ? 1 : 0)) << c.what;
     EXPECT_EQ(r.attackerDetails.empty(), !c.answered) << c.what;
+    // The hit point the answer took counts in the attacker's losses in all.
+    EXPECT_FLOAT_EQ(r.attackerLosses, c.answered ? 1.0f : 0.0f) << c.what;
     EXPECT_FALSE(r.attackerKilled) << c.what;
   }
 }
@@ -217,6 +219,7 @@ TEST(ShipStrike, AnAnsweredAirAttackerLosesAStrengthPointAndIsLeftForItsCaller) 
   target->TakeBombardment(&r, bomber, nullptr);
   // Strength 1 answered with certainty: the bomber goes down and is flagged for its caller.
   EXPECT_EQ(bomber->strength, 0);
+  EXPECT_FLOAT_EQ(r.attackerLosses, 1.0f);
   EXPECT_TRUE(r.attackerKilled);
   EXPECT_TRUE(r.attackerDetails.ends_with(L"\n" + NavOpsKey("report_unit_killed")));
   EXPECT_EQ(g.game().airUnits.size(), 1u);
