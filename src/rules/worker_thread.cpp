@@ -185,7 +185,8 @@ bool WorkerStopRequested() { return t_onWorker && !g_run.load(); }
 
 bool WorkerIdle() {
   // The request first: once the worker has taken it, it is busy already.
-  if (g_EventsCheckRequested.load() || g_FireEventRequested.load()) return !g_run.load();
+  if (g_EventsCheckRequested.load() || g_FireEventRequested.load() || g_WaitingEventsRequested.load())
+    return !g_run.load();
   return !g_busy.load();
 }
 
@@ -248,6 +249,10 @@ int WorkerThreadMain() {
     } else if (g_FireEventRequested.load()) {
       g_busy.store(true);
       if (g_FireEventRequested.exchange(false)) game->FireSelectedEvent();
+      g_busy.store(false);
+    } else if (g_WaitingEventsRequested.load()) {
+      g_busy.store(true);
+      if (g_WaitingEventsRequested.exchange(false)) game->AskWaitingEvents();
       g_busy.store(false);
     } else {
       // Nothing to do: doze until the main thread wakes us or a moment passes.

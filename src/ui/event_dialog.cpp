@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 
 #include "gui/button_controls.h"
@@ -17,6 +18,7 @@
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/dialog_stack.h"
+#include "ui/pbem_dialogs.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_saving.h"
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr int kEventReportType = 25;
+// The saved-to-leave box's second rectangle, as the rules' message boxes.
+constexpr int kSavedBoxSecondRow = 680;
 
 std::atomic<bool> g_exitAfterSave{false};
 
@@ -157,11 +161,19 @@ void cDialogEventu::SaveAndExit() {
     return;
   }
   g_EventSaveAndExitRequested.store(true);
-  g_exitAfterSave.store(true);
   // The worker sees the request once the dialog has gone and ends its check;
-  // the next frame closes the window, which tears the game down in order.
+  // the box says where the game is, and its OK closes the window, which
+  // tears the game down in order.
   CloseTopDialogs(1);
+  const sGuiLayoutEntry& second = Row(kSavedBoxSecondRow);
+  PushDialog(new (std::nothrow) cDialogPbemSavedToLeave(
+                 text::Format(Text("event_saved_to_leave"), game->pbemGameName, PbemFolderShown(game->pbemGameName))
+                     .c_str(),
+                 Text("event_saved_to_leave_title"), second.x, second.y, second.width, second.height),
+             0);
 }
+
+void RequestExitAfterEventSave() { g_exitAfterSave.store(true); }
 
 void cDialogEventu::ChooseOption(int n) {
   std::wstring description, tooltip;
