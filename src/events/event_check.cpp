@@ -68,6 +68,46 @@ public:
     Resolve(selected);
   }
 
+  void AskWaitingEvents() override {
+    cEventManager* events = game_.eventManager;
+    if (!events || !game_.isPbemGame) return;
+    const int local = game_.LocalPbemPlayer();
+    const cCountry* acting = game_.controller.country;
+    // Asked over the local player's own turn (or the dummy's, which his
+    // machine runs); any other moment leaves them waiting in the save.
+    if (local <= 0 || !acting || !acting->humanControlled || (!acting->IsDummy() && acting->pbemPlayerId != local))
+      return;
+    std::vector<int32_t> ids;
+    {
+      cGameLockGuard lock;
+      ids = game_.pbemWaitingEvents;
+    }
+    for (const int32_t id : ids) {
+      const cEvent* listed = nullptr;
+      for (const cEvent& e : events->events) {
+        if (e.eventID == id) {
+          listed = &e;
+          break;
+        }
+      }
+      const cCountry* country = listed ? game_.GetCountry(listed->countryID) : nullptr;
+      if (listed && country && country->pbemPlayerId != local) continue;  // still another player's
+      if (!listed) {
+        LogF(L"WARNING: the waiting event %i is in no event file; it is dropped", id);
+        cGameLockGuard lock;
+        std::erase(game_.pbemWaitingEvents, id);
+        continue;
+      }
+      const cEvent waiting = *listed;
+      LogF(L"Asking the waiting event %i of %s", id, country ? country->name : std::wstring(L"?"));
+      // It stops waiting only once answered: the player who saves from its
+      // dialog to leave is asked again when he comes back.
+      if (!Resolve(waiting)) return;
+      cGameLockGuard lock;
+      std::erase(game_.pbemWaitingEvents, id);
+    }
+  }
+
 private:
   // Decides the fired event, runs its option and shows what it queued.
   // False when the check must end at once: the worker is being stopped, or
@@ -86,6 +126,17 @@ private:
     }
     const bool playerDecides = country->humanControlled && event.visibleByPlayer != 0 &&
                                (!game_.isPbemGame || !game_.pbemEventsByAI);
+    if (playerDecides && game_.isPbemGame && country->pbemPlayerId > 0 &&
+        country->pbemPlayerId != game_.LocalPbemPlayer()) {
+      // Another e-mail player's event: he answers it at his own machine,
+      // when the game he is sent starts there.
+      LogF(L"Event %i of %s waits for its e-mail player", event.eventID, country->name);
+      cGameLockGuard lock;
+      if (std::find(game_.pbemWaitingEvents.begin(), game_.pbemWaitingEvents.end(), event.eventID) ==
+          game_.pbemWaitingEvents.end())
+        game_.pbemWaitingEvents.push_back(event.eventID);
+      return true;
+    }
     if (playerDecides) {
       LogF(L"Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title);
       g_EventSaveAndExitRequested.store(false);
@@ -172,6 +223,11 @@ bool cEventManager::SearchEventToFire() {
     const cCountry* country = game->GetCountry(e.countryID);
     if (!country || !country->isActive || e.eventID < 0) continue;
     if (game->isPbemGame && e.enableInPbem == 0 && country->pbemPlayerId > 0) continue;
+    // Fired already and waiting for its e-mail player's answer.
+    if (game->isPbemGame &&
+        std::find(game->pbemWaitingEvents.begin(), game->pbemWaitingEvents.end(), e.eventID) !=
+            game->pbemWaitingEvents.end())
+      continue;
     const size_t id = static_cast<size_t>(e.eventID);
     if (id >= checkedFlags.size() || id >= firingCounts.size()) {
       checkedFlags.resize(std::max(checkedFlags.size(), id + 1), false);

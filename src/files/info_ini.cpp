@@ -41,6 +41,27 @@ std::wstring VersionText(float version) {
   return text::Utf8ToWide(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
+// "12,15": the ids of the waiting events; a piece that is no whole number
+// is logged and left out.
+std::vector<int32_t> ParseWaitingEvents(std::wstring_view list) {
+  std::vector<int32_t> ids;
+  size_t start = 0;
+  while (start <= list.size() && !list.empty()) {
+    size_t end = list.find(L',', start);
+    if (end == std::wstring_view::npos) end = list.size();
+    const std::wstring_view piece = list.substr(start, end - start);
+    int64_t id = 0;
+    if (tables::ParseWholeInt64(piece, id) && id >= 0 && id <= INT_MAX) {
+      if (std::find(ids.begin(), ids.end(), static_cast<int32_t>(id)) == ids.end())
+        ids.push_back(static_cast<int32_t>(id));
+    } else {
+      LogF(L"WARNING: Save/PBEMWaitingEvents holds \"%s\", which is no event id; it is left out", std::wstring(piece));
+    }
+    start = end + 1;
+  }
+  return ids;
+}
+
 bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
   std::FILE* f = files::Open(path, "wb");
   if (!f) return false;
@@ -77,6 +98,7 @@ sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
     }
   }
   d.pbemEventsByAI = ini.GetBool("Save/PBEMEventsByAI", d.pbemEventsByAI);
+  if (d.isPbemGame) d.pbemWaitingEvents = ParseWaitingEvents(ini.GetString("Save/PBEMWaitingEvents", L""));
   d.savedGameVersion = tables::ParseFloat(ini.GetString("Save/GameVersion", VersionText(d.savedGameVersion)));
   d.displayedDay = ini.GetInt("Save/GameDay", d.displayedDay);
 
@@ -106,6 +128,7 @@ void ApplyInfoIni(const sInfoIniData& info, cGame& game) {
   game.pbemGameName = info.pbemGameName;
   game.pbemPlayers = info.pbemPlayers;
   game.pbemEventsByAI = info.pbemEventsByAI;
+  game.pbemWaitingEvents = info.pbemWaitingEvents;
   game.savedGameVersion = info.savedGameVersion;
   game.displayedDay = info.displayedDay;
   game.displayedMonth = info.displayedMonth;
@@ -127,6 +150,7 @@ sInfoIniData InfoIniOfGame(const cGame& game) {
   info.pbemGameName = game.pbemGameName;
   info.pbemPlayers = game.pbemPlayers;
   info.pbemEventsByAI = game.pbemEventsByAI;
+  info.pbemWaitingEvents = game.pbemWaitingEvents;
   info.savedGameVersion = game.savedGameVersion;
   info.displayedDay = game.displayedDay;
   info.displayedMonth = game.displayedMonth;
@@ -203,6 +227,11 @@ bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClo
   if (game.isPbemGame) {
     ini.SetString("Save/PBEMGameName", game.pbemGameName);
     ini.SetBool("Save/PBEMEventsByAI", game.pbemEventsByAI);
+    if (!game.pbemWaitingEvents.empty()) {
+      std::wstring ids;
+      for (const int32_t id : game.pbemWaitingEvents) ids += (ids.empty() ? L"" : L",") + std::to_wstring(id);
+      ini.SetString("Save/PBEMWaitingEvents", ids);
+    }
     int i = 1;
     for (const sPbemPlayer& p : game.pbemPlayers) {
       ini.SetString(PlayerKey(i, "Name"), p.name);

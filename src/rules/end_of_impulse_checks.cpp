@@ -285,8 +285,9 @@ void cGame::ShowConvoyResults() {
   for (cCountry* c : countries) {
     if (!TakesPart(*c) || !convoyManager->HasConvoyResults(c->id)) continue;
     // Only the results the player at this machine may see.
-    const bool seen = isPbemGame ? humanViewCountry && c->pbemPlayerId == humanViewCountry->pbemPlayerId
-                                 : c->humanControlled;
+    // In a play-by-e-mail game, only those of the player at this machine's
+    // own countries: never a computer country's, nor the other player's.
+    const bool seen = isPbemGame ? c->pbemPlayerId > 0 && c->pbemPlayerId == LocalPbemPlayer() : c->humanControlled;
     if (!seen) continue;
     AcquireGameLock(kTraceFile, 547);
     const uint64_t serial = GameScreens().PushConvoyResults(c->id);

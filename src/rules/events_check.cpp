@@ -15,6 +15,18 @@ void cGame::CheckEvents() {
   if (isPbemGame) g_EndDummyTurnRequested.store(true);
 }
 
+void cGame::AskWaitingEvents() {
+  if (scriptedEvents) {
+    scriptedEvents->AskWaitingEvents();
+    return;
+  }
+  if (!pbemWaitingEvents.empty()) LogLine(L"WARNING: this game has no scripted events; no waiting event is asked");
+}
+
+// Not the view country's: the worker moves the view on to the next acting
+// country before the hand-over is decided.
+int cGame::LocalPbemPlayer() const { return localPbemPlayerId > 0 ? localPbemPlayerId : 0; }
+
 void cGame::FireSelectedEvent() {
   if (scriptedEvents) {
     scriptedEvents->FireSelectedEvent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/player_controller.h"
+#include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "world/country.h"
@@ -72,6 +73,12 @@ void cGame::StartGame() {
     humanViewCountry = acting;
     SwitchToPlayerTurn();
     dummyCheck(gameMode != 1);
+  }
+  // Events that fired at another player's machine for the player here are
+  // his to answer now; the worker asks them over his turn.
+  if (isPbemGame && !pbemWaitingEvents.empty()) {
+    g_WaitingEventsRequested.store(true);
+    WakeWorkerThread();
   }
   // In view-point mode the view sequence starts here once it exists.
 }

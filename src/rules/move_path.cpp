@@ -3,6 +3,7 @@
 // steps, and the undo of the last move.
 #include "rules/move_path.h"
 
+#include <atomic>
 #include <vector>
 
 #include "platform/sys.h"
@@ -24,6 +25,7 @@ sMoveAnimation g_MoveAnimation;
 namespace {
 
 MoveClock g_moveClock = nullptr;
+std::atomic<MoveStepHook> g_stepHook{nullptr};
 
 uint32_t Now() { return g_moveClock ? g_moveClock() : sys::TickCount(); }
 
@@ -142,9 +144,13 @@ bool AdvanceUnitMove(int state, bool handBack = true) {
 
 void AnimateUnitMove() {
   if (!g_Game) return;
+  if (const int state = g_Game->GetGameState(); state != kStateHumanMove && state != kStateComputerMove) return;
+  const uint32_t now = Now();
+  // A step is whole under the lock: a worker being stopped ends the move
+  // between two steps, never inside one.
+  cGameLockGuard lock;
   const int state = g_Game->GetGameState();
   if (state != kStateHumanMove && state != kStateComputerMove) return;
-  const uint32_t now = Now();
   const cJednostkaLadowa* mover = g_Game->controller.movePath.unit;
   const cCountry* moverCountry = mover ? mover->GetCountry() : nullptr;
   const float delay = g_DelayValues[moverCountry && moverCountry->humanControlled ? DELAY_HUMAN_MOVE_BETWEEN
@@ -156,13 +162,40 @@ void AnimateUnitMove() {
 bool WalkComputerMoveHere() {
   if (!g_Game) return false;
   // Every step is one change of the world; the lock is let go between them
-  // so that the frame render goes on drawing.
+  // so that the frame render goes on drawing, and a stop is taken there.
   for (bool more = true; more;) {
-    cGameLockGuard lock;
-    more = AdvanceUnitMove(kStateComputerMove, false);
+    {
+      cGameLockGuard lock;
+      if (WorkerStopRequested()) {
+        EndComputerMoveWhereItStands();
+        return false;
+      }
+      more = AdvanceUnitMove(kStateComputerMove, false);
+    }
+    if (const MoveStepHook hook = g_stepHook.load(); hook && more) hook();
   }
   return true;
 }
+
+bool EndComputerMoveWhereItStands() {
+  if (!g_Game) return false;
+  cGameLockGuard lock;
+  cPlayerController& c = g_Game->controller;
+  const int state = g_Game->GetGameState();
+  // A human move (state 8) is the main thread's own and always ends whole.
+  if (!c.movePath.unit || state == kStateHumanMove) return false;
+  LogF(L"The move of %s ends at (%i,%i): the worker is being stopped", c.movePath.unit->name, c.movePath.unit->x,
+       c.movePath.unit->y);
+  c.movePath.steps.clear();
+  c.movePath.stepCount = 0;
+  // The last step of a move puts the unit down: where it stands, or on the
+  // last free hex it crossed when a friend holds that one.
+  AdvanceUnitMove(kStateComputerMove, false);
+  if (state == kStateComputerMove) g_Game->SetGameState(kStateComputerPhase);
+  return true;
+}
+
+void SetMoveStepHook(MoveStepHook hook) { g_stepHook.store(hook); }
 
 void FinishHumanMove() {
   if (!g_Game || g_Game->GetGameState() != kStateHumanMove) return;

@@ -13,6 +13,7 @@
 #include "world/map.h"
 
 std::atomic<bool> g_EventsCheckRequested{false};
+std::atomic<bool> g_WaitingEventsRequested{false};
 std::atomic<bool> g_FireEventRequested{false};
 
 cPlayerController::cPlayerController() = default;

@@ -25,3 +25,6 @@ extern std::atomic<bool> g_EventsCheckRequested;
 // Set by the developer dialog's Fire, served and cleared by the worker: the
 // selected event is resolved, so the main thread never waits for it.
 extern std::atomic<bool> g_FireEventRequested;
+// Set when a play-by-e-mail game starts at this machine, served and cleared by
+// the worker: the local player's waiting events are asked.
+extern std::atomic<bool> g_WaitingEventsRequested;

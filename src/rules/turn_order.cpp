@@ -1,6 +1,7 @@
 #include "rules/turn_order.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/text.h"
 #include "rules/move_path.h"
@@ -59,7 +60,10 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
 // A failed save keeps the turn here, so nothing the player did is lost.
 enum class ePbemHandOver { kNotDue, kDone, kSaveFailed };
 ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
-  if (!game.isPbemGame || !nextHuman || nextHuman->pbemPlayerId == actingPlayerId || nextHuman->IsDummy())
+  // The dummy's turn runs at the machine of the player who ended the turn
+  // before it: he is the one the next country is compared with.
+  const int here = actingIsDummy && game.LocalPbemPlayer() > 0 ? game.LocalPbemPlayer() : actingPlayerId;
+  if (!game.isPbemGame || !nextHuman || nextHuman->pbemPlayerId == here || nextHuman->IsDummy())
     return ePbemHandOver::kNotDue;
   if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
   if (!GameSaving().SavePbemGame(game.pbemGameName)) {
@@ -69,10 +73,12 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
   const sPbemPlayer* player = FindPbemPlayer(game, nextHuman->pbemPlayerId);
   if (!player) LogF(L"WARNING: no play-by-e-mail player with id %d", nextHuman->pbemPlayerId);
   const std::wstring noName;
-  const std::wstring body = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName,
-                                         player ? player->name : noName, player ? player->email : noName,
-                                         nextHuman->name);
-  GameScreens().ShowTextDialog(TextBase().GetText("pbem_turn_end_title"), body, 0);
+  std::wstring body = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName,
+                                   player ? player->name : noName, player ? player->email : noName,
+                                   nextHuman->name);
+  body += L"\n\n";
+  body += text::Format(TextBase().GetText("pbem_turn_end_folder"), PbemFolderShown(game.pbemGameName));
+  GameScreens().ShowPbemHandOver(TextBase().GetText("pbem_turn_end_title"), body);
   return ePbemHandOver::kDone;
 }
 
@@ -208,6 +214,9 @@ void EndPlayerTurn() {
   // The last move may not be undone in another turn.
   game->controller.ClearUndoRecord();
   if (acting) acting->finishedTurn = true;
+  // Whoever ends a turn here plays here.
+  if (game->isPbemGame && acting && !acting->IsDummy() && acting->pbemPlayerId > 0)
+    game->localPbemPlayerId = acting->pbemPlayerId;
 
   cCountry* next = DetermineCurrentCountry(game->countries);
   cCountry* nextHuman = game->controller.GetNextHumanCountry(game->countries);
@@ -247,6 +256,13 @@ void EndPlayerTurn() {
     return;
   }
   GiveTurnToHuman(*game, *next);
+}
+
+std::wstring PbemFolderShown(const std::wstring& name) {
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(std::filesystem::path("data") / "pbem" / text::WideToUtf8(name), ec);
+  return text::Utf8ToWide(ec ? ("data/pbem/" + text::WideToUtf8(name)) : folder.lexically_normal().string());
 }
 
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy) {

@@ -43,6 +43,9 @@ extern std::atomic<bool> g_PbemHandOverRequested;
 // For the worker's hand-back: true once (and then false) after a human turn
 // of a play-by-e-mail game closed the impulse; gives the player who ended it.
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy);
+// The folder of the named play-by-e-mail game as the player finds it on his
+// disk: the whole path.
+std::wstring PbemFolderShown(const std::wstring& name);
 // The main thread's share of the frame move: serves the two requests above.
 // Acts only once the worker has handed over and waits idle.
 void ServeTurnRequests();

@@ -185,7 +185,8 @@ bool WorkerStopRequested() { return t_onWorker && !g_run.load(); }
 
 bool WorkerIdle() {
   // The request first: once the worker has taken it, it is busy already.
-  if (g_EventsCheckRequested.load() || g_FireEventRequested.load()) return !g_run.load();
+  if (g_EventsCheckRequested.load() || g_FireEventRequested.load() || g_WaitingEventsRequested.load())
+    return !g_run.load();
   return !g_busy.load();
 }
 
@@ -205,16 +206,21 @@ bool WorkerSleep(unsigned ms, const char* file, int line) {
 bool WaitWhileComputerMoveAnimates() {
   ReportLockAcrossWait("the computer move", __FILE__, __LINE__);
   auto animating = [] { return g_Game && g_Game->GetGameState() == kStateComputerMove; };
-  if (!animating()) return g_run.load();
-  LogF(L"S: %s : %d : %d ms", text::WidenBytes(SourceBaseName(__FILE__)), __LINE__, 50);
-  std::unique_lock lk(g_mutex);
-  // The animation wakes us as it hands the game back; the timed look only
-  // covers a state changed by someone who does not.
-  while (g_run.load() && animating()) {
-    g_wake.wait_for(lk, std::chrono::milliseconds(50), [&] { return g_wakeUp || !g_run.load() || !animating(); });
-    g_wakeUp = false;
+  if (animating()) {
+    LogF(L"S: %s : %d : %d ms", text::WidenBytes(SourceBaseName(__FILE__)), __LINE__, 50);
+    std::unique_lock lk(g_mutex);
+    // The animation wakes us as it hands the game back; the timed look only
+    // covers a state changed by someone who does not.
+    while (g_run.load() && animating()) {
+      g_wake.wait_for(lk, std::chrono::milliseconds(50), [&] { return g_wakeUp || !g_run.load() || !animating(); });
+      g_wakeUp = false;
+    }
   }
-  return g_run.load();
+  if (g_run.load()) return true;
+  // Stopped: a move the main thread was walking ends between two of its
+  // steps, so that the unit is left standing on a hex.
+  EndComputerMoveWhereItStands();
+  return false;
 }
 
 void SetWorkerSeed(int64_t seed) { g_workerSeed.store(seed); }
@@ -243,6 +249,10 @@ int WorkerThreadMain() {
     } else if (g_FireEventRequested.load()) {
       g_busy.store(true);
       if (g_FireEventRequested.exchange(false)) game->FireSelectedEvent();
+      g_busy.store(false);
+    } else if (g_WaitingEventsRequested.load()) {
+      g_busy.store(true);
+      if (g_WaitingEventsRequested.exchange(false)) game->AskWaitingEvents();
       g_busy.store(false);
     } else {
       // Nothing to do: doze until the main thread wakes us or a moment passes.

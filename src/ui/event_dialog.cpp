@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 
 #include "gui/button_controls.h"
@@ -18,6 +19,7 @@
 #include "shell/texture_slot.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
+#include "ui/pbem_dialogs.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_saving.h"
@@ -27,6 +29,8 @@
 namespace {
 
 constexpr int kEventReportType = 25;
+// The saved-to-leave box's second rectangle, as the rules' message boxes.
+constexpr int kSavedBoxSecondRow = 680;
 
 std::atomic<bool> g_exitAfterSave{false};
 
@@ -170,11 +174,19 @@ void cDialogEventu::SaveAndExit() {
     return;
   }
   g_EventSaveAndExitRequested.store(true);
-  g_exitAfterSave.store(true);
   // The worker sees the request once the dialog has gone and ends its check;
-  // the next frame closes the window, which tears the game down in order.
+  // the box says where the game is, and its OK closes the window, which
+  // tears the game down in order.
   CloseTopDialogs(1);
+  const sGuiLayoutEntry& second = Row(kSavedBoxSecondRow);
+  PushDialog(new (std::nothrow) cDialogPbemSavedToLeave(
+                 text::Format(Text("event_saved_to_leave"), game->pbemGameName, PbemFolderShown(game->pbemGameName))
+                     .c_str(),
+                 Text("event_saved_to_leave_title"), second.x, second.y, second.width, second.height),
+             0);
 }
+
+void RequestExitAfterEventSave() { g_exitAfterSave.store(true); }
 
 void cDialogEventu::ChooseOption(int n) {
   std::wstring description, tooltip;

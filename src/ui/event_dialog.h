@@ -10,6 +10,9 @@
 // True once after the player saved his play-by-e-mail game from an event
 // dialog to leave; the main thread's frame then closes the program.
 bool TakeEventSaveExitRequest();
+// Asks the main thread's frame to close the program: the player has read
+// where his saved game is.
+void RequestExitAfterEventSave();
 
 class cDialogEventu : public cDialog {
 public:

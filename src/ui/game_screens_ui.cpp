@@ -28,6 +28,7 @@
 #include "ui/game_dialog.h"
 #include "ui/game_frame.h"
 #include "ui/generic_dialogs.h"
+#include "ui/pbem_dialogs.h"
 #include "ui/input_routing.h"
 #include "ui/loading_menu.h"
 #include "ui/menu.h"
@@ -231,6 +232,13 @@ public:
   void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style) override {
     cGameLockGuard lock;
     PushMessageBox(title, body, kMessageBoxSecondRow, style);
+  }
+  void ShowPbemHandOver(const std::wstring& title, const std::wstring& body) override {
+    cGameLockGuard lock;
+    int x = 0, y = 0, width = 0, height = 0;
+    LayoutRect(kMessageBoxSecondRow, x, y, width, height);
+    if (auto* box = new (std::nothrow) cDialogPbemHandOver(body.c_str(), title.c_str(), x, y, width, height))
+      PushDialog(box, 0);
   }
   uint64_t PushMessageBox(const std::wstring& title, const std::wstring& body, int secondRectRow,
                           int style) override {

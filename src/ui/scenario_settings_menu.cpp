@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include <boost/algorithm/string.hpp>
+
 #include "events/event_manager.h"
 #include "files/info_ini.h"
 #include "gui/button_controls.h"
@@ -148,8 +150,14 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
     const std::string hint = std::string(radioKeys[i]) + "_hint";
     dialog.AddRadioButtonFromLayout(kVeryHard + i, 2, Text(radioKeys[i]), Text(hint.c_str()), i == 2);
   }
-  dialog.AddCheckBoxFromLayout(kPbemGame, Text("scenario_settings_pbem_game"), Text("scenario_settings_pbem_game_hint"),
+  // A loaded play-by-e-mail game stays one: unticked, the other player's
+  // turn would start here as an ordinary game.
+  const bool loadedPbem = loadMode != 0 && game && game->isPbemGame;
+  dialog.AddCheckBoxFromLayout(kPbemGame, Text("scenario_settings_pbem_game"),
+                               Text(loadedPbem ? "scenario_settings_pbem_game_loaded_hint"
+                                               : "scenario_settings_pbem_game_hint"),
                                game && game->isPbemGame);
+  if (CDXUTControl* box = dialog.FindControl(kPbemGame)) box->Enable(!loadedPbem);
   dialog.AddStaticFromLayout(kPbemNameCaption, Text("scenario_settings_pbem_game_name"));
   const std::wstring pbemName = loadMode != 0 && game ? game->pbemGameName : L"New pbem";
   dialog.AddEditBoxFromLayout(kPbemName, pbemName.c_str(), Text("scenario_settings_pbem_game_name_hint"));
@@ -211,6 +219,19 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
 void cScenarioSettingsMenu::OnFrameRender(float elapsed) {
   DrawWallpaper(kScenarioSettingsWallpaperSlot);
   dialog.Draw(elapsed);
+}
+
+bool cScenarioSettingsMenu::IsPlayerTaken(const std::wstring& name, int exceptId) {
+  const cGame* game = g_Game;
+  if (!game) return false;
+  std::wstring wanted = name;
+  boost::algorithm::trim(wanted);
+  for (const sPbemPlayer& p : game->pbemPlayers) {
+    std::wstring other = p.name;
+    boost::algorithm::trim(other);
+    if (p.id != exceptId && boost::algorithm::iequals(other, wanted)) return true;
+  }
+  return false;
 }
 
 sPbemPlayer* cScenarioSettingsMenu::FindPlayer(int id) {
@@ -386,10 +407,12 @@ bool cScenarioSettingsMenu::TryStartGame() {
   if (game->isPbemGame && loadMode == 2) {
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
-    if (GetLocalPbemPlayer(game->pbemGameName) != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
+    const int local = GetLocalPbemPlayer(game->pbemGameName);
+    if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
       Refuse("already_played_pbem_game", "pbem_saved_game");
       return false;
     }
+    game->localPbemPlayerId = local;
   }
   if (!game->HasActiveHumanCountry()) {
     Refuse("one_country_must_be_controlled_by_human", "game_settings");
@@ -424,6 +447,9 @@ bool cScenarioSettingsMenu::TryStartGame() {
     game->pbemGameName = pbemName;
     for (cCountry* c : game->countries)
       if (c->IsDummy()) c->humanControlled = true;
+    // This machine plays the first human country; the others are sent on.
+    const cCountry* first = game->controller.GetNextHumanCountry(game->countries);
+    game->localPbemPlayerId = first && !first->IsDummy() ? first->pbemPlayerId : 0;
   }
   g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
   // The game's start closes this menu; it goes once the click is handled.
@@ -472,6 +498,11 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       break;
     case kPbemGame:
       if (!game) break;
+      if (loadMode != 0 && game->isPbemGame) {
+        // Whatever reached the locked box, the game stays played by e-mail.
+        if (auto* box = Find<CDXUTCheckBox>(dialog, kPbemGame, kControlCheckBox)) box->ApplyChecked(true, false, false);
+        break;
+      }
       game->isPbemGame = Checked(dialog, kPbemGame);
       Show(dialog, kPlayerCombo, game->isPbemGame);
       ResetCountriesForPbem();
@@ -493,6 +524,10 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (!game) break;
       const std::wstring name = EditText(dialog, kPlayerName).substr(0, kMaxPbemTextLength);
       const std::wstring mail = EditText(dialog, kPlayerMail).substr(0, kMaxPbemTextLength);
+      if (IsPlayerTaken(name, selectedPlayerId)) {
+        Refuse("pbem_player_twice", "pbem_game_settings");
+        break;
+      }
       if (sPbemPlayer* p = FindPlayer(selectedPlayerId)) {
         p->name = name;
         p->email = mail;

@@ -124,6 +124,11 @@ public:
   void CheckEvents();
   // The developer's selected event resolved at once, on the worker thread.
   void FireSelectedEvent();
+  // The waiting events of the e-mail player at this machine asked of him,
+  // on the worker thread; the ones he answered stop waiting.
+  void AskWaitingEvents();
+  // The e-mail player at this machine; 0 while unknown.
+  int LocalPbemPlayer() const;
 
   // The checks of the end of an impulse, in the order it runs them. They
   // run on the worker thread, take the game lock for each change only and
@@ -236,6 +241,12 @@ public:
   // The e-mail players, looked up by id.
   std::vector<sPbemPlayer> pbemPlayers;
   std::wstring pbemGameName = sInfoIniData().pbemGameName;
+  // Events of another e-mail player's countries that fired at this machine:
+  // they wait, by id, for their own player's machine to ask him.
+  std::vector<int32_t> pbemWaitingEvents;
+  // The e-mail player who plays at this machine: known from repo.dat when a
+  // game is started, then the player of each turn ended here; 0 unknown.
+  int32_t localPbemPlayerId = 0;
   float savedGameVersion = sInfoIniData().savedGameVersion;
   int32_t displayedDay = sInfoIniData().displayedDay, displayedMonth = sInfoIniData().displayedMonth,
           displayedYear = sInfoIniData().displayedYear;

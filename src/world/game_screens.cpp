@@ -75,6 +75,9 @@ void cGameScreens::ReactivateTopDialog() {}
 void cGameScreens::ShowTextDialog(const std::wstring& title, const std::wstring& body, int) {
   LogF(L"WARNING: the text dialog was not shown: %s / %s", title, body);
 }
+void cGameScreens::ShowPbemHandOver(const std::wstring& title, const std::wstring& body) {
+  ShowTextDialog(title, body, 0);
+}
 uint64_t cGameScreens::PushMessageBox(const std::wstring& title, const std::wstring& body, int, int) {
   LogF(L"WARNING: the message box was not shown: %s / %s", title, body);
   return 0;

@@ -26,6 +26,8 @@ struct sInfoIniData {
   std::wstring pbemGameName = L"unknown";
   std::vector<sPbemPlayer> pbemPlayers;
   bool pbemEventsByAI = false;
+  // Ids of the events that wait for their e-mail player's answer.
+  std::vector<int32_t> pbemWaitingEvents;
   float savedGameVersion = 1.0f;
   int displayedDay = 1;
   int displayedMonth = 0;

@@ -12,4 +12,7 @@ public:
   // Resolves the event the developer selected, as the check resolves a fired
   // one. On the worker thread, which serves the developer's request.
   virtual void FireSelectedEvent() = 0;
+  // Asks the e-mail player at this machine the events of his countries that
+  // fired at another player's machine and wait for him. On the worker.
+  virtual void AskWaitingEvents() = 0;
 };

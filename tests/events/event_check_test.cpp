@@ -398,3 +398,50 @@ TEST_F(EventCheck, TheDevelopersSelectedEventIsResolvedAsTheCheckWould) {
 }
 
 }  // namespace
+
+// Play by e-mail: country 1 is the player's at this machine, country 2 the
+// other player's. His event waits for him, is not fired again meanwhile, and
+// is asked at his own machine, over his turn.
+TEST_F(EventCheck, AnotherEmailPlayersEventWaitsForHimAndIsAskedAtHisMachine) {
+  game().isPbemGame = true;
+  game().GetCountry(1)->pbemPlayerId = 1;
+  cCountry& other = *game().GetCountry(2);
+  other.humanControlled = true;
+  other.pbemPlayerId = 2;
+  game().localPbemPlayerId = 1;
+  events().events = {CheckEvent(7, 1, 1, 1, L"equals", 0, {100}), CheckEvent(8, 2, 1, 0, L"equals", 0, {100})};
+  {
+    testutil::LogCapture log;
+    game().CheckEvents();
+    EXPECT_EQ(screens_.dialogs, std::vector<int>{7}) << "only the local player's event is asked";
+    EXPECT_EQ(Fired(log, 8), 1);
+    EXPECT_EQ(log.Count(L"Event 8 of C2 waits for its e-mail player"), 1);
+    EXPECT_EQ(game().flags[kCheckFlag + 1], 0) << "nobody chose for him";
+    EXPECT_EQ(game().reportManager->GetCount(), 0);
+    EXPECT_EQ(game().pbemWaitingEvents, std::vector<int32_t>{8});
+  }
+  {
+    testutil::LogCapture log;
+    game().CheckEvents();
+    EXPECT_EQ(Fired(log, 8), 0) << "a waiting event fires no second time";
+    game().controller.country = game().GetCountry(1);
+    game().AskWaitingEvents();
+    EXPECT_EQ(game().pbemWaitingEvents, std::vector<int32_t>{8}) << "not the player's here";
+  }
+  // The game at the other player's machine, his turn.
+  game().localPbemPlayerId = 2;
+  game().controller.country = &other;
+  screens_.dialogs.clear();
+  // He saves from the event's dialog to leave: it still waits, in that save too.
+  screens_.onWait = [](uint64_t) {
+    g_EventSaveAndExitRequested.store(true);
+    return true;
+  };
+  game().AskWaitingEvents();
+  EXPECT_EQ(game().pbemWaitingEvents, std::vector<int32_t>{8});
+  screens_.onWait = nullptr;
+  g_EventSaveAndExitRequested.store(false);
+  game().AskWaitingEvents();
+  EXPECT_EQ(screens_.dialogs, (std::vector<int>{8, 8}));
+  EXPECT_TRUE(game().pbemWaitingEvents.empty());
+}

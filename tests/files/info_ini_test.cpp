@@ -217,6 +217,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   game.pbemGameName = L"Duel";
   game.pbemEventsByAI = true;
   game.pbemPlayers = {{7, L"Ann", L"ann@example.org"}, {3, L"Bob", L"bob@example.org"}};
+  game.pbemWaitingEvents = {1006, 12};
   ASSERT_TRUE(WriteInfoIni(L"data\\save\\Mine", game, &FixedClock));
 
   cIniFile ini;
@@ -253,6 +254,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   ASSERT_EQ(back.pbemPlayers.size(), 2u);
   EXPECT_EQ(back.pbemPlayers[1].id, 2);
   EXPECT_EQ(back.pbemPlayers[1].email, L"bob@example.org");
+  EXPECT_EQ(back.pbemWaitingEvents, (std::vector<int32_t>{1006, 12})) << "events waiting for their player";
 
   // The scenario's own file is left as it was.
   EXPECT_EQ(testutil::ReadBytes(log.dir() / "data/scenarios/Demo/Info.ini").find("Date"), std::string::npos);
@@ -264,6 +266,15 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_FALSE(back.isPbemGame);
   EXPECT_EQ(back.pbemGameName, L"unknown");
   EXPECT_TRUE(back.pbemPlayers.empty());
+  EXPECT_TRUE(back.pbemWaitingEvents.empty());
+}
+
+TEST(InfoIni, WaitingEventsThatAreNoIdsAreLeftOut) {
+  LogCapture log;
+  testutil::WriteBytes(log.dir() / "data/save/S/Info.ini",
+                       "[Save]\r\nPBEMGameName = Duel\r\nPBEMWaitingEvents = 1006,x,-3,1006, 7 ,99999999999\r\n");
+  EXPECT_EQ(ReadInfoIni(L"data\\save\\S\\%s").pbemWaitingEvents, (std::vector<int32_t>{1006, 7}));
+  EXPECT_EQ(log.Count(L"WARNING: Save/PBEMWaitingEvents holds \"x\", which is no event id; it is left out"), 1);
 }
 
 // The lists of saved games show the day the game had reached, not the day

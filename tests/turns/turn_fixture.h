@@ -139,7 +139,8 @@ public:
 
 class TurnGame : public worldtest::TestGame {
 public:
-  explicit TurnGame(const std::vector<sCountrySpec>& specs) : TestGame(specs) {
+  explicit TurnGame(const std::vector<sCountrySpec>& specs, std::initializer_list<std::string> rows = {"....", "...."})
+      : TestGame(specs, rows) {
     AddAIs();
     // A long game: the clock never ends it in a test.
     game().turnsLeft = 1000;

@@ -232,6 +232,7 @@ struct PbemGame {
                         {{"pbem_turn_end_title", L"Turn over"},
                          {"pbem_turn_end_message",
                           L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."},
+                         {"pbem_turn_end_folder", L"It is in %s."},
                          {"pbem_save_failed_title", L"Not saved"},
                          {"pbem_save_failed_turn_goes_on", L"%s not saved; %s goes on"}});
     g.game().isPbemGame = true;
@@ -252,8 +253,10 @@ TEST(EndPlayerTurn, PlayByEmailSavesForTheNextPlayerAndStops) {
   EXPECT_EQ(events.back(), "message@3");
   EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Autumn@3"), 1);
   EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
+  const std::wstring folder =
+      std::filesystem::absolute(p.log.dir().path() / "data/pbem/Autumn").lexically_normal().wstring();
   EXPECT_EQ(p.hooks.messageBody, L"Your turn in the game Autumn is over. Send the game folder to Bram "
-                                 L"(bram@example.org), who plays C3 next.");
+                                 L"(bram@example.org), who plays C3 next.\n\nIt is in " + folder + L".");
   EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
   EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 1) << "this machine is player 1's";
 }
@@ -302,6 +305,33 @@ TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {
   EXPECT_EQ(p.g.game().controller.country, &p.g.country(4));
   EXPECT_TRUE(g_EventsCheckRequested.exchange(false));
   EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
+}
+
+// The dummy's turn runs at the machine of the player before it; when his
+// country is next as well, he plays on there instead of being told to send
+// the game to himself.
+TEST(EndPlayerTurn, AfterTheDummyTheSamePlayerPlaysOnWithoutAHandOver) {
+  testutil::LogCapture log;
+  RecordingHooks hooks;
+  // Country 1, the dummy, then 3 and 4: Anna plays 1 and 3, Bram 4.
+  TurnGame g{{Spec(kAxisLead, 100, true), Spec(kAxis, -1, true, 1), Spec(kAlliesLead, 90, true),
+              Spec(kAllies, 80, true)}};
+  g.game().isPbemGame = true;
+  g.game().pbemGameName = L"Autumn";
+  g.game().pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+  g.country(1).pbemPlayerId = 1;
+  g.country(3).pbemPlayerId = 1;
+  g.country(4).pbemPlayerId = 2;
+  g.Act(1);
+  EndPlayerTurn();
+  ASSERT_EQ(g.game().controller.country, &g.country(2)) << "the dummy is next at Anna's machine";
+  EXPECT_EQ(g.game().localPbemPlayerId, 1);
+  g_EventsCheckRequested.store(false);
+  EndPlayerTurn();  // the dummy's turn ends once its events are checked
+  EXPECT_EQ(g.game().controller.country, &g.country(3));
+  EXPECT_EQ(hooks.Events().back().rfind("newturn:3@", 0), 0u) << hooks.Events().back();
+  for (const std::string& e : hooks.Events()) EXPECT_EQ(e.rfind("pbemsave", 0), std::string::npos) << e;
+  EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/Autumn"));
 }
 
 TEST(DebugCheckHexOccupants, LogsUnitsOnWaterAndUnitsThatBelieveTheyAreElsewhere) {

@@ -340,6 +340,8 @@ TEST_F(ConvoysDialogTest, TheEndOfTheImpulseWaitsForEachHumanCountrysResultsToBe
   for (int id : {1, 3, 4}) results[id - 1] = {sConvoyResult{L"A", L"C", L"Supplies", 1, 1, 0, L"Success", L"-"}};
   sea_.country(1).humanControlled = true;
   sea_.country(4).humanControlled = true;  // country 3 is the computer's: not shown
+  // Each case: the countries whose results the player at this machine sees.
+  auto showAndClose = [&] {
   std::atomic<bool> done{false};
   std::thread worker([&] {
     g.ShowConvoyResults();
@@ -364,8 +366,18 @@ TEST_F(ConvoysDialogTest, TheEndOfTheImpulseWaitsForEachHumanCountrysResultsToBe
     sys::SleepMs(2);
   }
   worker.join();
-  EXPECT_EQ(shown, (std::vector<int>{1, 4}));
   EXPECT_TRUE(ModalDialogStack.empty());
+  return shown;
+  };
+  EXPECT_EQ(showAndClose(), (std::vector<int>{1, 4}));
+  // By e-mail, only the local player's own: not the other player's, not a
+  // computer country's (player 0), whatever country the view was left on.
+  g.isPbemGame = true;
+  sea_.country(1).pbemPlayerId = 1;
+  sea_.country(4).pbemPlayerId = 2;
+  g.localPbemPlayerId = 2;
+  g.humanViewCountry = &sea_.country(3);
+  EXPECT_EQ(showAndClose(), (std::vector<int>{4}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/gui_layout.h"
 #include "shell/log_capture.h"
 #include "ui/app_shell.h"
+#include "ui/pbem_dialogs.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_frame.h"
 #include "ui/input_routing.h"
@@ -174,8 +175,17 @@ TEST_F(EventDialog, APlayByEmailGameAddsSaveAndExitAfterTheOptionsWithoutAGap) {
   ClickOn(*d, 4005);
   EXPECT_TRUE(g_EventSaveAndExitRequested.load());
   EXPECT_EQ(saving.names, (std::vector<std::wstring>{L"Duel", L"Duel"}));
-  EXPECT_TRUE(ModalDialogStack.empty());
   EXPECT_EQ(game_.game().reportManager->GetCount(), 0) << "no option was chosen";
+  // The event has gone; a box says where the game is, and its OK leaves.
+  ASSERT_EQ(ModalDialogStack.size(), 1u);
+  auto* saved = dynamic_cast<cDialogPbemSavedToLeave*>(TopDialog.load());
+  ASSERT_NE(saved, nullptr);
+  auto* body = dynamic_cast<CDXUTStatic*>(saved->dialog.FindControl(687));
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body->GetLabel().find(PbemFolderShown(L"Duel")), std::wstring::npos) << text::WideToUtf8(body->GetLabel());
+  EXPECT_FALSE(TakeEventSaveExitRequest()) << "not before the player has read it";
+  ClickOn(*saved, 688);
+  EXPECT_TRUE(ModalDialogStack.empty());
   EXPECT_TRUE(TakeEventSaveExitRequest()) << "the frame closes the program";
   EXPECT_FALSE(TakeEventSaveExitRequest());
 }

@@ -447,6 +447,37 @@ TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToT
   EXPECT_EQ(game_->country(3).pbemPlayerId, 0);
 }
 
+// A loaded play-by-e-mail game cannot be started as an ordinary one, and a
+// player is added once, however his name is typed.
+TEST_F(ScenarioSettings, ALoadedEmailGameStaysOneAndAPlayerIsAddedOnce) {
+  game_->game().isPbemGame = true;
+  game_->game().pbemGameName = L"Duel";
+  game_->game().pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+  cMenu* m = Open(2);
+  auto* box = Control<CDXUTCheckBox>(m, 234, kControlCheckBox);
+  EXPECT_FALSE(box->IsEnabled());
+  box->ApplyChecked(false, true, true);
+  DeletePendingScreens();
+  EXPECT_TRUE(game_->game().isPbemGame);
+  EXPECT_TRUE(box->GetChecked());
+
+  AddPlayer(m, L" ann ");
+  EXPECT_EQ(InfoBoxText(), TextBase().GetText("pbem_player_twice"));
+  EXPECT_EQ(game_->game().pbemPlayers.size(), 2u);
+  CloseTopDialogs(1);
+  DeletePendingScreens();
+  // Renaming Bob to Ann is the same mistake; a new name is welcome.
+  Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1, true);
+  DeletePendingScreens();
+  Control<CDXUTEditBox>(m, 240, kControlEditBox)->SetContents(L"ANN");
+  Click(243);
+  EXPECT_EQ(game_->game().pbemPlayers[1].name, L"Bob");
+  CloseTopDialogs(1);
+  DeletePendingScreens();
+  AddPlayer(m, L"Cy");
+  EXPECT_EQ(game_->game().pbemPlayers.size(), 3u);
+}
+
 TEST_F(ScenarioSettings, BackTearsTheGameDownAndReturnsToTheScenarioList) {
   cGame* mine = new cGame();  // the teardown deletes it
   g_Game = mine;

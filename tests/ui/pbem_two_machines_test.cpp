@@ -1,0 +1,246 @@
+// A play-by-e-mail game of the demo between two game folders, as two
+// machines play it: the hand-over folder is copied from one to the other,
+// loaded, played and handed over again. Anna plays Germany and France, Ben
+// the United Kingdom; the dummy's events check runs at Anna's machine after
+// France, so Ben's event there waits for him.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/ai_whole_game_fixture.h"
+#include "gui/button_controls.h"
+#include "gui/edit_box.h"
+#include "rules/player_controller.h"
+#include "ui/app_shell.h"
+#include "ui/convoy_results_dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/event_dialog.h"
+#include "ui/pbem_dialogs.h"
+#include "ui/scenario_settings_menu.h"
+#include "events/event_manager.h"
+#include "world/scripted_events.h"
+
+namespace pbemtwo {
+
+namespace fs = std::filesystem;
+
+constexpr int kGermany = 1, kUnitedKingdom = 3, kFrance = 4;
+constexpr int kAnna = 1, kBen = 2;
+constexpr int kMobilisation = 1001, kExpeditionaryForce = 1006, kSaar = 1007;
+
+// What one machine's session showed its player.
+struct sSession {
+  std::vector<int> eventsAsked;     // ids, in order
+  std::vector<int> convoyResultsOf;  // country ids
+  std::wstring handOverBody;        // empty: no hand-over happened
+};
+
+class PbemTwoMachines : public aiwhole::AllComputerGame {
+public:
+  fs::path A() const { return log_.dir().path(); }
+  fs::path B() const { return machineB_.path(); }
+
+  // Serves the main thread's frames as the player would, until `done` or a
+  // hand-over: event dialogs are answered with their first option, the
+  // other boxes closed, and the human turn ended once it is his.
+  bool Serve(sSession& s, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(240)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      now_ += 0.02;
+      OnGameFrameMove(nullptr, now_, 0.02f);
+      rec_.Clear();
+      RenderFrame(&device_, now_, 0.02f);
+      {
+        cGameLockGuard lock;
+        cDialog* top = TopDialog.load();
+        if (auto* handOver = dynamic_cast<cDialogPbemHandOver*>(top)) {
+          if (auto* body = dynamic_cast<CDXUTStatic*>(handOver->dialog.FindControl(687)))
+            s.handOverBody = body->GetLabel();
+          return true;
+        }
+        if (auto* event = dynamic_cast<cDialogEventu*>(top)) {
+          s.eventsAsked.push_back(event->Event().eventID);
+          event->OnGuiEvent(GuiEventButtonClicked, cDialogEventu::kFirstOption, nullptr);
+        } else if (auto* convoys = dynamic_cast<cDialogWynikuKonwojow*>(top)) {
+          s.convoyResultsOf.push_back(convoys->countryId);
+          CloseTopDialogs(1);
+        } else if (top) {
+          CloseTopDialogs(1);
+        }
+      }
+      DeletePendingScreens();
+      if (done && done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+
+  // The human turn of `countryId` has come and nothing waits for the worker.
+  static bool TurnOf(int countryId) {
+    cGame* g = g_Game;
+    return g && WorkerIdle() && g->GetGameState() == kStateHumanTurn && g->controller.country &&
+           g->controller.country->id == countryId && ModalDialogStack.empty();
+  }
+
+  // The settings menu's start, as the loading screen leads to it.
+  void StartFromSettings(int loadMode) {
+    ASSERT_EQ(StartWorkerThread(), 0);
+    auto* menu = new cScenarioSettingsMenu(loadMode);
+    g_CurrentMenu = menu;
+    if (loadMode == 0) {
+      cGame& game = *g_Game;
+      game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
+      for (cCountry* c : game.countries) {
+        c->humanControlled = false;
+        c->pbemPlayerId = 0;
+      }
+      for (auto [country, player] : {std::pair{kGermany, kAnna}, {kFrance, kAnna}, {kUnitedKingdom, kBen}}) {
+        game.GetCountry(country)->humanControlled = true;
+        game.GetCountry(country)->pbemPlayerId = player;
+      }
+      static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
+      static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(L"Duel");
+    }
+    {
+      cGameLockGuard lock;
+      menu->OnGuiEvent(GuiEventButtonClicked, 246, menu->dialog.FindControl(246));
+    }
+    DeletePendingScreens();
+    ASSERT_EQ(g_CurrentMenu.load(), nullptr) << "the game started";
+  }
+
+  // Loads the received folder at this machine and starts it.
+  void LoadHere(const fs::path& machine) {
+    cwd_.reset();
+    cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
+    ConsoleLog().Restart();
+    ASSERT_EQ(Load(eGameFolder::Pbem, L"Duel"), -1);
+    ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+    ASSERT_NO_FATAL_FAILURE(StartFromSettings(2));
+  }
+
+  // The player leaves by the hand-over box's way to the menus; the folder
+  // goes to the other machine.
+  void HandOverTo(const fs::path& from, const fs::path& to) {
+    {
+      cGameLockGuard lock;
+      cDialog* top = TopDialog.load();
+      ASSERT_NE(dynamic_cast<cDialogPbemHandOver*>(top), nullptr);
+      top->OnGuiEvent(GuiEventButtonClicked, 688, top->dialog.FindControl(688));
+    }
+    DeletePendingScreens();
+    EXPECT_EQ(g_Game, nullptr) << "the game was left for the menus";
+    fs::remove_all(to / "data/pbem/Duel");
+    fs::create_directories(to / "data/pbem");
+    fs::copy(from / "data/pbem/Duel", to / "data/pbem/Duel", fs::copy_options::recursive);
+  }
+
+  // What must come through a hand-over whole.
+  struct sKept {
+    sGameDate date;
+    size_t landUnits = 0;
+    std::vector<int32_t> flags, waiting;
+  };
+  static sKept Kept() {
+    cGame& g = *g_Game;
+    return {g.date, g.landUnits.size(), g.flags, g.pbemWaitingEvents};
+  }
+  static void ExpectKept(const sKept& before) {
+    const sKept now = Kept();
+    EXPECT_EQ(now.date.impulse, before.date.impulse);
+    EXPECT_EQ(now.date.month, before.date.month);
+    EXPECT_EQ(now.landUnits, before.landUnits);
+    EXPECT_EQ(now.flags, before.flags);
+    EXPECT_EQ(now.waiting, before.waiting);
+  }
+
+  static int EventCountry(int id) {
+    for (const cEvent& e : g_Game->eventManager->events)
+      if (e.eventID == id) return e.countryID;
+    return 0;
+  }
+
+  testutil::TempDir machineB_;
+  std::unique_ptr<testutil::ScopedCwd> cwd_;
+};
+
+TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendTheGameToHimself) {
+  fs::create_directories(B() / "data/scenarios");
+  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+
+  // Anna's machine starts the game and plays Germany.
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0));
+  sSession anna1;
+  ASSERT_TRUE(Serve(anna1, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna1, nullptr));
+  const std::wstring folderA = fs::absolute(A() / "data/pbem/Duel").lexically_normal().wstring();
+  EXPECT_NE(anna1.handOverBody.find(L"Ben (ben@example.org), who plays United Kingdom next"), std::wstring::npos)
+      << text::WideToUtf8(anna1.handOverBody);
+  EXPECT_NE(anna1.handOverBody.find(folderA), std::wstring::npos) << "where the folder is";
+  sKept sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+
+  // Ben's machine: the United Kingdom's turn, handed back for France.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B()));
+  ExpectKept(sent);
+  sSession ben1;
+  ASSERT_TRUE(Serve(ben1, [] { return TurnOf(kUnitedKingdom); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(ben1, nullptr));
+  EXPECT_NE(ben1.handOverBody.find(L"Anna (anna@example.org), who plays France next"), std::wstring::npos);
+  EXPECT_NE(ben1.handOverBody.find(fs::absolute(B() / "data/pbem/Duel").lexically_normal().wstring()),
+            std::wstring::npos);
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
+
+  // Anna's machine: France, the dummy's events check and the impulse's end,
+  // then Germany again at the same machine, handed over for the Kingdom.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(A()));
+  ExpectKept(sent);
+  sSession anna2;
+  ASSERT_TRUE(Serve(anna2, [] { return TurnOf(kFrance); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna2, [] { return TurnOf(kGermany); })) << "Anna plays on: no hand-over to herself";
+  EXPECT_EQ(anna2.handOverBody, L"");
+  EXPECT_EQ(g_Game->pbemWaitingEvents, std::vector<int32_t>{kExpeditionaryForce}) << "Ben's event waits for him";
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna2, nullptr));
+  EXPECT_NE(anna2.handOverBody.find(L"Ben (ben@example.org), who plays United Kingdom next"), std::wstring::npos);
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+
+  // Ben's machine: his waiting event is asked at his turn.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B()));
+  ExpectKept(sent);
+  sSession ben2;
+  ASSERT_TRUE(Serve(ben2, [] { return TurnOf(kUnitedKingdom); }));
+  EXPECT_TRUE(g_Game->pbemWaitingEvents.empty());
+
+  // Each player was asked his own countries' events, and only those.
+  const std::set<int> annaAsked(anna2.eventsAsked.begin(), anna2.eventsAsked.end());
+  EXPECT_TRUE(annaAsked.count(kMobilisation) && annaAsked.count(kSaar));
+  for (int id : annaAsked) {
+    const int country = EventCountry(id);
+    EXPECT_TRUE(country == kGermany || country == kFrance) << id;
+  }
+  EXPECT_TRUE(anna1.eventsAsked.empty());
+  EXPECT_TRUE(ben1.eventsAsked.empty());
+  EXPECT_EQ(ben2.eventsAsked, std::vector<int>{kExpeditionaryForce});
+  // The impulse's end at Anna's machine showed only her countries' convoys.
+  for (int country : anna2.convoyResultsOf) EXPECT_TRUE(country == kGermany || country == kFrance) << country;
+  EXPECT_NE(std::find(anna2.convoyResultsOf.begin(), anna2.convoyResultsOf.end(), kGermany),
+            anna2.convoyResultsOf.end())
+      << "Germany's convoy sailed";
+  for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+}  // namespace pbemtwo
