@@ -73,5 +73,5 @@ void cGame::StartGame() {
     SwitchToPlayerTurn();
     dummyCheck(gameMode != 1);
   }
-  // In view-point mode the view sequence starts here once it exists.
+  if (gameMode == 1 && viewPointList && map) viewPointList->StartAtCurrentPoint(*map);
 }
