@@ -69,14 +69,15 @@ void cGame::TearDown() {
   LogLine(L"Destroying textures");
   g_TextureSlots[kPauseWallpaperSlot].Release();
   for (cCountry* country : countries) {
-    if (cTextureSlot* flag = country->GetFlagTexture()) flag->Release();
+    // A country without a flag of its own shows the shared default flag,
+    // which the next game of the session shows too: only its own goes.
+    if (cTextureSlot* flag = country->flagTexture.get()) flag->Release();
     if (cTextureSlot* units = country->GetUnitsTexture()) units->Release();
   }
   LogLine(L"Destroying fonts");
   GameScreens().FontsLost();
   LogLine(L"Saving settings");
   // The zoom the player leaves the map at is the one the next game opens with.
-  if (map) g_Settings.mapZoom = g_MapScale;
   SaveZoomSetting();
   savedGameVersion = -1.0f;
 

@@ -143,6 +143,7 @@ sInfoIniData ReadFolder(cGame& game, const std::wstring& folder) {
   map->fitScale = std::min(static_cast<float>(g_Settings.resolutionX) / (map->width * 83.0f),
                            static_cast<float>(g_Settings.resolutionY) / (map->height * 98.0f));
   g_MapScale = map->fitScale;
+  map->FitZoomFractionToTarget();
   LogLine(text::Format(TextBase().GetText("loading_map_from_%s..._ok"), mapPath));
   game.map = map.release();
   Progress(20);

@@ -1,6 +1,7 @@
 #include "gui/captioned_controls.h"
 
 #include "gui/dxut_dialog.h"
+#include "gui/edit_box.h"
 #include "gui/simple_controls.h"
 #include "platform/gfx_types.h"
 
@@ -8,7 +9,10 @@ CDXUTStatic* AddEditBoxWithCaption(CDXUTDialog* dialog, int editId, const wchar_
                                    int captionId, const wchar_t* captionText) {
   if (!dialog) return nullptr;
   if (SUCCEEDED(dialog->AddEditBoxFromLayout(editId, text, hint))) {
-    if (CDXUTControl* edit = dialog->FindControlOfType(editId, kControlEditBox)) {
+    if (auto* edit = static_cast<CDXUTEditBox*>(dialog->FindControlOfType(editId, kControlEditBox))) {
+      // A thin border leaves the short read-only fields room for their text.
+      edit->border = 2;
+      edit->RecalculateRects();
       edit->SetFontColour(0xFFFFFFFFu);
       edit->Enable(false);
     }

@@ -34,7 +34,6 @@ class Texture;
 // (event code, control id, control)
 using GuiEventCallback = void (*)(UINT event, int controlId, CDXUTControl* control);
 
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 
 class CDXUTDialog {

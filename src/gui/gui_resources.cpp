@@ -8,6 +8,7 @@
 #include "platform/gfx_texture.h"
 #include "platform/gfx_types.h"
 #include "platform/text.h"
+#include "shell/helpers.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ HRESULT cGuiResourceManager::CreateTextureAt(int index) {
   if (!n) return E_FAIL;
   n->texture.reset();
   if (n->fileName.empty()) return S_OK;
-  n->texture = Texture::FromPngFile(text::WideToUtf8(n->fileName));
+  // Not found anywhere, the name as given is tried, and fails in its own words.
+  std::wstring path;
+  FindMediaFile(n->fileName, path);
+  n->texture = Texture::FromPngFile(text::WideToUtf8(path));
   if (!n->texture) return E_FAIL;
   n->width = n->texture->Width();
   n->height = n->texture->Height();

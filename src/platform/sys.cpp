@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/text.h"
 #include "platform/vk_map.h"
@@ -108,6 +111,12 @@ std::wstring GetClipboardText() {
   std::wstring w = text::Utf8ToWide(s);
   SDL_free(s);
   return w;
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace sys

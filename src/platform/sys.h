@@ -40,6 +40,11 @@ void SleepMs(uint32_t ms);  // 0 only yields
 // `code` from any thread; nothing further runs.
 [[noreturn]] void FatalExit(int code);
 
+// Hands the heap's free pages back to the system. A game torn down frees
+// some hundred megabytes in pieces the C allocator would otherwise keep, so
+// a run of several games would grow with each one.
+void ReturnFreeMemory();
+
 // Keyboard and mouse state by virtual-key code, read from the live device
 // state without taking events off the queue.
 bool IsKeyDown(uint32_t vk);

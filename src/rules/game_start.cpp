@@ -80,5 +80,5 @@ void cGame::StartGame() {
     g_WaitingEventsRequested.store(true);
     WakeWorkerThread();
   }
-  // In view-point mode the view sequence starts here once it exists.
+  if (gameMode == 1 && viewPointList && map) viewPointList->StartAtCurrentPoint(*map);
 }

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
 thread_local uint32_t t_randomState = 1;
+// The system's "file not found", as the media search reports it.
+constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
 }
 
 int RandomRaw() {
@@ -60,4 +65,36 @@ float FitRectToSquare(int& x, int& y, int& width, int& height, int hAlign, int v
   width = side;
   height = side;
   return oldWidth != 0 ? static_cast<float>(side) / static_cast<float>(oldWidth) : 0.0f;
+}
+
+HRESULT FindMediaFile(std::wstring_view fileName, std::wstring& path) {
+  namespace fs = std::filesystem;
+  path.assign(fileName);
+  if (fileName.empty()) return E_INVALIDARG;
+  const std::string name = files::NormalizeSlashes(text::WideToUtf8(fileName));
+  // An absolute name is looked for where it says, nowhere else.
+  if (!name.empty() && name.front() == '/') return files::Exists(name) ? S_OK : kFileNotFound;
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  folders.push_back(fs::path("."));
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) folders.push_back(executable.parent_path());
+  // The folders above each, nearest first.
+  const size_t starts = folders.size();
+  for (size_t i = 0; i < starts; ++i) {
+    fs::path from = fs::absolute(folders[i], ec);
+    if (ec) continue;
+    for (fs::path up = from.parent_path(); !up.empty() && up != from; from = up, up = up.parent_path())
+      folders.push_back(up);
+  }
+  for (const fs::path& folder : folders) {
+    for (const char* under : {"", "media/"}) {
+      bool found = false;
+      const std::string candidate = files::ResolvePath((folder / (under + name)).lexically_normal().string(), &found);
+      if (!found || files::IsDirectory(candidate)) continue;
+      path = text::Utf8ToWide(candidate);
+      return S_OK;
+    }
+  }
+  return kFileNotFound;
 }

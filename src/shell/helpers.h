@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32_codes.h"
+
 // The raw draw: 0..32767 from this thread's own generator, the sequence of
 // the classic Windows C library (state * 214013 + 2531011, bits 16..30).
 int RandomRaw();
@@ -21,6 +23,13 @@ float RandomFraction();
 
 bool FileExists(std::wstring_view name);
 bool FileExists(std::string_view name);
+
+// Where a media file is when the game runs from another folder: the name in
+// the working folder, under "media\", beside the executable, then in each
+// folder above the working folder and above the executable's (each with and
+// without "media\"). S_OK with the path found; otherwise a negative code, and
+// `path` holds the name as given, for the caller's own attempt and its log.
+HRESULT FindMediaFile(std::wstring_view fileName, std::wstring& path);
 
 bool WideStringEquals(std::wstring_view s, const wchar_t* text);
 

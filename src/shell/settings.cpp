@@ -33,6 +33,9 @@ const sDelaySetting g_DelaySettings[kDelayCount] = {
 float g_DelayValues[kDelayCount] = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
                                     1000, 1000, 1000, 1000, 1000, 1000, 1000};
 sSettings g_Settings;
+float g_MapScale = 1.0f;
+float g_MapTargetScale = 1.0f;
+float g_MapZoomFraction = 0.0f;
 
 cIniFile& SettingsStore() {
   static cIniFile store;
@@ -95,7 +98,9 @@ void LoadSettings() {
 
 void SaveZoomSetting() {
   cIniFile& ini = SettingsStore();
+  // The zoom the view rests at or is easing to: right after a load the view
+  // shows the whole map for a moment, which is no zoom the player chose.
   // Rounded to nearest: rounding up would turn 0.3 x 100 = 30.0000019 into 31.
-  ini.SetInt("MapDisplay/Zoom", static_cast<int>(std::lround(g_Settings.mapZoom * 100.0f)));
+  ini.SetInt("MapDisplay/Zoom", static_cast<int>(std::lround(g_MapTargetScale * 100.0f)));
   ini.Save();
 }

@@ -48,7 +48,7 @@ struct sSettings {
   std::wstring unitsSkin = L"Counters";
   bool dynamicAppearance = true;
   std::wstring mapSkin = L"Normal";
-  float mapZoom = 1.0f;
+  float mapZoom = 1.0f;  // as loaded; the map's zoom now is g_MapTargetScale
   bool showGrid = true;
   bool showCityName = true;
   bool showAPLeft = true;
@@ -75,5 +75,14 @@ cIniFile& SettingsStore();
 
 // Reads Settings.ini into the store and the values above.
 void LoadSettings();
-// Stores the map zoom in the settings store and writes Settings.ini.
+// Stores the map's zoom now in the settings store and writes Settings.ini.
 void SaveZoomSetting();
+
+// The map view's zoom, one for the run: the scale drawn now, the scale it
+// eases toward (the zoom the player chose, which the settings keep), and the
+// zoom fraction (0 shows the map at scale 1, 1 fits the whole map width on
+// the screen). The map's view owns them; they live here so the settings can
+// store the zoom whenever they are written.
+extern float g_MapScale;
+extern float g_MapTargetScale;
+extern float g_MapZoomFraction;

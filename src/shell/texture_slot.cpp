@@ -1,5 +1,8 @@
 #include "shell/texture_slot.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/gfx_sprite.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
@@ -95,4 +98,11 @@ void TextureSlotsOnDeviceLost() {
 }
 void ReleaseAllTextureSlots() {
   for (auto& s : g_TextureSlots) s.Release();
+}
+
+void ReleaseGameTextureSlots() {
+  for (int i = 0; i < kTextureSlotCount; ++i) {
+    if (std::find(std::begin(kSessionTextureSlots), std::end(kSessionTextureSlots), i) == std::end(kSessionTextureSlots))
+      g_TextureSlots[i].Release();
+  }
 }

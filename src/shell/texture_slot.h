@@ -66,3 +66,11 @@ void TextureSlotsOnDeviceCreated();
 void TextureSlotsOnDeviceReset();
 void TextureSlotsOnDeviceLost();
 void ReleaseAllTextureSlots();
+
+// The slots the intro fills once for the whole run: the cursor (0), console
+// (1) and GUI (2) pictures, and the default flag (11) of a country without
+// one of its own. The GUI picture frames every tooltip.
+inline constexpr int kSessionTextureSlots[] = {0, 1, 2, 11};
+// Every slot but those: what a game's teardown gives back, so the next game
+// or menu loads its own pictures anew and still finds the run's.
+void ReleaseGameTextureSlots();

@@ -9,6 +9,7 @@
 
 #include "gui/gui_resources.h"
 #include "platform/device.h"
+#include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
@@ -19,6 +20,7 @@
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "shell/texture_slot.h"
 #include "ui/device_resources.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_dialog.h"
@@ -27,6 +29,7 @@
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "world/game.h"
+#include "world/map.h"
 
 std::atomic<cMenu*> g_CurrentMenu{nullptr};
 cInfoPanel* g_InfoPanel = nullptr;
@@ -117,6 +120,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // No Unicode layer to look for here: the platform's text is wide already.
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   LoadSettings();
+  InitMapScaleFromSettings();
   // Every message of start-up (the sound error, the playlists) shows its text.
   TextBase().Load("lang_LANGID.db", true);
   if (!LoadGuiLayout()) {
@@ -242,7 +246,9 @@ void TearDownGame() {
   // The game's dialogs go with it, the worker's last new-turn banner among
   // them; none is left to draw or answer for a game that has gone.
   if (!ModalDialogStack.empty()) CloseTopDialogs(-1);
-  ReleaseTextureSlots();
+  // The pictures the intro loaded once stay for the games after this one.
+  ReleaseGameTextureSlots();
+  sys::ReturnFreeMemory();
 }
 
 void MuteMusicWhilePaused(bool paused) {

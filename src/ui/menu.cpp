@@ -19,7 +19,9 @@ cMenu::cMenu() {
     DeleteScreen(old);
   }
   g_CurrentMenu = nullptr;
+  // A sea zone's box, too: the new screen covers the map it described.
   g_Cursor.SetTooltipText(nullptr);
+  g_Cursor.SetTooltipFromSeaNode(nullptr);
   dialog.SetVisible(false);
   LogLine(L"-- Setting callbacks");
   SetFrameMoveCallback(&RouteFrameMoveToMenu);

@@ -150,7 +150,14 @@ cScenarioMenu::cScenarioMenu() {
   const int icon = 6;
   const int sx = grid.x + (icon / 10) * 120, sy = grid.y + (icon % 10) * 120;
   const sGuiLayoutEntry& i = g_GuiLayout[kIcon];
-  panel_.AddIconAt(kIcon, RECT{sx, sy, sx + grid.width, sy + grid.height}, i.x, i.y, i.width, i.height);
+  CDXUTIcon* emblem = nullptr;
+  const RECT cell{sx, sy, sx + grid.width, sy + grid.height};
+  panel_.AddIconAt(kIcon, cell, i.x, i.y, i.width, i.height, 0, false, &emblem);
+  // A picture, not a button: every state shows the cell itself, never the
+  // hover and pressed pictures an icon keeps below it.
+  if (emblem) {
+    for (RECT& r : emblem->sourceRects) r = cell;
+  }
 
   dialog.SetVisible(true);
   LogLine(L"----- End");

@@ -50,6 +50,8 @@ enum : int {
   kPlayerMail = 242, kPlayerSave = 243, kPlayerRemove = 244, kEventsByAi = 245, kVersionLine = 7010,
   // A scenario author's command; no control of the menu carries it.
   kDescribeEvents = 7000,
+  // The map makers' converter; the developer key F12 raises it.
+  kConvertMap = 7001,
   kInfoBox = 684, kInfoBoxSecondRow = 680
 };
 
@@ -128,6 +130,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
                                                                               : nullptr;
   dialog.AddImageFromLayout(kFlag, flag ? flag->texture() : nullptr, RECT{0, 0, 128, 85},
                             Text("scenario_settings_flag_hint"), 0xFFFFFFFFu);
+  // A disabled image is never under the mouse, and its hint would never show.
+  if (CDXUTControl* image = dialog.FindControl(kFlag)) image->Enable(true);
   dialog.AddTabFrameFromLayout(kStatTabs);
   dialog.AddListBoxFromLayout(kStats, 0);
   if (auto* tabs = Find<CDXUTTabFrame>(dialog, kStatTabs, kControlTabFrame)) {
@@ -468,6 +472,7 @@ void cScenarioSettingsMenu::ReturnToScenarioMenu() {
 void cScenarioSettingsMenu::OnKeyboard(UINT key, bool keyDown, bool altDown) {
   if (PassKeyToTopDialog(key, keyDown, altDown)) return;
   if (key == VK_ESCAPE && keyDown) ReturnToScenarioMenu();
+  if (key == VK_F12 && keyDown) OnGuiEvent(GuiEventButtonClicked, kConvertMap, nullptr);
 }
 
 void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
@@ -569,6 +574,13 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       break;
     case kDescribeEvents:
       if (game && game->eventManager) game->eventManager->DescribeAllEvents();
+      break;
+    case kConvertMap:
+      // The game's own map stays as loaded: the converter writes a new file.
+      if (game) {
+        const bool written = cMap::ConvertMapWithWeatherFiles(game->folderName);
+        LogLine(written ? L"Map converted: output_map.hxm written" : L"ERROR: the map was not converted");
+      }
       break;
     default:
       break;

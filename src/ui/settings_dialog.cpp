@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "gui/button_controls.h"
+#include "gui/captioned_controls.h"
 #include "gui/combo_box.h"
 #include "gui/control.h"
 #include "gui/frame_controls.h"
@@ -334,9 +335,7 @@ cDialogUstawien::cDialogUstawien()
   }
 
   auto addSliderRow = [&](int caption, int value, int slider, const wchar_t* captionText, int minimum, int start) {
-    dialog.AddStaticFromLayout(caption, captionText);
-    dialog.AddStaticFromLayout(value, L"");
-    dialog.AddSliderFromLayout(slider, minimum, kSliderMax, start);
+    AddSliderWithCaptions(&dialog, slider, minimum, kSliderMax, start, caption, captionText, value, L"");
   };
   addSliderRow(kSoundCaption, kSoundValue, kSound, Text("pref_sound_volume"), 0,
                static_cast<int>(std::lround(s.sfxVolume * kSliderMax)));

@@ -22,6 +22,7 @@
 #include "world/scripted_events.h"
 #include "world/sea_battle_summary.h"
 #include "world/sea_graph.h"
+#include "world/view_points.h"
 
 class CDXUTControl;
 class Device;
@@ -41,7 +42,6 @@ class cJednostkaLotnicza;
 class cMap;
 class cReportManager;
 class cStrategicMovesManager;
-class cViewPointList;
 
 // Game states. 6, 11, 13 and 14 are never set.
 enum eGameState : int {
@@ -218,7 +218,8 @@ public:
   int32_t lastMulberryAgeingMonth = -666;
   // One copy of each sea battle of a play-by-e-mail game, oldest first.
   std::list<sSeaBattleSummary> seaBattleSummaries;
-  cViewPointList* viewPointList = nullptr;
+  // The view sequence of game mode 1; none in the other modes.
+  std::unique_ptr<cViewPointList> viewPointList;
   std::vector<uint8_t> unitNamesText;
   std::wstring folderName;
   std::wstring scenarioFolderFormat;

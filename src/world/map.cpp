@@ -13,14 +13,15 @@
 #include "shell/text_base.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/map_draw.h"
 #include "world/map_draw_cache.h"
 #include "world/unit.h"
 
-float g_MapScale = 1.0f;
-float g_MapTargetScale = 1.0f;
-float g_MapZoomFraction = 0.0f;
-
-void InitMapScaleFromSettings() { g_MapScale = g_Settings.mapZoom; }
+void InitMapScaleFromSettings() {
+  // A zoom of 0 or below would draw nothing: such a setting opens at scale 1.
+  const float zoom = g_Settings.mapZoom > 0.0f ? g_Settings.mapZoom : 1.0f;
+  g_MapScale = g_MapTargetScale = zoom;
+}
 
 namespace {
 
@@ -63,6 +64,9 @@ cMap::cMap() {
 }
 
 cMap::~cMap() {
+  // Only the game's map loads a minimap; a scratch map (a test's, a tool's)
+  // has none to give back.
+  if (minimapLoaded_) ReleaseMinimapPictures();
   std::lock_guard<std::mutex> lock(g_liveMapsMutex);
   std::erase(g_liveMaps, this);
 }
@@ -303,6 +307,15 @@ void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {
   } else {
     zoomShiftX = zoomShiftY = 0;
   }
+}
+
+void cMap::FitZoomFractionToTarget() {
+  const float w = static_cast<float>(ScreenW());
+  const float span = width * 83.0f - w;
+  float f = 0.0f;
+  if (span > 0.0f && g_MapTargetScale > 0.0f) f = (w / g_MapTargetScale - w) / span;
+  g_MapZoomFraction = ClampTo(f, 0.0f, 1.0f);
+  g_MapTargetScale = w / (w + span * g_MapZoomFraction);
 }
 
 bool cMap::AnimateView(float e, const sMapDrag* drag) {

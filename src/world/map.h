@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "platform/gfx_types.h"
+#include "shell/settings.h"
 #include "world/decorations.h"
 #include "world/hex.h"
 
-// The view's scale now, the scale it eases toward, and the zoom fraction
-// (0 shows the map at scale 1, 1 fits the whole map width on the screen).
-extern float g_MapScale;
-extern float g_MapTargetScale;
-extern float g_MapZoomFraction;
-// Takes the starting scale from the settings (MapDisplay/Zoom).
+// The view's scale now, the scale it eases toward and the zoom fraction
+// (shell/settings.h) start from the settings (MapDisplay/Zoom) once the
+// settings are read, so a game opens at the zoom the last one was left at.
 void InitMapScaleFromSettings();
 
 // The cursor's drag of the map for one frame, in screen pixels.
@@ -92,6 +90,10 @@ public:
   bool ViewRequestsPending() const;
   void CenterAtMinimapCursor(int cursorX, int cursorY);
   void ChangeZoom(int delta, float cursorDx, float cursorDy);
+  // After a load: the zoom fraction that gives the target scale on this
+  // map, so the wheel goes on from the zoom kept; a target this map cannot
+  // reach becomes the nearest it can.
+  void FitZoomFractionToTarget();
   // One frame of view animation. With a drag, the view follows the cursor;
   // returns true when a released drag was short enough to count as a click
   // in play, which the caller answers by cancelling the pending order.
@@ -271,4 +273,5 @@ private:
   // Centring requests glide to their target over as many frames as it takes.
   bool glideX_ = false, glideY_ = false;
   std::atomic<bool> ownershipChanged_{false};
+  bool minimapLoaded_ = false;  // this map filled the minimap's slots
 };

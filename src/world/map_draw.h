@@ -25,3 +25,5 @@ inline bool IsShipsOnlyOrderMode(int mode) { return mode == 3 || mode == 13 || m
 // The minimap's picture and its ownership layer; null before a minimap is loaded.
 Texture* MinimapPicture();
 Texture* MinimapOwnershipLayer();
+// Empties both; the map that loaded them lets them go when it is destroyed.
+void ReleaseMinimapPictures();

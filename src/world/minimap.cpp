@@ -24,9 +24,15 @@ constexpr uint32_t kOutlineColour = 0xFFFF0000u;
 Texture* MinimapPicture() { return g_TextureSlots[kPictureSlot].texture(); }
 Texture* MinimapOwnershipLayer() { return g_TextureSlots[kOwnershipSlot].texture(); }
 
+void ReleaseMinimapPictures() {
+  g_TextureSlots[kPictureSlot].Release();
+  g_TextureSlots[kOwnershipSlot].Release();
+}
+
 void cMap::LoadMinimap(const std::wstring& pictureFile) {
   cTextureSlot& picture = g_TextureSlots[kPictureSlot];
   picture.Load(pictureFile.c_str(), 1, 1);
+  minimapLoaded_ = true;
   Texture* t = picture.texture();
   if (!t) return;
   g_TextureSlots[kOwnershipSlot].Release();

@@ -1,7 +1,10 @@
 // Builders by layout row, the captioned builders and the layout editor's drag.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gui/captioned_controls.h"
+#include "gui/edit_box.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -88,11 +91,20 @@ TEST_F(Builders, CaptionedControlsPlaceTheirCaptionsAndWaitForTheirControls) {
   ASSERT_NE(dialog_->FindControlOfType(90, kControlStatic), nullptr);
   ASSERT_NE(dialog_->FindControlOfType(91, kControlSlider), nullptr);
 
+  g_GuiLayout[240] = {120, 40, 80, 24};
   g_GuiLayout[241] = {10, 40, 100, 20};
   CDXUTStatic* caption = AddEditBoxWithCaption(dialog_.get(), 240, L"text", L"hint", 241, L"Name");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->labelFormat, static_cast<uint32_t>(DT_LEFT | DT_VCENTER));
   EXPECT_EQ(caption->GetElement(0)->fontColour.states[kStateNormal], 0xFFFFFFFFu);
+  // The read-only field: a border of 2, its text rectangle made anew for it.
+  auto* edit = static_cast<CDXUTEditBox*>(dialog_->FindControlOfType(240, kControlEditBox));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->IsEnabled());
+  EXPECT_EQ(edit->border, 2);
+  const RECT box = edit->boundingBox;
+  EXPECT_EQ(std::vector<int>({edit->textRect.left, edit->textRect.top, edit->textRect.right, edit->textRect.bottom}),
+            std::vector<int>({box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}));
 }
 
 // A movable control the mouse rests on, at client (100, 100).

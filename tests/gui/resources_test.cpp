@@ -1,7 +1,10 @@
 // The shared GUI resources and the default elements every control copies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gui_fixture.h"
+#include "test_util.h"
 
 namespace {
 
@@ -53,6 +56,20 @@ TEST_F(Resources, NodesSurviveTheDeviceAndTheirObjectsComeBackWithIt) {
   rm->ReleaseDeviceObjects();
   rm->RegisterTexture(L"data\\gfx\\missing.png");
   EXPECT_TRUE(FAILED(rm->CreateDeviceObjects(&device_)));
+}
+
+// Run from a folder below the game folder, the GUI picture is still found.
+TEST_F(Resources, TheGuiPictureIsFoundAboveTheWorkingFolder) {
+  cGuiResourceManager* rm = GetGuiResourceManager();
+  const int gui = dialog_->textureSlots[0];
+  rm->ReleaseDeviceObjects();
+  std::filesystem::create_directories(folder_ / "bin");
+  {
+    testutil::ScopedCwd cwd(folder_ / "bin");
+    ASSERT_EQ(rm->CreateDeviceObjects(&device_), S_OK);
+  }
+  ASSERT_NE(rm->GetTextureNode(gui)->texture, nullptr);
+  EXPECT_EQ(rm->GetTextureNode(gui)->width, 4);
 }
 
 TEST_F(Resources, DefaultElementsCutTheirCellsFromTheGuiTexture) {

@@ -11,6 +11,7 @@
 #include "shell/cursor.h"
 #include "shell/gui_layout.h"
 #include "shell/log_capture.h"
+#include "shell/texture_slot.h"
 #include "ui/app_shell.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -83,6 +84,26 @@ TEST_F(SeaTooltip, AHoveredSeaNodesBoxOutlivesTheGameTornDownUnderIt) {
     EXPECT_TRUE(Has(shown, L"Sea of Storms")) << frame;
     EXPECT_TRUE(Has(shown, L"7")) << frame;
   }
+}
+
+// The GUI picture that frames every tooltip is loaded once for the run: a
+// game torn down leaves it for the games after it, and so the default flag.
+TEST_F(SeaTooltip, ATooltipKeepsItsFrameAfterAGameIsTornDown) {
+  g_TextureSlots[2].CreateBlank(256, 256);
+  g_TextureSlots[11].CreateBlank(128, 85);
+  g_TextureSlots[12].CreateBlank(8, 8);  // a game's own picture
+  const Texture* gui = g_TextureSlots[2].texture();
+  g_Game = new cGame();
+  TearDownGame();
+  EXPECT_EQ(g_TextureSlots[12].texture(), nullptr);
+  EXPECT_NE(g_TextureSlots[11].texture(), nullptr);
+  ASSERT_EQ(g_TextureSlots[2].texture(), gui);
+  g_Cursor.SetTooltipText(L"A hint");
+  CursorFrame();
+  EXPECT_EQ(From(rec_.OfKind(DrawRecord::kSprite), 2).size(), 9u) << "the frame's nine pieces";
+  g_Cursor.SetTooltipText(nullptr);
+  g_TextureSlots[2].Release();
+  g_TextureSlots[11].Release();
 }
 
 // Own, allied and enemy rows in a sea zone; own and allied in a port of the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "platform/text.h"
@@ -87,6 +89,38 @@ TEST(Helpers, StringsAndFiles) {
   testutil::WriteBytes(dir / "Data/File.TXT", "x");
   EXPECT_TRUE(FileExists(text::Utf8ToWide(dir / "data\\file.txt")));
   EXPECT_FALSE(FileExists(dir / "data/none.txt"));
+}
+
+// A media file is looked for where the game runs, under media, then in each
+// folder above; the nearest wins. Not found, the name as given comes back
+// for the caller to try, with a negative code.
+TEST(Helpers, FindMediaFileLooksHereUnderMediaAndAbove) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* where;  // relative to the top folder; the game runs in run/deep
+    const char* found;  // the path returned, relative to the working folder
+  } cases[] = {
+      {"run/deep/data/gfx/GUI.png", "data/gfx/GUI.png"},
+      {"run/deep/media/data/gfx/GUI.png", "media/data/gfx/GUI.png"},
+      {"run/data/gfx/GUI.png", "../data/gfx/GUI.png"},
+      {"media/data/gfx/GUI.png", "../../media/data/gfx/GUI.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    testutil::TempDir dir;
+    fs::create_directories(dir.path() / "run/deep");
+    testutil::WriteBytes(dir / c.where, "png");
+    testutil::ScopedCwd cwd(dir.path() / "run/deep");
+    std::wstring path;
+    ASSERT_EQ(FindMediaFile(L"data\\gfx\\GUI.png", path), S_OK);
+    EXPECT_TRUE(fs::equivalent(fs::path(text::WideToUtf8(path)), fs::path(c.found)));
+  }
+  testutil::TempDir empty;
+  testutil::ScopedCwd cwd(empty.path());
+  std::wstring path;
+  EXPECT_LT(FindMediaFile(L"data\\gfx\\nowhere.png", path), 0);
+  EXPECT_EQ(path, L"data\\gfx\\nowhere.png");
+  EXPECT_EQ(FindMediaFile(L"", path), E_INVALIDARG);
 }
 
 }  // namespace

@@ -95,16 +95,20 @@ TEST_F(Settings, DerivedValues) {
   EXPECT_EQ(g_Settings.mapDisplayMode, 0);
 }
 
+// The zoom the map's view rests at or eases to, whatever Settings.ini said
+// at start-up.
 TEST_F(Settings, ZoomIsSavedRoundedToNearest) {
   LoadWith("");
+  const float oldTarget = g_MapTargetScale;
   const std::pair<float, int> cases[] = {{0.7f, 70}, {0.3f, 30}, {1.0f, 100}, {1.254f, 125}, {0.456f, 46}};
   for (auto [zoom, want] : cases) {
-    g_Settings.mapZoom = zoom;
+    g_MapTargetScale = zoom;
     SaveZoomSetting();
     cIniFile reread;
     ASSERT_TRUE(reread.Load(L"Settings.ini"));
     EXPECT_EQ(reread.GetInt("MapDisplay/Zoom", -1), want) << zoom;
   }
+  g_MapTargetScale = oldTarget;
 }
 
 TEST_F(Settings, NoFileStartsOnTheDefaultsAndTheFirstSaveCreatesIt) {

@@ -250,9 +250,13 @@ TEST_F(Menus, ThePickListDeliversTheSelectedUnitsOnlyOnOk) {
   g_DialogPickedUnits.clear();
 }
 
+// Settings.ini gets the zoom the map is at now, not the one read at start-up.
 TEST_F(Menus, ConfirmingTheEndOfTurnSavesDontAskAndEndsTheTurn) {
   SettingsStore().Create(L"Settings.ini");
   g_Settings.skipEndTurnConfirmation = false;
+  const float oldTarget = g_MapTargetScale;
+  g_Settings.mapZoom = 1.0f;
+  g_MapTargetScale = 0.55f;
   auto* no = new cDialogPotwKoncaTury();
   PushDialog(no);
   no->OnKeyboard(VK_ESCAPE, true, false);
@@ -272,7 +276,9 @@ TEST_F(Menus, ConfirmingTheEndOfTurnSavesDontAskAndEndsTheTurn) {
   cIniFile written;
   ASSERT_TRUE(written.Load(L"Settings.ini"));
   EXPECT_FALSE(written.GetBool("InterfaceSettings/ConfirmEndTurn", true));
+  EXPECT_EQ(written.GetInt("MapDisplay/Zoom", -1), 55);
   g_Settings.skipEndTurnConfirmation = false;
+  g_MapTargetScale = oldTarget;
 }
 
 }  // namespace

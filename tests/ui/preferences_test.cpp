@@ -253,6 +253,32 @@ TEST_F(Preferences, EveryControlWritesItsKeyAtOnceAndSettingsIniWaitsForOk) {
     EXPECT_NE(after.find(line), std::string::npos) << line;
 }
 
+// OK writes the zoom the map is at now, whatever Settings.ini held at start.
+TEST_F(Preferences, OkWritesTheZoomOfTheMapNow) {
+  const float oldTarget = g_MapTargetScale;
+  g_MapTargetScale = 0.45f;
+  cDialogUstawien* d = Open();
+  d->OnGuiEvent(GuiEventButtonClicked, 171, d->dialog.FindControl(171));
+  DeletePendingScreens();
+  delete g_CurrentMenu.exchange(nullptr);
+  g_MapTargetScale = oldTarget;
+  cIniFile written;
+  ASSERT_TRUE(written.Load(L"Settings.ini"));
+  EXPECT_EQ(written.GetInt("MapDisplay/Zoom", -1), 45);
+}
+
+// Every slider row: its caption, the slider and its value on the right.
+TEST_F(Preferences, SliderValuesStandRightAligned) {
+  cDialogUstawien* d = Open();
+  std::vector<int> values = {112, 145, 149, 152};
+  for (const sDelaySetting& row : g_DelaySettings) values.push_back(row.controlId - 1);
+  for (int id : values) {
+    auto* label = Control<CDXUTStatic>(d, id, kControlStatic);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->labelFormat, static_cast<uint32_t>(DT_RIGHT | DT_VCENTER)) << id;
+  }
+}
+
 TEST_F(Preferences, DelayLabelsSayWaitDontShowAtOnceOrTheSeconds) {
   struct Case {
     int index;

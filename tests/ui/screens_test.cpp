@@ -218,6 +218,27 @@ TEST_F(Screens, FinishingTheLoadStartsTheWorkerOnceAndOpensTheSettings) {
   EXPECT_EQ(folder_.Count(L"----- Scenario Settings Menu -----"), 1);
 }
 
+// The framed panel's emblem is icon 6 of the row-58 grid, drawn as that very
+// cell whatever the mouse does, never the hover picture below it.
+TEST_F(Screens, TheScenarioListsEmblemIsIconSixOfTheGrid) {
+  g_GuiLayout[58] = {10, 20, 100, 90};
+  g_GuiLayout[176] = {40, 50, 60, 55};
+  CreateScenarioMenu();
+  cMenu* menu = g_CurrentMenu;
+  ASSERT_NE(menu, nullptr);
+  rec_.Clear();
+  menu->OnFrameRender(0.1f);
+  const sGuiLayoutEntry& place = g_GuiLayout[176];
+  std::vector<DrawRecord> emblem;
+  for (const DrawRecord& r : rec_.OfKind(DrawRecord::kSprite)) {
+    if (r.dstX == place.x && r.dstY == place.y && r.dstW == place.width && r.dstH == place.height) emblem.push_back(r);
+  }
+  ASSERT_EQ(emblem.size(), 1u);
+  // Icon n lies in column n / 10 and row n % 10 of cells 120 pixels apart.
+  EXPECT_EQ(std::vector<int>({emblem[0].src.left, emblem[0].src.top, emblem[0].src.right, emblem[0].src.bottom}),
+            std::vector<int>({10, 20 + 6 * 120, 110, 20 + 6 * 120 + 90}));
+}
+
 class ScenarioSettings : public Screens {
 protected:
   // Three countries taking part, one inactive and the dummy.
@@ -513,6 +534,51 @@ TEST_F(ScenarioSettings, TheDescribeCommandWritesTheDescriptionOfEachEventFile) 
               std::string::npos);
     EXPECT_NE(text.find("\r\nEffects:\r\nCountry.ChangeDiplomaticPoints(3, 25)  #line: 4\r\n"), std::string::npos);
   }
+}
+
+// The map makers' converter on the developer key: the game's folder gets an
+// output_map.hxm with the weather files applied, and the game's own map
+// stays as loaded.
+TEST_F(ScenarioSettings, TheDeveloperKeyConvertsTheGameFoldersMapWithItsWeatherFiles) {
+  cMap source;
+  worldtest::BuildMap(source, {"...", "..."});
+  const std::wstring folder = L"data\\scenarios\\Converted";
+  std::filesystem::create_directories(folder_ / "data/scenarios/Converted");
+  ASSERT_TRUE(source.SaveMapFile(&folder, nullptr));
+  folder_.Write("data/scenarios/Converted/weather.csv", "2;1;1;0\n");
+  folder_.Write("data/scenarios/Converted/winter_area.csv", "0;0;1;1;10;0;0;0;0;0;0;0;0;0;0;20\n");
+  game_->game().folderName = folder + L"\\%s";
+  const int liveWeather = game_->game().map->GetHex(2, 1)->weather;
+  cScenarioSettingsMenu* m = Open();
+  m->OnKeyboard(VK_F12, true, false);
+  DeletePendingScreens();
+  EXPECT_EQ(folder_.Count(L"Map converted: output_map.hxm written"), 1);
+  cMap out(L"data\\scenarios\\Converted\\output_%s");
+  ASSERT_EQ(out.GetWidth(), 3);
+  EXPECT_EQ(out.GetHex(2, 1)->weather, 1);
+  EXPECT_FALSE(out.GetHex(2, 1)->weatherChanges);
+  EXPECT_EQ(out.GetHex(0, 0)->snowChance[0], 10);
+  EXPECT_EQ(out.GetHex(1, 0)->snowChance[11], 20);
+  EXPECT_EQ(out.GetHex(0, 1)->snowChance[0], 0);
+  EXPECT_EQ(game_->game().map->GetHex(2, 1)->weather, liveWeather);
+  // A folder without a map writes nothing and says so.
+  game_->game().folderName = L"data\\scenarios\\Nothing\\%s";
+  m->OnKeyboard(VK_F12, true, false);
+  EXPECT_EQ(folder_.Count(L"ERROR: the map was not converted"), 1);
+}
+
+// The flag shows its hint when the mouse rests on it, as every control with
+// a hint does.
+TEST_F(ScenarioSettings, TheFlagShowsItsHintUnderTheMouse) {
+  cScenarioSettingsMenu* m = Open();
+  CDXUTControl* flag = m->dialog.FindControl(219);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_TRUE(flag->IsEnabled());
+  g_Cursor.SetTooltipFromControl(nullptr, false);
+  const int x = m->dialog.x + flag->x + flag->width / 2, y = m->dialog.y + flag->y + flag->height / 2;
+  Mouse(m->dialog, WM_MOUSEMOVE, x, y);
+  EXPECT_EQ(g_Cursor.control, flag);
+  EXPECT_EQ(g_Cursor.text, L"scenario_settings_flag_hint");
 }
 
 }  // namespace

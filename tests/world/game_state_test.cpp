@@ -100,6 +100,59 @@ TEST(GameState, StartGameHandsTheFirstTurnByActingCountry) {
   g_EventsCheckRequested = false;
 }
 
+// The view-point mode's list, made here (nothing of the bundled data makes
+// one): the start of play in mode 1 brings the view onto its current point
+// at once and marks the point shown; other modes leave a list alone.
+TEST(GameState, ViewPointModeStartsAtTheListsCurrentPoint) {
+  const float oldScale = g_MapScale, oldTarget = g_MapTargetScale;
+  g_MapScale = g_MapTargetScale = 1.0f;
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    testutil::LogCapture log;
+    StartFixture f;
+    cGame& game = f.tg.game();
+    game.gameMode = mode;
+    game.controller.country = &f.tg.country(2);
+    game.viewPointList = std::make_unique<cViewPointList>();
+    game.viewPointList->points = {sViewPoint{true, 3, 1}, sViewPoint{false, 0, 0, 120.0f, 150.0f}};
+    game.StartGame();
+    const sViewPoint& first = game.viewPointList->points[0];
+    EXPECT_EQ(first.shown, mode == 1);
+    EXPECT_FALSE(game.viewPointList->points[1].shown);
+    if (mode == 1) {
+      EXPECT_FLOAT_EQ(game.map->viewX, 83.0f * 3);
+      EXPECT_FLOAT_EQ(game.map->viewY, 98.0f * 1);
+    }
+  }
+  g_MapScale = oldScale;
+  g_MapTargetScale = oldTarget;
+}
+
+// Each point is a hex or a position; the end of the list does nothing.
+TEST(GameState, ViewPointListCentresOnItsCurrentPointUntilTheEnd) {
+  const float oldScale = g_MapScale, oldTarget = g_MapTargetScale;
+  g_MapScale = g_MapTargetScale = 1.0f;
+  TestGame tg(std::vector<worldtest::sCountrySpec>(1, worldtest::sCountrySpec{1}), {"......", "......", "......"});
+  cMap& map = *tg.game().map;
+  cViewPointList list;
+  list.points = {sViewPoint{true, 2, 1}, sViewPoint{false, 0, 0, 300.0f, 180.0f}};
+  list.StartAtCurrentPoint(map);
+  EXPECT_FLOAT_EQ(map.viewX, 166.0f);
+  EXPECT_FLOAT_EQ(map.viewY, 98.0f);
+  list.current = 1;
+  list.CenterOnCurrentPoint(map);
+  EXPECT_TRUE(list.points[1].shown);
+  map.AnimateView(100.0f);
+  EXPECT_FLOAT_EQ(map.viewX, 300.0f);
+  EXPECT_FLOAT_EQ(map.viewY, 180.0f);
+  list.current = 2;
+  list.StartAtCurrentPoint(map);
+  EXPECT_FLOAT_EQ(map.viewX, 300.0f);
+  EXPECT_FLOAT_EQ(map.viewY, 180.0f);
+  g_MapScale = oldScale;
+  g_MapTargetScale = oldTarget;
+}
+
 TEST(GameState, PauseMenuGivesBackTheStateItInterrupted) {
   testutil::LogCapture log;
   TestGame tg(std::vector<worldtest::sCountrySpec>(1, worldtest::sCountrySpec{1, 0, true}));
@@ -224,7 +277,8 @@ TEST(GameStateDeathTest, FatalLoadingErrorTearsTheGameDownOnce) {
 }
 
 // The teardown's steps in their order, whatever the game holds; the zoom the
-// map has at that moment reaches Settings.ini.
+// map has at that moment reaches Settings.ini, and the default flag that a
+// country without its own shows stays for the next game.
 TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
   const std::vector<std::wstring> steps = {
       L"----- Ending game ----", L"---- Game state = 15", L"Closing thread", L"Destroying textures",
@@ -239,11 +293,12 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     float scale;
     int savedZoom;  // what Settings.ini holds afterwards
   } cases[] = {
+      // The view still easing from 0.3 toward 0.7: the zoom chosen is kept.
       {"a full game", true, 0.7f, 70},
-      // A game without a map (a load that failed early) keeps the stored zoom.
-      {"an empty game", false, 0.4f, 100},
+      // A game without a map (a load that failed early) keeps the run's zoom.
+      {"an empty game", false, 0.4f, 40},
   };
-  const float oldScale = g_MapScale;
+  const float oldScale = g_MapScale, oldTarget = g_MapTargetScale;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testutil::LogCapture log;
@@ -251,6 +306,7 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     SettingsStore().Create(L"Settings.ini");
     g_Settings.mapZoom = 1.0f;
     g_TextureSlots[10].CreateBlank(4, 4);
+    g_TextureSlots[11].CreateBlank(4, 4);
     cGame game;
     if (c.filled) {
       FillGame(game);
@@ -260,7 +316,8 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
       game.countries[1]->unitsTexture = std::make_unique<cTextureSlot>();
       game.countries[1]->unitsTexture->CreateBlank(4, 4);
     }
-    g_MapScale = c.scale;
+    g_MapScale = 0.3f;
+    g_MapTargetScale = c.scale;
     game.TearDown();
 
     std::vector<std::wstring> logged;
@@ -269,6 +326,7 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     EXPECT_EQ(logged, steps);
     EXPECT_EQ(screens.fontsLost, 1);
     EXPECT_EQ(g_TextureSlots[10].mode(), 0);
+    EXPECT_NE(g_TextureSlots[11].texture(), nullptr);
     EXPECT_EQ(game.savedGameVersion, -1.0f);
     EXPECT_EQ(game.GetGameState(), 15);
     cIniFile saved;
@@ -278,7 +336,9 @@ TEST(GameState, TeardownLogsItsStepsInOrderAndSavesTheZoom) {
     EXPECT_EQ(g_asked, std::vector<std::string>{"release panels"});
   }
   g_MapScale = oldScale;
+  g_MapTargetScale = oldTarget;
   g_Settings.mapZoom = 1.0f;
+  g_TextureSlots[11].Release();
 }
 
 TEST(GameState, FrameClearsBehindTheMinimapAndTheInformationBarBeforeThePanels) {

@@ -1,14 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/gfx_texture.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/skin_tables.h"
+#include "shell/texture_slot.h"
+#include "test_util.h"
 #include "units/land_unit.h"
 #include "world/map.h"
+#include "world/map_draw.h"
 #include "world/sea_graph.h"
 #include "world_fixture.h"
 
 namespace {
+
+// The minimap's picture and ownership layer go with the map that loaded
+// them; a map that loaded none leaves another's alone.
+TEST(MapLifetime, TheMapThatLoadedTheMinimapReleasesItsPictures) {
+  testutil::TempDir dir;
+  testutil::ScopedCwd cwd(dir.path());
+  const uint32_t px[4] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  ASSERT_TRUE(gfx::WritePng(dir / "minimap.png", 2, 2, px, 8));
+  auto map = std::make_unique<cMap>();
+  worldtest::BuildMap(*map, {"..", ".."});
+  map->LoadMinimap(L"minimap.png");
+  ASSERT_NE(MinimapPicture(), nullptr);
+  ASSERT_NE(MinimapOwnershipLayer(), nullptr);
+  {
+    cMap scratch;
+    worldtest::BuildMap(scratch, {"."});
+  }
+  EXPECT_NE(MinimapPicture(), nullptr);
+  map.reset();
+  EXPECT_EQ(MinimapPicture(), nullptr);
+  EXPECT_EQ(MinimapOwnershipLayer(), nullptr);
+}
 
 TEST(HexMarks, ListedOnceAndClearedByBit) {
   cMap map;
