@@ -506,6 +506,8 @@ TEST(EndOfImpulse, AnEndedGameShowsItsBoxWithTwentyScorersAndThenPlaysNoFurtherI
 
 TEST(EndOfImpulse, ProductionAndUpkeepAreReportedEveryImpulseAndResearchOnAMonthsFirst) {
   ImpulseGame g({Spec(4, 50, true), Spec(5, 50), Spec(0, -1, false, 1)});
+  // No doctrine rise: its box is another test's.
+  std::fill(std::begin(g.country(1).doctrineLevelMonths), std::end(g.country(1).doctrineLevelMonths), 100);
   // Four impulses a month: research on turns 1, 5 and 9.
   std::vector<int> researched;
   for (int turn = 1; turn <= 9; ++turn) {
