@@ -95,7 +95,13 @@ void ChangeDoctrineMonths(const sEventEffect& e, cCountry& c) {
   std::copy(months, months + 5, c.doctrineLevelMonths);
   // The option runs under the game lock, where no box may wait for the
   // player: the level-up news joins the texts shown once the option is done.
-  c.CheckDoctrineLevelUp(QueuedTexts());
+  if (std::vector<std::wstring>* queued = QueuedTexts()) {
+    c.CheckDoctrineLevelUp(*queued);
+  } else {
+    std::vector<std::wstring> unshown;
+    c.CheckDoctrineLevelUp(unshown);
+    for (const std::wstring& text : unshown) LogF(L"WARNING: no events check shows the doctrine news: %s", text);
+  }
 }
 
 // The country joins the side its orientation leans to, with a text for the

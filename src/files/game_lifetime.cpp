@@ -23,7 +23,8 @@
 
 namespace {
 
-// The menus' wallpaper slot that the game fills with the pause wallpaper.
+// The menus' wallpaper slot (the loading screen's); the game loads nothing
+// into it, but whatever a menu left there goes with the game.
 constexpr int kPauseWallpaperSlot = 10;
 
 }  // namespace

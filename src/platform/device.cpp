@@ -29,6 +29,12 @@ Device::Device(SDL_Window* window, SDL_Renderer* renderer, int width, int height
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+int Device::MaxTextureWidth() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return 0;
+  return info.max_texture_width;
+}
+
 Device::~Device() {
   // The renderer outlives its device: its stretched cells go first.
   ForgetStretchedCells();

@@ -65,6 +65,9 @@ public:
   int Height() const { return height_; }
   SDL_Renderer* Renderer() const { return renderer_; }
   SDL_Window* Window() const { return window_; }
+  // The widest texture the renderer takes; 0 when it does not say (or there
+  // is no renderer).
+  int MaxTextureWidth() const;
   bool InScene() const { return inScene_; }
 
   void SetRecorder(DrawRecorder* r) { recorder_ = r; }

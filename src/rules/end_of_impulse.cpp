@@ -50,7 +50,7 @@ void AgeMulberries(cGame& game) {
 }
 
 void UpdateEntrenchment(cGame& game) {
-  LogLine(L"Modyfikuje jednostkom bonusy z okopania");
+  LogLine(L"Modyfikuje jednostkam bonusy z okopania");
   cGameLockGuard lock;
   for (const auto& unit : game.landUnits) {
     cJednostkaLadowa& u = *unit;

@@ -29,7 +29,8 @@ namespace {
 constexpr const char* kTraceFile = "gra_endturn";
 constexpr int kMessageBoxRow = 680;
 constexpr int kGameOverBoxRow = 677;
-constexpr int kSurrenderStyle = 10, kSiegeStyle = 11, kGameOverStyle = 29;
+constexpr int kSurrenderStyle = 10, kSiegeStyle = 11, kGameOverStyle = 29, kDoctrineStyle = 0;
+constexpr int kNoSecondRect = -1;
 constexpr int kSiegeReport = 21, kProductionReport = 22, kResearchReport = 23, kUpkeepReport = 26;
 constexpr int kMaxScorers = 20;
 
@@ -215,8 +216,15 @@ void cGame::CalculateResearch() {
         c->CalculateResearch(text);
       }
       FileReport(*this, kResearchReport, c->id, text::Format(Text("report_research_main_content"), text.body));
-      // It may wait for the player's message box, so no lock is held here.
-      c->CheckDoctrineLevelUp();
+      std::vector<std::wstring> rises;
+      {
+        cGameLockGuard lock;
+        c->CheckDoctrineLevelUp(rises);
+      }
+      // One box for each level a human country gains, each waited for.
+      for (const std::wstring& body : rises)
+        ShowMessageBoxAndWait(Text("new_doctrine_level!"), body, kNoSecondRect, kDoctrineStyle, kTraceFile, __LINE__,
+                              __LINE__, __LINE__);
     }
   }
   LogLine(L"CALCULATING RESEARCH FINISHED");

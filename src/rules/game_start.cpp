@@ -12,8 +12,7 @@
 #include "world/map.h"
 
 void cGame::StartGame() {
-  GameScreens().LoadPauseWallpaper();
-
+  // The pause menu draws no wallpaper of its own, so none is loaded here.
   LogLine(L"============== Starting game ==============");
   if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
   LogLine(L"Updating units appearance");

@@ -3,6 +3,7 @@
 #include "rules/sea_battles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 
@@ -300,12 +301,14 @@ void GenerateSeaBattles() {
 cSeaBattle::cSeaBattle(tSeaBattleShips& attackers, tSeaBattleShips& defenders)
     : attackers_(&attackers), defenders_(&defenders) {
   if (!g_Game) return;
+  // Each weight is held so that the five sum within an int; with all of
+  // them 0 nothing is drawn and the battle takes the longest table entry.
   int weights[5] = {}, sum = 0;
   for (int i = 0; i < 5; ++i) {
-    weights[i] = std::max(0, g_Game->rules.Int(129, i + 1));
+    weights[i] = std::clamp(g_Game->rules.Int(129, i + 1), 0, INT_MAX / 5);
     sum += weights[i];
   }
-  const int draw = RandomInt(1, sum);
+  const int draw = sum > 0 ? RandomInt(1, sum) : sum + 1;
   roundsLeft_ = 5;
   for (int i = 0, upTo = 0; i < 4; ++i) {
     upTo += weights[i];

@@ -52,7 +52,7 @@ void cCity::ResolveSiege(std::wstring& out) {
     if (t < 1.0f) {
       ratio = R[2] * t;
     } else if (R[7] == 0.0f) {
-      LogLine(L"WARNING: siege constant 7 is 0; the strength ratio counts as 0");
+      WarnOnce(L"siege constant 7 is 0; the strength ratio counts as 0");
     } else {
       ratio = (t - 1.0f) * R[2] / R[7];
     }
@@ -65,7 +65,7 @@ void cCity::ResolveSiege(std::wstring& out) {
   if (a == -1.0f) {
     air = R[5];
   } else if (a > 1.0f) {
-    if (R[6] == 0.0f) LogLine(L"WARNING: siege constant 6 is 0; the air term counts as 0");
+    if (R[6] == 0.0f) WarnOnce(L"siege constant 6 is 0; the air term counts as 0");
     else air = -(R[5] * (a - 1.0f) / R[6]);
   } else {
     air = (1.0f - a) * R[5];

@@ -64,8 +64,9 @@ int GuardedRow(const sRulesConstants& rules, int row, int field, int floor, int 
   return value < floor ? floor : ceiling;
 }
 
-// M: the full supply value of a city, and the longest path accepted.
-int FullSupply(const sRulesConstants& rules) { return GuardedRow(rules, kMaxSupplyRow, 1, 0, kLargestSupplyValue); }
+// M: the full supply value of a city, and the longest path accepted. The
+// load has named a value outside 0..50 already.
+int FullSupply(const sRulesConstants& rules) { return std::clamp(rules.Int(kMaxSupplyRow), 0, kLargestSupplyValue); }
 
 // The path cost of entering each terrain 0..7 for one country; a cost below
 // 0 counts as 0, and one above M + 1 as M + 1, which no search accepts either.
@@ -427,7 +428,8 @@ void cSupplyCalculator::CalculateCountrySupply(int countryId) {
   LogF(L"PO KONWOJACH %s, STP obecne:%i  z konwojow wróciło: %i", country->name, country->seaTransportPoints,
        country->stpUsedByConvoys);
 
-  const int cutOffLimit = GuardedRow(country->rules, kCutOffRow, 1, 1);
+  // A limit below 1, named at load, counts as 1.
+  const int cutOffLimit = std::max(country->rules.Int(kCutOffRow), 1);
   cGameLockGuard lock;
   for (const sUnitSupplyRecord& r : sources) {
     if (!r.unit || r.unit->country != countryId) continue;

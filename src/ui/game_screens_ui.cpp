@@ -47,9 +47,9 @@
 namespace {
 
 constexpr int kScenarioSettingsWallpaperSlot = 9;
-constexpr int kPauseWallpaperSlot = 10;
 constexpr int kTextBoxLayout = 684;
 constexpr int kMessageBoxSecondRow = 680;
+constexpr int kDebugWarningStyle = 0;
 
 template <typename T>
 void Release(T*& panel) {
@@ -130,10 +130,6 @@ public:
   void CloseMenuForPlay() override {
     delete g_CurrentMenu.exchange(nullptr);
     g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
-  }
-  void LoadPauseWallpaper() override {
-    g_TextureSlots[kPauseWallpaperSlot].Release();
-    g_TextureSlots[kPauseWallpaperSlot].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
   }
   void OnGameCommand(unsigned event, int controlId, CDXUTControl* control) override {
     // The bar's commands exist only while its panel does.
@@ -282,6 +278,12 @@ public:
   void ShowNewTurnDialog(int countryId) override {
     cGameLockGuard lock;
     if (auto* banner = new (std::nothrow) cDialogNowejTury(countryId)) PushDialog(banner, 0);
+  }
+  // Pushed under the lock, from either thread, and never waited for: a unit
+  // given an unknown type may be made while the worker holds the lock.
+  void ShowDebugWarning(const std::wstring& text) override {
+    cGameLockGuard lock;
+    PushMessageBox(L"DBG WARNING", text, kMessageBoxSecondRow, kDebugWarningStyle);
   }
   void Notice(const wchar_t* message, const wchar_t* caption) override {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, text::WideToUtf8(caption).c_str(),

@@ -463,8 +463,7 @@ bool LoadUnitOntoShip(cJednostkaLadowa& unit, bool amphibious) {
          portY);
     return false;
   }
-  // Every boarding makes its own ship in its own fleet.
-  if (!unit.LoadOntoTransport(amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP, nodeId, 0)) return false;
+  if (!unit.BoardShipFromPanel(amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP, nodeId, acting->id)) return false;
   game->controller.ClearSelection();
   game->seaGraph.CalculateNavalVisibilityAll(acting->id, false);
   return true;

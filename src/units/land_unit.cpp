@@ -50,14 +50,11 @@ int DoctrineLevel(const cUnit& unit) {
 }
 
 // The scaling of a unit that has been cut off for some impulses; the
-// divisor comes from data, so a 0 skips the step.
+// divisor comes from data, so a 0 skips the step (the load has named it).
 bool TurnsWithoutSupplyFactor(const cUnit& unit, float& factor) {
   if (unit.turnsWithoutSupply <= 0) return false;
   const int u = unit.Rules().Int(137);
-  if (u == 0) {
-    WarnOnce(L"consts.csv row 137 (turns without supply divisor) is 0; the cut-off scaling is skipped");
-    return false;
-  }
+  if (u == 0) return false;
   factor = 1.0f - static_cast<float>(unit.turnsWithoutSupply) / static_cast<float>(u);
   return true;
 }

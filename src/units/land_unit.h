@@ -137,6 +137,12 @@ public:
   // for a node outside the graph, another ship type or a unit off the map.
   // Either thread; the changes are made under the game lock.
   cFleet* LoadOntoTransport(int shipType, int seaNodeId, int fleetAiOrder);
+  // The player's boarding from the unit panel: a new ship of the acting
+  // country, named "transport_#%i" or "landing_task_force_#%i", joins that
+  // country's moved fleet in the node, or else a new fleet "fleet_#%i" of
+  // the unit's country. The unit's country pays once the ship is aboard a
+  // fleet. Null, nothing paid or moved, as for LoadOntoTransport.
+  cFleet* BoardShipFromPanel(int shipType, int seaNodeId, int actingCountryId);
   // The player's landing from the unit's ship on a coastal hex: a battle
   // with the unit there, or the risk of an unopposed landing. A hex held by
   // a unit not at war is refused with a log line, the unit still aboard.

@@ -122,6 +122,72 @@ cFleet* cJednostkaLadowa::LoadOntoTransport(int shipType, int seaNodeId, int fle
   return fleet;
 }
 
+cFleet* cJednostkaLadowa::BoardShipFromPanel(int shipType, int seaNodeId, int actingCountryId) {
+  if (!g_Game) return nullptr;
+  if (shipType != UNIT_CARGO_SHIP && shipType != UNIT_AMPHIBIOUS_SHIP) {
+    LogF(L"WARNING: %s cannot board a ship of type %i; it stays where it is", name, shipType);
+    return nullptr;
+  }
+  if (!g_Game->seaGraph.GetNode(seaNodeId)) {
+    LogF(L"ERROR: %s cannot board at sea node %i, which the sea graph does not hold; nothing is paid", name,
+         seaNodeId);
+    return nullptr;
+  }
+  const bool amphibious = shipType == UNIT_AMPHIBIOUS_SHIP;
+  const cCountry* acting = g_Game->GetCountry(actingCountryId);
+  cCountry* owner = GetCountry();
+  cFleet* fleet = nullptr;
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    auto& aboard = amphibious ? g_Game->landUnitsOnAmphibious : g_Game->landUnitsOnTransports;
+    if (!MoveBetween(g_Game->landUnits, aboard, this)) {
+      LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", name, id);
+      return nullptr;
+    }
+    auto ship = std::make_unique<cJednostkaMorska>();
+    ship->id = ++g_Game->lastNavalUnitId;
+    ship->country = actingCountryId;
+    ship->carriedUnit = this;
+    ship->canBeRepaired = true;
+    ship->availableInTurns = 0;
+    ship->commander = nullptr;
+    ship->commanderInRange = -1;
+    ship->SetType(shipType);
+    const sRulesConstants& rules = acting ? acting->rules : g_Game->rules;
+    ship->hitPoints = ship->maxHitPoints = rules.Int(kShipHitPointsRow, amphibious ? 6 : 5);
+    ship->SetName(text::Format(Text(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
+    cJednostkaMorska* boat = ship.get();
+    g_Game->navalUnits.push_back(std::move(ship));
+
+    fleet = g_Game->FindMovedFleetInSeaNode(seaNodeId, actingCountryId);
+    if (fleet) {
+      LogLine(L"Loading unit: transport will be added to existing fleet");
+    } else {
+      LogLine(L"Loading unit: new fleet will be created");
+      fleet = cFleet::CreateNew(country, seaNodeId, 0, true);
+    }
+    fleet->ships.push_back(boat);
+    boat->fleet = fleet;
+    boat->fleetId = fleet->id;
+
+    cMap* map = g_Game->map;
+    if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
+    inReserve = false;
+    visibility = 0;
+    x = y = -1;
+    transporter = boat;
+    transporterId = boat->id;
+  }
+  const int column = unittype::LandColumn(type);
+  if (owner && column >= 0) {
+    if (amphibious)
+      owner->ChangeAIP(-owner->rules.Int(kInvasionCostRow, 2 + column));
+    else
+      owner->ChangeSTP(-owner->rules.Int(kTransportCostRow, 2 + column));
+  }
+  return fleet;
+}
+
 // --- Unloading -------------------------------------------------------------------------
 
 int cJednostkaMorska::MarkUnloadHexes(bool mark) {

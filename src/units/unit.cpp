@@ -22,6 +22,7 @@
 #include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/map.h"
 #include "world/rules_constants.h"
 
@@ -103,8 +104,8 @@ void cUnit::SetType(int code) {
     return;
   }
   const std::wstring message = text::Format(L"DBGINF: Unknown unit type (%d) for unit %s (ID=%d)", code, name, id);
-  // Units are made on either thread, so the warning goes to the log, not to a box.
   LogLine(L"DBG WARNING: " + message);
+  GameScreens().ShowDebugWarning(message);
 }
 
 cCountry* cUnit::GetCountry() const {

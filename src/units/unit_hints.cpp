@@ -193,10 +193,8 @@ void cJednostkaLadowa::FormatEffectivenessHint(std::wstring& out) {
   double cutOffTerm = 0.0;
   if (turnsWithoutSupply > 0) {
     const int u = c.Int(137);
-    if (u != 0)
-      cutOffTerm = -(static_cast<double>(turnsWithoutSupply) / u);
-    else
-      WarnOnce(L"consts.csv row 137 (turns without supply divisor) is 0; the cut-off term shows 0");
+    // A divisor of 0, named at load, shows the term as 0.
+    if (u != 0) cutOffTerm = -(static_cast<double>(turnsWithoutSupply) / u);
   }
   const double shoreTerm = -100.0 * shoreBombardmentEffect;
   const double eventsTerm = eventsEffect;

@@ -165,10 +165,9 @@ public:
                              sReportText* report);
   void CalculateProduction(sReportText& report);
   void CalculateResearch(sReportText& report);
-  // With `levelUpTexts`, a human country's level-up messages go there for
-  // the caller to show once it has let go of the game lock, instead of
-  // being announced here.
-  void CheckDoctrineLevelUp(std::vector<std::wstring>* levelUpTexts = nullptr);
+  // A human country's level-up messages go to `levelUpTexts`, one for each
+  // rise, for the caller to show once it has let go of the game lock.
+  void CheckDoctrineLevelUp(std::vector<std::wstring>& levelUpTexts);
   // The amphibious invasion points that the country's loaded amphibious
   // ships add to its maximum, at the end of every impulse.
   void AddAIPOfLoadedAmphibiousShips();

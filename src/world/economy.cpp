@@ -132,7 +132,7 @@ void cCountry::CalculateResearch(sReportText& report) {
   }
 }
 
-void cCountry::CheckDoctrineLevelUp(std::vector<std::wstring>* levelUpTexts) {
+void cCountry::CheckDoctrineLevelUp(std::vector<std::wstring>& levelUpTexts) {
   for (int k = 0; k < 5; ++k) {
     // A count at the int's floor stays there rather than wrap around.
     if (doctrineLevelMonths[k] > INT32_MIN) --doctrineLevelMonths[k];
@@ -140,16 +140,9 @@ void cCountry::CheckDoctrineLevelUp(std::vector<std::wstring>* levelUpTexts) {
     if (level < 0 || level >= 5 || doctrineLevelMonths[level] >= 1) continue;
     techLevel[kDoctrine] = level + 1;
     if (humanControlled) {
-      std::wstring message = text::Format(
+      levelUpTexts.push_back(text::Format(
           Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
-          name, level + 1);
-      if (levelUpTexts) {
-        levelUpTexts->push_back(std::move(message));
-      } else {
-        // The player's message box comes with the user interface; the log
-        // keeps the news meanwhile.
-        LogLine(message);
-      }
+          name, level + 1));
     }
   }
 }

@@ -45,7 +45,6 @@ bool cGameScreens::LayoutRect(int, int&, int&, int&, int&) { return false; }
 void cGameScreens::InstallMenuCallbacks() { NothingShows("InstallMenuCallbacks"); }
 void cGameScreens::InstallPlayCallbacks() { NothingShows("InstallPlayCallbacks"); }
 void cGameScreens::CloseMenuForPlay() { NothingShows("CloseMenuForPlay"); }
-void cGameScreens::LoadPauseWallpaper() { NothingShows("LoadPauseWallpaper"); }
 void cGameScreens::OnGameCommand(unsigned, int, CDXUTControl*) { NothingShows("OnGameCommand"); }
 // Without screens no font was made.
 void cGameScreens::FontsLost() {}

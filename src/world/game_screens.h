@@ -41,8 +41,6 @@ public:
   // Starting play, under the game lock: the current menu goes, with the
   // scenario settings wallpaper.
   virtual void CloseMenuForPlay();
-  // The pause wallpaper is loaded afresh for the game.
-  virtual void LoadPauseWallpaper();
   // The information bar's and the minimap's commands.
   virtual void OnGameCommand(unsigned event, int controlId, CDXUTControl* control);
   // The device-lost call of every process-wide font, which the teardown makes
@@ -107,7 +105,9 @@ public:
   // Pushes the new-turn banner of the country. The worker calls it holding
   // the game lock.
   virtual void ShowNewTurnDialog(int countryId);
-  // The message box of the hex occupant check; the line is logged already.
+  // The "DBG WARNING" box of a consistency check (the hex occupants, a unit
+  // of an unknown type); the line is logged already. Either thread calls it,
+  // with or without the game lock; nothing waits for the box.
   virtual void ShowDebugWarning(const std::wstring& text);
   // A message for the player without an owner window.
   virtual void Notice(const wchar_t* text, const wchar_t* caption);

@@ -171,24 +171,20 @@ void sRulesConstants::BuildSupplyBands() {
   }
 }
 
-// Values that some rule divides by or looks a table up with: the game cannot
-// run with them, so the file is refused rather than failing later in play.
-// Other odd values are only pointed out; the rules that read them guard them.
-bool sRulesConstants::Validate(bool quiet) const {
-  bool ok = true;
-  auto refuse = [&](int row, int field, const wchar_t* why) {
-    ok = false;
-    if (!quiet) LogF(L"ERROR: consts.csv row %i field %i: %s", row, field, why);
-  };
+// Odd values are pointed out once, at load, naming their row; the rules
+// that read them guard them where they are used, and the game goes on.
+void sRulesConstants::WarnOfOddValues(bool quiet) const {
+  if (quiet) return;
   auto warn = [&](int row, int field, const wchar_t* why) {
-    if (!quiet) LogF(L"WARNING: consts.csv row %i field %i: %s", row, field, why);
+    LogF(L"WARNING: consts.csv row %i field %i: %s", row, field, why);
   };
   for (int m = 1; m <= 12; ++m)
-    if (Int(1, m) < 1) refuse(1, m, L"a month needs at least one impulse");
-  if (Int(48) < 0 || Int(48) > kMaxSupplyLevel) refuse(48, 1, L"the maximum supply level must lie in 0..50");
+    if (Int(1, m) < 1) warn(1, m, L"a month needs at least one impulse; it counts as one");
+  if (Int(48) < 0 || Int(48) > kMaxSupplyLevel)
+    warn(48, 1, L"the maximum supply level lies outside 0..50; the supply tables read their nearest end");
   for (int f = 2; f <= 8; ++f) {
     if (Int(88, f) < 1) warn(88, f, L"research points per level below 1: every investment reaches the next level");
-    if (Int(89, f) < 0 || Int(89, f) > 5) refuse(89, f, L"the maximum research level must lie in 0..5");
+    if (Int(89, f) < 0 || Int(89, f) > 5) warn(89, f, L"the maximum research level lies outside 0..5");
   }
   for (int row : {15, 16})
     for (int f = 2; f <= 10; ++f)
@@ -202,19 +198,18 @@ bool sRulesConstants::Validate(bool quiet) const {
     if (Int(132, f) < 0) warn(132, f, L"a negative cost");
   int weights = 0;
   for (int f = 1; f <= 5; ++f) {
-    if (Int(129, f) < 0) refuse(129, f, L"a weight cannot be negative");
+    if (Int(129, f) < 0) warn(129, f, L"a negative weight counts as 0");
     else weights += std::min(Int(129, f), 1000000);
   }
-  if (weights < 1) refuse(129, 1, L"the gun battle weights must not all be 0");
-  if (Float(131, 6) == 0.0f) refuse(131, 6, L"a divisor cannot be 0");
-  if (Float(131, 7) == 0.0f) refuse(131, 7, L"a divisor cannot be 0");
-  if (Int(137) < 1) refuse(137, 1, L"the turns without supply must be at least 1");
+  if (weights < 1) warn(129, 1, L"the gun battle weights are all 0; every gun battle lasts five rounds");
+  if (Float(131, 6) == 0.0f) warn(131, 6, L"a divisor of 0; the air term of a siege counts as 0");
+  if (Float(131, 7) == 0.0f) warn(131, 7, L"a divisor of 0; the strength ratio of a siege counts as 0");
+  if (Int(137) < 1) warn(137, 1, L"the turns without supply are below 1; at 0 the cut-off scaling is skipped");
   // The harbour's strength and life are whole numbers.
   for (int f = 3; f <= 4; ++f)
     if (std::fabs(Float(135, f)) >= 2147483648.0f) warn(135, f, L"the value does not fit an int; held at the int range");
-  if (Int(166, 2) == 0) refuse(166, 2, L"a divisor cannot be 0");
-  if (Int(167, 2) == 0) refuse(167, 2, L"a divisor cannot be 0");
-  return ok;
+  if (Int(166, 2) == 0) warn(166, 2, L"a divisor of 0; the spotting bonus of own ships is skipped");
+  if (Int(167, 2) == 0) warn(167, 2, L"a divisor of 0; the spotting bonus of enemy ships is skipped");
 }
 
 bool sRulesConstants::LoadText(std::string_view text, bool quiet) {
@@ -240,10 +235,8 @@ bool sRulesConstants::LoadText(std::string_view text, bool quiet) {
     ++row;
   }
   BuildSupplyBands();
-  if (Validate(quiet)) return true;
-  if (quiet) return false;
-  LogLine(L"ERROR: consts.csv holds values the rules cannot work with");
-  tables::FatalLoadExit();
+  WarnOfOddValues(quiet);
+  return true;
 }
 
 bool sRulesConstants::Load(std::wstring_view scenarioFolder, bool quiet) {

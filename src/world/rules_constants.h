@@ -26,12 +26,13 @@ struct sRulesConstants {
   void SetDefaults();
 
   // Reads data\scenarios\<scenarioFolder>\consts.csv. The game's copy is read
-  // with `quiet` clear: a file that cannot be read, or values the rules cannot
-  // work with, end the process. A country's copy is read with `quiet` set and
-  // the caller takes the game's record when this returns false.
+  // with `quiet` clear: a file that cannot be opened ends the process, and
+  // each value a rule must guard is pointed out by one WARNING naming its
+  // row. A country's copy is read with `quiet` set and the caller takes the
+  // game's record when this returns false (the file could not be opened).
+  // A malformed value reads as 0; rows the file lacks keep what they held.
   bool Load(std::wstring_view scenarioFolder, bool quiet);
-  // Reads the text of a consts.csv already in memory; `quiet` as above for
-  // the values. False when the values are refused.
+  // Reads the text of a consts.csv already in memory; `quiet` as above.
   bool LoadText(std::string_view text, bool quiet);
 
   // The value of a row's field (1-based, as the reader counts). Rows and fields
@@ -67,7 +68,7 @@ private:
 
   void StoreRow(int row, std::string_view line);
   void BuildSupplyBands();
-  bool Validate(bool quiet) const;
+  void WarnOfOddValues(bool quiet) const;
 
   uValue values_[kRowCount + 1][kMaxField + 1]{};
   int32_t maxShipHitPoints_ = 1;

@@ -1,7 +1,5 @@
 #include "world/skins.h"
 
-#include <SDL.h>
-
 #include <atomic>
 
 #include "platform/device.h"
@@ -42,10 +40,9 @@ void CreateCityFonts(Device* device) {
 
 int MipLevelsFor(int limit) {
   Device* device = fw::GetDevice();
-  if (!device || !device->Renderer()) return 1;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(device->Renderer(), &info) != 0) return 1;
-  return info.max_texture_width < limit ? 1 : 3;
+  const int widest = device ? device->MaxTextureWidth() : 0;
+  if (widest <= 0) return 1;
+  return widest < limit ? 1 : 3;
 }
 
 // Skin names come from the settings; they must stay one folder name.

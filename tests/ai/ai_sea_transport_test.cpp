@@ -216,6 +216,24 @@ TEST(SeaTransport, WithTwoFrontsEveryCargoFleetSailsToThePortOfTheWeakerOne) {
   }
 }
 
+// A unit waiting in a front-side port sails to the first other front-side
+// port: its own would be a voyage to nowhere.
+TEST(SeaTransport, AUnitWaitingInAFrontSidePortSailsToAnotherOne) {
+  testutil::LogCapture log;
+  aitest::AIDelays delays(0);
+  OverTheSea a(true);
+  a.Land(2, 11, 3, 100, 0);  // the lower front is the weaker one, so its port City6 comes first
+  cJednostkaLadowa* unit = a.Land(1, 7, 3, 100, 3);
+  unit->aiOrder = 11;  // waiting for transport in City6's port
+  a.Idle(0, 1, 0);  // the shipping runs only while some unit is idle
+  a.Analyse();
+  a.ai().TransportUnitsToFronts();
+
+  ASSERT_NE(unit->transporter, nullptr);
+  EXPECT_EQ(unit->transporter->fleet->seaNode, 5);
+  EXPECT_EQ(unit->transporter->fleet->aiDestinationNode, 3);
+}
+
 // --- The demo, every country played by the computer ------------------------------------
 
 namespace {

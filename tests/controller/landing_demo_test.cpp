@@ -160,8 +160,8 @@ TEST_F(LandingDemo, BritishDivisionsLandOnTheGermanCoastTheChannelCorpsGoesAshor
   cJednostkaMorska* ship = BoardAndSail(first, zone);
   ASSERT_NE(ship, nullptr);
   EXPECT_LT(britain->amphibiousInvasionPoints, aipBefore);
-  EXPECT_NE(ship->name.find(firstName), std::wstring::npos);
-  EXPECT_EQ(ship->fleet->name, text::Format(TextBase().GetText("fleet_amphibious_#%i"), ship->fleet->id));
+  EXPECT_EQ(ship->name, text::Format(TextBase().GetText("landing_task_force_#%i"), ship->id));
+  EXPECT_EQ(ship->fleet->name, text::Format(TextBase().GetText("fleet_#%i"), ship->fleet->id));
   ASSERT_GT(ship->MarkUnloadHexes(false), 0);
   ship->MarkUnloadHexes(true);
   const auto [ex, ey] = Marked(0x40, [](const sHex& h) { return !h.unit; });
@@ -181,12 +181,9 @@ TEST_F(LandingDemo, BritishDivisionsLandOnTheGermanCoastTheChannelCorpsGoesAshor
   // The second lands where a German division stands.
   cJednostkaLadowa* second = divisions[1];
   const int secondId = second->id;
-  const std::wstring secondName = second->name;
   ship = BoardAndSail(second, zone);
   ASSERT_NE(ship, nullptr);
   EXPECT_EQ(log_.Count(L"Loading unit: new fleet will be created"), 2);
-  for (const std::wstring& name : {firstName, secondName})
-    EXPECT_EQ(log_.Count(text::Format(TextBase().GetText("loading_%s_onto_transport/amphibious_fleet..."), name)), 1);
   ship->MarkUnloadHexes(true);
   const auto [dx, dy] = Marked(0x40, [](const sHex& h) { return !h.unit; });
   ASSERT_GE(dx, 0);

@@ -85,6 +85,15 @@ TEST_F(MapFxGame, FortsCitiesAndPortsStayWithinTheirRanges) {
     EXPECT_EQ(hex(1, 1).fort, c.after) << text::WideToUtf8(c.effect.method) << " " << c.effect.param[2];
     EXPECT_EQ(log.Lines().size(), static_cast<size_t>(c.logged));
   }
+  // A fort in the sea is refused, with its line.
+  {
+    testutil::LogCapture log;
+    MapFx(L"Hex.SetFortLevel", {2, 2, 3}).Execute();
+    MapFx(L"Hex.ChangeFortLevel", {2, 2, 2}).Execute();
+    EXPECT_EQ(hex(2, 2).fort, 0);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR: Hex.SetFortLevel at line"));
+  }
   const Case supplies[] = {
       {MapFx(L"City.SetOwnSupply", {1, 1, -3}), 4, 0, 0},
       {MapFx(L"City.SetOwnSupply", {1, 1, 6.9}), 4, 6, 0},

@@ -291,10 +291,10 @@ TEST_F(UnitPanelTest, ASecondRenameClickOpensNothingAndTheAnswerRenamesTheUnit) 
   EXPECT_EQ(ModalDialogStack.size(), 1u);
 }
 
-// Loading a unit onto a ship in the port it stands in: every boarding makes
-// its own ship in its own new fleet, even beside a moved fleet there; a unit
+// Loading a unit onto a ship in the port it stands in: the new ship joins the
+// acting country's moved fleet there, or else a new fleet of its own; a unit
 // away from any port pays nothing.
-TEST_F(UnitPanelTest, LoadingOntoAShipMakesItsOwnShipAndFleetAndPaysOnlyWhenItWorks) {
+TEST_F(UnitPanelTest, LoadingOntoAShipJoinsTheMovedFleetInThePortOrMakesANewOne) {
   cGame& game = world_->game();
   cCountry& c1 = world_->country(1);
   struct Case {
@@ -302,6 +302,7 @@ TEST_F(UnitPanelTest, LoadingOntoAShipMakesItsOwnShipAndFleetAndPaysOnlyWhenItWo
     bool amphibious, movedFleet, inPort;
   };
   const Case cases[] = {{"cargo, beside a moved fleet", false, true, true},
+                        {"landing ship, beside a moved fleet", true, true, true},
                         {"cargo", false, false, true},
                         {"landing ship", true, false, true},
                         {"no port", false, false, false}};
@@ -316,6 +317,8 @@ TEST_F(UnitPanelTest, LoadingOntoAShipMakesItsOwnShipAndFleetAndPaysOnlyWhenItWo
     c1.amphibiousInvasionPoints = 10;
     const size_t fleets = game.fleets.size(), ships = game.navalUnits.size();
     const int nextShip = game.lastNavalUnitId + 1;
+    const int joined = folder_.Count(L"Loading unit: transport will be added to existing fleet");
+    const int created = folder_.Count(L"Loading unit: new fleet will be created");
 
     EXPECT_EQ(LoadUnitOntoShip(*unit, c.amphibious), c.inPort);
 
@@ -333,17 +336,26 @@ TEST_F(UnitPanelTest, LoadingOntoAShipMakesItsOwnShipAndFleetAndPaysOnlyWhenItWo
     const int type = c.amphibious ? UNIT_AMPHIBIOUS_SHIP : UNIT_CARGO_SHIP;
     EXPECT_EQ(ship->id, nextShip);
     EXPECT_EQ(ship->type, type);
+    EXPECT_EQ(ship->country, 1);
     EXPECT_EQ(ship->hitPoints, c.amphibious ? 9 : 7);
-    EXPECT_EQ(ship->name, text::Format(L"#%i %s %s", nextShip, unit->name, c1.GetUnitName(type)));
+    EXPECT_EQ(ship->name, text::Format(T(c.amphibious ? "landing_task_force_#%i" : "transport_#%i"), nextShip));
     EXPECT_EQ(ship->carriedUnit, unit);
     ASSERT_NE(ship->fleet, nullptr);
-    EXPECT_NE(ship->fleet, moved);
-    EXPECT_EQ(game.fleets.size(), fleets + 1);
-    EXPECT_EQ(ship->fleet->name,
-              text::Format(T(c.amphibious ? "fleet_amphibious_#%i" : "fleet_transporter_#%i"), ship->fleet->id));
-    EXPECT_TRUE(ship->fleet->moved);
-    EXPECT_EQ(ship->fleet->seaNode, 4);
-    EXPECT_EQ(ship->fleet->ships.size(), 1u);
+    EXPECT_EQ(ship->fleetId, ship->fleet->id);
+    if (c.movedFleet) {
+      EXPECT_EQ(ship->fleet, moved);
+      EXPECT_EQ(game.fleets.size(), fleets);
+      EXPECT_EQ(moved->ships.size(), 2u);
+      EXPECT_EQ(moved->ships.back(), ship);
+      EXPECT_EQ(folder_.Count(L"Loading unit: transport will be added to existing fleet"), joined + 1);
+    } else {
+      EXPECT_EQ(game.fleets.size(), fleets + 1);
+      EXPECT_EQ(ship->fleet->name, text::Format(T("fleet_#%i"), ship->fleet->id));
+      EXPECT_TRUE(ship->fleet->moved);
+      EXPECT_EQ(ship->fleet->seaNode, 4);
+      EXPECT_EQ(ship->fleet->ships.size(), 1u);
+      EXPECT_EQ(folder_.Count(L"Loading unit: new fleet will be created"), created + 1);
+    }
     // The unit has left the map for the ship.
     EXPECT_EQ(world_->hex(x, y).unit, nullptr);
     EXPECT_EQ(unit->x, -1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -201,44 +202,78 @@ TEST(RulesConstants, RowsTheFileLacksKeepTheirDefaults) {
   EXPECT_EQ(more.Int(193, 1), rules.Int(193, 1));
 }
 
-// Values some rule divides by or indexes with are refused at load.
-TEST(RulesConstants, DivisorsAndIndexesAreRefused) {
+// Values a rule divides by or looks a table up with load as they stand,
+// each pointed out by one WARNING naming its row; a country's copy reads them
+// quietly. The rules guard them where they are used.
+TEST(RulesConstants, ValuesTheRulesGuardLoadWithOneWarningNamingTheirRow) {
   struct Case {
     std::map<int, std::string> rows;
-    int lastRow;
-    std::wstring error;
+    std::wstring warning;
+    std::function<void(const sRulesConstants&)> check = nullptr;
   };
   const Case cases[] = {
-      {{{1, "4;4;0;4;4;4;4;4;4;4;4;4"}}, 193, L"ERROR: consts.csv row 1 field 3:"},
-      {{{1, "4;4;4;4;4;4;4;4;4;4;4"}}, 193, L"ERROR: consts.csv row 1 field 12:"},
-      {{{48, "51"}}, 193, L"ERROR: consts.csv row 48 field 1:"},
-      {{{89, "Max level;5;5;6;5;5;5;1"}}, 193, L"ERROR: consts.csv row 89 field 4:"},
-      {{{129, "0;0;0;0;0"}}, 193, L"ERROR: consts.csv row 129 field 1:"},
-      {{{131, "10;1;1;1;1;2;0"}}, 193, L"ERROR: consts.csv row 131 field 7:"},
-      {{{137, "0;turns"}}, 193, L"ERROR: consts.csv row 137 field 1:"},
-      {{{166, "5;0;5;10"}}, 193, L"ERROR: consts.csv row 166 field 2:"},
-      {{}, 150, L"ERROR: consts.csv row 166 field 2:"},  // the divisors lie past the end
+      {{{1, "4;4;0;4;4;4;4;4;4;4;4;4"}}, L"WARNING: consts.csv row 1 field 3:",
+       [](const sRulesConstants& r) { EXPECT_EQ(r.Int(1, 3), 0); }},
+      {{{1, "4;4;4;4;4;4;4;4;4;4;4"}}, L"WARNING: consts.csv row 1 field 12:"},
+      {{{48, "51"}}, L"WARNING: consts.csv row 48 field 1:", [](const sRulesConstants& r) { EXPECT_EQ(r.Int(48), 51); }},
+      {{{89, "Max level;5;5;6;5;5;5;1"}}, L"WARNING: consts.csv row 89 field 4:"},
+      {{{129, "0;0;0;0;0"}}, L"WARNING: consts.csv row 129 field 1:"},
+      {{{131, "10;1;1;1;1;2;0"}}, L"WARNING: consts.csv row 131 field 7:"},
+      {{{131, "10;1;1;1;1;0;2"}}, L"WARNING: consts.csv row 131 field 6:"},
+      {{{137, "0;turns"}}, L"WARNING: consts.csv row 137 field 1:"},
+      {{{166, "5;0;5;10"}}, L"WARNING: consts.csv row 166 field 2:"},
+      {{{167, "5;0;5"}}, L"WARNING: consts.csv row 167 field 2:"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(text::WideToUtf8(c.error));
-    const std::string text = FixtureWith(c.rows, c.lastRow);
+    SCOPED_TRACE(text::WideToUtf8(c.warning));
+    const std::string text = FixtureWith(c.rows);
     {
       LogCapture log;
       CatchFatalExit fatal;
-      InstallScenario(log, "Bad", text);
+      InstallScenario(log, "Odd", text);
       sRulesConstants rules;
-      EXPECT_THROW(rules.Load(L"Bad", false), FatalExitCalled);
-      EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), c.error));
-      EXPECT_EQ(log.Lines().back(), L"ERROR: consts.csv holds values the rules cannot work with");
+      EXPECT_TRUE(rules.Load(L"Odd", false));
+      const std::vector<std::wstring> lines = log.Lines();
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::wstring& l) { return l.rfind(L"WARNING", 0) == 0 || l.rfind(L"ERROR", 0) == 0; }),
+                1);
+      EXPECT_TRUE(testutil::AnyLineStartsWith(lines, c.warning));
+      if (c.check) c.check(rules);
     }
     {
       LogCapture log;
       CatchFatalExit fatal;
       sRulesConstants rules;
-      EXPECT_FALSE(rules.LoadText(text, true));  // a country's copy: no exit, no ERROR
-      EXPECT_FALSE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR"));
+      EXPECT_TRUE(rules.LoadText(text, true));  // a country's copy: nothing logged
+      EXPECT_TRUE(log.Lines().empty());
     }
   }
+}
+
+// A malformed value reads as 0, and nothing checks that every row is there:
+// a file of 150 rows loads, its divisors of 0 pointed out, and the rows past
+// its end keep their defaults.
+TEST(RulesConstants, MalformedValuesReadAsZeroAndAShortFileLoads) {
+  LogCapture log;
+  CatchFatalExit fatal;
+  sRulesConstants rules;
+  rules.SetDefaults();
+  ASSERT_TRUE(rules.LoadText(FixtureWith({{143, "three"}, {144, "x1.5"}, {34, "1;two;1;1;1;1"}}), false));
+  EXPECT_EQ(rules.Int(143), 0);
+  EXPECT_FLOAT_EQ(rules.Float(144), 0.0f);
+  EXPECT_EQ(rules.Int(34, 2), 0);
+  EXPECT_EQ(rules.Int(34, 3), 1);
+
+  sRulesConstants shortFile;
+  shortFile.SetDefaults();
+  ASSERT_TRUE(shortFile.LoadText(FixtureWith({}, 150), false));
+  EXPECT_EQ(shortFile.Int(150, 1), rules.Int(150, 1));
+  EXPECT_EQ(shortFile.Int(166, 2), 0);
+  EXPECT_EQ(shortFile.Int(186), 10);
+  EXPECT_EQ(shortFile.Int(187), 20);
+  EXPECT_FLOAT_EQ(shortFile.Float(193), 0.2f);
+  EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"WARNING: consts.csv row 166 field 2:"));
+  EXPECT_FALSE(testutil::AnyLineStartsWith(log.Lines(), L"ERROR"));
 }
 
 // Values no rule divides by or indexes with load, each pointed out once.

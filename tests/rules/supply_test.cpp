@@ -383,9 +383,11 @@ TEST(Supply, RowsSupplyCannotUseAreWarnedAboutOnceAndTakenAsTheirNearestUsableVa
   // off at once, and ships give nothing.
   EXPECT_EQ(u->supply, 0);
   EXPECT_EQ(u->supplySourceX, -1);
+  // Rows 48 and 137 are named when the file loads; supply names the others
+  // once each.
   int warnings = 0;
   for (const std::wstring& line : log.Lines()) warnings += line.starts_with(L"WARNING: consts.csv row ") ? 1 : 0;
-  EXPECT_EQ(warnings, 5);
+  EXPECT_EQ(warnings, 3);
 }
 
 }  // namespace supplytest

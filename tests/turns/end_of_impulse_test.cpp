@@ -121,7 +121,7 @@ const std::vector<std::wstring> kFullSteps = {
     L"Zaczynam wykonywanie konca impulsu",
     L"Zmniejszam liczniki zycia mulberry",
     L"Losuje pogode",
-    L"Modyfikuje jednostkom bonusy z okopania",
+    L"Modyfikuje jednostkam bonusy z okopania",
     L"Dow\u00f3dcy w drodze do sztabu docieraja do nich",
     L"Zaznaczam kazdemu panstwu rozne pierdoly",
     L"Odbudowuje zniszczenia produkcji",
@@ -342,6 +342,7 @@ TEST(EndOfImpulse, CountriesRecoverAndTheWarEconomyGrowsOnTheFirstImpulseOfAMont
     country.smpMaximum = 7;
     country.amphibiousInvasionPoints = 4;
     country.aipMaximum = 9;
+    std::fill(std::begin(country.doctrineLevelMonths), std::end(country.doctrineLevelMonths), 100);  // no rise
     // A loaded amphibious ship adds its infantry's points of row 70.
     auto cargo = std::make_unique<cJednostkaLadowa>();
     auto ship = std::make_unique<cJednostkaMorska>();
@@ -505,6 +506,8 @@ TEST(EndOfImpulse, AnEndedGameShowsItsBoxWithTwentyScorersAndThenPlaysNoFurtherI
 
 TEST(EndOfImpulse, ProductionAndUpkeepAreReportedEveryImpulseAndResearchOnAMonthsFirst) {
   ImpulseGame g({Spec(4, 50, true), Spec(5, 50), Spec(0, -1, false, 1)});
+  // No doctrine rise: its box is another test's.
+  std::fill(std::begin(g.country(1).doctrineLevelMonths), std::end(g.country(1).doctrineLevelMonths), 100);
   // Four impulses a month: research on turns 1, 5 and 9.
   std::vector<int> researched;
   for (int turn = 1; turn <= 9; ++turn) {
@@ -601,6 +604,51 @@ TEST(EndOfImpulse, TheWorkersBoxesArePushedUnderTheLockAndClosedByTheMainThreadW
   EXPECT_GE(leaderWaits, 1);
   EXPECT_GE(log.Count(L"AC:gra_endturn:39"), 1);
   EXPECT_GE(log.Count(L"RC:gra_endturn:45"), 1);
+}
+
+// A human country's monthly doctrine rise shows its box, one for each level,
+// and the worker waits for each; a computer country's rise shows nothing.
+TEST(EndOfImpulse, AHumanCountrysMonthlyDoctrineRiseShowsItsBoxAndTheWorkerWaitsForIt) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  BoxScreens boxes(true);
+  ImpulseGame g({Spec(4, 50, true), Spec(5, 80)});
+  for (int id : {1, 2}) {
+    const int months[5] = {1, 1, 9, 9, 9};  // two levels this month
+    std::copy(months, months + 5, g.country(id).doctrineLevelMonths);
+    g.country(id).techLevel[cCountry::kDoctrine] = 0;
+  }
+  g.game().turnCounter = 1;  // a month's first impulse
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    g.game().CalculateResearch();
+    done = true;
+  });
+  int closed = 0;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done && std::chrono::steady_clock::now() < limit) {
+    if (FindStackedDialogById(BoxScreens::kBoxId)) {
+      sys::SleepMs(100);
+      EXPECT_FALSE(done.load()) << "the worker waits for the box";
+      CloseTopDialogs(1);
+      ++closed;
+    }
+    sys::SleepMs(5);
+  }
+  worker.join();
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(g.country(1).techLevel[cCountry::kDoctrine], 2);
+  EXPECT_EQ(g.country(2).techLevel[cCountry::kDoctrine], 2);
+  const auto shown = boxes.Boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(shown[i].title, TextBase().GetText("new_doctrine_level!"));
+    EXPECT_EQ(shown[i].body,
+              text::Format(TextBase().GetText("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_"
+                                              "have_higher_effectivity."),
+                           g.country(1).name, i + 1));
+    EXPECT_TRUE(shown[i].lockHeld);
+  }
 }
 
 }  // namespace impulsetest

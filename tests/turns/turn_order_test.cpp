@@ -334,8 +334,18 @@ TEST(EndPlayerTurn, AfterTheDummyTheSamePlayerPlaysOnWithoutAHandOver) {
   EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/Autumn"));
 }
 
+// The check's "DBG WARNING" boxes, in the order shown.
+class DebugWarnings : public cGameScreens {
+public:
+  DebugWarnings() { SetGameScreens(this); }
+  ~DebugWarnings() override { SetGameScreens(nullptr); }
+  void ShowDebugWarning(const std::wstring& text) override { shown.push_back(text); }
+  std::vector<std::wstring> shown;
+};
+
 TEST(DebugCheckHexOccupants, LogsUnitsOnWaterAndUnitsThatBelieveTheyAreElsewhere) {
   testutil::LogCapture log;
+  DebugWarnings boxes;
   TurnGame g({Spec(kAxis, 1)});
   g.Land(1, 0, 0, 1, 1);
   cJednostkaLadowa* lost = g.Land(1, 1, 0, 1, 1);
@@ -348,6 +358,10 @@ TEST(DebugCheckHexOccupants, LogsUnitsOnWaterAndUnitsThatBelieveTheyAreElsewhere
             1);
   EXPECT_EQ(log.Count(L"DBGINF: sea hex (2, 1) is occupied by unit"), 1);
   EXPECT_FALSE(testutil::AnyLineStartsWith(log.Lines(), L"DBGINF: hex (0, 0)"));
+  EXPECT_EQ(boxes.shown,
+            (std::vector<std::wstring>{
+                L"DBGINF: hex (1, 0) is occupied by unit Lost owned by C1 which location field is different: (3, 0)",
+                L"DBGINF: sea hex (2, 1) is occupied by unit"}));
 }
 
 }  // namespace

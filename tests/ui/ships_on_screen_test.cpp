@@ -65,7 +65,6 @@ public:
   void InstallMenuCallbacks() override { real_.InstallMenuCallbacks(); }
   void InstallPlayCallbacks() override { real_.InstallPlayCallbacks(); }
   void CloseMenuForPlay() override { real_.CloseMenuForPlay(); }
-  void LoadPauseWallpaper() override { real_.LoadPauseWallpaper(); }
   void OnGameCommand(unsigned event, int controlId, CDXUTControl* control) override {
     real_.OnGameCommand(event, controlId, control);
   }

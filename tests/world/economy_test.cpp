@@ -127,13 +127,18 @@ TEST(Economy, DoctrineRisesSeveralLevelsInOneMonthButNeverPastFive) {
   c.techLevel[2] = 0;
   const int months[5] = {1, 1, 2, 9, 9};
   std::copy(months, months + 5, c.doctrineLevelMonths);
-  c.CheckDoctrineLevelUp();
+  std::vector<std::wstring> news;
+  c.CheckDoctrineLevelUp(news);
   EXPECT_EQ(c.techLevel[2], 2);
-  c.CheckDoctrineLevelUp();
+  EXPECT_TRUE(news.empty()) << "a computer country is told nothing";
+  c.humanControlled = true;
+  c.CheckDoctrineLevelUp(news);
   EXPECT_EQ(c.techLevel[2], 3);
+  EXPECT_EQ(news.size(), 1u);
   c.techLevel[2] = 5;
-  c.CheckDoctrineLevelUp();
+  c.CheckDoctrineLevelUp(news);
   EXPECT_EQ(c.techLevel[2], 5);
+  EXPECT_EQ(news.size(), 1u);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ public:
   void InstallMenuCallbacks() override { g_asked.push_back("menu callbacks"); }
   void InstallPlayCallbacks() override { g_asked.push_back("play callbacks"); }
   void CloseMenuForPlay() override { g_asked.push_back("close menu"); }
-  void LoadPauseWallpaper() override { g_asked.push_back("pause wallpaper"); }
   void HidePanelsForComputerTurn() override { g_asked.push_back("hide panels"); }
   void ShowPanelsForPlayerTurn() override { g_asked.push_back("show panels"); }
   void Notice(const wchar_t*, const wchar_t*) override { g_asked.push_back("notice"); }
@@ -249,7 +248,7 @@ TEST(GameState, GameBuiltFilledAndTornDownOnce) {
   DeleteTheGame();  // nothing left to tear down
   EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
   EXPECT_EQ(LoggedStates(log.Lines()).back(), 15);
-  EXPECT_EQ(g_asked, (std::vector<std::string>{"create panels", "pause wallpaper", "close menu", "play callbacks",
+  EXPECT_EQ(g_asked, (std::vector<std::string>{"create panels", "close menu", "play callbacks",
                                                "show panels", "release panels"}));
 
   // A game torn down by hand is left empty; its destructor does no more.
