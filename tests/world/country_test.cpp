@@ -128,24 +128,24 @@ TEST(PlayerPlaces, IndexesAreClampedToTheTenSlots) {
   EXPECT_EQ(map.GetPlayerDefinedPlace(40), (HexCoord{4, 5}));
 }
 
-TEST(CountryRules, ACountryWhoseOwnReadFailsKeepsTheGamesRecord) {
+TEST(CountryRules, ACountryWithoutItsOwnFileKeepsTheGamesRecord) {
   testutil::LogCapture log;
   const sRulesConstants game = worldtest::FixtureRules();
-  // Refused half way: row 1 is read (seven impulses a month) before the zero
-  // weights of row 129 refuse the file.
+  cCountry missing;
+  EXPECT_FALSE(missing.LoadRules(L"Missing", game));
+  EXPECT_EQ(std::memcmp(&missing.rules, &game, sizeof game), 0);
+  // Odd values are the rules' to guard where they are used: a country's own
+  // file that holds them is still its own.
   std::string text = testutil::ReadBytes(std::string(CORVANEL_SOURCE_DIR) + "/tests/fixtures/scenario/consts.csv");
   const std::string row1 = "4;4;4;4;4;4;4;4;4;4;4;4", weights = "10;20;30;20;10";
   ASSERT_NE(text.find(row1), std::string::npos);
   ASSERT_NE(text.find(weights), std::string::npos);
   text.replace(text.find(row1), row1.size(), "7;7;7;7;7;7;7;7;7;7;7;7");
   text.replace(text.find(weights), weights.size(), "0;0;0;0;0");
-  testutil::WriteBytes(log.dir() / "data/scenarios/Refused/consts.csv", text);
-  for (const wchar_t* folder : {L"Refused", L"Missing"}) {
-    cCountry country;
-    EXPECT_FALSE(country.LoadRules(folder, game)) << folder;
-    EXPECT_EQ(country.rules.Int(1, 1), 4) << folder;
-    EXPECT_EQ(std::memcmp(&country.rules, &game, sizeof game), 0) << folder;
-  }
+  testutil::WriteBytes(log.dir() / "data/scenarios/Odd/consts.csv", text);
+  cCountry odd;
+  EXPECT_TRUE(odd.LoadRules(L"Odd", game));
+  EXPECT_EQ(odd.rules.Int(1, 1), 7);
   cCountry own;
   testutil::WriteBytes(log.dir() / "data/scenarios/Own/consts.csv",
                        testutil::ReadBytes(std::string(CORVANEL_SOURCE_DIR) + "/tests/fixtures/scenario/consts.csv"));
