@@ -17,6 +17,7 @@
 #include "shell/gui_layout.h"
 #include "ui/generic_dialogs.h"
 #include "ui/sea_battle_menu.h"
+#include "units/air_unit.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
 
@@ -78,6 +79,13 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
         c->aiSettings.SeaZonesToPatrol.clear();
         c->aiSettings.TransportsUnitsToFrontsBySea = false;
       }
+      // Left alone, the Allied bombers strike the North Sea once per action
+      // point and may sink the German squadron before the fleets ever meet.
+      std::vector<cJednostkaLotnicza*> bombers;
+      for (const auto& a : g_Game->airUnits)
+        if (a->type == UNIT_TACTICAL_BOMBER && a->GetCountry() && a->GetCountry()->name != L"Germany")
+          bombers.push_back(a.get());
+      for (cJednostkaLotnicza* b : bombers) b->Kill();
     }
     if (!p.Until(L"Event fired (ID=1001", [] {
           screendriver::PushClick(952, 728);
