@@ -51,21 +51,66 @@ bool IsFreeFriendlyLand(const sHex& hex, int countryId) {
 
 std::wstring Text(const char* key) { return TextBase().GetText(key); }
 
+// Both ways of boarding refuse the same things before anything moves or is paid.
+bool MayBoard(const cJednostkaLadowa& unit, int shipType, int seaNodeId) {
+  if (shipType != UNIT_CARGO_SHIP && shipType != UNIT_AMPHIBIOUS_SHIP) {
+    LogF(L"WARNING: %s cannot board a ship of type %i; it stays where it is", unit.name, shipType);
+    return false;
+  }
+  if (!g_Game->seaGraph.GetNode(seaNodeId)) {
+    LogF(L"ERROR: %s cannot board at sea node %i, which the sea graph does not hold; nothing is paid", unit.name,
+         seaNodeId);
+    return false;
+  }
+  return true;
+}
+
+// The one-unit ship a boarding makes, with the hit points of the rules of
+// the country it sails for.
+std::unique_ptr<cJednostkaMorska> NewBoardingShip(cJednostkaLadowa* unit, int shipType, int32_t country,
+                                                  const sRulesConstants& rules) {
+  auto ship = std::make_unique<cJednostkaMorska>();
+  ship->id = ++g_Game->lastNavalUnitId;
+  ship->country = country;
+  ship->carriedUnit = unit;
+  ship->canBeRepaired = true;
+  ship->fleetId = -1;
+  ship->availableInTurns = 0;
+  ship->commander = nullptr;
+  ship->commanderInRange = -1;
+  ship->SetType(shipType);
+  ship->hitPoints = ship->maxHitPoints = rules.Int(kShipHitPointsRow, shipType == UNIT_AMPHIBIOUS_SHIP ? 6 : 5);
+  return ship;
+}
+
+// The unit leaves its hex for the boat that carries it; under the game lock.
+void StepAboard(cJednostkaLadowa& unit, cJednostkaMorska* boat) {
+  cMap* map = g_Game->map;
+  if (map && map->IsInside(unit.x, unit.y) && map->GetHex(unit.x, unit.y)->unit == &unit)
+    map->GetHex(unit.x, unit.y)->unit = nullptr;
+  unit.inReserve = false;
+  unit.visibility = 0;
+  unit.x = unit.y = -1;
+  unit.transporter = boat;
+  unit.transporterId = boat->id;
+}
+
+// Paid only once the ship and its fleet exist.
+void PayForBoarding(cCountry* owner, int landType, bool amphibious) {
+  const int column = unittype::LandColumn(landType);
+  if (!owner || column < 0) return;
+  if (amphibious)
+    owner->ChangeAIP(-owner->rules.Int(kInvasionCostRow, 2 + column));
+  else
+    owner->ChangeSTP(-owner->rules.Int(kTransportCostRow, 2 + column));
+}
+
 }  // namespace
 
 // --- Boarding --------------------------------------------------------------------------
 
 cFleet* cJednostkaLadowa::LoadOntoTransport(int shipType, int seaNodeId, int fleetAiOrder) {
-  if (!g_Game) return nullptr;
-  if (shipType != UNIT_CARGO_SHIP && shipType != UNIT_AMPHIBIOUS_SHIP) {
-    LogF(L"WARNING: %s cannot board a ship of type %i; it stays where it is", name, shipType);
-    return nullptr;
-  }
-  if (!g_Game->seaGraph.GetNode(seaNodeId)) {
-    LogF(L"ERROR: %s cannot board at sea node %i, which the sea graph does not hold; nothing is paid", name,
-         seaNodeId);
-    return nullptr;
-  }
+  if (!g_Game || !MayBoard(*this, shipType, seaNodeId)) return nullptr;
   const bool amphibious = shipType == UNIT_AMPHIBIOUS_SHIP;
   cCountry* owner = GetCountry();
   LogLine(text::Format(Text("loading_%s_onto_transport/amphibious_fleet..."), name));
@@ -78,18 +123,7 @@ cFleet* cJednostkaLadowa::LoadOntoTransport(int shipType, int seaNodeId, int fle
       LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", name, id);
       return nullptr;
     }
-    auto ship = std::make_unique<cJednostkaMorska>();
-    ship->id = ++g_Game->lastNavalUnitId;
-    ship->country = country;
-    ship->carriedUnit = this;
-    ship->canBeRepaired = true;
-    ship->fleetId = -1;
-    ship->availableInTurns = 0;
-    ship->commander = nullptr;
-    ship->commanderInRange = -1;
-    ship->SetType(shipType);
-    const sRulesConstants& rules = owner ? owner->rules : g_Game->rules;
-    ship->hitPoints = ship->maxHitPoints = rules.Int(kShipHitPointsRow, amphibious ? 6 : 5);
+    auto ship = NewBoardingShip(this, shipType, country, owner ? owner->rules : g_Game->rules);
     const std::wstring typeName = owner ? owner->GetUnitName(shipType) : std::wstring();
     ship->SetName(text::Format(L"#%i %s %s", ship->id, name, typeName));
     cJednostkaMorska* boat = ship.get();
@@ -102,37 +136,14 @@ cFleet* cJednostkaLadowa::LoadOntoTransport(int shipType, int seaNodeId, int fle
     fleet->aiOrder = fleetAiOrder;
     boat->fleet = fleet;
     boat->fleetId = fleet->id;
-
-    cMap* map = g_Game->map;
-    if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
-    inReserve = false;
-    visibility = 0;
-    x = y = -1;
-    transporter = boat;
-    transporterId = boat->id;
+    StepAboard(*this, boat);
   }
-  // Ship and fleet exist: now the points are paid.
-  const int column = unittype::LandColumn(type);
-  if (owner && column >= 0) {
-    if (amphibious)
-      owner->ChangeAIP(-owner->rules.Int(kInvasionCostRow, 2 + column));
-    else
-      owner->ChangeSTP(-owner->rules.Int(kTransportCostRow, 2 + column));
-  }
+  PayForBoarding(owner, type, amphibious);
   return fleet;
 }
 
 cFleet* cJednostkaLadowa::BoardShipFromPanel(int shipType, int seaNodeId, int actingCountryId) {
-  if (!g_Game) return nullptr;
-  if (shipType != UNIT_CARGO_SHIP && shipType != UNIT_AMPHIBIOUS_SHIP) {
-    LogF(L"WARNING: %s cannot board a ship of type %i; it stays where it is", name, shipType);
-    return nullptr;
-  }
-  if (!g_Game->seaGraph.GetNode(seaNodeId)) {
-    LogF(L"ERROR: %s cannot board at sea node %i, which the sea graph does not hold; nothing is paid", name,
-         seaNodeId);
-    return nullptr;
-  }
+  if (!g_Game || !MayBoard(*this, shipType, seaNodeId)) return nullptr;
   const bool amphibious = shipType == UNIT_AMPHIBIOUS_SHIP;
   const cCountry* acting = g_Game->GetCountry(actingCountryId);
   cCountry* owner = GetCountry();
@@ -144,17 +155,7 @@ cFleet* cJednostkaLadowa::BoardShipFromPanel(int shipType, int seaNodeId, int ac
       LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", name, id);
       return nullptr;
     }
-    auto ship = std::make_unique<cJednostkaMorska>();
-    ship->id = ++g_Game->lastNavalUnitId;
-    ship->country = actingCountryId;
-    ship->carriedUnit = this;
-    ship->canBeRepaired = true;
-    ship->availableInTurns = 0;
-    ship->commander = nullptr;
-    ship->commanderInRange = -1;
-    ship->SetType(shipType);
-    const sRulesConstants& rules = acting ? acting->rules : g_Game->rules;
-    ship->hitPoints = ship->maxHitPoints = rules.Int(kShipHitPointsRow, amphibious ? 6 : 5);
+    auto ship = NewBoardingShip(this, shipType, actingCountryId, acting ? acting->rules : g_Game->rules);
     ship->SetName(text::Format(Text(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
     cJednostkaMorska* boat = ship.get();
     g_Game->navalUnits.push_back(std::move(ship));
@@ -169,22 +170,9 @@ cFleet* cJednostkaLadowa::BoardShipFromPanel(int shipType, int seaNodeId, int ac
     fleet->ships.push_back(boat);
     boat->fleet = fleet;
     boat->fleetId = fleet->id;
-
-    cMap* map = g_Game->map;
-    if (map && map->IsInside(x, y) && map->GetHex(x, y)->unit == this) map->GetHex(x, y)->unit = nullptr;
-    inReserve = false;
-    visibility = 0;
-    x = y = -1;
-    transporter = boat;
-    transporterId = boat->id;
+    StepAboard(*this, boat);
   }
-  const int column = unittype::LandColumn(type);
-  if (owner && column >= 0) {
-    if (amphibious)
-      owner->ChangeAIP(-owner->rules.Int(kInvasionCostRow, 2 + column));
-    else
-      owner->ChangeSTP(-owner->rules.Int(kTransportCostRow, 2 + column));
-  }
+  PayForBoarding(owner, type, amphibious);
   return fleet;
 }
 
