@@ -8,11 +8,10 @@
 // <build>/screenshots/layout_<width>x<height>_<screen>.png.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
