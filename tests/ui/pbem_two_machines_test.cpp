@@ -113,12 +113,16 @@ public:
     ASSERT_EQ(g_CurrentMenu.load(), nullptr) << "the game started";
   }
 
-  // Loads the received folder at this machine and starts it.
-  void LoadHere(const fs::path& machine) {
+  // Loads the received folder at this machine, checks it came whole and
+  // starts it. The check comes before the start: once started, the worker
+  // plays the computer's countries and changes what is compared.
+  struct sKept;
+  void LoadHere(const fs::path& machine, const sKept& sent) {
     cwd_.reset();
     cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
     ConsoleLog().Restart();
     ASSERT_EQ(Load(eGameFolder::Pbem, L"Duel"), -1);
+    ExpectKept(sent);
     ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
     ASSERT_NO_FATAL_FAILURE(StartFromSettings(2));
   }
@@ -146,6 +150,7 @@ public:
     std::vector<int32_t> flags, waiting;
   };
   static sKept Kept() {
+    cGameLockGuard lock;
     cGame& g = *g_Game;
     return {g.date, g.landUnits.size(), g.flags, g.pbemWaitingEvents};
   }
@@ -189,8 +194,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
 
   // Ben's machine: the United Kingdom's turn, handed back for France.
-  ASSERT_NO_FATAL_FAILURE(LoadHere(B()));
-  ExpectKept(sent);
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
   sSession ben1;
   ASSERT_TRUE(Serve(ben1, [] { return TurnOf(kUnitedKingdom); }));
   EndPlayerTurn();
@@ -203,8 +207,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
 
   // Anna's machine: France, the dummy's events check and the impulse's end,
   // then Germany again at the same machine, handed over for the Kingdom.
-  ASSERT_NO_FATAL_FAILURE(LoadHere(A()));
-  ExpectKept(sent);
+  ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
   sSession anna2;
   ASSERT_TRUE(Serve(anna2, [] { return TurnOf(kFrance); }));
   EndPlayerTurn();
@@ -218,8 +221,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
 
   // Ben's machine: his waiting event is asked at his turn.
-  ASSERT_NO_FATAL_FAILURE(LoadHere(B()));
-  ExpectKept(sent);
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
   sSession ben2;
   ASSERT_TRUE(Serve(ben2, [] { return TurnOf(kUnitedKingdom); }));
   EXPECT_TRUE(g_Game->pbemWaitingEvents.empty());
