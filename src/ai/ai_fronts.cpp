@@ -333,11 +333,13 @@ cCity* cCountryAI::FindFrontCityForUnit(cJednostkaLadowa* unit) const {
       if (!reachable) continue;
       const int hops = rank(region->GetHopsTo(*city));
       const int distance = HexDistance(unit->x, unit->y, city->x, city->y);
-      if (!best || hops < bestHops || (hops == bestHops && distance < bestDistance)) {
-        best = city;
-        bestHops = hops;
-        bestDistance = distance;
-      }
+      if (best && (hops > bestHops || (hops == bestHops && distance >= bestDistance))) continue;
+      // A front the unit cannot reach over its side's cities would only
+      // drop the order; a -1 hop count goes straight, without a path.
+      if (hops != INT_MAX && !unit->HasOrderPath(city->x, city->y, hops)) continue;
+      best = city;
+      bestHops = hops;
+      bestDistance = distance;
     }
   }
   return best;

@@ -128,7 +128,11 @@ void cCountryAI::AssignOperationalCases() {
       if (hops == -1) continue;
       const int distance = HexDistance(u->x, u->y, c.city->x, c.city->y);
       sBest& b = best[u->IsCorps() ? kCorps : kDivision];
-      if (!b.unit || hops < b.hops || (hops == b.hops && distance < b.distance)) b = {u, hops, distance};
+      if (b.unit && (hops > b.hops || (hops == b.hops && distance >= b.distance))) continue;
+      // The hops ignore who holds the cities between; a unit whose way the
+      // war has cut would only drop the order, and leave the case empty.
+      if (!u->HasOrderPath(c.city->x, c.city->y, hops)) continue;
+      b = {u, hops, distance};
     }
     const sBest& right = best[c.size];
     const sBest& other = best[1 - c.size];
@@ -279,7 +283,7 @@ void cCountryAI::BuildUpForCurrentTargets() {
       // A staging city with no land path from the unit comes last.
       const int hops = region ? region->GetHopsTo(*c.staging) : -1;
       const bool better = !staging || (hops != -1 && (fewest == -1 || hops < fewest));
-      if (better) {
+      if (better && u->HasOrderPath(c.staging->x, c.staging->y, hops)) {
         staging = c.staging;
         fewest = hops;
       }

@@ -199,7 +199,7 @@ void cCountryAI::PlanSeaInvasion() {
     int hops = -1;
     for (cCity* p : ports) {
       const int h = p->GetHopsTo(*region);
-      if (h != -1 && (hops == -1 || h < hops)) {
+      if (h != -1 && (hops == -1 || h < hops) && unit->HasOrderPath(p->x, p->y, h)) {
         hops = h;
         port = p;
       }

@@ -110,7 +110,8 @@ void cCountryAI::TransportUnitsToFronts() {
       for (const sPort& e : embarkation) {
         if (!rail->CanReachByStrategicMove(unit, e.city)) continue;
         const int hops = unit->CountHopsToCity(e.city->x, e.city->y);
-        if (hops != -1 && hops < bestHops) {
+        // Hops ignore who holds the cities between; the way must be its side's.
+        if (hops != -1 && hops < bestHops && unit->HasOrderPath(e.city->x, e.city->y, hops)) {
           best = &e;
           bestHops = hops;
         }

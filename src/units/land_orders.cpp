@@ -174,28 +174,33 @@ void cJednostkaLadowa::BuildOrderPath(int order, int column, int row, int hops) 
     aiUltimateTargetX = aiUltimateTargetY = -1;
     return;
   }
+  std::list<cCity*> path;
+  if (!FindOrderPath(column, row, path)) {
+    ClearAiOrder();
+    LogF(L"ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order);
+    return;
+  }
+  aiOrder = order;
+  aiTargetX = path.empty() ? column : path.front()->x;
+  aiTargetY = path.empty() ? row : path.front()->y;
+  aiUltimateTargetX = column;
+  aiUltimateTargetY = row;
+}
+
+bool cJednostkaLadowa::FindOrderPath(int column, int row, std::list<cCity*>& path) const {
+  path.clear();
   const cCity* start = CityOn(supplySourceX, supplySourceY);
   if (!start) start = GetRegionCity();
   const cCity* destination = CityOn(column, row);
   // Hops are counted from the region city, the path from the supply city:
   // when the supply city is the destination the way is already there.
-  if (start && start == destination) {
-    aiOrder = order;
-    aiTargetX = aiUltimateTargetX = column;
-    aiTargetY = aiUltimateTargetY = row;
-    return;
-  }
+  if (start && start == destination) return true;
+  return g_Game && start && g_Game->cityGraph.FindCityPath(start, destination, country, path) && !path.empty();
+}
+
+bool cJednostkaLadowa::HasOrderPath(int column, int row, int hops) const {
   std::list<cCity*> path;
-  if (g_Game && start && g_Game->cityGraph.FindCityPath(start, destination, country, path) && !path.empty()) {
-    aiOrder = order;
-    aiTargetX = path.front()->x;
-    aiTargetY = path.front()->y;
-    aiUltimateTargetX = column;
-    aiUltimateTargetY = row;
-    return;
-  }
-  ClearAiOrder();
-  LogF(L"ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order);
+  return hops <= 1 || FindOrderPath(column, row, path);
 }
 
 int cJednostkaLadowa::CountHopsToCity(int column, int row) {

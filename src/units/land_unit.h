@@ -116,6 +116,11 @@ public:
   // supply city (else the region city) when `hops` is above 1, the first
   // city of the path as the target; directly otherwise. No path clears it.
   void BuildOrderPath(int order, int column, int row, int hops);
+  // The path BuildOrderPath would follow, over cities the unit's side holds;
+  // an empty path when the start is the destination. False when none.
+  bool FindOrderPath(int column, int row, std::list<cCity*>& path) const;
+  // Whether an order with `hops` toward (column, row) would find its way.
+  bool HasOrderPath(int column, int row, int hops) const;
   // Land hops from the region city to the city on the hex; -1 when either is
   // missing (the order is cleared when the hex has no city).
   int CountHopsToCity(int column, int row);

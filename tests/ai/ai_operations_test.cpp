@@ -127,6 +127,29 @@ TEST(AIOperations, ANearerWrongSizeUnitHoldsTheCityOnlyUntilTheRightOneCanArrive
   }
 }
 
+// The hop count ignores who holds the cities between: the nearer unit's way
+// runs through an enemy city, so the case goes to the one whose way is open.
+TEST(AIOperations, AGarrisonGoesToTheUnitWhoseWayOverOwnCitiesIsOpen) {
+  OpsGame a;
+  a.Hold(0, 11, 1);
+  cCity* port = a.City(1, 1, 1);  // 0
+  port->type = cCity::kPort;
+  a.City(4, 0, 2);   // 1: the enemy's
+  a.City(4, 2, 1);   // 2
+  a.City(7, 0, 1);   // 3: the cut unit's region
+  a.City(10, 2, 1);  // 4: the open unit's region
+  a.Link({{0, 1}, {1, 3}, {0, 2}, {2, 4}});
+  a.Rail({0, 2, 3, 4});
+  cJednostkaLadowa* cut = a.Own(UNIT_INFANTRY_DIVISION, 7, 1);
+  cJednostkaLadowa* open = a.Own(UNIT_INFANTRY_DIVISION, 10, 1);
+  testutil::LogCapture log;
+  a.Plan();
+  EXPECT_EQ(open->aiOrder, AI_ORDER_GARRISON);
+  EXPECT_EQ(Target(open), HexCoord(4, 2)) << "by the own city between";
+  EXPECT_NE(HexCoord(cut->aiUltimateTargetX, cut->aiUltimateTargetY), HexCoord(1, 1));
+  EXPECT_EQ(log.Count(L"ERROR: Nie znaleziono sciezki dla rozkazu nr 1"), 0);
+}
+
 TEST(AIOperations, UnitsOnAHoldingFrontAttackTheLeastAttackedNeighbourTheScenarioAllows) {
   struct sCase {
     const char* name;

@@ -31,9 +31,9 @@ constexpr bool kUnderThreadSanitizer = false;
 #endif
 
 // Plays `impulses` impulses (or to the game's end with -1) and checks each;
-// the units left without an order in the first `month` impulses are counted
-// into `inMonth`. Prints the figures of the run.
-void PlayAndCheck(AllComputerGame& t, int impulses, int month = 0, long* inMonth = nullptr) {
+// in the first `clean` impulses even a unit left without an order is a
+// fault. Prints the figures of the run.
+void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0) {
   cGame& game = *g_Game;
   long withoutOrder = 0;
   int played = 0;
@@ -44,8 +44,7 @@ void PlayAndCheck(AllComputerGame& t, int impulses, int month = 0, long* inMonth
     const sGameDate before = game.date;
     ASSERT_TRUE(t.PlayImpulse()) << "the seat's turn came back";
     ++played;
-    t.CheckImpulse(before, withoutOrder);
-    if (inMonth && played == month) *inMonth = withoutOrder;
+    t.CheckImpulse(before, withoutOrder, played <= clean);
     if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -61,14 +60,11 @@ void PlayAndCheck(AllComputerGame& t, int impulses, int month = 0, long* inMonth
 TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const int month = sGameDate::ImpulsesInMonth(g_Game->rules, g_Game->date.month);
-  // With every country's cities joined, the orders of the first month find
-  // their way over the city graph; only a few garrison orders whose way the
-  // war has cut are left, fewer than two a round (the demo used to leave 10
-  // to 14 a round).
-  long inMonth = 0;
+  // With every country's cities joined and the computer choosing only units
+  // whose way over its side's cities is open, no order of the first month
+  // is dropped for want of a path (the demo used to drop 10 to 14 a round).
   const int firstMonth = std::max(month, 1);
-  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * firstMonth + 1, firstMonth, &inMonth);
-  EXPECT_LT(inMonth, 2 * firstMonth) << "units left without an order in the first month";
+  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * firstMonth + 1, firstMonth);
   // Units died in battle while the main thread drew them, ThreadSanitizer watching too.
   EXPECT_GT(killed_, 0);
 }

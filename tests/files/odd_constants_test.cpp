@@ -105,7 +105,9 @@ TEST_F(GameLoaderTest, OddConstantsLoadWithOneWarningAndAnImpulsePlaysOnThem) {
     cGame& game = *g_Game;
     const std::wstring named = L"WARNING: consts.csv row " + std::to_wstring(c.row) + L" ";
     const std::vector<std::wstring> lines = log_.Lines();
-    if (!c.warning.empty()) EXPECT_TRUE(testutil::AnyLineStartsWith(lines, c.warning));
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(testutil::AnyLineStartsWith(lines, c.warning));
+    }
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.starts_with(named); }),
               c.warnings)
         << "once for the game's copy, never for the countries' own";

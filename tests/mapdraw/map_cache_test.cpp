@@ -170,7 +170,9 @@ TEST_F(CachedMap, EqualsTheFullFrameAfterEachChangeOfTheWorldOrTheView) {
     const uint64_t before = MapDrawCacheRepaints(), partBefore = MapDrawCachePartialRepaints();
     EXPECT_EQ(Differing(Frame(true), full), 0);
     EXPECT_EQ(MapDrawCacheRepaints(), before + (k.wholePicture ? 1 : 0));
-    if (!k.wholePicture) EXPECT_EQ(MapDrawCachePartialRepaints(), partBefore + 1) << "only the hexes' cells";
+    if (!k.wholePicture) {
+      EXPECT_EQ(MapDrawCachePartialRepaints(), partBefore + 1) << "only the hexes' cells";
+    }
     EXPECT_EQ(Differing(Frame(true), full), 0);
     // The units blink over the unchanged picture.
     const std::vector<uint32_t> fullOdd = Frame(false, 1);
@@ -244,7 +246,9 @@ TEST_F(CachedMap, AChangeOfOneHexInEachLayerPaintsOnlyItsCells) {
       const uint64_t part = MapDrawCachePartialRepaints();
       const std::vector<uint32_t> full = Frame(false);
       EXPECT_EQ(Differing(Frame(true), full), 0);
-      if (k.still && scale == 1.0f) EXPECT_EQ(MapDrawCachePartialRepaints(), part + 1) << "its cells are painted";
+      if (k.still && scale == 1.0f) {
+        EXPECT_EQ(MapDrawCachePartialRepaints(), part + 1) << "its cells are painted";
+      }
       EXPECT_LE(MapDrawCachePartialRepaints(), part + 1);
       const std::vector<uint32_t> fullOdd = Frame(false, 1);
       EXPECT_EQ(Differing(Frame(true, 1), fullOdd), 0);

@@ -173,7 +173,9 @@ TEST(SessionGames, EachGameLeftGivesBackWhatItTook) {
     EXPECT_EQ(h.trackerReport, first.trackerReport);
     // A game of the demo takes some 100 MB; what the heap holds at the list
     // wanders by a few, and a game kept whole would add tens.
-    if (h.heapBytes >= 0) EXPECT_LT(std::llabs(h.heapBytes - first.heapBytes), 8LL << 20);
+    if (h.heapBytes >= 0) {
+      EXPECT_LT(std::llabs(h.heapBytes - first.heapBytes), 8LL << 20);
+    }
   }
   for (const sHeld& h : held)
     std::fprintf(stderr, "held: pixels %zu, gui %d/%d, slots %d, tracks %d, heap %lld\n", h.pixelBytes, h.guiTextures,
