@@ -18,6 +18,7 @@
 #include "shell/helpers.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/convoy_manager.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -323,6 +324,24 @@ std::string CitiesReachTheirCapital(cGame& game) {
   return out;
 }
 
+// Every standing convoy of the demo sails at its first chance, the supply
+// calculation of the load: none is one its rules refuse.
+std::string ConvoysSail(cGame& game) {
+  const std::wstring refused = TextBase().GetText("convoy_not_executed");
+  std::string out;
+  size_t sailed = 0;
+  for (const auto& country : game.convoyManager->results) {
+    for (const sConvoyResult& r : country) {
+      if (r.result == refused)
+        out += text::WideToUtf8(r.departureName + L" to " + r.destinationName + L": " + r.details) + "; ";
+      else
+        ++sailed;
+    }
+  }
+  if (sailed < 3) out += "only " + std::to_string(sailed) + " convoys sailed; ";
+  return out;
+}
+
 }  // namespace
 
 TEST_F(DemoIntent, TheDemosNumbersMakeEachRuleMatter) {
@@ -339,6 +358,7 @@ TEST_F(DemoIntent, TheDemosNumbersMakeEachRuleMatter) {
       {"a carrier strike on a port with ships does harm more often than not", CarrierStrikeOnAPort},
       {"an upgrade to a corps adds strength and costs production points", onGame(UpgradeToCorps)},
       {"every city joined to its capital over land reaches it in the city graph", onGame(CitiesReachTheirCapital)},
+      {"every standing convoy sails", onGame(ConvoysSail)},
   };
   for (const Intent& intent : intents) {
     SCOPED_TRACE(intent.what);

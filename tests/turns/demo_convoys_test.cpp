@@ -55,11 +55,11 @@ TEST_F(DemoConvoys, EveryConvoySailsAtTheEndOfTheFirstImpulseWithResultsAndRepor
   game.countryAIs.clear();
   for (cCountry* c : game.countries) game.countryAIs.push_back(new turntest::ScriptedAI(c));
 
-  // The demo's convoys: France's supplies to Algiers, Britain's resources
-  // between its own ports, Germany's supplies to East Prussia.
+  // The demo's convoys: France's supplies to Algiers, Britain's to the
+  // Gibraltar garrison, Germany's to East Prussia.
   const cConvoyManager& convoys = *game.convoyManager;
   ASSERT_EQ(convoys.convoys.size(), game.countries.size());
-  const std::vector<std::pair<int, std::wstring>> expected = {{4, L"Algiers"}, {3, L"Portsmouth"}, {1, L"Koenigsberg"}};
+  const std::vector<std::pair<int, std::wstring>> expected = {{4, L"Algiers"}, {3, L"Gibraltar"}, {1, L"Koenigsberg"}};
   for (const auto& [owner, to] : expected) {
     ASSERT_EQ(convoys.convoys[owner - 1].size(), 1u) << owner;
     EXPECT_EQ(convoys.convoys[owner - 1][0].destination->name, to);
@@ -99,8 +99,8 @@ TEST_F(DemoConvoys, EveryConvoySailsAtTheEndOfTheFirstImpulseWithResultsAndRepor
     // The end of the turn starts the log afresh.
     EXPECT_EQ(log_.Count(L"Executing all convoys of " + game.countries[owner - 1]->name), 1);
   }
-  // Britain ships resources between two of its own ports: refused.
-  EXPECT_EQ(convoys.results[2][0].result, L"Convoy not executed");
+  // Britain's supplies reach the Rock, whose port has none of its own.
+  EXPECT_EQ(convoys.results[2][0].result, L"Success") << convoys.results[2][0].details;
   // Germany's supplies reach East Prussia: its points are lent, not spent.
   const sConvoyResult& german = convoys.results[0][0];
   EXPECT_EQ(german.result, L"Success") << german.details;
