@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "shell/console_log.h"
 #include "shell/gui_layout.h"
+#include "shell/helpers.h"
 #include "shell/ini_file.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
@@ -290,7 +291,10 @@ void cScenarioMenu::ShowPreview(const std::wstring& pathFormat, const std::wstri
   preview->texture = nullptr;
   cTextureSlot& slot = g_TextureSlots[kScenarioPreviewSlot];
   slot.Release();
-  HRESULT hr = slot.Load(tables::TablePath(pathFormat, L"image.png").c_str(), 1, 1);
+  // A save has no picture of its own: trying its folder would log a failed
+  // load for every row clicked.
+  const std::wstring own = tables::TablePath(pathFormat, L"image.png");
+  HRESULT hr = FileExists(own) ? slot.Load(own.c_str(), 1, 1) : E_FAIL;
   // A save shows the picture of its scenario; the name must stay one folder.
   if (FAILED(hr) && !scenarioName.empty() && files::IsSafeComponent(scenarioName)) {
     hr = slot.Load((L"data\\scenarios\\" + scenarioName + L"\\image.png").c_str(), 1, 1);

@@ -144,6 +144,25 @@ TEST_F(Screens, AFolderNamedLikeAFormatStaysAPlainFolder) {
   EXPECT_EQ(Edit(menu, 188), L"26.12.13 18:00");  // its Info.ini was found through the format
 }
 
+// A save has no picture of its own: the list shows its scenario's, and the
+// log holds no failed load for the save's folder.
+TEST_F(Screens, ASavedGameShowsItsScenariosPictureWithoutAFailedLoad) {
+  Folder("data/scenarios/Alpha", kAlpha);
+  const uint32_t px[16] = {};
+  ASSERT_TRUE(gfx::WritePng(folder_ / "data/scenarios/Alpha/image.png", 4, 4, px, 16));
+  Folder("data/save/Mine", "[General_ENG]\r\nName = Alpha Land\r\n[Save]\r\nScenarioName = Alpha\r\n");
+  auto* menu = new cScenarioMenu();
+  g_CurrentMenu = menu;
+  menu->listKind = cScenarioMenu::kSavedGame;
+  menu->FillList();
+  ASSERT_EQ(Rows(menu, 179), std::vector<std::wstring>{L"Mine"});
+  auto* preview = Control<CDXUTImage>(menu, 199, kControlImage);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->visible);
+  EXPECT_NE(preview->texture, nullptr);
+  EXPECT_EQ(folder_.Count(L"Loading file \"data\\save\\Mine\\image.png\" (1) [FAILED]"), 0);
+}
+
 // A loader that loads nothing and goes back to the list the player chose from.
 void LoadNothing(const std::wstring& pathFormat, int mode) {
   LogF(L"-- not loaded: %s in mode %i", pathFormat, mode);
