@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <list>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/city.h"
 #include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -152,6 +154,39 @@ void CollectCarrierTargets(cFleet* fleet, std::vector<sHex*>& targets, int kind)
   for (const sNodeView& v : saved) RestoreView(v);
 }
 
+void cCountryAI::RerouteBlockedCargo(cFleet& fleet) {
+  const bool laden = std::any_of(fleet.ships.begin(), fleet.ships.end(), [](const cJednostkaMorska* s) {
+    return s->type == UNIT_CARGO_SHIP && s->carriedUnit;
+  });
+  if (!laden) return;
+  const int own = country_->id;
+  const sWezelGrafuMorz* here = g_Game->seaGraph.GetNode(fleet.seaNode);
+  if (!here) return;
+  // The shortest voyage; of two as short, the port nearer the full one, so
+  // that the troops land near the front they were sent to.
+  int best = -1, bestDistance = 0;
+  size_t bestLength = 0;
+  for (const auto& city : g_Game->cities) {
+    const int holder = city->GetControllerId();
+    if (!city->IsPort() || (holder != own && !country_->IsAlliedWith(holder))) continue;
+    const int node = g_Game->seaGraph.FindNodeAtMainHex(city->x, city->y);
+    if (node < 0 || node == fleet.seaNode || !cJednostkaMorska::FreeLandingHexAtPort(node, own)) continue;
+    std::list<int> route;
+    if (!g_Game->seaGraph.FindSeaRoute(fleet.seaNode, node, own, true, route)) continue;
+    const int distance = HexDistance(here->mainHexX, here->mainHexY, city->x, city->y);
+    if (best == -1 || route.size() < bestLength || (route.size() == bestLength && distance < bestDistance)) {
+      best = node;
+      bestLength = route.size();
+      bestDistance = distance;
+    }
+  }
+  // With no port free the fleet waits where it is and looks again next turn.
+  if (best == -1) return;
+  LogF(L"Cargo fleet %s finds no free hex at its port; it sails for node %i", fleet.name, best);
+  cGameLockGuard lock;
+  fleet.aiDestinationNode = best;
+}
+
 void cCountryAI::CollectOwnFleets(std::list<cFleet*>& out) const {
   out.clear();
   cGameLockGuard lock;
@@ -197,6 +232,7 @@ void cCountryAI::PlayFleetActions() {
           break;  // the list changed: look again from its first ship
         }
       }
+      if (!gone) RerouteBlockedCargo(*fleet);
     } else if (fleet->aiOrder == kFleetInvasion) {
       if (fleet->seaNode == fleet->aiDestinationNode) {
         LogF(L"Invasion fleet %s has arrived at node %i", fleet->name, fleet->seaNode);

@@ -187,6 +187,10 @@ public:
   // invasion and escort fleets, the landing, carrier strikes again and the
   // patrols. Each change of the fleets takes the game lock for the change only.
   void PlayFleetActions();
+  // A laden cargo fleet in a port with no free hex of its side's land would
+  // wait there for ever: it is sent to the nearest friendly port, by a
+  // friendly route, where its troops can land.
+  void RerouteBlockedCargo(cFleet& fleet);
   // One strike per own carrier that is fit for it, on the target kind of the
   // highest priority that offers a hex.
   void MakeCarrierStrikes();

@@ -63,6 +63,9 @@ public:
   // free friendly neighbour (only looked for with `checkOnly`). True when
   // there is such a hex. The caller destroys the emptied ship.
   bool UnloadCargoInPort(bool checkOnly);
+  // The first free hex of the side's land at the port of `nodeId` (its city
+  // hex, then its neighbours in direction order); null when none is free.
+  static const sHex* FreeLandingHexAtPort(int nodeId, int countryId);
   // Puts the carried unit on (column, row), supplied from the port city at
   // (portColumn, portRow); a cargo ship's country gets its sea transport
   // points back. False, nothing changed, without cargo, for a ship that

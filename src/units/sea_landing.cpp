@@ -223,19 +223,26 @@ bool cJednostkaMorska::UnloadCargoInPort(bool checkOnly) {
   }
   const cCountry* acting = g_Game->controller.country;
   const int side = acting ? acting->id : country;
-  const sWezelGrafuMorz* node = fleet ? g_Game->seaGraph.GetNode(fleet->seaNode) : nullptr;
+  const sHex* chosen = fleet ? FreeLandingHexAtPort(fleet->seaNode, side) : nullptr;
+  if (!chosen) return false;
+  const sWezelGrafuMorz& node = *g_Game->seaGraph.GetNode(fleet->seaNode);
+  if (!checkOnly) return UnloadCargoAt(chosen->x, chosen->y, node.mainHexX, node.mainHexY);
+  return true;
+}
+
+const sHex* cJednostkaMorska::FreeLandingHexAtPort(int nodeId, int countryId) {
+  if (!g_Game || !g_Game->map) return nullptr;
+  const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(nodeId);
   cMap& map = *g_Game->map;
-  if (!node || !map.IsInside(node->mainHexX, node->mainHexY)) return false;
+  if (!node || !map.IsInside(node->mainHexX, node->mainHexY)) return nullptr;
   const sHex& port = *map.GetHex(node->mainHexX, node->mainHexY);
-  const sHex* chosen = IsFreeFriendlyLand(port, side) ? &port : nullptr;
-  for (int d = 0; d < 6 && !chosen; ++d) {
+  if (IsFreeFriendlyLand(port, countryId)) return &port;
+  for (int d = 0; d < 6; ++d) {
     if (!map.HasNeighbour(port.x, port.y, d)) continue;
     const sHex* n = map.GetNeighbourHex(port.x, port.y, d);
-    if (IsFreeFriendlyLand(*n, side)) chosen = n;
+    if (IsFreeFriendlyLand(*n, countryId)) return n;
   }
-  if (!chosen) return false;
-  if (!checkOnly) return UnloadCargoAt(chosen->x, chosen->y, port.x, port.y);
-  return true;
+  return nullptr;
 }
 
 bool cJednostkaMorska::UnloadCargoAt(int column, int row, int portColumn, int portRow) {

@@ -234,6 +234,41 @@ TEST(SeaTransport, AUnitWaitingInAFrontSidePortSailsToAnotherOne) {
   EXPECT_EQ(unit->transporter->fleet->aiDestinationNode, 3);
 }
 
+// A cargo fleet whose port has filled up since it sailed does not wait there
+// for ever: it sails on to the nearest friendly port with room to land.
+TEST(SeaTransport, ACargoFleetWhosePortIsFullSailsOnToAPortWithRoom) {
+  testutil::LogCapture log;
+  aitest::AIDelays delays(0);
+  OverTheSea a(true);
+  a.Land(2, 11, 3, 100, 0);  // the lower front is the weaker one: the fleet makes for City6
+  cJednostkaLadowa* unit = a.Idle(3, 1, 3);
+  a.Analyse();
+  a.ai().TransportUnitsToFronts();
+  ASSERT_NE(unit->transporter, nullptr);
+  cFleet* fleet = unit->transporter->fleet;
+  ASSERT_EQ(fleet->aiDestinationNode, 5);
+  // City6 and every land hex beside it taken by the country's own units.
+  cMap& map = *a.game().map;
+  a.Land(1, 7, 3, 100, 0);
+  for (int d = 0; d < 6; ++d) {
+    if (!map.HasNeighbour(7, 3, d)) continue;
+    const sHex* n = map.GetNeighbourHex(7, 3, d);
+    if (n->IsLand() && !n->unit) a.Land(1, n->x, n->y, 100, 0);
+  }
+
+  fleet->moved = false;  // the next turn: it arrives and finds no room
+  a.ai().PlayFleetActions();
+  EXPECT_NE(unit->transporter, nullptr);
+  EXPECT_EQ(fleet->seaNode, 5);
+  EXPECT_EQ(fleet->aiDestinationNode, 3) << "City2, the nearest port with room";
+  EXPECT_EQ(log.Count(L"Cargo fleet " + fleet->name + L" finds no free hex at its port; it sails for node 3"), 1);
+
+  fleet->moved = false;  // and the turn after it lands there
+  a.ai().PlayFleetActions();
+  EXPECT_EQ(unit->transporter, nullptr);
+  EXPECT_EQ(std::make_pair(unit->x, unit->y), std::make_pair(7, 1));
+}
+
 // --- The demo, every country played by the computer ------------------------------------
 
 namespace {
