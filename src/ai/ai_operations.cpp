@@ -231,6 +231,9 @@ void cCountryAI::BuildUpForCurrentTargets() {
     if (owner != 0 && (IsOwnOrAllied(*country_, owner) || IsAtWar(own, owner))) done.push_back(t);
   }
   for (const sAiTarget& t : done) RemoveCurrentTarget(targets, t);
+  // A country with no target has nothing to gather for; the warning below
+  // is for targets no own or allied city stands near.
+  if (targets.empty()) return;
 
   std::vector<sBuildUpCase> cases;
   for (const sAiTarget& t : targets) {

@@ -229,6 +229,25 @@ TEST(AIOperations, CurrentTargetsWaitForTheirWarAndGatherUnitsAtTheNearestOwnCit
   EXPECT_EQ(log.Count(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!"), 1);
 }
 
+// A country with no current target gathers nothing and warns of nothing: the
+// warning is for a target with no own or allied city near it.
+TEST(AIOperations, NoCurrentTargetGathersNothingAndWarnsOfNothing) {
+  testutil::LogCapture log;
+  OpsGame a;
+  a.Hold(0, 11, 1);
+  a.City(1, 1, 1);
+  a.City(5, 1, 1);
+  a.Link({{0, 1}});
+  a.Rail({0, 1});
+  a.g().country(1).aiSettings.CurrentTargets.clear();
+  cJednostkaLadowa* u = a.Own(UNIT_INFANTRY_DIVISION, 1, 0);
+  a.Plan();
+  const int order = u->aiOrder;
+  a.ai().BuildUpForCurrentTargets();
+  EXPECT_EQ(u->aiOrder, order);
+  EXPECT_EQ(log.Count(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!"), 0);
+}
+
 TEST(AIOperations, RebalancingMovesUnitsByRailUntilTheFrontIsEvenEnough) {
   struct sCase {
     const char* name;
