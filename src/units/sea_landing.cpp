@@ -84,6 +84,15 @@ std::unique_ptr<cJednostkaMorska> NewBoardingShip(cJednostkaLadowa* unit, int sh
 }
 
 // The unit leaves its hex for the boat that carries it; under the game lock.
+// Off the map's list into the list aboard; false, logged and nothing paid,
+// for a unit the map's list does not hold.
+bool LeaveTheMapToBoard(cJednostkaLadowa& unit, bool amphibious) {
+  auto& aboard = amphibious ? g_Game->landUnitsOnAmphibious : g_Game->landUnitsOnTransports;
+  if (MoveBetween(g_Game->landUnits, aboard, &unit)) return true;
+  LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", unit.name, unit.id);
+  return false;
+}
+
 void StepAboard(cJednostkaLadowa& unit, cJednostkaMorska* boat) {
   cMap* map = g_Game->map;
   if (map && map->IsInside(unit.x, unit.y) && map->GetHex(unit.x, unit.y)->unit == &unit)
@@ -118,11 +127,7 @@ cFleet* cJednostkaLadowa::LoadOntoTransport(int shipType, int seaNodeId, int fle
   cFleet* fleet = nullptr;
   {
     cGameLockGuard lock(__FILE__, __LINE__);
-    auto& aboard = amphibious ? g_Game->landUnitsOnAmphibious : g_Game->landUnitsOnTransports;
-    if (!MoveBetween(g_Game->landUnits, aboard, this)) {
-      LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", name, id);
-      return nullptr;
-    }
+    if (!LeaveTheMapToBoard(*this, amphibious)) return nullptr;
     auto ship = NewBoardingShip(this, shipType, country, owner ? owner->rules : g_Game->rules);
     const std::wstring typeName = owner ? owner->GetUnitName(shipType) : std::wstring();
     ship->SetName(text::Format(L"#%i %s %s", ship->id, name, typeName));
@@ -150,11 +155,7 @@ cFleet* cJednostkaLadowa::BoardShipFromPanel(int shipType, int seaNodeId, int ac
   cFleet* fleet = nullptr;
   {
     cGameLockGuard lock(__FILE__, __LINE__);
-    auto& aboard = amphibious ? g_Game->landUnitsOnAmphibious : g_Game->landUnitsOnTransports;
-    if (!MoveBetween(g_Game->landUnits, aboard, this)) {
-      LogF(L"WARNING: %s (ID=%d) is not on the map and cannot board; nothing is paid", name, id);
-      return nullptr;
-    }
+    if (!LeaveTheMapToBoard(*this, amphibious)) return nullptr;
     auto ship = NewBoardingShip(this, shipType, actingCountryId, acting ? acting->rules : g_Game->rules);
     ship->SetName(text::Format(Text(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
     cJednostkaMorska* boat = ship.get();
