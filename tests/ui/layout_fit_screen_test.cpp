@@ -237,6 +237,20 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     screendriver::WaitForViewAtRest();
     sys::SleepMs(300);
     run.CheckScreen("panels");
+    {
+      // The countries at war with Germany, three in the demo's first turn,
+      // show without scrolling at either resolution.
+      cGameLockGuard lock;
+      auto* list = g_DiplomacyPanel ? static_cast<CDXUTListBox*>(
+                                          g_DiplomacyPanel->dialog.FindControlOfType(627, kControlListBox))
+                                    : nullptr;
+      if (!list)
+        run.checker.faults.push_back("panels: no list of the countries at war");
+      else if (list->GetRowCount() < 3 || list->scrollBar.GetPageSize() < list->GetRowCount())
+        run.checker.faults.push_back("panels: the list of the countries at war shows " +
+                                     std::to_string(list->scrollBar.GetPageSize()) + " of its " +
+                                     std::to_string(list->GetRowCount()) + " rows");
+    }
 
     // The pause menu, left by its resume button. The dialogs that belong to
     // it (preferences, save) come later: opened from here they leave the

@@ -20,8 +20,16 @@
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/pbem_dialogs.h"
+#include "ui/input_routing.h"
 #include "ui/scenario_settings_menu.h"
 #include "events/event_manager.h"
+#include "shell/text_base.h"
+#include "units/air_unit.h"
+#include "units/fleet.h"
+#include "units/land_unit.h"
+#include "units/naval_unit.h"
+#include "world/country.h"
+#include "world/report_manager.h"
 #include "world/scripted_events.h"
 
 namespace pbemtwo {
@@ -127,32 +135,68 @@ public:
     ASSERT_NO_FATAL_FAILURE(StartFromSettings(2));
   }
 
-  // The player leaves by the hand-over box's way to the menus; the folder
-  // goes to the other machine.
-  void HandOverTo(const fs::path& from, const fs::path& to) {
+  // The player leaves by the hand-over box's way to the menus, by its
+  // button or by Enter; the box offers a way out of the program too. The
+  // folder goes to the other machine.
+  void HandOverTo(const fs::path& from, const fs::path& to, bool byEnter = false) {
     {
       cGameLockGuard lock;
       cDialog* top = TopDialog.load();
       ASSERT_NE(dynamic_cast<cDialogPbemHandOver*>(top), nullptr);
-      top->OnGuiEvent(GuiEventButtonClicked, 688, top->dialog.FindControl(688));
+      auto* quit = dynamic_cast<CDXUTButton*>(top->dialog.FindControl(cDialogPbemHandOver::kQuit));
+      ASSERT_NE(quit, nullptr) << "a way out of the program";
+      EXPECT_TRUE(quit->IsEnabled() && quit->visible);
+      EXPECT_EQ(quit->GetLabel(), TextBase().GetText("pbem_turn_end_quit"));
+      if (!byEnter) top->OnGuiEvent(GuiEventButtonClicked, 688, top->dialog.FindControl(688));
     }
+    if (byEnter) OnGameKeyboard(VK_RETURN, true, false);
     DeletePendingScreens();
     EXPECT_EQ(g_Game, nullptr) << "the game was left for the menus";
+    EXPECT_NE(g_CurrentMenu.load(), nullptr) << "the menus took the screen";
     fs::remove_all(to / "data/pbem/Duel");
     fs::create_directories(to / "data/pbem");
     fs::copy(from / "data/pbem/Duel", to / "data/pbem/Duel", fs::copy_options::recursive);
   }
 
-  // What must come through a hand-over whole.
+  // What must come through a hand-over whole: the date, each country's
+  // forces and points, the events' marks and waiting events, the reports.
+  struct sSide {
+    double productionPoints = 0.0;
+    int32_t diplomaticPoints = 0;
+    int land = 0, air = 0, ships = 0, fleets = 0;
+    long landStrength = 0, airStrength = 0, hitPoints = 0;
+    bool operator==(const sSide&) const = default;
+  };
   struct sKept {
     sGameDate date;
     size_t landUnits = 0;
     std::vector<int32_t> flags, waiting;
+    std::vector<sSide> sides;  // by country id - 1
+    int reports = 0;
   };
   static sKept Kept() {
     cGameLockGuard lock;
     cGame& g = *g_Game;
-    return {g.date, g.landUnits.size(), g.flags, g.pbemWaitingEvents};
+    sKept k{g.date, g.landUnits.size(), g.flags, g.pbemWaitingEvents, {}, 0};
+    k.sides.resize(g.countries.size());
+    for (size_t i = 0; i < g.countries.size(); ++i) {
+      k.sides[i].productionPoints = g.countries[i]->productionPoints;
+      k.sides[i].diplomaticPoints = g.countries[i]->diplomaticPoints;
+    }
+    auto side = [&](int country) -> sSide* {
+      return country >= 1 && country <= static_cast<int>(k.sides.size()) ? &k.sides[country - 1] : nullptr;
+    };
+    for (const auto* units : {&g.landUnits, &g.landUnitsOnTransports, &g.landUnitsOnAmphibious})
+      for (const auto& u : *units)
+        if (sSide* s = side(u->country)) ++s->land, s->landStrength += u->strength;
+    for (const auto& u : g.airUnits)
+      if (sSide* s = side(u->country)) ++s->air, s->airStrength += u->strength;
+    for (const auto& u : g.navalUnits)
+      if (sSide* s = side(u->country)) ++s->ships, s->hitPoints += u->hitPoints;
+    for (const auto& f : g.fleets)
+      if (sSide* s = side(f->country)) ++s->fleets;
+    k.reports = g.reportManager ? g.reportManager->GetCount() : -1;
+    return k;
   }
   static void ExpectKept(const sKept& before) {
     const sKept now = Kept();
@@ -161,6 +205,17 @@ public:
     EXPECT_EQ(now.landUnits, before.landUnits);
     EXPECT_EQ(now.flags, before.flags);
     EXPECT_EQ(now.waiting, before.waiting);
+    EXPECT_EQ(now.reports, before.reports);
+    ASSERT_EQ(now.sides.size(), before.sides.size());
+    for (size_t i = 0; i < now.sides.size(); ++i) {
+      const sSide &a = now.sides[i], &b = before.sides[i];
+      EXPECT_TRUE(a == b) << "country " << i + 1 << ": PP " << b.productionPoints << " -> " << a.productionPoints
+                          << ", DP " << b.diplomaticPoints << " -> " << a.diplomaticPoints << ", land " << b.land
+                          << "/" << b.landStrength << " -> " << a.land << "/" << a.landStrength << ", air " << b.air
+                          << "/" << b.airStrength << " -> " << a.air << "/" << a.airStrength << ", ships " << b.ships
+                          << "/" << b.hitPoints << " -> " << a.ships << "/" << a.hitPoints << ", fleets " << b.fleets
+                          << " -> " << a.fleets;
+    }
   }
 
   static int EventCountry(int id) {
@@ -203,7 +258,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
   EXPECT_NE(ben1.handOverBody.find(fs::absolute(B() / "data/pbem/Duel").lexically_normal().wstring()),
             std::wstring::npos);
   sent = Kept();
-  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A(), /*byEnter=*/true));
 
   // Anna's machine: France, the dummy's events check and the impulse's end,
   // then Germany again at the same machine, handed over for the Kingdom.
@@ -217,6 +272,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
   EndPlayerTurn();
   ASSERT_TRUE(Serve(anna2, nullptr));
   EXPECT_NE(anna2.handOverBody.find(L"Ben (ben@example.org), who plays United Kingdom next"), std::wstring::npos);
+  EXPECT_NE(anna2.handOverBody.find(folderA), std::wstring::npos);
   sent = Kept();
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
 
