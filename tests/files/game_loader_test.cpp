@@ -25,6 +25,7 @@
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
+#include "world/commander.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -309,6 +310,45 @@ TEST_F(GameLoaderTest, ASavedGameWhoseImpulseIsOverStartsInAComputerPhaseThatClo
   ASSERT_NE(game.controller.country, nullptr);
   EXPECT_EQ(game.controller.country->id, 1);
   for (const cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << text::WideToUtf8(c->name);
+}
+
+// A save made before the save kept the harbour ageing, the id counters and
+// each unit's move, commander in range and effectiveness loads as it always
+// did, and works out the commanders in range a unit panel shows.
+TEST_F(GameLoaderTest, AnOlderSaveWithoutTheKeptValuesLoadsAsBefore) {
+  // The counters of the same tables loaded as a new game.
+  ASSERT_EQ(Load(), -1);
+  const std::vector<int> counters{g_Game->lastConvoyId, g_Game->lastFleetId, g_Game->lastNavalUnitId,
+                                  g_Game->lastLandUnitId, g_Game->lastAirUnitId};
+  DeleteTheGame();
+  SetImpulse(2);
+  MakeSave();
+  ASSERT_EQ(Load(eGameFolder::Save, L"Kept"), -1);
+  cGame& game = *g_Game;
+  EXPECT_EQ(game.lastMulberryAgeingMonth, -666);
+  EXPECT_EQ(counters, (std::vector<int>{game.lastConvoyId, game.lastFleetId, game.lastNavalUnitId,
+                                        game.lastLandUnitId, game.lastAirUnitId}));
+  int inRange = 0;
+  for (const auto& unit : game.landUnits) {
+    cJednostkaLadowa& u = *unit;
+    SCOPED_TRACE(text::WideToUtf8(u.name));
+    EXPECT_FALSE(u.movedWithoutActionPoints);
+    const int loaded = u.commanderInRange, effectiveness = u.effectiveness;
+    u.UpdateCommanderInRange();
+    EXPECT_EQ(loaded, u.commanderInRange);
+    if (u.IsOnMap() && !u.IsMulberry()) {
+      u.RecalculateEffectiveness();
+      EXPECT_EQ(effectiveness, u.effectiveness);
+    }
+    if (loaded >= 0) ++inRange;
+  }
+  EXPECT_GT(inRange, 0);
+  // The demo's 2nd Panzer Division stands within Guderian's reach.
+  const auto panzer =
+      std::find_if(game.landUnits.begin(), game.landUnits.end(), [](const auto& u) { return u->id == 5; });
+  ASSERT_NE(panzer, game.landUnits.end());
+  ASSERT_NE((*panzer)->GetCommanderInRange(), nullptr);
+  EXPECT_EQ((*panzer)->GetCommanderInRange()->name, L"Guderian");
 }
 
 TEST_F(GameLoaderTest, AGameLoadsAgainAfterATeardown) {
