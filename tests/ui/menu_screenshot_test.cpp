@@ -30,6 +30,15 @@
 
 namespace {
 
+// The built folder's menus at 1024 x 768 on an offscreen device.
+void PrepareDevice(OffscreenDevice& off) {
+  g_Settings.resolutionX = 1024;
+  g_Settings.resolutionY = 768;
+  ASSERT_TRUE(off.Ok());
+  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(off.GetDevice()), S_OK);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(off.GetDevice()), S_OK);
+}
+
 void Shoot(OffscreenDevice& off, const std::string& name) {
   Device* dev = off.GetDevice();
   for (int frame = 0; frame < 2; ++frame) {  // fades need time
@@ -44,13 +53,8 @@ void Shoot(OffscreenDevice& off, const std::string& name) {
 TEST(MenuScreenshots, ScenarioListLoadingAndSettings) {
   audiotest::GameFolder folder;
   ASSERT_NO_FATAL_FAILURE(LoadBuiltGameFolder(folder));
-  g_Settings.resolutionX = 1024;
-  g_Settings.resolutionY = 768;
-
   OffscreenDevice off(1024, 768);
-  ASSERT_TRUE(off.Ok());
-  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(off.GetDevice()), S_OK);
-  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(off.GetDevice()), S_OK);
+  ASSERT_NO_FATAL_FAILURE(PrepareDevice(off));
   {
     worldtest::TestGame demo({{2, 1}, {4, 0}, {1, 0}, {0, 3}, {3, 2}});
     const wchar_t* names[] = {L"Germany", L"United Kingdom", L"France", L"Sweden", L"Soviet Union"};
@@ -90,12 +94,8 @@ TEST(MenuScreenshots, ScenarioListLoadingAndSettings) {
 TEST(MenuScreenshots, TheEmblemIsItsOwnCellAndTheFlagShowsItsHint) {
   audiotest::GameFolder folder;
   ASSERT_NO_FATAL_FAILURE(LoadBuiltGameFolder(folder));
-  g_Settings.resolutionX = 1024;
-  g_Settings.resolutionY = 768;
   OffscreenDevice off(1024, 768);
-  ASSERT_TRUE(off.Ok());
-  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(off.GetDevice()), S_OK);
-  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(off.GetDevice()), S_OK);
+  ASSERT_NO_FATAL_FAILURE(PrepareDevice(off));
   ASSERT_EQ(draw::CreateFonts(off.GetDevice()), S_OK);
   CreateGuiFonts(off.GetDevice());                                    // the hint's text
   g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);             // its box
