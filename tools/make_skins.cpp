@@ -589,7 +589,6 @@ void DrawOtherPictures(const std::string& gfx) {
   Wallpaper(gfx + "/wallpaper_scenario.png", Rgb(50, 65, 45), Rgb(15, 20, 12), "SCENARIOS");
   Wallpaper(gfx + "/wallpaper_scenariosettings.png", Rgb(45, 60, 40), Rgb(15, 20, 12), "SETUP");
   Wallpaper(gfx + "/wallpaper_loading.png", Rgb(30, 30, 35), Rgb(5, 5, 8), "LOADING");
-  Wallpaper(gfx + "/wallpaper_pause.png", Rgb(35, 35, 45), Rgb(8, 8, 12), "PAUSE");
   {
     Canvas cv(128, 85);
     cv.Rect(0, 0, 128, 85, Rgb(150, 150, 150));

@@ -10,7 +10,7 @@ set(_skin_pictures
   "${_gfx}/[UnitsSkin]Counters/info.png"
   ${_gfx}/cur.png ${_gfx}/console.png ${_gfx}/logof.png ${_gfx}/logog.png
   ${_gfx}/wallpaper_main.png ${_gfx}/wallpaper_preferences.png ${_gfx}/wallpaper_scenario.png
-  ${_gfx}/wallpaper_scenariosettings.png ${_gfx}/wallpaper_loading.png ${_gfx}/wallpaper_pause.png
+  ${_gfx}/wallpaper_scenariosettings.png ${_gfx}/wallpaper_loading.png
   ${_gfx}/Flags/unknown.png "${_gfx}/Units images/default.png")
 # A picture of every unit type: land and air types by level, ships by type.
 foreach(_level 1 2 3 4 5)

@@ -23,12 +23,12 @@
 namespace {
 
 // The texts an option leaves for the player; null in a game without events.
-std::vector<std::wstring>* QueuedTexts() {
+std::vector<sQueuedText>* QueuedTexts() {
   return g_Game && g_Game->eventManager ? &g_Game->eventManager->queuedTexts : nullptr;
 }
 
 void Queue(std::wstring text) {
-  if (std::vector<std::wstring>* queued = QueuedTexts()) queued->push_back(std::move(text));
+  if (std::vector<sQueuedText>* queued = QueuedTexts()) queued->emplace_back(std::move(text));
 }
 
 // A sum kept in single precision; beyond the float range it is refused.
@@ -95,12 +95,12 @@ void ChangeDoctrineMonths(const sEventEffect& e, cCountry& c) {
   std::copy(months, months + 5, c.doctrineLevelMonths);
   // The option runs under the game lock, where no box may wait for the
   // player: the level-up news joins the texts shown once the option is done.
-  if (std::vector<std::wstring>* queued = QueuedTexts()) {
-    c.CheckDoctrineLevelUp(*queued);
+  std::vector<std::wstring> rises;
+  c.CheckDoctrineLevelUp(rises);
+  if (std::vector<sQueuedText>* queued = QueuedTexts()) {
+    for (std::wstring& text : rises) queued->emplace_back(std::move(text), "new_doctrine_level!");
   } else {
-    std::vector<std::wstring> unshown;
-    c.CheckDoctrineLevelUp(unshown);
-    for (const std::wstring& text : unshown) LogF(L"WARNING: no events check shows the doctrine news: %s", text);
+    for (const std::wstring& text : rises) LogF(L"WARNING: no events check shows the doctrine news: %s", text);
   }
 }
 

@@ -187,15 +187,15 @@ private:
   // One information box per queued text, each waited for; false when a wait
   // was cancelled.
   bool ShowQueuedTexts() {
-    std::vector<std::wstring> texts;
+    std::vector<sQueuedText> texts;
     {
       cGameLockGuard lock;
       texts = game_.eventManager->queuedTexts;
     }
-    for (const std::wstring& body : texts) {
+    for (const sQueuedText& text : texts) {
       AcquireGameLock(__FILE__, __LINE__);
-      const uint64_t serial =
-          GameScreens().PushMessageBox(TextBase().GetText("information"), body, kQueuedTextSecondRow, kQueuedTextStyle);
+      const uint64_t serial = GameScreens().PushMessageBox(TextBase().GetText(text.titleKey), text.body,
+                                                           kQueuedTextSecondRow, kQueuedTextStyle);
       ReleaseGameLock(__FILE__, __LINE__);
       if (!GameScreens().WaitUntilDialogClosed(serial, __FILE__, __LINE__)) {
         LogLine(L"The events check ends: the worker is being stopped");

@@ -23,6 +23,17 @@ inline constexpr int kMaxEventXmlDepth = 100;
 // keep the check going for ever.
 inline constexpr int kMaxFiringsPerCheck = 10;
 
+// A text an option leaves for the player, shown in a box under the title of
+// its text key once the option is done.
+struct sQueuedText {
+  std::wstring body;
+  std::string titleKey = "information";
+
+  sQueuedText(std::wstring text, std::string key = "information") : body(std::move(text)), titleKey(std::move(key)) {}
+  sQueuedText(const wchar_t* text) : body(text) {}
+  bool operator==(const sQueuedText&) const = default;
+};
+
 // One per game: the loaded event files, the events built from them and the
 // state of the events check. Filled once while the game loads; afterwards
 // only the checked flags, the firing event and the queued texts change.
@@ -76,7 +87,7 @@ public:
   // The event the last search fired or the developer selected.
   cEvent firingEvent;
   // Texts the effects of an option leave for the player.
-  std::vector<std::wstring> queuedTexts;
+  std::vector<sQueuedText> queuedTexts;
 
   // For every kept document, in order, a plain-text listing of its events
   // beside it: the listed path without its ".xml" (any case). The documents

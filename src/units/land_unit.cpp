@@ -351,11 +351,7 @@ void cJednostkaLadowa::Kill() {
 
 void cJednostkaLadowa::KillWhileCarried() { Kill(); }
 
-// --- Parts of the land unit that come with later subsystems ----------------------
-
-// TakeBombardment writes the combat result and the reports: it is with the
-// rules (rules/bombardment.cpp).
-
+// TakeBombardment lives with the other bombardment results, in bombardment.cpp.
 
 // --- cMulberry -------------------------------------------------------------------
 

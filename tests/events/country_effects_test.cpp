@@ -37,7 +37,7 @@ class CountryEffects : public ::testing::Test {
 protected:
   cGame& game() { return game_.game(); }
   cCountry& country(int id) { return game_.country(id); }
-  std::vector<std::wstring>& queued() { return game().eventManager->queuedTexts; }
+  std::vector<sQueuedText>& queued() { return game().eventManager->queuedTexts; }
   worldtest::TestGame game_{{{5, 1}, {4, 0}, {0, 4, true}, {0, 5}}, {"....", "....", "...."}};
 };
 
@@ -209,9 +209,10 @@ TEST_F(CountryEffects, AHumanDoctrineLevelUpIsQueuedForThePlayerNotWaitedFor) {
   EXPECT_EQ(std::vector<int32_t>(human.doctrineLevelMonths, human.doctrineLevelMonths + 5),
             (std::vector<int32_t>{-1, 4, 6, -1, 9}));
   EXPECT_EQ(human.techLevel[cCountry::kDoctrine], 1);
-  EXPECT_EQ(queued(), std::vector<std::wstring>{
-                          L"C3_reached_level_1_of_land_warfare_doctrine._all_land_units_will_now_have_higher_"
-                          L"effectivity."});
+  const sQueuedText news(L"C3_reached_level_1_of_land_warfare_doctrine._all_land_units_will_now_have_higher_"
+                         L"effectivity.",
+                         "new_doctrine_level!");
+  EXPECT_EQ(queued(), std::vector<sQueuedText>{news});
   EXPECT_EQ(log.Lines(), std::vector<std::wstring>{});
 }
 
@@ -240,7 +241,7 @@ TEST_F(CountryEffects, AllianceEntryAtOneHundredJoinsTheSideTheCountryLeansTo) {
     EXPECT_EQ(neutral.alliance, c.joins ? 2 : 0);
     EXPECT_EQ(fresh.game().relations.IsAtWar(3, 2), c.joins) << "the leader's war comes with the joining";
     EXPECT_EQ(fresh.game().eventManager->queuedTexts,
-              c.joins ? std::vector<std::wstring>{joinText} : std::vector<std::wstring>{});
+              c.joins ? std::vector<sQueuedText>{joinText} : std::vector<sQueuedText>{});
   }
 }
 
@@ -270,11 +271,11 @@ TEST_F(CountryEffects, WarFromAnEventCostsNothingAndTellsThePlayer) {
   EXPECT_TRUE(game().relations.IsAtWar(4, 2));
   EXPECT_EQ(country(4).diplomaticPoints, 10);
   EXPECT_EQ(country(4).socialUnrest, 0.0f);
-  EXPECT_EQ(queued(), std::vector<std::wstring>{L"event_declares_war_on"});
+  EXPECT_EQ(queued(), std::vector<sQueuedText>{L"event_declares_war_on"});
 
   for (double target : {0.0, 5.0}) {
     CountryFxRun({CountryFxEffect(L"Country.DeclareWarOnCountry", {1, target}, 33)});
-    EXPECT_EQ(queued(), std::vector<std::wstring>{L"WARNING: Seems that war declared from event (at line 33 in xml) "
+    EXPECT_EQ(queued(), std::vector<sQueuedText>{L"WARNING: Seems that war declared from event (at line 33 in xml) "
                                                   L"is an incorrect war declaration!"});
   }
 }

@@ -37,11 +37,11 @@ TEST_F(EventEffects, AnOptionRunsByItsPositionAndOnlyARealOneEmptiesTheQueuedTex
     e.options.push_back(o);
   }
   e.options.push_back(sEventOption{});  // no effects
-  std::vector<std::wstring>& queued = game().eventManager->queuedTexts;
+  std::vector<sQueuedText>& queued = game().eventManager->queuedTexts;
   queued = {L"kept"};
   for (int n : {0, -1, 4}) {
     EXPECT_FALSE(e.ExecuteOption(n)) << n;
-    EXPECT_EQ(queued, std::vector<std::wstring>{L"kept"}) << n;
+    EXPECT_EQ(queued, std::vector<sQueuedText>{L"kept"}) << n;
   }
   EXPECT_TRUE(e.ExecuteOption(2));
   EXPECT_TRUE(queued.empty());

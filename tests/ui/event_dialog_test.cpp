@@ -26,6 +26,7 @@
 #include "shell/dialog_waits.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
+#include "shell/text_base.h"
 #include "shell/log_capture.h"
 #include "ui/app_shell.h"
 #include "ui/pbem_dialogs.h"
@@ -345,10 +346,10 @@ TEST_F(EventDialog, ADoctrineLevelRaisedByThePlayersOptionShowsAfterTheDialogClo
     done = true;
   });
   int clicked = 0;
-  std::vector<std::vector<std::wstring>> boxes;
+  std::vector<std::vector<sQueuedText>> boxes;
+  bool titleShown = false;
   for (int frames = 0; !done && frames < 5000; ++frames) {
     RenderFrame(&device_, now_, 0.01f);
-    rec_.Clear();
     {
       cGameLockGuard lock;
       cDialog* top = TopDialog.load();
@@ -357,9 +358,13 @@ TEST_F(EventDialog, ADoctrineLevelRaisedByThePlayersOptionShowsAfterTheDialogClo
         ++clicked;
       } else if (top) {
         boxes.push_back(g.eventManager->queuedTexts);
+        // The box that was just drawn carries the monthly rise's own title.
+        for (const DrawRecord& r : rec_.OfKind(DrawRecord::kText))
+          titleShown = titleShown || r.text == TextBase().GetText("new_doctrine_level!");
         Key(VK_RETURN);
       }
     }
+    rec_.Clear();
     now_ += 0.01;
     OnGameFrameMove(nullptr, now_, 0.01f);
     DeletePendingScreens();
@@ -373,7 +378,8 @@ TEST_F(EventDialog, ADoctrineLevelRaisedByThePlayersOptionShowsAfterTheDialogClo
   EXPECT_EQ(player.techLevel[cCountry::kDoctrine], 1);
   ASSERT_EQ(boxes.size(), 1u) << "one box, after the event dialog";
   ASSERT_EQ(boxes[0].size(), 1u);
-  EXPECT_NE(boxes[0][0].find(L"C1"), std::wstring::npos) << text::WideToUtf8(boxes[0][0]);
+  EXPECT_NE(boxes[0][0].body.find(L"C1"), std::wstring::npos) << text::WideToUtf8(boxes[0][0].body);
+  EXPECT_TRUE(titleShown) << "titled as the monthly rise, not as a plain information";
   EXPECT_TRUE(ModalDialogStack.empty());
 }
 

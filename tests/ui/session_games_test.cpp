@@ -63,7 +63,7 @@ TEST(SessionGames, TheSecondGameKeepsTheDefaultFlagTheTooltipFrameAndTheSavedZoo
   std::filesystem::remove(log.dir().path() / "data/gfx/Flags/Poland.png");
 
   struct sGameSeen {
-    bool flag = false, guiPicture = false, zoom = false;
+    bool flag = false, guiPicture = false, zoom = false, loadingSlotEmpty = false;
   };
   sGameSeen seen[2];
   std::atomic<int> games{0};
@@ -81,6 +81,7 @@ TEST(SessionGames, TheSecondGameKeepsTheDefaultFlagTheTooltipFrameAndTheSavedZoo
         const cCountry* poland = CountryNamed(L"Poland");
         s.flag = poland && !poland->flagTexture && poland->GetFlagTexture()->texture();
         s.guiPicture = g_TextureSlots[2].texture() != nullptr;
+        s.loadingSlotEmpty = !g_TextureSlots[10].texture() && g_TextureSlots[10].fileName().empty();
         return true;
       });
     }
@@ -103,6 +104,7 @@ TEST(SessionGames, TheSecondGameKeepsTheDefaultFlagTheTooltipFrameAndTheSavedZoo
     EXPECT_TRUE(seen[game].flag) << "a country without a flag shows the default one";
     EXPECT_TRUE(seen[game].guiPicture) << "tooltips keep their frame";
     EXPECT_TRUE(seen[game].zoom) << "the game opens at the saved zoom";
+    EXPECT_TRUE(seen[game].loadingSlotEmpty) << "no pause wallpaper fills the loading screen's slot";
   }
   EXPECT_TRUE(hint.load());
   EXPECT_TRUE(shot.load());

@@ -243,6 +243,9 @@ TEST(GameState, GameBuiltFilledAndTornDownOnce) {
   game->countries[0]->humanControlled = true;
   game->StartGame();
   EXPECT_EQ(game->GetGameState(), 7);
+  // The loading screen's slot stays empty in play: the game has no pause wallpaper.
+  EXPECT_EQ(g_TextureSlots[10].texture(), nullptr);
+  EXPECT_TRUE(g_TextureSlots[10].fileName().empty());
   DeleteTheGame();
   EXPECT_EQ(g_Game, nullptr);
   DeleteTheGame();  // nothing left to tear down
