@@ -229,8 +229,8 @@ constexpr sIdCounter kIdCounters[kCounterCount] = {
     {&cGame::lastConvoyId, &sInfoIniData::lastConvoyId, L"Save/LastConvoyId", L"convoys.csv", L"convoy"},
 };
 
-// For each counter: the highest id in use, and the
-// counter a scenario starts from (wide, so that no sum wraps round).
+// For each counter: the highest id in use, and the counter a scenario
+// starts from (wide, so that no sum wraps round).
 struct sIdsInUse {
   int highest[kCounterCount] = {};
   int64_t start[kCounterCount] = {};
@@ -242,7 +242,8 @@ sIdsInUse IdsInUse(const cGame& game) {
     if (u->category == UNIT_CATEGORY_LAND) land = std::max(land, static_cast<int>(u->id));
     if (u->category == UNIT_CATEGORY_AIR) air = std::max(air, static_cast<int>(u->id));
   }
-  land = HighestId(game.landUnitsOnAmphibious, HighestId(game.landUnitsOnTransports, HighestId(game.landUnits, land)));
+  land = HighestId(game.landUnits, land);
+  land = HighestId(game.landUnitsOnAmphibious, HighestId(game.landUnitsOnTransports, land));
   air = HighestId(game.airUnits, air);
   const int convoy = HighestConvoyId(game);
 

@@ -386,7 +386,8 @@ TEST(IdCounters, ThatLeaveNoRoomForANewIdEndLoading) {
       {{2147483646}, {}, {}, -1, L"ERROR: fleets.csv holds id 2147483646, which leaves no room for a new fleet"},
       {{1}, {2147483646}, {}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
       {{1}, {}, {2147483646}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
-      {{1}, {}, {}, 2147483647, L"ERROR: Info.ini holds Save/LastFleetId 2147483647, which leaves no room for a new fleet"},
+      {{1}, {}, {}, 2147483647,
+       L"ERROR: Info.ini holds Save/LastFleetId 2147483647, which leaves no room for a new fleet"},
       {{2147483647}, {}, {}, 5, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
   };
   for (const Case& c : cases) {
