@@ -13,6 +13,7 @@
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "units/air_unit.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
@@ -348,7 +349,7 @@ bool cCountryAI::ExecutePurchase(sAIPurchaseChoice& choice) {
             std::unique_ptr<cJednostkaMorska> s(new (std::nothrow) cJednostkaMorska());
             if (!s) return false;
             s->country = country_->id;
-            s->id = ++game->lastNavalUnitId;
+            s->id = NewShipId(*game);
             s->SetName(NewUnitName(*country_, pending.code));
             s->SetType(pending.code);
             s->hitPoints = s->maxHitPoints = r.Int(73, 1 + pending.code - UNIT_AIRCRAFT_CARRIER);

@@ -14,6 +14,7 @@
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/commander.h"
@@ -217,7 +218,7 @@ int MaxHitPointsOf(const cCountry& owner, int type) { return owner.rules.Int(73,
 // A new ship, in no list yet; the effect draws its id from the game's counter.
 std::unique_ptr<cJednostkaMorska> MakeShip(const sEventEffect& effect, const cCountry& owner, int type, int hitPoints) {
   auto s = std::make_unique<cJednostkaMorska>();
-  s->id = ++g_Game->lastNavalUnitId;
+  s->id = NewShipId(*g_Game);
   s->country = owner.id;
   s->SetName(effect.paramString[0]);
   s->SetType(type);

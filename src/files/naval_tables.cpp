@@ -2,6 +2,7 @@
 // fleet, and the game's id counters taken from the ids in use.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "files/scenario_tables.h"
@@ -60,14 +61,6 @@ int HighestId(const Container& c, int start) {
   int best = start;
   for (const auto& p : c) best = std::max(best, static_cast<int>(p->id));
   return best;
-}
-
-// The id after `id`. An id at the top of the range (only damaged data holds
-// one) keeps the counter there rather than wrapping it round.
-int NextId(int id) {
-  if (id < INT_MAX) return id + 1;
-  LogF(L"WARNING: unit ids reach %i; new ids cannot go higher", id);
-  return id;
 }
 
 int HighestConvoyId(const cGame& game) {
@@ -216,38 +209,85 @@ void LinkShipsToFleets(cGame& game) {
 
 namespace {
 
-// The highest ids in use, and the counters a scenario starts from.
+// The game's id counters: for each, the table whose ids it follows, its key
+// in a save's Info.ini, and what it numbers.
+enum eIdCounter { kFleetIds, kShipIds, kLandUnitIds, kAirUnitIds, kConvoyIds, kCounterCount };
+struct sIdCounter {
+  int32_t cGame::*counter;
+  int sInfoIniData::*saved;
+  const wchar_t* key;
+  const wchar_t* table;
+  const wchar_t* what;
+};
+constexpr sIdCounter kIdCounters[kCounterCount] = {
+    {&cGame::lastFleetId, &sInfoIniData::lastFleetId, L"Save/LastFleetId", L"fleets.csv", L"fleet"},
+    {&cGame::lastNavalUnitId, &sInfoIniData::lastNavalUnitId, L"Save/LastNavalUnitId", L"naval_units.csv",
+     L"ship"},
+    {&cGame::lastLandUnitId, &sInfoIniData::lastLandUnitId, L"Save/LastLandUnitId", L"land_units.csv",
+     L"land unit"},
+    {&cGame::lastAirUnitId, &sInfoIniData::lastAirUnitId, L"Save/LastAirUnitId", L"air_units.csv", L"air unit"},
+    {&cGame::lastConvoyId, &sInfoIniData::lastConvoyId, L"Save/LastConvoyId", L"convoys.csv", L"convoy"},
+};
+
+// For each counter: the highest id in use, and the counter a scenario
+// starts from (wide, so that no sum wraps round).
 struct sIdsInUse {
-  int fleet = 0, ship = 0, land = 0, air = 0, convoy = 0;
+  int highest[kCounterCount] = {};
+  int64_t start[kCounterCount] = {};
 };
 
 sIdsInUse IdsInUse(const cGame& game) {
-  sIdsInUse in;
-  in.fleet = HighestId(game.fleets, 0);
-  in.ship = HighestId(game.navalReservePool, HighestId(game.navalUnits, 0));
+  int land = 0, air = 0;
   for (const auto& u : game.reservePool) {
-    if (u->category == UNIT_CATEGORY_LAND) in.land = std::max(in.land, static_cast<int>(u->id));
-    if (u->category == UNIT_CATEGORY_AIR) in.air = std::max(in.air, static_cast<int>(u->id));
+    if (u->category == UNIT_CATEGORY_LAND) land = std::max(land, static_cast<int>(u->id));
+    if (u->category == UNIT_CATEGORY_AIR) air = std::max(air, static_cast<int>(u->id));
   }
-  in.land = HighestId(game.landUnits, in.land);
-  in.land = HighestId(game.landUnitsOnTransports, in.land);
-  in.land = HighestId(game.landUnitsOnAmphibious, in.land);
-  in.air = HighestId(game.airUnits, in.air);
-  in.convoy = HighestConvoyId(game);
-  return in;
-}
+  land = HighestId(game.landUnits, land);
+  land = HighestId(game.landUnitsOnAmphibious, HighestId(game.landUnitsOnTransports, land));
+  air = HighestId(game.airUnits, air);
+  const int convoy = HighestConvoyId(game);
 
-void ScenarioIdCounters(cGame& game) {
-  const sIdsInUse in = IdsInUse(game);
-  game.lastFleetId = game.fleets.empty() ? 1 : NextId(HighestId(game.fleets, INT_MIN));
+  sIdsInUse in;
+  in.highest[kFleetIds] = HighestId(game.fleets, 0);
+  in.start[kFleetIds] = game.fleets.empty() ? 1 : int64_t{HighestId(game.fleets, INT_MIN)} + 1;
+  in.highest[kShipIds] = HighestId(game.navalReservePool, HighestId(game.navalUnits, 0));
   // The last ship's id + 1, raised to the pool's highest, then one more,
   // which leaves a gap of one after the ships at sea. No ship anywhere
   // gives 1.
-  game.lastNavalUnitId = game.navalUnits.empty() ? 0 : NextId(HighestId(game.navalUnits, INT_MIN));
-  game.lastNavalUnitId = NextId(HighestId(game.navalReservePool, game.lastNavalUnitId));
-  game.lastLandUnitId = NextId(in.land);
-  game.lastAirUnitId = NextId(in.air);
-  game.lastConvoyId = NextId(in.convoy);
+  const int64_t afterShips = game.navalUnits.empty() ? 0 : int64_t{HighestId(game.navalUnits, INT_MIN)} + 1;
+  in.start[kShipIds] = std::max<int64_t>(afterShips, HighestId(game.navalReservePool, INT_MIN)) + 1;
+  in.highest[kLandUnitIds] = land;
+  in.start[kLandUnitIds] = int64_t{land} + 1;
+  in.highest[kAirUnitIds] = air;
+  in.start[kAirUnitIds] = int64_t{air} + 1;
+  in.highest[kConvoyIds] = convoy;
+  in.start[kConvoyIds] = int64_t{convoy} + 1;
+  return in;
+}
+
+// Sets the counters from the ids in use, or from those a save kept. A
+// counter a new id cannot be stepped from ends loading, naming the value
+// that put it there.
+void SetIdCounters(cGame& game, const sInfoIniData* saved) {
+  const sIdsInUse in = IdsInUse(game);
+  for (int i = 0; i < kCounterCount; ++i) {
+    const sIdCounter& c = kIdCounters[i];
+    const int kept = saved ? saved->*c.saved : -1;
+    int64_t counter = in.start[i];
+    // A counter the save kept goes on from where it was; one below an id in
+    // use (a hand-edited save) is raised to it, so no id is given twice.
+    if (kept >= 0) counter = std::max(kept, in.highest[i]);
+    if (counter < INT32_MAX) {
+      game.*c.counter = static_cast<int32_t>(counter);
+      continue;
+    }
+    if (kept >= in.highest[i]) {
+      LogF(L"ERROR: Info.ini holds %s %i, which leaves no room for a new %s", c.key, kept, c.what);
+    } else {
+      LogF(L"ERROR: %s holds id %i, which leaves no room for a new %s", c.table, in.highest[i], c.what);
+    }
+    FatalLoadExit();
+  }
 }
 
 }  // namespace
@@ -256,22 +296,9 @@ void ComputeIdCounters(cGame& game) {
   const auto byId = [](const auto& a, const auto& b) { return a->id < b->id; };
   game.fleets.sort(byId);
   game.navalUnits.sort(byId);
-  ScenarioIdCounters(game);
+  SetIdCounters(game, nullptr);
 }
 
-void ComputeIdCounters(cGame& game, const sInfoIniData& saved) {
-  ScenarioIdCounters(game);
-  // A counter the save kept goes on from where it was; one below an id in
-  // use (a hand-edited save) is raised to it, so no id is given twice.
-  const sIdsInUse in = IdsInUse(game);
-  const auto keep = [](int32_t& counter, int savedValue, int highest) {
-    if (savedValue >= 0) counter = std::max(savedValue, highest);
-  };
-  keep(game.lastFleetId, saved.lastFleetId, in.fleet);
-  keep(game.lastNavalUnitId, saved.lastNavalUnitId, in.ship);
-  keep(game.lastLandUnitId, saved.lastLandUnitId, in.land);
-  keep(game.lastAirUnitId, saved.lastAirUnitId, in.air);
-  keep(game.lastConvoyId, saved.lastConvoyId, in.convoy);
-}
+void ComputeIdCounters(cGame& game, const sInfoIniData& saved) { SetIdCounters(game, &saved); }
 
 }  // namespace tables

@@ -23,6 +23,7 @@
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "units/air_unit.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "units/purchase_prices.h"
@@ -357,7 +358,7 @@ void cDialogZakupow::Buy() {
       if (!landPrototype) return;
       std::unique_ptr<cJednostkaLadowa> unit(new (std::nothrow) cJednostkaLadowa(*landPrototype));
       if (!unit) return;
-      unit->id = ++game->lastLandUnitId;
+      unit->id = NewLandUnitId(*game);
       unit->SetSupply(country->rules.Int(48));
       unit->RecalculateEffectiveness();
       game->reservePool.push_back(std::move(unit));
@@ -365,7 +366,7 @@ void cDialogZakupow::Buy() {
       if (!airPrototype) return;
       std::unique_ptr<cJednostkaLotnicza> unit(new (std::nothrow) cJednostkaLotnicza(*airPrototype));
       if (!unit) return;
-      unit->id = ++game->lastAirUnitId;
+      unit->id = NewAirUnitId(*game);
       unit->SetSupply(country->rules.Int(48));
       unit->RecalculateEffectiveness();
       game->reservePool.push_back(std::move(unit));
@@ -373,7 +374,7 @@ void cDialogZakupow::Buy() {
       if (!shipPrototype) return;
       std::unique_ptr<cJednostkaMorska> ship(new (std::nothrow) cJednostkaMorska(*shipPrototype));
       if (!ship) return;
-      ship->id = ++game->lastNavalUnitId;
+      ship->id = NewShipId(*game);
       game->navalReservePool.push_back(std::move(ship));
     } else if (item == kSmpItem) {
       ++country->smpMaximum;

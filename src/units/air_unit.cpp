@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "units/id_counter.h"
 #include "units/sea_marks.h"
 #include "world/city.h"
 #include "world/commander.h"
@@ -93,7 +94,7 @@ float AirRangeFactor(const sRulesConstants& rules, int aircraftLevel) {
 }
 
 cJednostkaLotnicza::cJednostkaLotnicza() {
-  if (g_Game) id = ++g_Game->lastAirUnitId;
+  if (g_Game) id = NewAirUnitId(*g_Game);
   category = UNIT_CATEGORY_AIR;
   turnsWithoutSupply = 0;
 }

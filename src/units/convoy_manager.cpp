@@ -8,6 +8,7 @@
 #include "shell/console_log.h"
 #include "shell/csv_reader.h"
 #include "shell/table_io.h"
+#include "units/id_counter.h"
 #include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -78,7 +79,7 @@ int MarkPorts(cGame& game, Pred wanted) {
 sConvoy::sConvoy(int ownerId, int convoyType, cCity* from, cCity* to)
     : owner(ownerId), departure(from), destination(to), type(convoyType) {
   if (!g_Game) return;
-  id = ++g_Game->lastConvoyId;
+  id = NewConvoyId(*g_Game);
   if (const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(NodeAtCity(from))) departurePortSize = node->portSize;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "units/sea_marks.h"
@@ -41,7 +42,7 @@ cFleet* cFleet::CreateNew(int countryId, int seaNodeId, int formationValue, bool
   if (!g_Game) return nullptr;
   cGameLockGuard lock(__FILE__, __LINE__);
   auto f = std::make_unique<cFleet>();
-  f->id = ++g_Game->lastFleetId;
+  f->id = NewFleetId(*g_Game);
   f->country = countryId;
   f->seaNode = seaNodeId;
   f->formation = formationValue;

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
+#include "units/id_counter.h"
 #include "units/naval_unit.h"
 #include "world/commander.h"
 #include "world/country.h"
@@ -68,7 +69,7 @@ static void DetachFromCarrier(cJednostkaMorska* ship, const cJednostkaLadowa* un
 
 cJednostkaLadowa::cJednostkaLadowa() {
   if (g_Game) {
-    id = ++g_Game->lastLandUnitId;
+    id = NewLandUnitId(*g_Game);
     turnsSinceParadrop = g_Game->rules.Int(134);
   }
   turnsWithoutSupply = 1;

@@ -12,6 +12,7 @@
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
 #include "units/fleet.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"
@@ -70,7 +71,7 @@ bool MayBoard(const cJednostkaLadowa& unit, int shipType, int seaNodeId) {
 std::unique_ptr<cJednostkaMorska> NewBoardingShip(cJednostkaLadowa* unit, int shipType, int32_t country,
                                                   const sRulesConstants& rules) {
   auto ship = std::make_unique<cJednostkaMorska>();
-  ship->id = ++g_Game->lastNavalUnitId;
+  ship->id = NewShipId(*g_Game);
   ship->country = country;
   ship->carriedUnit = unit;
   ship->canBeRepaired = true;

@@ -346,7 +346,7 @@ TEST(IdCounters, FromTheIdsInUse) {
       {{1}, {5, 2}, {3}, 2, 7, {1}},
       {{1}, {2, 5}, {9}, 2, 10, {1}},
       {{}, {}, {9}, 1, 10, {}},
-      {{2147483647, 4}, {2147483647}, {}, 2147483647, 2147483647, {4, 2147483647}},  // never wraps round
+      {{2147483645, 4}, {2147483644}, {}, 2147483646, 2147483646, {4, 2147483645}},  // one id of room left
   };
   for (const Case& c : cases) {
     testutil::LogCapture log;
@@ -367,6 +367,52 @@ TEST(IdCounters, FromTheIdsInUse) {
     EXPECT_EQ(order, c.fleetOrder);
     EXPECT_EQ(t.game().lastLandUnitId, 1);
     EXPECT_EQ(t.game().lastAirUnitId, 1);
+  }
+}
+
+// An id, or a counter a save kept, from which the next id would pass the
+// int range ends loading with one line naming the file and the value.
+TEST(IdCounters, ThatLeaveNoRoomForANewIdEndLoading) {
+  struct Case {
+    std::vector<int> fleets;
+    std::vector<int> ships;
+    std::vector<int> pooled;
+    int savedFleet;  // -1: loaded as a scenario
+    std::wstring line;
+  };
+  const Case cases[] = {
+      {{2147483647, 4}, {}, {}, -1, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
+      // A scenario's counter stands one above its highest fleet.
+      {{2147483646}, {}, {}, -1, L"ERROR: fleets.csv holds id 2147483646, which leaves no room for a new fleet"},
+      {{1}, {2147483646}, {}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
+      {{1}, {}, {2147483646}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
+      {{1}, {}, {}, 2147483647,
+       L"ERROR: Info.ini holds Save/LastFleetId 2147483647, which leaves no room for a new fleet"},
+      {{2147483647}, {}, {}, 5, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::WideToUtf8(c.line));
+    testutil::LogCapture log;
+    TablesGame t;
+    std::vector<std::string> onMap, reserve;
+    for (int id : c.ships) onMap.push_back(std::to_string(id) + ";S;1;41;1;5;5;-1;0;0;0;0;0;1;0");
+    for (int id : c.pooled) reserve.push_back(std::to_string(id) + ";P;1;41;-1;5;5;-1;1;0;0;0;0;1;0");
+    PutFile(log.dir(), "fleets.csv", Fleets(c.fleets));
+    const std::wstring fmt = PutFile(log.dir(), "naval_units.csv", Ships(onMap, reserve));
+    tables::LoadFleets(t.game(), fmt);
+    tables::LoadNavalUnits(t.game(), fmt);
+    t.game().MoveReservedNavalUnitsToPool();
+    sInfoIniData saved;
+    saved.lastFleetId = c.savedFleet;
+    EXPECT_EQ(FatalCode([&] {
+                if (c.savedFleet < 0) {
+                  tables::ComputeIdCounters(t.game());
+                } else {
+                  tables::ComputeIdCounters(t.game(), saved);
+                }
+              }),
+              1);
+    EXPECT_EQ(log.Count(c.line), 1);
   }
 }
 
