@@ -189,7 +189,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   if (loadedPbem) {
     savedEmailGame = true;
     for (const cCountry* c : game->countries)
-      if (c) savedSeats.push_back(sSeat{c->id, c->humanControlled != 0, c->pbemPlayerId});
+      if (c) savedSeats.push_back(sSeat{c->id, c->humanControlled, c->pbemPlayerId});
     for (int id : {kAi, kHuman, kPlayerCombo, kPlayerName, kPlayerMail, kPlayerSave, kPlayerRemove, kEventsByAi})
       if (CDXUTControl* c = dialog.FindControl(id)) c->Enable(false);
   }
@@ -545,7 +545,8 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       SetEdit(dialog, kPlayerMail, p ? p->email : L"player@example.org");
       if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(p != nullptr && !savedEmailGame);
       const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
-      if (CDXUTControl* save = dialog.FindControl(kPlayerSave)) save->Enable((p != nullptr || !full) && !savedEmailGame);
+      if (CDXUTControl* save = dialog.FindControl(kPlayerSave))
+        save->Enable((p != nullptr || !full) && !savedEmailGame);
       break;
     }
     case kPlayerSave: {

@@ -300,8 +300,10 @@ public:
         return true;
       }
       cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      auto* list = dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(listId));
       RouteWindowMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16,
-                         MakeLParam(x, y), nullptr);
+                         MakeLParam(x, menu->dialog.y + list->rowsRect.top + list->rowHeight / 2), nullptr);
     }
     return false;
   }
@@ -436,7 +438,10 @@ TEST_F(PbemTwoMachines, TheFirstPlayerCannotTakeTheOtherPlayersCountryAfterTheHa
   ASSERT_TRUE(game.isPbemGame);
   const std::vector<sPbemPlayer> players = game.pbemPlayers;
   const bool eventsByAI = game.pbemEventsByAI;
-  auto seat = [&](int id) { return std::pair{game.GetCountry(id)->humanControlled, game.GetCountry(id)->pbemPlayerId}; };
+  auto seat = [&](int id) {
+    const cCountry& c = *game.GetCountry(id);
+    return std::pair{c.humanControlled, c.pbemPlayerId};
+  };
   const auto kingdom = std::pair{true, kBen};
   ASSERT_EQ(seat(kUnitedKingdom), kingdom);
 

@@ -501,7 +501,8 @@ TEST_F(ScenarioSettings, ALoadedEmailGameStaysOneWithItsPlayers) {
   EXPECT_TRUE(game_->game().isPbemGame);
   EXPECT_TRUE(box->GetChecked());
 
-  for (int id : {224, 225, 226, 236, 240, 242, 243, 244, 245}) EXPECT_FALSE(m->dialog.FindControl(id)->IsEnabled()) << id;
+  for (int id : {224, 225, 226, 236, 240, 242, 243, 244, 245})
+    EXPECT_FALSE(m->dialog.FindControl(id)->IsEnabled()) << id;
   AddPlayer(m, L"Cy");
   Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1, true);
   DeletePendingScreens();
