@@ -186,6 +186,13 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
                              Text("scenario_settings_pbem_player_remove_hint"));
   dialog.AddCheckBoxFromLayout(kEventsByAi, Text("scenario_settings_pbem_events_by_ai"),
                                Text("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+  if (loadedPbem) {
+    savedEmailGame = true;
+    for (const cCountry* c : game->countries)
+      if (c) savedSeats.push_back(sSeat{c->id, c->humanControlled, c->pbemPlayerId});
+    for (int id : {kAi, kHuman, kPlayerCombo, kPlayerName, kPlayerMail, kPlayerSave, kPlayerRemove, kEventsByAi})
+      if (CDXUTControl* c = dialog.FindControl(id)) c->Enable(false);
+  }
   RefreshPbemPlayers();
 
   if (game) {
@@ -322,7 +329,9 @@ void cScenarioSettingsMenu::ApplyCountryControls() {
   cGame* game = g_Game;
   if (!c || !game) return;
   std::wstring control;
-  if (Checked(dialog, kHuman)) {
+  if (savedEmailGame) {
+    control = ControlText(*c);
+  } else if (Checked(dialog, kHuman)) {
     if (game->isPbemGame) {
       auto* combo = Find<CDXUTComboBox>(dialog, kPlayerCombo, kControlComboBox);
       const sPbemPlayer* p = combo ? FindPlayer(combo->SelectedItemData()) : nullptr;
@@ -379,7 +388,7 @@ void cScenarioSettingsMenu::RefreshPbemPlayers() {
   selectedPlayerId = 0;
   const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
   if (CDXUTControl* save = dialog.FindControl(kPlayerSave)) {
-    save->Enable(!full);
+    save->Enable(!full && !savedEmailGame);
     save->SetHint(Text(full ? "scenario_settings_pbem_player_save_full_hint" : "scenario_settings_pbem_player_save_hint"));
   }
   if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(false);
@@ -409,6 +418,13 @@ bool cScenarioSettingsMenu::TryStartGame() {
     return false;
   }
   if (game->isPbemGame && loadMode == 2) {
+    // Whose turn comes is read from the seats as the folder brought them.
+    for (const sSeat& seat : savedSeats) {
+      if (cCountry* c = game->GetCountry(seat.country)) {
+        c->humanControlled = seat.human;
+        c->pbemPlayerId = seat.player;
+      }
+    }
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
     const int local = GetLocalPbemPlayer(game->pbemGameName);
@@ -494,6 +510,13 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
     case kAi:
     case kHuman:
     case kPlayerCombo:
+      if (savedEmailGame) {
+        // Whatever reached the locked controls, they show the seat as saved.
+        UpdateCountryControls();
+        break;
+      }
+      ApplyCountryControls();
+      break;
     case kVeryHard:
     case kVeryHard + 1:
     case kVeryHard + 2:
@@ -520,13 +543,14 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       selectedPlayerId = p ? p->id : 0;
       SetEdit(dialog, kPlayerName, p ? p->name : L"new player name");
       SetEdit(dialog, kPlayerMail, p ? p->email : L"player@example.org");
-      if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(p != nullptr);
+      if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(p != nullptr && !savedEmailGame);
       const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
-      if (CDXUTControl* save = dialog.FindControl(kPlayerSave)) save->Enable(p != nullptr || !full);
+      if (CDXUTControl* save = dialog.FindControl(kPlayerSave))
+        save->Enable((p != nullptr || !full) && !savedEmailGame);
       break;
     }
     case kPlayerSave: {
-      if (!game) break;
+      if (!game || savedEmailGame) break;
       const std::wstring name = EditText(dialog, kPlayerName).substr(0, kMaxPbemTextLength);
       const std::wstring mail = EditText(dialog, kPlayerMail).substr(0, kMaxPbemTextLength);
       if (IsPlayerTaken(name, selectedPlayerId)) {
@@ -546,7 +570,7 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       break;
     }
     case kPlayerRemove: {
-      if (!game) break;
+      if (!game || savedEmailGame) break;
       const int id = selectedPlayerId;
       auto& players = game->pbemPlayers;
       const auto it = std::find_if(players.begin(), players.end(), [id](const sPbemPlayer& p) { return p.id == id; });
@@ -564,7 +588,13 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       break;
     }
     case kEventsByAi:
-      if (game) game->pbemEventsByAI = Checked(dialog, kEventsByAi);
+      if (!game) break;
+      if (savedEmailGame) {
+        if (auto* box = Find<CDXUTCheckBox>(dialog, kEventsByAi, kControlCheckBox))
+          box->ApplyChecked(game->pbemEventsByAI, false, false);
+        break;
+      }
+      game->pbemEventsByAI = Checked(dialog, kEventsByAi);
       break;
     case kOk:
       TryStartGame();  // nothing of this menu may be touched after a start

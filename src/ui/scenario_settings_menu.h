@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/menu.h"
 
@@ -40,6 +41,18 @@ public:
   int loadMode;
 
 private:
+  // Who held each country when the game was loaded.
+  struct sSeat {
+    int country = 0;
+    bool human = false;
+    int player = 0;
+  };
+
+  // A loaded play-by-e-mail game keeps its seats, players and settings as
+  // saved: each machine plays only its own player's countries.
+  bool savedEmailGame = false;
+  std::vector<sSeat> savedSeats;
+
   // Refuses the start with an information box.
   void Refuse(const char* bodyKey, const char* titleKey);
   sPbemPlayer* FindPlayer(int id);

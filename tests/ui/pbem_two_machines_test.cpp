@@ -13,7 +13,13 @@
 
 #include "ai/ai_whole_game_fixture.h"
 #include "gui/button_controls.h"
+#include "gui/combo_box.h"
 #include "gui/edit_box.h"
+#include "gui/frame_controls.h"
+#include "gui/gui_resources.h"
+#include "gui/list_box.h"
+#include "gui/simple_controls.h"
+#include "ui/generic_dialogs.h"
 #include "rules/player_controller.h"
 #include "ui/app_shell.h"
 #include "ui/convoy_results_dialog.h"
@@ -21,6 +27,7 @@
 #include "ui/event_dialog.h"
 #include "ui/pbem_dialogs.h"
 #include "ui/input_routing.h"
+#include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
 #include "events/event_manager.h"
 #include "shell/text_base.h"
@@ -224,6 +231,104 @@ public:
     return 0;
   }
 
+  // The player's click at a window point, as the window hands it on: the
+  // top dialog or the current screen takes it.
+  static void ClickAt(int x, int y) {
+    {
+      cGameLockGuard lock;
+      for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+        RouteWindowMessage(msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakeLParam(x, y), nullptr);
+    }
+    DeletePendingScreens();
+  }
+  // The middle of a control of the current screen; false when it has none.
+  static bool ClickControl(int id) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      if (CDXUTControl* c = menu ? menu->dialog.FindControl(id) : nullptr) {
+        x = menu->dialog.x + c->x + c->width / 2;
+        y = menu->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x < 0) return false;
+    ClickAt(x, y);
+    return true;
+  }
+  // A tab of a tab frame of the current screen, by its caption.
+  static bool ClickTab(int frameId, int tab) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      auto* tabs = menu ? dynamic_cast<CDXUTTabFrame*>(menu->dialog.FindControl(frameId)) : nullptr;
+      if (tabs && tab < tabs->GetTabCount()) {
+        int left = tabs->stripRect.left;
+        for (int i = 0; i < tab; ++i) left += tabs->GetTab(i)->captionWidth + 20;
+        x = menu->dialog.x + left + (tabs->GetTab(tab)->captionWidth + 20) / 2;
+        y = menu->dialog.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
+      }
+    }
+    if (x < 0) return false;
+    ClickAt(x, y);
+    return true;
+  }
+  // The list row whose data is `data`, scrolled into sight by the list's
+  // wheel first; false when the list has no such row.
+  bool ClickRow(int listId, int data) {
+    for (int wheel = 0; wheel < 40; ++wheel) {
+      int x = -1, y = -1, notches = 0;
+      {
+        cGameLockGuard lock;
+        cMenu* menu = g_CurrentMenu;
+        auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(listId)) : nullptr;
+        if (!list) return false;
+        int row = -1;
+        for (int i = 0; i < list->GetRowCount(); ++i)
+          if (list->RowAt(i)->data == data) row = i;
+        if (row < 0) return false;
+        const int shown = row - list->scrollBar.GetTrackPos();
+        const int top = list->rowsRect.top + shown * list->rowHeight;
+        x = menu->dialog.x + list->x + 30;
+        y = menu->dialog.y + top + list->rowHeight / 2;
+        if (shown < 0) notches = 1;
+        else if (top + list->rowHeight > list->rowsRect.bottom) notches = -1;
+      }
+      if (notches == 0) {
+        ClickAt(x, y);
+        return true;
+      }
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      auto* list = dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(listId));
+      RouteWindowMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16,
+                         MakeLParam(x, menu->dialog.y + list->rowsRect.top + list->rowHeight / 2), nullptr);
+    }
+    return false;
+  }
+  // Opens the combo box by its click and clicks the item whose data is
+  // `data` in the list it drops; false when the box has no such item.
+  bool PickInCombo(int id, int data) {
+    if (!ClickControl(id)) return false;
+    RenderFrame(&device_, now_, 0.02f);  // the dropped list is laid out as it is drawn
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      auto* combo = menu ? dynamic_cast<CDXUTComboBox*>(menu->dialog.FindControl(id)) : nullptr;
+      for (int i = 0; combo && i < combo->GetItemCount(); ++i) {
+        const sComboBoxItem* item = combo->GetItem(i);
+        if (item->data != data || !item->itemVisible) continue;
+        x = menu->dialog.x + (item->activeRect.left + item->activeRect.right) / 2;
+        y = menu->dialog.y + (item->activeRect.top + item->activeRect.bottom) / 2;
+      }
+    }
+    if (x < 0) return false;
+    ClickAt(x, y);
+    return true;
+  }
+
   testutil::TempDir machineB_;
   std::unique_ptr<testutil::ScopedCwd> cwd_;
 };
@@ -298,6 +403,86 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
             anna2.convoyResultsOf.end())
       << "Germany's convoy sailed";
   for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// At Anna's machine, after she sent Germany's turn, the game loaded again
+// from the e-mail games: the Kingdom is Ben's whatever she clicks, and the
+// start refuses to give her his turn.
+TEST_F(PbemTwoMachines, TheFirstPlayerCannotTakeTheOtherPlayersCountryAfterTheHandOver) {
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+  // The screens' fonts: rows, tabs and dropped lists are laid out by them.
+  DestroyGuiResourceManager();
+  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
+  struct sFontsGo {
+    ~sFontsGo() { DestroyGuiResourceManager(); }
+  } fontsGo;
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0));
+  sSession anna;
+  ASSERT_TRUE(Serve(anna, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna, nullptr));
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+
+  // The e-mail games' tab of the scenario list, the game, Start.
+  ASSERT_NE(dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()), nullptr);
+  ASSERT_TRUE(ClickTab(178, 2));
+  ASSERT_TRUE(ClickControl(200));
+  auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+  ASSERT_NE(menu, nullptr) << "the game loaded";
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  RenderFrame(&device_, now_, 0.02f);
+  cGame& game = *g_Game;
+  ASSERT_TRUE(game.isPbemGame);
+  const std::vector<sPbemPlayer> players = game.pbemPlayers;
+  const bool eventsByAI = game.pbemEventsByAI;
+  auto seat = [&](int id) {
+    const cCountry& c = *game.GetCountry(id);
+    return std::pair{c.humanControlled, c.pbemPlayerId};
+  };
+  const auto kingdom = std::pair{true, kBen};
+  ASSERT_EQ(seat(kUnitedKingdom), kingdom);
+
+  // Greyed, as the e-mail box is: who plays what, the players, the events' box.
+  for (int id : {224, 225, 226, 243, 244, 245}) EXPECT_FALSE(menu->dialog.FindControl(id)->IsEnabled()) << id;
+
+  // The Countries tab: the Kingdom to the computer, back, and to Anna.
+  ASSERT_TRUE(ClickRow(216, kUnitedKingdom));
+  ASSERT_EQ(menu->selectedCountry, game.GetCountry(kUnitedKingdom));
+  ClickControl(224);
+  EXPECT_EQ(seat(kUnitedKingdom), kingdom) << "the computer took Ben's country";
+  ClickControl(225);
+  PickInCombo(226, kAnna);
+  EXPECT_EQ(seat(kUnitedKingdom), kingdom) << "Anna took Ben's country";
+  ASSERT_TRUE(ClickRow(216, kGermany));
+  ClickControl(224);
+  EXPECT_EQ(seat(kGermany), (std::pair{true, kAnna}));
+  // The e-mail tab: the events' box, a new player, Ben removed.
+  ASSERT_TRUE(ClickTab(208, 1));
+  ClickControl(245);
+  ClickRow(238, 0);
+  ClickControl(243);
+  ClickRow(238, kBen);
+  ClickControl(244);
+  EXPECT_EQ(game.pbemEventsByAI, eventsByAI);
+  ASSERT_EQ(game.pbemPlayers.size(), players.size());
+  for (size_t i = 0; i < players.size(); ++i) {
+    EXPECT_EQ(game.pbemPlayers[i].id, players[i].id);
+    EXPECT_EQ(game.pbemPlayers[i].name, players[i].name);
+  }
+  EXPECT_EQ(seat(kUnitedKingdom), kingdom);
+
+  // Start: the Kingdom's turn is Ben's, not to be played here.
+  ASSERT_TRUE(ClickControl(246));
+  ASSERT_EQ(g_CurrentMenu.load(), menu) << "the game started at Anna's machine";
+  auto* box = dynamic_cast<cDialogTekstowy*>(TopDialog.load());
+  ASSERT_NE(box, nullptr);
+  auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetLabel(), TextBase().GetText("already_played_pbem_game"));
+  EXPECT_EQ(seat(kUnitedKingdom), kingdom);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 

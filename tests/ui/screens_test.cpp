@@ -487,9 +487,9 @@ TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToT
   EXPECT_EQ(game_->country(3).pbemPlayerId, 0);
 }
 
-// A loaded play-by-e-mail game cannot be started as an ordinary one, and a
-// player is added once, however his name is typed.
-TEST_F(ScenarioSettings, ALoadedEmailGameStaysOneAndAPlayerIsAddedOnce) {
+// A loaded play-by-e-mail game cannot be started as an ordinary one, and
+// its players and the events' box stay as saved.
+TEST_F(ScenarioSettings, ALoadedEmailGameStaysOneWithItsPlayers) {
   game_->game().isPbemGame = true;
   game_->game().pbemGameName = L"Duel";
   game_->game().pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
@@ -500,6 +500,26 @@ TEST_F(ScenarioSettings, ALoadedEmailGameStaysOneAndAPlayerIsAddedOnce) {
   DeletePendingScreens();
   EXPECT_TRUE(game_->game().isPbemGame);
   EXPECT_TRUE(box->GetChecked());
+
+  for (int id : {224, 225, 226, 236, 240, 242, 243, 244, 245})
+    EXPECT_FALSE(m->dialog.FindControl(id)->IsEnabled()) << id;
+  AddPlayer(m, L"Cy");
+  Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1, true);
+  DeletePendingScreens();
+  EXPECT_FALSE(m->dialog.FindControl(244)->IsEnabled()) << "Bob cannot be removed";
+  Click(244);
+  EXPECT_EQ(game_->game().pbemPlayers.size(), 2u);
+  EXPECT_EQ(game_->game().pbemPlayers[1].name, L"Bob");
+}
+
+// A player is added once, however his name is typed.
+TEST_F(ScenarioSettings, APlayerIsAddedOnce) {
+  cMenu* m = Open();
+  Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
+  DeletePendingScreens();
+  AddPlayer(m, L"Ann");
+  AddPlayer(m, L"Bob");
+  ASSERT_EQ(game_->game().pbemPlayers.size(), 2u);
 
   AddPlayer(m, L" ann ");
   EXPECT_EQ(InfoBoxText(), TextBase().GetText("pbem_player_twice"));
