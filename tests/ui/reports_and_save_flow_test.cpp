@@ -75,7 +75,8 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
 
   std::atomic<int> reached{0}, steps{0};
   std::wstring counter, memo, typedName;
-  bool reportsShot = false, saveShot = false, listed = false, playAgain = false, prefsLeftByEnter = false;
+  bool reportsShot = false, saveShot = false, listed = false, playAgain = false, prefsLeftByEnter = false,
+       settingsWritten = false;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
@@ -240,6 +241,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     ++steps;  // 7: the preferences are open
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     prefsLeftByEnter = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
+    settingsWritten = std::filesystem::exists(log.dir().path() / "Settings.ini");
     screendriver::RemoveFrameShots();
   });
 
@@ -260,7 +262,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
   EXPECT_TRUE(std::filesystem::exists(log.dir().path() / "data/save/By Enter/Info.ini"));
   EXPECT_EQ(log.Count(L"Game saved in data\\save\\By Enter"), 1);
   EXPECT_TRUE(prefsLeftByEnter);
-  EXPECT_TRUE(std::filesystem::exists(log.dir().path() / "Settings.ini")) << "OK writes the settings";
+  EXPECT_TRUE(settingsWritten) << "OK writes the settings";
 }
 
 }  // namespace
