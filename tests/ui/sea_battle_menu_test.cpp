@@ -226,7 +226,7 @@ TEST_F(SeaBattleScreen, ACargoShipIsPickedAndMovedButNeverFiresAndTheLogSaysWhy)
     EXPECT_EQ(screen_->PickMode(), 1) << type;
     EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0) << type;
     // Nothing was fired, and the log the player reads says why.
-    const std::wstring told = log + L"\nTransport Seven carries troops and cargo: she has no guns to fire.";
+    const std::wstring told = log + L"\nTransport Seven has no guns: cargo and amphibious ships do not fire.";
     EXPECT_EQ(battle_->BattleLog(), told) << type;
     auto* memo = static_cast<CDXUTMemo*>(screen_->dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
     ASSERT_NE(memo, nullptr);
