@@ -755,6 +755,11 @@ void cSeaBattle::TryRetreat(cJednostkaMorska* ship) {
   if (repick && !attackers_->empty() && !defenders_->empty()) PassTheFire(false);
 }
 
+void cSeaBattle::AddLogLine(const std::wstring& line) {
+  battleLog_ += L"\n";
+  battleLog_ += line;
+}
+
 void cSeaBattle::SelectAttackerShip(int unitId) {
   if (ended_) return;
   cJednostkaMorska* s = FindShipById(*attackers_, unitId);

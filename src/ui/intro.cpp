@@ -71,8 +71,38 @@ void IntroKeyboard(UINT, bool keyDown, bool) {
   if (keyDown) IntroSkip(sys::TickCount());
 }
 
-void IntroMouse(bool left, bool, bool, bool, bool, int, int, int) {
-  if (left) IntroSkip(sys::TickCount());
+void FinishLogos();
+
+// A press where the main menu's Start will stand is the player's click on
+// Start as the logos end: the menu is built at once and the same press
+// reaches it. A press anywhere else only ends the logos, so a skip click
+// never lands on another button of the menu (Exit least of all).
+void IntroMouse(bool left, bool, bool, bool, bool, int, int x, int y) {
+  if (!left) return;
+  IntroSkip(sys::TickCount());
+  const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
+  const bool onStart = x >= start.x && x < start.x + start.width && y >= start.y && y < start.y + start.height;
+  if (g_intro.logoState == kLogoDone && onStart) FinishLogos();
+}
+
+void FinishLogos() {
+  IntroState& s = g_intro;
+  s.logoStart = 0;
+  s.logoNow = 0;
+  s.logoState = kLogoNotStarted;
+  g_TextureSlots[0].Release();
+  g_TextureSlots[1].Release();
+  g_TextureSlots[0].Load(L"data\\gfx\\cur.png", 1, 1);
+  g_Cursor.Init(20, 20, 16, 40, static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]), nullptr);
+  g_TextureSlots[1].Load(L"data\\gfx\\console.png", 1, 1);
+  g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
+  g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
+  if (g_MusicManager) g_MusicManager->PlaySpecificFile("data/music/MainMenuMusicLoop.wav", true);
+  SetFrameMoveCallback(nullptr);
+  // The logos are over: a key or click must not reach them any more.
+  SetKeyboardCallback(nullptr);
+  SetMouseCallback(nullptr, false);
+  CreateMainMenu();
 }
 
 }  // namespace
@@ -117,24 +147,7 @@ void IntroLogoStep(uint32_t now) {
   } else if (a > 5000 && (a - 5000) / 10 < 255) {
     s.logoColor = 0xFF000000u + (255 - (a - 5000) / 10) * 0x010101u;
   }
-  if (s.logoState == kLogoDone) {
-    s.logoStart = 0;
-    s.logoNow = 0;
-    s.logoState = kLogoNotStarted;
-    g_TextureSlots[0].Release();
-    g_TextureSlots[1].Release();
-    g_TextureSlots[0].Load(L"data\\gfx\\cur.png", 1, 1);
-    g_Cursor.Init(20, 20, 16, 40, static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]), nullptr);
-    g_TextureSlots[1].Load(L"data\\gfx\\console.png", 1, 1);
-    g_TextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
-    g_TextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
-    if (g_MusicManager) g_MusicManager->PlaySpecificFile("data/music/MainMenuMusicLoop.wav", true);
-    SetFrameMoveCallback(nullptr);
-    // The logos are over: a key or click must not reach them any more.
-    SetKeyboardCallback(nullptr);
-    SetMouseCallback(nullptr, false);
-    CreateMainMenu();
-  }
+  if (s.logoState == kLogoDone) FinishLogos();
 }
 
 void IntroSkip(uint32_t now) {

@@ -14,3 +14,5 @@ uint32_t IntroLogoColor();
 
 // The first menu after the intro.
 void CreateMainMenu();
+// The main menu's Start button, whose layout row a press at the logos' end is read against.
+constexpr int kMainMenuStartId = 71;

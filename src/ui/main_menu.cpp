@@ -18,7 +18,7 @@
 
 namespace {
 
-enum : int { kFrame = 70, kStart = 71, kPreferences = 72, kCredits = 73, kExit = 74, kVersion = 7001 };
+enum : int { kFrame = 70, kStart = kMainMenuStartId, kPreferences = 72, kCredits = 73, kExit = 74, kVersion = 7001 };
 
 const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 

@@ -141,7 +141,8 @@ void cDialogZapisuGry::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
 }
 
 void cDialogZapisuGry::OnKeyboard(UINT key, bool keyDown, bool) {
-  if (key == VK_ESCAPE) ClickDialogButtonForKey(dialog, key, keyDown, 0, kExit);
+  // The name box's own Enter is left unheard: the key is answered here once.
+  ClickDialogButtonForKey(dialog, key, keyDown, kSave, kExit);
 }
 
 void cDialogZapisuGry::OnReactivated() {

@@ -18,7 +18,7 @@ public:
   cDialogZapisuGry();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   void OnReactivated() override;
-  // Esc leaves as the exit button does.
+  // Enter saves as the Save button does; Esc leaves as the exit button does.
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 
   // Lists the saved games again, keeping the selected row's index.

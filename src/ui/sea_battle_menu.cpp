@@ -313,8 +313,18 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
   cJednostkaMorska* picked = nullptr;
   for (sHex& c : grid_)
     if (c.markBits & kMarkOwnShip) picked = static_cast<cJednostkaMorska*>(c.battleUnit);
-  // Only the ship the player picked fires, and only one that can.
-  if (!ship->fleetActiveInBattle || !shooter || shooter != picked || CannotFire(shooter)) return;
+  if (!ship->fleetActiveInBattle) return;
+  // A picked ship that cannot fire at all, or not again in this round: the
+  // log says so rather than the click coming to nothing.
+  if (picked && (CannotFire(picked) || !picked->mayFire)) {
+    battle_->AddLogLine(text::Format(
+        Text(CannotFire(picked) ? "seabattle_cannot_fire_unarmed_%s" : "seabattle_cannot_fire_this_round_%s"),
+        picked->name));
+    ShowLog();
+    return;
+  }
+  // Only the ship the player picked fires.
+  if (!shooter || shooter != picked) return;
   auto selectTarget = [&] {
     if (attackersAct) battle_->SelectDefenderShip(ship->id);
     else battle_->SelectAttackerShip(ship->id);

@@ -40,7 +40,7 @@ public:
 
   cDialogUstawien();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
-  // Esc leaves as OK does: every change has taken effect already.
+  // Enter and Esc leave as OK does: every change has taken effect already.
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 
   // The sizes that have a layout file "data\GUI_<w>x<h>.csv" and fit a mode

@@ -2,8 +2,9 @@
 // started demo game, through the real entry and frame loop: after a land
 // battle the bar's reports button opens the window, whose events tab shows
 // the battle's report; then the pause menu's save button opens the save
-// dialog, a typed name is saved and listed. Both screens are written to
-// <build>/screenshots/statistics_dialog.png and save_dialog.png.
+// dialog, a typed name is saved and listed, another is saved by Enter in the
+// name box, and Enter in the preferences is their OK. Both screens are
+// written to <build>/screenshots/statistics_dialog.png and save_dialog.png.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,6 +26,8 @@
 #include "shell/game_lock.h"
 #include "ui/dialog_stack.h"
 #include "ui/save_game_dialog.h"
+#include "ui/settings_dialog.h"
+#include "shell/gui_layout.h"
 #include "ui/statistics_dialog.h"
 #include "units/land_unit.h"
 #include "world/game.h"
@@ -72,7 +75,8 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
 
   std::atomic<int> reached{0}, steps{0};
   std::wstring counter, memo, typedName;
-  bool reportsShot = false, saveShot = false, listed = false, playAgain = false;
+  bool reportsShot = false, saveShot = false, listed = false, playAgain = false, prefsLeftByEnter = false,
+       settingsWritten = false;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
@@ -203,14 +207,48 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     }
     sys::SleepMs(300);
     saveShot = screendriver::FrameShot("save_dialog.png");
+
+    // Another name, and Enter in the name box saves as the button does.
+    FlowClickControl(256);
+    sys::SleepMs(200);
+    screendriver::PushKey(SDLK_END, SDL_SCANCODE_END);
+    for (int i = 0; i < 20; ++i) screendriver::PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    FlowType("By Enter");
+    if (!screendriver::WaitUnderGameLock([&] {
+          auto* edit = FlowTopControl<CDXUTEditBox>(256, kControlEditBox);
+          return edit && std::wstring(edit->GetText()) == L"By Enter";
+        }, 100))
+      return;
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id != cDialogZapisuGry::kId; }, 300)) return;
+    ++steps;  // 6: saved by Enter, the message shows
+    // Enter on the message, and the save dialog is back.
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogZapisuGry::kId; }, 100)) return;
     FlowClickControl(257);
     playAgain = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
+    if (!playAgain) return;
+
+    // The pause menu's preferences button, then Enter: OK writes the
+    // settings and play goes on.
+    if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 2, [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
+    std::filesystem::remove(log.dir().path() / "Settings.ini");
+    {
+      const sGuiLayoutEntry& button = g_GuiLayout[274];
+      screendriver::PushClick(button.x + button.width / 2, button.y + button.height / 2);
+    }
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == cDialogUstawien::kId; }, 100)) return;
+    ++steps;  // 7: the preferences are open
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    prefsLeftByEnter = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn; }, 100);
+    settingsWritten = std::filesystem::exists(log.dir().path() / "Settings.ini");
     screendriver::RemoveFrameShots();
   });
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
-  ASSERT_EQ(steps.load(), 5) << "1 battle, 2 reports window, 3 land-combat reports, 4 save dialog, 5 saved";
+  ASSERT_EQ(steps.load(), 7) << "1 battle, 2 reports window, 3 land-combat reports, 4 save dialog, 5 saved, "
+                                "6 saved by Enter, 7 preferences";
   EXPECT_TRUE(reportsShot);
   EXPECT_EQ(counter, L"Report 1 of 1");
   EXPECT_FALSE(memo.empty());
@@ -221,6 +259,10 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
   EXPECT_TRUE(listed);
   EXPECT_TRUE(saveShot);
   EXPECT_TRUE(playAgain);
+  EXPECT_TRUE(std::filesystem::exists(log.dir().path() / "data/save/By Enter/Info.ini"));
+  EXPECT_EQ(log.Count(L"Game saved in data\\save\\By Enter"), 1);
+  EXPECT_TRUE(prefsLeftByEnter);
+  EXPECT_TRUE(settingsWritten) << "OK writes the settings";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <atomic>
 
 #include "screen_driver.h"
+#include "shell/gui_layout.h"
+#include "ui/intro_screens.h"
 
 namespace {
 
@@ -26,6 +28,37 @@ TEST(ScreenFlow, FromTheIntroThroughTheMenusAndTheLoadingScreenToAStartedGame) {
   EXPECT_EQ(log.Count(L"-- Loading new scenario done!"), 1);
   EXPECT_EQ(log.Count(L"----- Scenario Settings Menu -----"), 1);
   EXPECT_EQ(log.Count(L"Closing menu"), 1);
+}
+
+// A player who clicks Start as the logos end: the first logo cut short by a
+// key, then one click where Start stands while the second logo is still
+// up. That click ends the logos and starts: the scenario list comes of it.
+TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  std::atomic<bool> secondLogo{false}, menu{false}, list{false};
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    p.Until(L"Device create end", [] {}, 1);
+    for (int i = 0; i < 100 && IntroLogoState() != 1; ++i) sys::SleepMs(50);
+    screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    for (int i = 0; i < 100 && IntroLogoState() != 2; ++i) sys::SleepMs(50);
+    secondLogo = IntroLogoState() == 2;
+    if (!secondLogo) return;
+    const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
+    screendriver::PushClick(start.x + start.width / 2, start.y + start.height / 2);
+    for (int i = 0; i < 50 && !list; ++i) {
+      sys::SleepMs(100);
+      menu = screendriver::CountInLog(L"----- Main Menu -----") > 0;
+      list = screendriver::CountInLog(L"----- SinglePlayer Menu -----") > 0;
+    }
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(secondLogo);
+  EXPECT_TRUE(menu);
+  EXPECT_TRUE(list) << "the click on Start went to the logos alone";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "../units/navy_fixture.h"
 #include "gui/gui_fixture.h"
+#include "gui/memo.h"
 #include "platform/sys.h"
 #include "real_screens.h"
 #include "rules/sea_battles.h"
@@ -210,22 +211,43 @@ TEST_F(SeaBattleScreen, AShipThatMovedNeitherFiresNorMovesAgainThisRound) {
   EXPECT_EQ(screen_->ShipAt(9, 17), nullptr);
 }
 
-TEST_F(SeaBattleScreen, ACargoShipIsPickedAndMovedButNeverFires) {
-  Open({UNIT_CARGO_SHIP, UNIT_BATTLESHIP}, {UNIT_CRUISER});
+TEST_F(SeaBattleScreen, ACargoShipIsPickedAndMovedButNeverFiresAndTheLogSaysWhy) {
+  for (const int type : {UNIT_CARGO_SHIP, UNIT_AMPHIBIOUS_SHIP}) {
+    att_.clear();
+    def_.clear();
+    delete g_CurrentMenu.exchange(nullptr);
+    Open({type, UNIT_BATTLESHIP}, {UNIT_CRUISER});
+    att_[0]->name = L"Transport Seven";
+    const std::wstring log = battle_->BattleLog();
+    Click(13, 16);
+    EXPECT_EQ(screen_->PickMode(), 1) << type;
+    EXPECT_TRUE(Marked(13, 16, cSeaBattleMenu::kMarkOwnShip)) << type;
+    Click(17, 16);
+    EXPECT_EQ(screen_->PickMode(), 1) << type;
+    EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0) << type;
+    // Nothing was fired, and the log the player reads says why.
+    const std::wstring told = log + L"\nTransport Seven has no guns: cargo and amphibious ships do not fire.";
+    EXPECT_EQ(battle_->BattleLog(), told) << type;
+    auto* memo = static_cast<CDXUTMemo*>(screen_->dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(std::wstring(memo->GetText()), told) << type;
+
+    Click(13, 16);
+    Click(11, 15);
+    EXPECT_EQ(screen_->ShipAt(11, 15), att_[0]) << type;
+    EXPECT_TRUE(att_[0]->movedInBattle) << type;
+  }
+}
+
+TEST_F(SeaBattleScreen, AShipThatHasFiredSaysSoWhenPickedAgainThisRound) {
+  Open({UNIT_BATTLESHIP, UNIT_BATTLESHIP}, {UNIT_CRUISER, UNIT_CRUISER});
+  att_[0]->name = L"First Gun";
+  att_[0]->mayFire = false;
   const std::wstring log = battle_->BattleLog();
   Click(13, 16);
-  EXPECT_EQ(screen_->PickMode(), 1);
-  EXPECT_TRUE(Marked(13, 16, cSeaBattleMenu::kMarkOwnShip));
   Click(17, 16);
-  Click(17, 16);
-  EXPECT_EQ(screen_->PickMode(), 1);
+  EXPECT_EQ(battle_->BattleLog(), log + L"\nFirst Gun cannot fire again in this round.");
   EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0);
-  EXPECT_EQ(battle_->BattleLog(), log);
-
-  Click(13, 16);
-  Click(11, 15);
-  EXPECT_EQ(screen_->ShipAt(11, 15), att_[0]);
-  EXPECT_TRUE(att_[0]->movedInBattle);
 }
 
 TEST_F(SeaBattleScreen, OnlyASpottedEnemyIsTargetedAndTheSecondPressFiresOnce) {
