@@ -432,13 +432,15 @@ TEST_F(FleetsDialogTest, AMissedBombardmentAndAStrikeWithItsResultBringTheDialog
   }
 }
 
-// The sea zone painted when its water was clicked goes when the dialog is
-// closed, by Esc or by its button, not at the next click.
+// The sea zone painted when its water was clicked, and the zones its ships
+// could sail to, go when the dialog is closed, by Esc or by its button, not
+// at the next click.
 TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
   sea_.Fleet(1, 2, {UNIT_BATTLESHIP});
   for (UINT key : {VK_ESCAPE, VK_RETURN}) {
     sea_.game().controller.SelectHex(4, 0);
     ASSERT_GT(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    ASSERT_GT(sea_.MarkedCount(kMarkReachableSeaZones), 0) << key;
     if (!FindStackedDialogById(cDialogFlot::kId)) Open(2);
     ASSERT_NE(FindStackedDialogById(cDialogFlot::kId), nullptr);
     OnGameKeyboard(key, true, false);
@@ -446,6 +448,7 @@ TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
     DeletePendingScreens();
     EXPECT_EQ(FindStackedDialogById(cDialogFlot::kId), nullptr) << key;
     EXPECT_EQ(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    EXPECT_EQ(sea_.MarkedCount(kMarkReachableSeaZones), 0) << key;
   }
 }
 
