@@ -291,8 +291,8 @@ void SelectOnlyShip(cDialogFlot& d, const cJednostkaMorska* ship) {
 }  // namespace
 
 // Germany's High Seas Fleet in the North Sea, one of its ships given a
-// carrier's deck, strikes from the air and fires on the coast by the
-// dialog's buttons and a click on a marked target; each result is closed by
+// carrier's deck, strikes from the air at sea and on land and fires on the
+// coast by the dialog's buttons and a click on a marked target; each result is closed by
 // its Close button, by Enter or by its timer, at a short, a long and a
 // waiting delay, or not shown at all. Each time the fleets dialog comes back
 // once the result has gone, with its own ship's picture.
@@ -304,10 +304,13 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     int button;  // 574 carrier strike, 575 shore bombardment
     float delayMs;
     eHow how;
+    bool atSea;  // the strike on a sea zone's or port's ships, else on a land unit
   };
-  const sCase cases[] = {{574, 1000.0f, kTimer}, {574, 20000.0f, kCloseButton}, {574, -1.0f, kEnter},
-                         {574, 0.0f, kNoResult},  {575, 1000.0f, kTimer},        {575, 1000.0f, kCloseButton},
-                         {575, 20000.0f, kEnter}, {575, -1.0f, kCloseButton}};
+  const sCase cases[] = {{574, 1000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
+                         {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
+                         {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
+                         {575, 1000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
+                         {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   std::atomic<int> reached{0}, steps{0};
   bool fired[kCases] = {}, back[kCases] = {};
@@ -378,11 +381,13 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       std::pair<int, int> target{-1, -1};
       {
         cGameLockGuard lock;
-        for (const sHex* h : g_Game->map->GetMarkedHexes())
-          if ((h->markBits & kMarkFleetLandTarget) && h->unit && target.first < 0) target = {h->x, h->y};
-        for (const sHex* h : g_Game->map->GetMarkedHexes())
-          if ((h->markBits & kMarkFleetSeaTarget) && !h->IsLand() && target.first < 0) target = {h->x, h->y};
+        for (const sHex* h : g_Game->map->GetMarkedHexes()) {
+          const bool land = (h->markBits & kMarkFleetLandTarget) && h->unit;
+          const bool sea = (h->markBits & kMarkFleetSeaTarget) && !h->IsLand();
+          if (target.first < 0 && (k.atSea ? sea : land)) target = {h->x, h->y};
+        }
       }
+      if (target.first < 0) std::fprintf(stderr, "case %d: no target %s\n", i, k.atSea ? "at sea" : "on land");
       if (target.first < 0) return;
       const auto spent = [ship, &k] { return k.button == 574 ? ship->airstrikeDone : ship->shoreBombardmentDone; };
       for (int attempt = 0; attempt < 3 && !screendriver::WaitUnderGameLock(spent, 30); ++attempt)
