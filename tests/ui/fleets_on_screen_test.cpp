@@ -295,7 +295,8 @@ void SelectOnlyShip(cDialogFlot& d, const cJednostkaMorska* ship) {
 // coast by the dialog's buttons and a click on a marked target; each result is closed by
 // its Close button, by Enter or by its timer, at a short, a long and a
 // waiting delay, or not shown at all. Each time the fleets dialog comes back
-// once the result has gone, with its own ship's picture.
+// once the result has gone, with its own ship's picture, even when a land
+// unit was clicked on the map while it waited.
 TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
@@ -305,12 +306,16 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     float delayMs;
     eHow how;
     bool atSea;  // the strike on a sea zone's or port's ships, else on a land unit
+    // While the dialog waits to come back, the player clicks the struck land
+    // unit, whose picture the unit panel then loads.
+    bool clickWhileWaiting = false;
   };
   const sCase cases[] = {{574, 1000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
                          {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
                          {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
                          {575, 1000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
-                         {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false}};
+                         {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false},
+                         {575, 1000.0f, kTimer, false, true}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   std::atomic<int> reached{0}, steps{0};
   bool fired[kCases] = {}, back[kCases] = {};
@@ -364,6 +369,8 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
         // The player's delay setting; guns and aircraft ready for another round.
         cGameLockGuard lock;
         g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = k.delayMs;
+        // Time for that click before the dialog comes back.
+        g_DelayValues[DELAY_HUMAN_RECON_AFTER] = k.clickWhileWaiting ? 4000.0f : 1000.0f;
         for (cJednostkaMorska* s : home->ships) s->shoreBombardmentDone = s->airstrikeDone = false;
         for (const auto& u : g_Game->landUnits) u->shoreBombardmentEffect = 0.0f;
         d->RefillFleets(-1);
@@ -407,8 +414,24 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
           screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
       }
       if (!screendriver::WaitUnderGameLock(resultGone, 50)) return;
-      // The dialog's own delay ("HumanReconAfter", 1 s) brings it back.
-      if (!screendriver::WaitUnderGameLock([&] { return screendriver::ShownTopDialog<cDialogFlot>() == d; }, 50)) {
+      if (k.clickWhileWaiting) {
+        // The struck unit, or the land unit nearest to it should it be gone.
+        std::pair<int, int> unit{-1, -1};
+        {
+          cGameLockGuard lock;
+          for (const auto& u : g_Game->landUnits) {
+            if (u->x < 0 || u->visibility < 3) continue;
+            if (unit.first < 0 || HexDistance(u->x, u->y, target.first, target.second) <
+                                      HexDistance(unit.first, unit.second, target.first, target.second))
+              unit = {u->x, u->y};
+          }
+        }
+        screendriver::ClickHex(unit.first, unit.second);
+        if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.selectedUnit != nullptr; }, 30))
+          std::fprintf(stderr, "case %d: the click while waiting selected nothing\n", i);
+      }
+      // The dialog's own delay ("HumanReconAfter") brings it back.
+      if (!screendriver::WaitUnderGameLock([&] { return screendriver::ShownTopDialog<cDialogFlot>() == d; }, 80)) {
         cGameLockGuard lock;
         std::fprintf(stderr, "case %d: the fleets dialog did not come back; top %d, order %d\n", i,
                      TopDialog.load() ? TopDialog.load()->id : 0, static_cast<int>(g_Game->controller.orderMode));
