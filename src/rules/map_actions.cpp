@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kConvoysDialogId = 940;
+constexpr int kFleetsDialogId = 550;
 constexpr int32_t kMarkConvoyPort = 0x8000;
 
 // An air unit or ship that an order's result marks as brought down leaves
@@ -81,13 +82,21 @@ struct sClick {
   // After a strike from a carrier picked in a dialog the dialog comes back;
   // after one from the map the striking unit is selected again.
   bool EndStrike() {
-    if (shipPick)
-      screens.ReactivateTopDialog();
-    else
+    if (shipPick) {
+      screens.RefreshUnitPanel();
+      ReactivateFleetsDialog();
+    } else {
       SelectPrevious();
-    screens.RefreshUnitPanel();
+      screens.RefreshUnitPanel();
+    }
     End();
     return true;
+  }
+  // The fleets dialog hid for its order. A result shown over it brings it
+  // back when that closes, however it closes; calling it now would reach
+  // the result instead.
+  void ReactivateFleetsDialog() {
+    if (screens.TopDialogId() == kFleetsDialogId) screens.ReactivateTopDialog();
   }
 
   void AirRecon();
@@ -147,10 +156,8 @@ void sClick::ShoreBombardment() {
   cFleet* fleet = shipPick->fleet;
   sCombatResult result;
   if (fleet && fleet->ShoreBombard(&hex, &result, false)) {
-    if (g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] != 0)
-      screens.ShowCombatResult(result, g_DelayValues[DELAY_HUMAN_COMBAT_RESULT]);
-    else
-      screens.ReactivateTopDialog();
+    ShowResult(screens, result);
+    ReactivateFleetsDialog();
     return;
   }
   screens.ShowTextDialog(TextBase().GetText("shore_bombardment_result_title"),
@@ -451,7 +458,7 @@ void sClick::OtherOrders() {
     // The units dialog hid for the pick: it comes back after a click off the
     // marks too, or it would stay hidden with no order left to end it.
     if (screens.TopDialogId() == 480) screens.ReactivateTopDialog();
-  } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == 550 && !screens.SelectedFleets().empty()) {
+  } else if (mode == ORDER_FLEET_MOVE && screens.TopDialogId() == kFleetsDialogId && !screens.SelectedFleets().empty()) {
     if (marked && hex.markerSeaNode != 0) {
       MoveSelectedFleets(hex.markerSeaNode);
       game.map->ClearMarks(0x8000, false);
@@ -524,7 +531,7 @@ int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*si
                nullptr};
   // An order of the fleets dialog, which hid itself for it.
   const int modeBefore = c.orderMode;
-  const bool fleetsOrder = screens.TopDialogId() == 550 &&
+  const bool fleetsOrder = screens.TopDialogId() == kFleetsDialogId &&
                            (modeBefore == ORDER_AIR_BOMBARDMENT || modeBefore == ORDER_RECON ||
                             modeBefore == ORDER_FLEET_MOVE || modeBefore == ORDER_INVASION ||
                             modeBefore == ORDER_SHORE_BOMBARDMENT);
@@ -536,6 +543,6 @@ int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*si
   // A click that ended such an order without calling the dialog back (off
   // the marks, or on a unit) still brings it back: hidden, it would keep
   // the map from ever opening it again.
-  if (fleetsOrder && c.orderMode != modeBefore && screens.TopDialogId() == 550) screens.ReactivateTopDialog();
+  if (fleetsOrder && c.orderMode != modeBefore && screens.TopDialogId() == kFleetsDialogId) screens.ReactivateTopDialog();
   return 0;
 }

@@ -137,14 +137,11 @@ cDialogFlot::cDialogFlot(int seaNodeId_)
 
   const sGuiLayoutEntry& at = Row(kPicture);
   CDXUTImage* picture = nullptr;
-  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
-  bool loaded = false;
-  for (const std::wstring& folder : PictureFolders()) {
-    if ((loaded = LoadIfPresent(slot, folder + L"default.png"))) break;
-  }
-  dialog.AddImageAt(kPicture, loaded ? slot.texture() : nullptr, RECT{0, 0, 256, 128}, at.x, at.y, at.width, at.height,
-                    0, false, &picture);
+  dialog.AddImageAt(kPicture, nullptr, RECT{0, 0, 256, 128}, at.x, at.y, at.width, at.height, 0, false, &picture);
   if (picture) picture->Enable(true);
+  for (const std::wstring& folder : PictureFolders()) {
+    if (ShowPicture(folder + L"default.png")) break;
+  }
 
   dialog.AddStaticFromLayout(kShipsCaption, Text("fleets_units_list"));
   s = nullptr;
@@ -397,19 +394,38 @@ void cDialogFlot::ShowShipPicture(const cJednostkaMorska& ship) {
   for (const std::wstring& file : candidates) {
     if (file.empty()) continue;
     for (const std::wstring& folder : folders) {
-      if (!LoadIfPresent(slot, folder + file)) continue;
-      if (picture) {
-        picture->texture = slot.texture();
-        picture->Show(true);
-      }
-      return;
+      if (ShowPicture(folder + file)) return;
     }
   }
   slot.Release();
+  pictureFile_.clear();
   if (picture) {
     picture->texture = nullptr;
     picture->Show(true);
   }
+}
+
+bool cDialogFlot::ShowPicture(const std::wstring& path) {
+  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
+  if (!LoadIfPresent(slot, path)) return false;
+  pictureFile_ = slot.fileName();
+  if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
+    picture->texture = slot.texture();
+    picture->Show(true);
+  }
+  return true;
+}
+
+void cDialogFlot::Render(float elapsed) {
+  // A unit selected on the map loads its own picture into the shared slot,
+  // which frees the texture this image pointed at.
+  if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
+    cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
+    if (!pictureFile_.empty() && slot.fileName() != pictureFile_ && !LoadIfPresent(slot, pictureFile_))
+      pictureFile_.clear();
+    picture->texture = pictureFile_.empty() ? nullptr : slot.texture();
+  }
+  cDialog::Render(elapsed);
 }
 
 void cDialogFlot::UpdateShipButtons(int carriers, int gunships) {
@@ -719,10 +735,11 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (oneFleet && anyShip) StartMapOrder(kWaitForShoreBombardment, ORDER_SHORE_BOMBARDMENT);
       return;
     case kClose:
-      // The sea zone painted when its water opened the dialog goes with it.
+      // The sea zone painted when its water opened the dialog goes with it,
+      // and so do the zones its ships could sail to.
       if (cGame* game = g_Game; game && game->map) {
         cGameLockGuard lock;
-        game->map->ClearMarks(kMarkSeaZone, false);
+        game->map->ClearMarks(kMarkSeaZone | kMarkReachableSeaZones, false);
       }
       CloseTopDialogs(1);  // nothing of this dialog is touched after
       return;

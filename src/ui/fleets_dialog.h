@@ -42,6 +42,9 @@ public:
   // lists are filled again and the dialog shows itself after the player's
   // delay; with no fleet left it closes.
   void OnReactivated() override;
+  // Draws with this dialog's own ship picture, whatever the unit panel put
+  // into the picture slot the two share.
+  void Render(float elapsed) override;
 
   // The fleet list again; `keepSelection` -1 keeps the selected fleets, a
   // fleet id selects that fleet. The number of rows.
@@ -79,6 +82,12 @@ private:
   void StartMapOrder(int pending, int mode);
   void RecalculateVisibility();
 
+  // Loads the picture file into the shared slot and shows it; false when the
+  // file is not there.
+  bool ShowPicture(const std::wstring& path);
+
+  // The file the picture shows; empty for none.
+  std::wstring pictureFile_;
   // List rows carry an index into these; a destroyed fleet or ship is nulled.
   std::vector<cFleet*> rowFleets_;
   std::vector<cJednostkaMorska*> rowShips_;

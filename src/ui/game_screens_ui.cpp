@@ -218,7 +218,10 @@ public:
     const cDialog* top = TopDialog.load();
     return top ? top->id : -1;
   }
+  // The box of the port just picked must not stand over the dialog that
+  // comes back, as it does not over one that is pushed.
   void ReactivateTopDialog() override {
+    ForgetMapHover();
     if (cDialog* top = TopDialog.load()) top->OnReactivated();
   }
   cUnit* UnitToDeploy() override {

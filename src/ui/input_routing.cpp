@@ -213,6 +213,11 @@ std::optional<size_t> FindNextUnitWithActionPoints(const std::vector<sTabUnit>& 
   return std::nullopt;
 }
 
+void ForgetMapHover() {
+  if (cGame* game = g_Game) game->controller.SetHoveredHex(nullptr);
+  g_Cursor.SetTooltipFromSeaNode(nullptr);
+}
+
 LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
   RouterScope scope;
   bool ignored = false;
@@ -221,6 +226,8 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
   // map's edge must not go on scrolling where the pointer was last seen.
   if (msg == WM_MOUSELEAVE || (msg == WM_ACTIVATEAPP && wParam == 0)) {
     g_Cursor.mouseX = g_Cursor.mouseY = -1;
+    // Nor may the box of the last port stay where the pointer left it.
+    ForgetMapHover();
     if (msg == WM_ACTIVATEAPP) g_clickSpent = false;
   }
   if (g_clickSpent && IsButtonMessage(msg)) {
@@ -325,6 +332,9 @@ void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
   GameCommands().TrackMouse(left, right, x, y);
   const bool held = left || right || middle || side1 || side2;
   if (cDialog* top = VisibleTopDialog()) {
+    // The map is not under the pointer: its box of a port goes, even over a
+    // dialog that came back by its own timer.
+    ForgetMapHover();
     if (!g_clickSpent) top->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
     return;
   }

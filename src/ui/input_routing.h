@@ -32,6 +32,9 @@ void RouteGuiEventToGame(UINT event, int controlId, CDXUTControl* control);
 
 // The in-game keyboard and mouse callbacks.
 void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
+// The pointer is no longer over the map: no hex is hovered and the box of a
+// port goes.
+void ForgetMapHover();
 void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 
 // The screens that Esc, F1 and F12 open in the player's turn, installed by

@@ -16,6 +16,7 @@
 #include "gui/list_box.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "ui/convoy_results_dialog.h"
 #include "ui/convoys_dialog.h"
@@ -92,6 +93,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
   bool convoysShot = false, resultsShot = false;
   size_t before = 0;
   int rowsAfter = -1, selectedAfter = -2;
+  bool boxOverDialog = true, boxOnMap = false, boxAfterLeaving = true;
   std::string stuck;
   screendriver::Player player;
   // Whatever step failed, no dialog stays on the stack when the window
@@ -161,11 +163,14 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       return;
     }
     // The departure, then the destination: each a marked port clicked on the map.
+    int portX = 0, portY = 0;
     for (int pick = 0; pick < 2; ++pick) {
       const int wanted = pick == 0 ? ORDER_CONVOY_DESTINATION : ORDER_NONE;
       bool done = false;
       for (int attempt = 0; attempt < 3 && !done; ++attempt) {
-        int x = 0, y = 0, sx = 0, sy = 0;
+        int& x = portX;
+        int& y = portY;
+        int sx = 0, sy = 0;
         if (!CosMarkedPort(x, y)) {
           stuck = "no marked port";
           return;
@@ -192,9 +197,28 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       auto* list = static_cast<CDXUTListBox*>(
           CosConvoysDialog()->dialog.FindControlOfType(cDialogKonwojow::kList, kControlListBox));
       selectedAfter = list ? list->SelectedRow() : -2;
+      // The box of the port just clicked does not stand over the dialog.
+      boxOverDialog = g_Cursor.seaNode != nullptr;
     }
     steps = 3;
     if (!pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+
+    // The pointer over that port shows its box; the pointer leaving the
+    // window takes it away.
+    {
+      const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
+      SDL_Event move{};
+      move.type = SDL_MOUSEMOTION;
+      move.motion.x = sx + 3;
+      move.motion.y = sy;
+      SDL_PushEvent(&move);
+      boxOnMap = screendriver::WaitUnderGameLock([] { return g_Cursor.seaNode != nullptr; }, 50);
+      SDL_Event leave{};
+      leave.type = SDL_WINDOWEVENT;
+      leave.window.event = SDL_WINDOWEVENT_LEAVE;
+      SDL_PushEvent(&leave);
+      boxAfterLeaving = !screendriver::WaitUnderGameLock([] { return g_Cursor.seaNode == nullptr; }, 50);
+    }
 
     // Q and its question end each human turn (the player took a second
     // country in the settings, whose banner a click closes) until the end of
@@ -244,6 +268,9 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
   EXPECT_TRUE(resultsShot);
   EXPECT_EQ(rowsAfter, static_cast<int>(before) + 1);
   EXPECT_EQ(selectedAfter, -1);
+  EXPECT_FALSE(boxOverDialog);
+  EXPECT_TRUE(boxOnMap);
+  EXPECT_FALSE(boxAfterLeaving);
 }
 
 }  // namespace

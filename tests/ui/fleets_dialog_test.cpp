@@ -72,10 +72,15 @@ protected:
   static bool Enabled(cDialog& d, int id) { return d.dialog.FindControl(id)->IsEnabled(); }
   static std::wstring Hint(cDialog& d, int id) { return d.dialog.FindControl(id)->hint; }
   static std::wstring Text(const char* key) { return TextBase().GetText(key); }
-  // The dialog's timer run out, as the frame does it.
-  static void RunTimer(cDialog& d) {
-    for (int i = 0; i < 5; ++i) d.Tick(0.5f);
+  // Frames of the given length, each ticking the top dialog as the game's
+  // frame does: a dialog under another one waits.
+  static void RunFrames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 0.25f) {
+      if (cDialog* top = TopDialog.load()) top->Tick(0.25f);
+      DeletePendingScreens();
+    }
   }
+  static void RunTimer(cDialog&) { RunFrames(2.5f); }
   static cDialog* Top() { return TopDialog.load(); }
 
   navytest::NavyGame sea_;
@@ -392,53 +397,80 @@ TEST_F(FleetsDialogTest, AClickOffTheMarksStillBringsTheDialogBack) {
   EXPECT_TRUE(d->dialog.GetVisible());
 }
 
-// A shore bombardment that hits nothing, and a carrier strike whose result
-// is shown, bring the dialog back once their box is closed.
-TEST_F(FleetsDialogTest, AMissedBombardmentAndAStrikeWithItsResultBringTheDialogBack) {
+// A carrier strike and a shore bombardment that hit, and a bombardment that
+// finds its target gone, each bring the dialog back once their box has
+// closed, by its timer or by Enter, at a short, a long and a waiting delay;
+// the dialog waits under the box, and comes back after its own delay.
+TEST_F(FleetsDialogTest, AStrikeOrBombardmentBringsTheDialogBackOnlyAfterItsBoxCloses) {
   sea_.hex(3, 2).seaNode = 2;
   sea_.game().map->BuildCoastalHexLists();
-  g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = -1.0f;  // the result waits for the player
-  sea_.Fleet(1, 2, {UNIT_AIRCRAFT_CARRIER, UNIT_BATTLESHIP});
-  sea_.Land(2, UNIT_INFANTRY_DIVISION, 3, 1)->visibility = 3;
+  g_DelayValues[DELAY_HUMAN_RECON_AFTER] = 1000.0f;
+  cFleet* f = sea_.Fleet(1, 2, {UNIT_AIRCRAFT_CARRIER, UNIT_BATTLESHIP});
   struct sCase {
     const char* what;
     int button;
     int ship;
+    bool targetGone;
+    float delayMs;
+    bool byEnter;
   };
-  for (const sCase c : {sCase{"carrier strike", 574, 0}, sCase{"shore bombardment", 575, 1}}) {
-    if (!sea_.hex(3, 1).unit) sea_.Land(2, UNIT_INFANTRY_DIVISION, 3, 1)->visibility = 3;
+  const sCase cases[] = {
+      {"carrier strike", 574, 0, false, 1000.0f, false},    {"carrier strike", 574, 0, false, 20000.0f, true},
+      {"carrier strike", 574, 0, false, -1.0f, true},       {"shore bombardment", 575, 1, false, 1000.0f, false},
+      {"shore bombardment", 575, 1, false, 20000.0f, true}, {"shore bombardment", 575, 1, false, -1.0f, true},
+      {"missed bombardment", 575, 1, true, 1000.0f, true}};
+  for (const sCase& c : cases) {
+    const std::string what = std::string(c.what) + " at " + std::to_string(static_cast<int>(c.delayMs));
+    g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = c.delayMs;
+    for (cJednostkaMorska* s : f->ships) s->shoreBombardmentDone = s->airstrikeDone = false;
+    if (!sea_.hex(3, 1).unit) sea_.Land(2, UNIT_INFANTRY_DIVISION, 3, 1);
+    sea_.hex(3, 1).unit->visibility = 3;
+    sea_.hex(3, 1).unit->shoreBombardmentEffect = 0.0f;
     cDialogFlot* d = Open(2);
     ASSERT_NE(d, nullptr);
     SelectRows(*d, 564, {c.ship});
-    ASSERT_TRUE(Enabled(*d, c.button)) << c.what << ": " << text::WideToUtf8(Hint(*d, c.button));
+    ASSERT_TRUE(Enabled(*d, c.button)) << what << ": " << text::WideToUtf8(Hint(*d, c.button));
     Press(*d, c.button);
-    ASSERT_FALSE(d->dialog.GetVisible()) << c.what;
-    // The bombardment's target has gone before the guns fire.
-    if (c.button == 575) sea_.hex(3, 1).unit = nullptr;
+    ASSERT_FALSE(d->dialog.GetVisible()) << what;
+    if (c.targetGone) sea_.hex(3, 1).unit = nullptr;
     const int x = 83 * 3 + 80, y = 98 * 1 + 85;
     OnGameMouse(true, false, false, false, false, 0, x, y);
+    RouteWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y), nullptr);
     OnGameMouse(false, false, false, false, false, 0, x, y);
     RouteWindowMessage(WM_LBUTTONUP, 0, MakeLParam(x, y), nullptr);
-    cDialog* box = Top();
-    ASSERT_NE(box, d) << c.what << ": its box is shown";
-    OnGameKeyboard(VK_RETURN, true, false);
-    OnGameKeyboard(VK_RETURN, false, false);
     DeletePendingScreens();
-    ASSERT_EQ(Top(), d) << c.what;
-    RunTimer(*d);
-    EXPECT_TRUE(d->dialog.GetVisible()) << c.what;
+    cDialog* box = Top();
+    ASSERT_NE(box, d) << what << ": its box is shown";
+    ASSERT_TRUE(box->dialog.GetVisible()) << what;
+    EXPECT_EQ(sea_.game().controller.orderMode, ORDER_NONE) << what;
+    // Frames pass under the box: the dialog stays hidden beneath it.
+    RunFrames(0.5f);
+    EXPECT_FALSE(d->dialog.GetVisible()) << what;
+    if (c.byEnter) {
+      OnGameKeyboard(VK_RETURN, true, false);
+      OnGameKeyboard(VK_RETURN, false, false);
+      DeletePendingScreens();
+    } else {
+      RunFrames(1.0f);
+    }
+    ASSERT_EQ(Top(), d) << what;
+    EXPECT_FALSE(d->dialog.GetVisible()) << what << ": shown again only after its own delay";
+    RunFrames(1.25f);
+    EXPECT_TRUE(d->dialog.GetVisible()) << what;
     CloseTopDialogs(-1);
     DeletePendingScreens();
   }
 }
 
-// The sea zone painted when its water was clicked goes when the dialog is
-// closed, by Esc or by its button, not at the next click.
+// The sea zone painted when its water was clicked, and the zones its ships
+// could sail to, go when the dialog is closed, by Esc or by its button, not
+// at the next click.
 TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
   sea_.Fleet(1, 2, {UNIT_BATTLESHIP});
   for (UINT key : {VK_ESCAPE, VK_RETURN}) {
     sea_.game().controller.SelectHex(4, 0);
     ASSERT_GT(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    ASSERT_GT(sea_.MarkedCount(kMarkReachableSeaZones), 0) << key;
     if (!FindStackedDialogById(cDialogFlot::kId)) Open(2);
     ASSERT_NE(FindStackedDialogById(cDialogFlot::kId), nullptr);
     OnGameKeyboard(key, true, false);
@@ -446,6 +478,7 @@ TEST_F(FleetsDialogTest, ClosingTheDialogTakesTheSeaZonesPaintOff) {
     DeletePendingScreens();
     EXPECT_EQ(FindStackedDialogById(cDialogFlot::kId), nullptr) << key;
     EXPECT_EQ(sea_.MarkedCount(kMarkSeaZone), 0) << key;
+    EXPECT_EQ(sea_.MarkedCount(kMarkReachableSeaZones), 0) << key;
   }
 }
 

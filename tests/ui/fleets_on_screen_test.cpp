@@ -7,19 +7,27 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "gui/dxut_dialog.h"
+#include "gui/button_controls.h"
+#include "gui/list_box.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
+#include "shell/settings.h"
+#include "shell/texture_slot.h"
+#include "ui/combat_result_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/fleets_dialog.h"
 #include "ui/game_dialog.h"
 #include "units/fleet.h"
+#include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/game.h"
 #include "world/hex.h"
@@ -259,4 +267,197 @@ TEST(FleetsOnScreen, TheClickThatOpensTheDialogIsNotAClickInIt) {
   ASSERT_EQ(steps.load(), 4) << "1 port, 2 button's place, 3 port under it, 4 clicked";
   EXPECT_EQ(topAfter.load(), cDialogFlot::kId) << "the commanders dialog is 860";
   EXPECT_EQ(fleetsAfter, fleetsBefore);
+}
+
+namespace {
+
+// The file of the picture the fleets dialog shows, or empty.
+std::wstring ShownPictureFile(cDialogFlot& d) {
+  auto* picture = static_cast<CDXUTImage*>(d.dialog.FindControlOfType(552, kControlImage));
+  if (!picture || !picture->texture || !picture->visible) return {};
+  for (const cTextureSlot& slot : g_TextureSlots)
+    if (slot.texture() == picture->texture) return slot.fileName();
+  return L"?";
+}
+
+// Only that ship of the dialog's list selected, as a click on its row leaves it.
+void SelectOnlyShip(cDialogFlot& d, const cJednostkaMorska* ship) {
+  auto* list = static_cast<CDXUTListBox*>(d.dialog.FindControlOfType(564, kControlListBox));
+  for (int i = 0; list && i < list->GetRowCount(); ++i)
+    list->RowAt(i)->rowSelected = d.selectedFleets.size() == 1 && d.selectedFleets.front()->ships.at(i) == ship;
+  d.SelectUnits();
+}
+
+}  // namespace
+
+// Germany's High Seas Fleet in the North Sea, one of its ships given a
+// carrier's deck, strikes from the air at sea and on land and fires on the
+// coast by the dialog's buttons and a click on a marked target; each result is closed by
+// its Close button, by Enter or by its timer, at a short, a long and a
+// waiting delay, or not shown at all. Each time the fleets dialog comes back
+// once the result has gone, with its own ship's picture, even when a land
+// unit was clicked on the map while it waited.
+TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  enum eHow { kCloseButton, kEnter, kTimer, kNoResult };
+  struct sCase {
+    int button;  // 574 carrier strike, 575 shore bombardment
+    float delayMs;
+    eHow how;
+    bool atSea;  // the strike on a sea zone's or port's ships, else on a land unit
+    // While the dialog waits to come back, the player clicks the struck land
+    // unit, whose picture the unit panel then loads.
+    bool clickWhileWaiting = false;
+  };
+  const sCase cases[] = {{574, 1000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
+                         {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
+                         {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
+                         {575, 1000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
+                         {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false},
+                         {575, 1000.0f, kTimer, false, true}};
+  constexpr int kCases = static_cast<int>(std::size(cases));
+  std::atomic<int> reached{0}, steps{0};
+  bool fired[kCases] = {}, back[kCases] = {};
+  std::wstring pictures[kCases], expected[kCases];
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    cFleet* home = nullptr;
+    cJednostkaMorska *carrier = nullptr, *gunship = nullptr;
+    int seaX = -1, seaY = -1;
+    {
+      cGameLockGuard lock;
+      const sWezelGrafuMorz* north = nullptr;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") home = f.get();
+      for (int id = 1; g_Game->seaGraph.GetNode(id); ++id)
+        if (g_Game->seaGraph.GetNode(id)->name == L"North Sea") north = g_Game->seaGraph.GetNode(id);
+      if (!home || !north || home->ships.size() < 2) return;
+      // The fleet's move into the North Sea is the player's earlier order;
+      // the demo's Germany has no carrier, so its last ship is given a deck.
+      home->MoveToward(north->id);
+      if (home->seaNode != north->id) return;
+      carrier = home->ships.back();
+      carrier->type = UNIT_AIRCRAFT_CARRIER;
+      gunship = home->ships.front();
+      g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
+      seaX = north->ownMarkerX;
+      seaY = north->ownMarkerY;
+    }
+    ++steps;  // 1: the fleet in the North Sea
+
+    for (int attempt = 0;
+         attempt < 4 && !screendriver::WaitUnderGameLock(screendriver::ShownTopDialog<cDialogFlot>, 30); ++attempt)
+      screendriver::CenterAndClickHex(seaX, seaY);
+    cDialogFlot* d = nullptr;
+    {
+      cGameLockGuard lock;
+      d = screendriver::ShownTopDialog<cDialogFlot>();
+      if (!d || d->selectedFleets.size() != 1 || d->selectedFleets.front() != home) return;
+    }
+    ++steps;  // 2: its dialog open
+
+    for (int i = 0; i < kCases; ++i) {
+      const sCase& k = cases[i];
+      cJednostkaMorska* ship = k.button == 574 ? carrier : gunship;
+      {
+        // The player's delay setting; guns and aircraft ready for another round.
+        cGameLockGuard lock;
+        g_DelayValues[DELAY_HUMAN_COMBAT_RESULT] = k.delayMs;
+        // Time for that click before the dialog comes back.
+        g_DelayValues[DELAY_HUMAN_RECON_AFTER] = k.clickWhileWaiting ? 4000.0f : 1000.0f;
+        for (cJednostkaMorska* s : home->ships) s->shoreBombardmentDone = s->airstrikeDone = false;
+        for (const auto& u : g_Game->landUnits) u->shoreBombardmentEffect = 0.0f;
+        d->RefillFleets(-1);
+        SelectOnlyShip(*d, ship);
+      }
+      const int mode = k.button == 574 ? ORDER_AIR_BOMBARDMENT : ORDER_SHORE_BOMBARDMENT;
+      const auto picking = [mode] {
+        return g_Game->controller.orderMode == mode && TopDialog.load() && !TopDialog.load()->dialog.GetVisible();
+      };
+      if (!screendriver::ClickTopDialogControl(k.button, picking)) {
+        std::fprintf(stderr, "case %d: button %d started no order\n", i, k.button);
+        continue;
+      }
+      // A marked land unit, else the water of a marked sea zone.
+      std::pair<int, int> target{-1, -1};
+      {
+        cGameLockGuard lock;
+        for (const sHex* h : g_Game->map->GetMarkedHexes()) {
+          const bool land = (h->markBits & kMarkFleetLandTarget) && h->unit;
+          const bool sea = (h->markBits & kMarkFleetSeaTarget) && !h->IsLand();
+          if (target.first < 0 && (k.atSea ? sea : land)) target = {h->x, h->y};
+        }
+      }
+      if (target.first < 0) std::fprintf(stderr, "case %d: no target %s\n", i, k.atSea ? "at sea" : "on land");
+      if (target.first < 0) return;
+      const auto spent = [ship, &k] { return k.button == 574 ? ship->airstrikeDone : ship->shoreBombardmentDone; };
+      for (int attempt = 0; attempt < 3 && !screendriver::WaitUnderGameLock(spent, 30); ++attempt)
+        screendriver::CenterAndClickHex(target.first, target.second);
+      if (!screendriver::WaitUnderGameLock(spent, 1)) return;
+      fired[i] = true;
+      const auto resultGone = [] { return !dynamic_cast<cDialogWynikuWalki*>(TopDialog.load()); };
+      if (k.how != kNoResult &&
+          !screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogWynikuWalki>() != nullptr; }, 20)) {
+        std::fprintf(stderr, "case %d: no result shown\n", i);
+        continue;
+      }
+      if (k.how == kCloseButton) {
+        if (!screendriver::ClickTopDialogControl(cDialogWynikuWalki::kClose, resultGone)) return;
+      } else if (k.how == kEnter) {
+        for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(resultGone, 20); ++attempt)
+          screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      }
+      if (!screendriver::WaitUnderGameLock(resultGone, 50)) return;
+      if (k.clickWhileWaiting) {
+        // The struck unit, or the land unit nearest to it should it be gone.
+        std::pair<int, int> unit{-1, -1};
+        {
+          cGameLockGuard lock;
+          for (const auto& u : g_Game->landUnits) {
+            if (u->x < 0 || u->visibility < 3) continue;
+            if (unit.first < 0 || HexDistance(u->x, u->y, target.first, target.second) <
+                                      HexDistance(unit.first, unit.second, target.first, target.second))
+              unit = {u->x, u->y};
+          }
+        }
+        screendriver::ClickHex(unit.first, unit.second);
+        if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.selectedUnit != nullptr; }, 30))
+          std::fprintf(stderr, "case %d: the click while waiting selected nothing\n", i);
+      }
+      // The dialog's own delay ("HumanReconAfter") brings it back.
+      if (!screendriver::WaitUnderGameLock([&] { return screendriver::ShownTopDialog<cDialogFlot>() == d; }, 80)) {
+        cGameLockGuard lock;
+        std::fprintf(stderr, "case %d: the fleets dialog did not come back; top %d, order %d\n", i,
+                     TopDialog.load() ? TopDialog.load()->id : 0, static_cast<int>(g_Game->controller.orderMode));
+        if (!FindStackedDialogById(cDialogFlot::kId)) return;
+        continue;
+      }
+      back[i] = true;
+      // A frame drawn since it came back.
+      sys::SleepMs(200);
+      cGameLockGuard lock;
+      pictures[i] = ShownPictureFile(*d);
+      // The demo's ships are drawn by their type's picture.
+      if (d->selectedShips.size() == 1) expected[i] = std::to_wstring(d->selectedShips.front()->type) + L".png";
+    }
+    ++steps;  // 3: every round played
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 3) screendriver::PrintLogTail(log);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 3) << "1 fleet at sea, 2 dialog open, 3 rounds";
+  for (int i = 0; i < kCases; ++i) {
+    EXPECT_TRUE(fired[i]) << "case " << i;
+    EXPECT_TRUE(back[i]) << "case " << i;
+    EXPECT_FALSE(expected[i].empty()) << "case " << i;
+    EXPECT_TRUE(pictures[i].ends_with(L"\\" + expected[i]))
+        << "case " << i << ": " << text::WideToUtf8(pictures[i]) << " for a ship of " << text::WideToUtf8(expected[i]);
+  }
 }
