@@ -3,9 +3,12 @@
 // panels and each dialog the player meets, every tab of them. Each text a
 // screen draws is measured with the font that draws it; the test lists every
 // label, button, check box, list header or cell and tab strip whose text
-// needs more room than its control gives it, and every two labels of a
-// screen whose texts cover each other. Each screen is written to
-// <build>/screenshots/layout_<width>x<height>_<screen>.png.
+// needs more room than its control gives it, every two labels of a
+// screen whose texts cover each other, and every control of a framed dialog
+// that leaves its frame. The lists of the countries show the demo's
+// countries without scrolling, and the developer dialog, opened by F12,
+// closes on Esc and lets no bar button open a panel beneath it. Each screen
+// is written to <build>/screenshots/layout_<width>x<height>_<screen>.png.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -399,7 +402,7 @@ void ExpectEveryTextFits(int width, int height) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), "pause_menu"), seen.end()) << "screens checked: " << list;
   std::string all;
   for (const auto& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:\n" << all;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults of the layout:\n" << all;
   // A frame shot is only for the eye: on a busy machine a shot may miss its
   // screen, which says nothing of the texts checked.
   if (!unshot.empty()) std::printf("%zu screens without a screenshot\n", unshot.size());
