@@ -41,7 +41,11 @@ void ToggleDialog(int id, DialogMaker make, const wchar_t* name) {
   if (cDialog* dialog = make()) PushDialog(dialog, 0);
 }
 
+// A shown dialog covers the panels: one toggled now would open beneath it,
+// out of the player's reach.
 void TogglePanel(cPanel* panel) {
+  const cDialog* top = TopDialog.load();
+  if (top && top->dialog.GetVisible()) return;
   if (panel) panel->ToggleHidden();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/table_io.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "ui/panels.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -150,6 +151,11 @@ void cDialogCheatow::ChangePoints(int editId, bool production) {
   if (g_InfoPanel) g_InfoPanel->Refresh();
   // The diplomacy panel's buttons and hints weigh the points anew.
   if (g_DiplomacyPanel) g_DiplomacyPanel->Refresh();
+}
+
+void cDialogCheatow::OnKeyboard(UINT key, bool keyDown, bool) {
+  // Enter belongs to the edit boxes, whose every change acts already.
+  ClickDialogButtonForKey(dialog, key, keyDown, 0, kClose);
 }
 
 void cDialogCheatow::OnGuiEvent(UINT, int controlId, CDXUTControl*) {

@@ -23,6 +23,8 @@ public:
   static constexpr int kId = 630;
   cDialogCheatow();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
+  // Esc closes it, as its Close button.
+  void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
   // Shows the selected country's controller and points.
   void Refresh();
 

@@ -2,8 +2,8 @@
 // button, check box, read-only box, list header or cell, or tab strip whose
 // text, measured with the font that draws it, is wider (or, word-wrapped,
 // taller) than the rectangle it is drawn in; and two labels of one dialog
-// whose drawn texts cover each other. Read under the game lock, once the
-// fonts exist.
+// whose drawn texts cover each other; and a framed dialog's control that
+// leaves its frame. Read under the game lock, once the fonts exist.
 #pragma once
 
 #include <algorithm>
@@ -130,6 +130,23 @@ public:
         ink.name = where + " " + ink.name;
         screen->push_back(ink);
       }
+  }
+
+  // Every shown control of a framed dialog lies within the frame: a control
+  // beyond it is drawn over the map, away from its dialog.
+  void Inside(CDXUTDialog& d, int frameId, const std::string& where) {
+    const CDXUTControl* frame = d.FindControlOfType(frameId, kControlFrame);
+    if (!d.GetVisible() || !frame) return;
+    for (auto& owned : d.controls) {
+      const CDXUTControl* c = owned.get();
+      if (c == frame || !c->visible) continue;
+      if (c->x < frame->x || c->y < frame->y || c->x + c->width > frame->x + frame->width ||
+          c->y + c->height > frame->y + frame->height)
+        faults.push_back(where + ": control " + std::to_string(c->id) + " at (" + std::to_string(c->x) + ", " +
+                         std::to_string(c->y) + ", " + std::to_string(c->width) + " x " + std::to_string(c->height) +
+                         ") leaves its frame (" + std::to_string(frame->x) + ", " + std::to_string(frame->y) + ", " +
+                         std::to_string(frame->width) + " x " + std::to_string(frame->height) + ")");
+    }
   }
 
   // Texts of two dialogs drawn over each other.

@@ -3,9 +3,12 @@
 // panels and each dialog the player meets, every tab of them. Each text a
 // screen draws is measured with the font that draws it; the test lists every
 // label, button, check box, list header or cell and tab strip whose text
-// needs more room than its control gives it, and every two labels of a
-// screen whose texts cover each other. Each screen is written to
-// <build>/screenshots/layout_<width>x<height>_<screen>.png.
+// needs more room than its control gives it, every two labels of a
+// screen whose texts cover each other, and every control of a framed dialog
+// that leaves its frame. The lists of the countries show the demo's
+// countries without scrolling, and the developer dialog, opened by F12,
+// closes on Esc and lets no bar button open a panel beneath it. Each screen
+// is written to <build>/screenshots/layout_<width>x<height>_<screen>.png.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -103,8 +106,10 @@ private:
         if (p && !p->hidden) checker.Check(p->dialog, name + "/panel " + std::to_string(p->id), &panelInks);
     }
     checker.CrossOverlaps(name, menuInks, panelInks);
-    for (cDialog* d : ModalDialogStack)
+    for (cDialog* d : ModalDialogStack) {
       if (&d->dialog != top) checker.Check(d->dialog, name + "/dialog " + std::to_string(d->id));
+      if (d->id > 0) checker.Inside(d->dialog, d->id, name + "/dialog " + std::to_string(d->id));
+    }
     if (TopDialog.load() && top == &TopDialog.load()->dialog) checker.Check(*top, name);
   }
 
@@ -176,6 +181,52 @@ void CheckReports(cFitRun& run) {
   CloseTopDialogs(-1);
 }
 
+bool Stacked(int id) {
+  cGameLockGuard lock;
+  return FindStackedDialogById(id) != nullptr;
+}
+
+// Gives the key until `done` holds; false when it never does.
+bool PressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    screendriver::PushKey(key, code);
+    for (int i = 0; i < 20; ++i) {
+      if (done()) return true;
+      sys::SleepMs(100);
+    }
+  }
+  return false;
+}
+
+// The developer dialog as the player meets it: F12 opens it over a hidden
+// unit panel; the bar's toggle of that panel, clicked beside the dialog,
+// opens nothing beneath it; Esc closes it.
+void CheckDeveloperDialog(cFitRun& run) {
+  auto unitPanelHidden = [] { return !g_UnitPanel || g_UnitPanel->hidden; };
+  for (int attempt = 0; attempt < 5 && !screendriver::WaitUnderGameLock(unitPanelHidden, 1); ++attempt) {
+    ClickRow(350);
+    screendriver::WaitUnderGameLock(unitPanelHidden, 20);
+  }
+  if (!PressUntil(SDLK_F12, SDL_SCANCODE_F12, [] { return Stacked(cDialogCheatow::kId); })) {
+    run.checker.faults.push_back("developer: F12 opened no developer dialog");
+    return;
+  }
+  sys::SleepMs(200);
+  run.CheckScreen("developer");
+  ClickRow(350);
+  if (!PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return !Stacked(cDialogCheatow::kId); })) {
+    run.checker.faults.push_back("developer: Esc left the developer dialog open");
+    cGameLockGuard lock;
+    CloseTopDialogs(-1);
+  }
+  // The click came before the Esc that closed the dialog.
+  cGameLockGuard lock;
+  if (!g_UnitPanel || !g_UnitPanel->hidden)
+    run.checker.faults.push_back("developer: the bar's toggle opened the unit panel beneath the dialog");
+  else
+    HandleGameCommand(GuiEventButtonClicked, 350, nullptr);
+}
+
 std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& seen, std::vector<std::string>& unshot,
                                int& code) {
   testutil::LogCapture log;
@@ -209,6 +260,19 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     if (!p.Until(L"----- Scenario Settings Menu -----", [] { ClickRow(200); })) return;
     sys::SleepMs(300);
     run.CheckScreen("scenario_settings");
+    {
+      // Every country of the demo shows without scrolling, where the panel
+      // has the room below the list.
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu.load();
+      auto* list = menu ? static_cast<CDXUTListBox*>(menu->dialog.FindControlOfType(216, kControlListBox)) : nullptr;
+      if (!list)
+        run.checker.faults.push_back("scenario_settings: no list of the countries");
+      else if (list->scrollBar.GetPageSize() < list->GetRowCount())
+        run.checker.faults.push_back("scenario_settings: the list of the countries shows " +
+                                     std::to_string(list->scrollBar.GetPageSize()) + " of its " +
+                                     std::to_string(list->GetRowCount()) + " rows");
+    }
     if (!p.Until(L"============== Enjoy your game :)", [] { ClickRow(246); })) return;
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
       return;
@@ -222,12 +286,14 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
       if (g_InfoPanel) checkWithTexts(g_InfoPanel->dialog, 332, names, "map/info bar country");
     }
 
-    // A German land unit selected, with every panel shown.
+    // The German land unit of the longest name selected, with every panel
+    // shown.
     cJednostkaLadowa* unit = nullptr;
     {
       cGameLockGuard lock;
       for (const auto& u : g_Game->landUnits)
-        if (!unit && u->country == kFitGermany && u->IsOnMap()) unit = u.get();
+        if (u->country == kFitGermany && u->IsOnMap() && (!unit || u->name.size() > unit->name.size()))
+          unit = u.get();
       if (unit) {
         g_Game->map->CenterAtHex(unit->x, unit->y);
         g_Game->controller.SelectHex(unit->x, unit->y);
@@ -267,6 +333,7 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     for (const auto& [name, id] : bar)
       CheckDialog(run, name, [id = id] { HandleGameCommand(GuiEventButtonClicked, id, nullptr); });
     CheckReports(run);
+    CheckDeveloperDialog(run);
     CheckDialog(run, "preferences", [] { OpenPreferencesDialog(); });
     {
       // The dialog's own OK gives the game back its state; closed from here,
@@ -275,7 +342,6 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
       g_Game->EnterPlayState();
     }
     CheckDialog(run, "save", [] { PushDialog(new cDialogZapisuGry(), 0); });
-    CheckDialog(run, "developer", [] { PushDialog(new cDialogCheatow(), 0); });
     CheckDialog(run, "new_turn", [] { PushDialog(new cDialogNowejTury(kFitGermany), 0); });
     CheckDialog(run, "convoy_results", [] { PushDialog(new cDialogWynikuKonwojow(kFitGermany), 0); });
     CheckDialog(run, "elections", [] { PushDialog(new cDialogWyborow(g_Game->countries[0], true), 0); });
@@ -336,7 +402,7 @@ void ExpectEveryTextFits(int width, int height) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), "pause_menu"), seen.end()) << "screens checked: " << list;
   std::string all;
   for (const auto& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:\n" << all;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults of the layout:\n" << all;
   // A frame shot is only for the eye: on a busy machine a shot may miss its
   // screen, which says nothing of the texts checked.
   if (!unshot.empty()) std::printf("%zu screens without a screenshot\n", unshot.size());
