@@ -341,6 +341,17 @@ std::string ConvoysSail(cGame& game) {
     }
   }
   if (sailed < 3) out += "only " + std::to_string(sailed) + " convoys sailed; ";
+  // Each convoy's value lies within the reach of its slider in the convoys
+  // dialog (the row's amount a port level times the departure's port size).
+  for (const auto& country : game.convoyManager->convoys) {
+    for (const sConvoy& c : country) {
+      const cCountry* owner = game.GetCountry(c.owner);
+      const int reach = owner ? owner->rules.Int(c.type == sConvoy::kProductionPoints ? 163 : 164) * c.departurePortSize : 0;
+      if (c.value < 0 || c.value > reach)
+        out += "convoy " + std::to_string(c.id) + " is worth " + std::to_string(c.value) + ", its slider reaches " +
+               std::to_string(reach) + "; ";
+    }
+  }
   return out;
 }
 
@@ -453,7 +464,7 @@ TEST_F(DemoIntent, TheDemosNumbersMakeEachRuleMatter) {
       {"a carrier strike on a port with ships does harm more often than not", CarrierStrikeOnAPort},
       {"an upgrade to a corps adds strength and costs production points", onGame(UpgradeToCorps)},
       {"every city joined to its capital over land reaches it in the city graph", onGame(CitiesReachTheirCapital)},
-      {"every standing convoy sails", onGame(ConvoysSail)},
+      {"every standing convoy sails, worth what its slider can show", onGame(ConvoysSail)},
       {"every country a player may take lives within its means", onGame(EveryPlayableCountryLivesWithinItsMeans)},
       {"a heavy bomber's or a carrier's strike on a city takes production", onGame(StrategicStrikesTakeProduction)},
       {"moving a division by rail, sea or invasion costs a fraction of it", onGame(TransportPointsCostAFractionOfADivision)},
