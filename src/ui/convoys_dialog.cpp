@@ -255,7 +255,12 @@ void cDialogKonwojow::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       sConvoy* convoy = SelectedConvoy();
       if (!convoy) return;
       if (controlId == kValue) {
-        if (auto* slider = Find<CDXUTSlider>(dialog, kValue, kControlSlider)) convoy->value = slider->GetValue();
+        auto* slider = Find<CDXUTSlider>(dialog, kValue, kControlSlider);
+        if (!slider) return;
+        // A value beyond the slider's reach sits at its nearest end; a touch
+        // that leaves the thumb there keeps the value the slider cannot show.
+        const int shown = std::clamp(convoy->value, 0, std::max(0, FullValue(*convoy, convoy->type)));
+        if (slider->GetValue() != shown || shown == convoy->value) convoy->value = slider->GetValue();
       } else {
         convoy->type = controlId == kTypePp ? sConvoy::kProductionPoints : sConvoy::kSupplies;
         convoy->value = FullValue(*convoy, convoy->type);

@@ -255,6 +255,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
     if (!supplies) {
       const int delivered = (used - lost) * carried / used;
       cCountry* receiver = Holder(game, to);
+      result.carried = delivered;
       if (receiver) receiver->ChangeProductionPoints(delivered);
       o.ChangeProductionPoints(-carried);
       result.details += FormatTextOf(
@@ -262,6 +263,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
           static_cast<double>(delivered), receiver ? receiver->name : std::wstring(), static_cast<double>(delivered));
     } else {
       const int s = (used - lost) * fullSupply / needed;
+      result.carried = s;
       result.details += FormatTextOf("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_"
                                     "connection_recieve_supply_%i_unless_their_own_supply_value_is_higher._",
                                     s, to->name, s);
@@ -331,7 +333,9 @@ void cConvoyManager::ExecuteCountryConvoys(int countryId, const TopographyGroups
       sReport r;
       r.type = kConvoyReport;
       r.country = countryId;
-      r.text = text::Format(L"Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", convoy.value,
+      // What arrived, as the details tell it: a supply convoy's value only
+      // bounds the points it takes, and a resource convoy may sail short.
+      r.text = text::Format(L"Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", result.carried,
                             convoy.type == sConvoy::kProductionPoints ? L"PP" : L"supply", result.departureName,
                             result.destinationName, result.result, result.details);
       game->reportManager->AddReport(r);

@@ -220,6 +220,9 @@ void cConvoyManager::LoadConvoysCsv(const std::wstring& folderFormat) {
     const int destinationNode = tables::FieldInt(reader.Field(5), where);
     c.departure = CheckPortNode(*game, c.id, departureNode, L"departure");
     c.destination = CheckPortNode(*game, c.id, destinationNode, L"destination");
+    // The file keeps no port size: the convoy's value slider reaches as far
+    // as for a convoy made at the port today.
+    if (const sWezelGrafuMorz* node = game->seaGraph.GetNode(departureNode)) c.departurePortSize = node->portSize;
     if (c.owner < 1 || c.owner > countryCount) {
       LogF(L"ERROR: Convoy with ID=%i belongs to country ID=%i, there's no such country!", c.id, c.owner);
       tables::FatalLoadExit();

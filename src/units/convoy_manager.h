@@ -26,6 +26,9 @@ struct sConvoyResult {
   int32_t stpLost = 0;
   std::wstring result;
   std::wstring details;
+  // What reached the destination: the production points delivered or the
+  // supply level given; 0 when the convoy stayed in port or was sunk.
+  int32_t carried = 0;
 };
 
 // One standing order to ship supplies or production points between two ports.
@@ -54,7 +57,7 @@ struct sConvoy {
   cCity* destination = nullptr;  // not owned
   int32_t type = kSupplies;
   int32_t value = 0;  // PP to carry, or the supply shortfall a supply convoy was made for
-  int32_t departurePortSize = 0;  // 0 for a convoy read from convoys.csv
+  int32_t departurePortSize = 0;  // when made or loaded; 0 for an event's convoy
   // What the supply convoy served at its last sailing. The group belongs to
   // the supply calculation and is good only while that runs.
   int32_t unitsServed = 0;

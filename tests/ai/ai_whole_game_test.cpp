@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "ai_whole_game_fixture.h"
 #include "world/game_date.h"
@@ -32,8 +33,10 @@ constexpr bool kUnderThreadSanitizer = false;
 
 // Plays `impulses` impulses (or to the game's end with -1) and checks each;
 // in the first `clean` impulses even a unit left without an order is a
-// fault. Prints the figures of the run.
-void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0) {
+// fault; `afterImpulse` is told how many were played after each. Prints the
+// figures of the run.
+void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0,
+                  const std::function<void(int)>& afterImpulse = nullptr) {
   cGame& game = *g_Game;
   long withoutOrder = 0;
   int played = 0;
@@ -45,6 +48,7 @@ void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0) {
     ASSERT_TRUE(t.PlayImpulse()) << "the seat's turn came back";
     ++played;
     t.CheckImpulse(before, withoutOrder, played <= clean);
+    if (afterImpulse) afterImpulse(played);
     if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -64,7 +68,19 @@ TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound)
   // whose way over its side's cities is open, no order of the first month
   // is dropped for want of a path (the demo used to drop 10 to 14 a round).
   const int firstMonth = std::max(month, 1);
-  PlayAndCheck(*this, kUnderThreadSanitizer ? 2 : 2 * firstMonth + 1, firstMonth);
+  const int impulses = kUnderThreadSanitizer ? 2 : 2 * firstMonth + 1;
+  // Every major power pays its upkeep out of what its cities yield: none
+  // ends the first month in debt, whatever it bought.
+  auto noMajorInDebt = [&](int played) {
+    if (played != std::min(firstMonth, impulses)) return;
+    for (const cCountry* c : g_Game->countries) {
+      if (c->power != 1 || !c->isActive) continue;
+      std::printf("%s has %.2f PP after %d impulses\n", text::WideToUtf8(c->name).c_str(), c->productionPoints,
+                  played);
+      EXPECT_GE(c->productionPoints, 0.0) << text::WideToUtf8(c->name);
+    }
+  };
+  PlayAndCheck(*this, impulses, firstMonth, noMajorInDebt);
   // Units died in battle while the main thread drew them, ThreadSanitizer watching too.
   EXPECT_GT(killed_, 0);
 }

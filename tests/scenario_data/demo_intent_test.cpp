@@ -22,11 +22,13 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "units/purchase_prices.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/combat_result.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_date.h"
 #include "world/map.h"
 #include "world/rules_constants.h"
 #include "world/sea_graph.h"
@@ -339,6 +341,110 @@ std::string ConvoysSail(cGame& game) {
     }
   }
   if (sailed < 3) out += "only " + std::to_string(sailed) + " convoys sailed; ";
+  // Each convoy's value lies within the reach of its slider in the convoys
+  // dialog (the row's amount a port level times the departure's port size).
+  for (const auto& country : game.convoyManager->convoys) {
+    for (const sConvoy& c : country) {
+      const cCountry* owner = game.GetCountry(c.owner);
+      const int reach = owner ? owner->rules.Int(c.type == sConvoy::kProductionPoints ? 163 : 164) * c.departurePortSize : 0;
+      if (c.value < 0 || c.value > reach)
+        out += "convoy " + std::to_string(c.id) + " is worth " + std::to_string(c.value) + ", its slider reaches " +
+               std::to_string(reach) + "; ";
+    }
+  }
+  return out;
+}
+
+// Every country a player may take (a side's member or a major power)
+// collects more production points in an impulse than its units' upkeep
+// takes, and over a month has enough left to buy an infantry division.
+std::string EveryPlayableCountryLivesWithinItsMeans(cGame& game) {
+  std::string out;
+  const int impulses = sGameDate::ImpulsesInMonth(game.rules, game.date.month);
+  for (cCountry* c : game.countries) {
+    if (!c->isActive || c->IsDummy() || (c->alliance == 0 && c->power != 1)) continue;
+    const double start = c->productionPoints;
+    sReportText text;
+    c->CalculateProduction(text);
+    const double collected = c->productionPoints - start;
+    c->productionPoints = start;
+    c->PayUnitUpkeep(nullptr);
+    const double upkeep = start - c->productionPoints;
+    c->productionPoints = start;
+    const double division = purchase::UnitPrice(*c, UNIT_INFANTRY_DIVISION, 1);
+    std::printf("%-16s collects %6.2f PP an impulse against %6.2f of upkeep (an infantry division %.2f)\n",
+                text::WideToUtf8(c->name).c_str(), collected, upkeep, division);
+    if (!(collected > upkeep) || (collected - upkeep) * impulses < division)
+      out += text::WideToUtf8(c->name) + " collects " + std::to_string(collected) + " against " +
+             std::to_string(upkeep) + "; ";
+  }
+  return out;
+}
+
+// A strategic strike on a city by a full-strength heavy bomber or an
+// undamaged carrier takes one to three production points at good dice and
+// none at the worst; the city's turn report says what it lost.
+std::string StrategicStrikesTakeProduction(cGame& game) {
+  cCountry* uk = CountryNamed(game, L"United Kingdom");
+  cCountry* germany = CountryNamed(game, L"Germany");
+  if (!uk || !germany) return "the demo has the United Kingdom and Germany";
+  cJednostkaLotnicza* bomber = FirstOf(game.airUnits, [&](const cJednostkaLotnicza& u) {
+    return u.country == uk->id && u.type == UNIT_STRATEGIC_BOMBER;
+  });
+  cJednostkaMorska* carrier = FirstOf(game.navalUnits, [&](const cJednostkaMorska& s) {
+    return s.country == uk->id && s.type == UNIT_AIRCRAFT_CARRIER;
+  });
+  cCity* city = nullptr;
+  for (auto& c : game.cities)
+    if (c->GetControllerId() == germany->id && (!city || c->productionPoints > city->productionPoints)) city = c.get();
+  if (!bomber || !carrier || !city) return "a British heavy bomber and carrier and a German city";
+  sHex* hex = game.map->GetHex(city->x, city->y);
+  std::string out;
+  for (cUnit* attacker : {static_cast<cUnit*>(bomber), static_cast<cUnit*>(carrier)}) {
+    std::map<int, int> losses;
+    const float production = city->productionPoints;
+    for (int t = 0; t < 120; ++t) {
+      bomber->strength = 10;
+      carrier->hitPoints = carrier->maxHitPoints;
+      city->productionPoints = production;
+      city->bombardmentLosses = 0;
+      sCombatResult r;
+      city->SufferStrategicBombardment(&r, attacker, hex);
+      const int lost = static_cast<int>(production - city->productionPoints);
+      ++losses[lost];
+      if (lost != city->bombardmentLosses || r.cityAffected != (lost > 0))
+        out += "the city's losses and the result disagree; ";
+    }
+    city->productionPoints = production;
+    city->bombardmentLosses = 0;
+    const std::string who = attacker == bomber ? "a heavy bomber" : "a carrier";
+    std::printf("%s over %s takes:", who.c_str(), text::WideToUtf8(city->name).c_str());
+    for (const auto& [pp, n] : losses) std::printf(" %d PP %d times;", pp, n);
+    std::printf("\n");
+    if (!losses.count(0) || losses.rbegin()->first < 2 || losses.rbegin()->first > 3)
+      out += who + " takes from 0 to " + std::to_string(losses.rbegin()->first) + " PP; ";
+  }
+  return out;
+}
+
+// A rail move, a sea transport or an invasion of an infantry division costs
+// a fraction of what the division itself costs, for every country.
+std::string TransportPointsCostAFractionOfADivision(cGame& game) {
+  std::string out;
+  for (cCountry* c : game.countries) {
+    if (!c->isActive || c->IsDummy()) continue;
+    const sRulesConstants& r = c->rules;
+    const double division = purchase::UnitPrice(*c, UNIT_INFANTRY_DIVISION, 1);
+    const double rail = r.Int(68, 2) * purchase::SmpPrice(*c);
+    const double sea = r.Int(69, 2) * purchase::StpPrice(*c) / 10.0;
+    const double invasion = r.Int(70, 2) * purchase::AipPrice(*c);
+    if (c->power == 1)
+      std::printf("%-16s rail move %.2f, sea transport %.2f, invasion %.2f PP; a division %.2f PP\n",
+                  text::WideToUtf8(c->name).c_str(), rail, sea, invasion, division);
+    if (!(rail > 0 && rail <= division / 4)) out += text::WideToUtf8(c->name) + ": a rail move " + std::to_string(rail) + "; ";
+    if (!(sea > 0 && sea <= division / 4)) out += text::WideToUtf8(c->name) + ": a sea transport " + std::to_string(sea) + "; ";
+    if (!(invasion > 0 && invasion < division)) out += text::WideToUtf8(c->name) + ": an invasion " + std::to_string(invasion) + "; ";
+  }
   return out;
 }
 
@@ -358,7 +464,10 @@ TEST_F(DemoIntent, TheDemosNumbersMakeEachRuleMatter) {
       {"a carrier strike on a port with ships does harm more often than not", CarrierStrikeOnAPort},
       {"an upgrade to a corps adds strength and costs production points", onGame(UpgradeToCorps)},
       {"every city joined to its capital over land reaches it in the city graph", onGame(CitiesReachTheirCapital)},
-      {"every standing convoy sails", onGame(ConvoysSail)},
+      {"every standing convoy sails, worth what its slider can show", onGame(ConvoysSail)},
+      {"every country a player may take lives within its means", onGame(EveryPlayableCountryLivesWithinItsMeans)},
+      {"a heavy bomber's or a carrier's strike on a city takes production", onGame(StrategicStrikesTakeProduction)},
+      {"moving a division by rail, sea or invasion costs a fraction of it", onGame(TransportPointsCostAFractionOfADivision)},
   };
   for (const Intent& intent : intents) {
     SCOPED_TRACE(intent.what);

@@ -234,6 +234,41 @@ TEST_F(ConvoysDialogTest, TheCargoRadiosSetTheFullValueOfThePortAndTheSliderCann
   EXPECT_EQ(Slider(*d)->thumbOffset, 0);
 }
 
+// The player presses the slider's thumb and lets it go where it stands, or
+// drags it `by` pixels first.
+void TouchSlider(cDialog& d, CDXUTSlider& slider, int by = 0) {
+  const int x = d.dialog.x + slider.thumbRect.left + 5, y = d.dialog.y + (slider.thumbRect.top + slider.thumbRect.bottom) / 2;
+  RouteWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y), nullptr);
+  if (by != 0) RouteWindowMessage(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x + by, y), nullptr);
+  RouteWindowMessage(WM_LBUTTONUP, 0, MakeLParam(x + by, y), nullptr);
+  DeletePendingScreens();
+}
+
+TEST_F(ConvoysDialogTest, ATouchOfTheSliderKeepsAValueItCannotShowAndADragSetsOne) {
+  // Above the port's reach (4 a level x size 3), and with no reach at all.
+  Convoys()[0].value = 40;
+  Convoys()[1].type = sConvoy::kSupplies;
+  Convoys()[1].value = 10;
+  Convoys()[1].departurePortSize = 0;
+  cDialogKonwojow* d = Open();
+  ASSERT_TRUE(d);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    SelectRow(*d, row);
+    const int before = Convoys()[static_cast<size_t>(row)].value;
+    TouchSlider(*d, *Slider(*d));
+    EXPECT_EQ(Convoys()[static_cast<size_t>(row)].value, before);
+    EXPECT_EQ(static_cast<CDXUTStatic*>(Control(*d, cDialogKonwojow::kValueText))->GetLabel(),
+              L"Value: " + std::to_wstring(before));
+  }
+  // Moved off its end, the thumb sets what it shows.
+  SelectRow(*d, 0);
+  CDXUTSlider& slider = *Slider(*d);
+  TouchSlider(*d, slider, -slider.width / 2);
+  EXPECT_LT(Convoys()[0].value, 3 * kCdtSupplyPerLevel);
+  EXPECT_EQ(Convoys()[0].value, slider.GetValue());
+}
+
 TEST_F(ConvoysDialogTest, UpDownAndDeleteKeepTheSelectionOnTheConvoyAndTheHintsSayWhy) {
   ASSERT_NE(sea_.game().convoyManager->AddConvoy(1, sConvoy::kSupplies, 1, 7, 3, 0, 2), -1);
   const std::vector<int> start = Ids();

@@ -199,7 +199,9 @@ TEST(ConvoysFile, ASaveWritesTheHeaderAndEveryPortConvoyAndReadsBack) {
   const sConvoy& back = sea.convoys().convoys[3].at(0);
   EXPECT_EQ(back.departure, sea.hex(1, 3).city);
   EXPECT_EQ(back.destination, &sea.C());
-  EXPECT_EQ(back.departurePortSize, 0);
+  // The file keeps no port size: the slider reaches as far as the port does now.
+  EXPECT_EQ(back.departurePortSize, sea.game().seaGraph.GetNode(back.DepartureNode())->portSize);
+  EXPECT_GT(back.departurePortSize, 0);
 }
 
 // Each check, on a convoy that passes every check before it.
@@ -380,6 +382,7 @@ TEST(ConvoyExecution, AttacksAtSeaTakeTheirShareOfTheCargo) {
     EXPECT_EQ(r.stpUsed, 4);
     EXPECT_EQ(r.stpLost, 2);
     EXPECT_DOUBLE_EQ(sea.country(4).productionPoints, 4.0) << "half arrives";
+    EXPECT_EQ(r.carried, 4);
     EXPECT_DOUBLE_EQ(sea.country(1).productionPoints, 92.0) << "the owner pays it all";
     EXPECT_NE(r.details.find(L"\n>>> Middle Sea[ATTACKED by enemy FLEET (2 ships), lost 2 STP] "), std::wstring::npos)
         << r.details;
@@ -400,6 +403,7 @@ TEST(ConvoyExecution, AttacksAtSeaTakeTheirShareOfTheCargo) {
     EXPECT_EQ(r.stpLost, 1);
     const int s = 3 * 20 / 4;
     EXPECT_EQ(sea.C().supplyByCountry[0], s);
+    EXPECT_EQ(r.carried, s);
     EXPECT_TRUE(sea.C().convoyBits[0] && sea.Inland().convoyBits[0]);
     EXPECT_EQ(log.Count(KeyF(L"%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", L"City7_3", s, 0)),
               1);
@@ -424,6 +428,7 @@ TEST(ConvoyExecution, AttacksAtSeaTakeTheirShareOfTheCargo) {
     EXPECT_EQ(r.details.find(L"RAIDER"), std::wstring::npos) << "nothing left to attack";
     EXPECT_NE(r.details.find(L"convoy_was_destroyed_and_did_not_reach_its_destination._"), std::wstring::npos);
     EXPECT_EQ(sea.C().supplyByCountry[0], 0);
+    EXPECT_EQ(r.carried, 0);
     EXPECT_EQ(sea.Reports(2, 18), 1u);
     // The sunk points never come back.
     sea.convoys().Clear();
@@ -475,13 +480,14 @@ TEST(ConvoyExecution, TurnReportsWaitForTheFirstTurn) {
   testutil::LogCapture log;
   ConvoySea sea;
   sea.UnitsAtC(2);
+  // The report tells what arrived, not the shortfall the order was made for.
   sea.convoys().AddConvoy(1, 0, 10, 0, 2, 7, 3);
   sea.Sail(1);
   std::vector<sReport> reports;
   sea.game().reportManager->GetReports(reports, 1, 24);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].text,
-            L"Convoy with 10 of supply from City0_2 to City7_3\n\nResult: success\n\nDetails: convoy_route:_"
+            L"Convoy with 20 of supply from City0_2 to City7_3\n\nResult: success\n\nDetails: convoy_route:_"
             L"\n>>> Port A\n>>> North Sea\n>>> Middle Sea\n>>> East Sea\n>>> Port C\n" +
                 KeyF(L"convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_recieve_"
                      L"supply_%i_unless_their_own_supply_value_is_higher._",
