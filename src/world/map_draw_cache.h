@@ -15,6 +15,7 @@ struct SpriteQuad;
 struct sMapWalk {
   float scale = 1.0f;
   float ox = 0, oy = 0;  // map pixels of the origin, before the scale
+  float tx = 0, ty = 0;  // the origin on the screen, in whole pixels
   int screenW = 0, screenH = 0;
   int mode = 0;
   int phase = 0;
