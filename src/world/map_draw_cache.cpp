@@ -412,6 +412,78 @@ CachedLayer* StretchWhileZooming(sCache& cache, Device& dev, const sMapWalk& w, 
   return &cache.layer;  // without the counters, should neither look be kept
 }
 
+// The picture moved by (dx, dy) with no hex changed: it is moved, the strip
+// that came into view is painted, and the looks with the counters move too.
+// False, with nothing changed, when the renderer cannot move it.
+bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
+  for (uint32_t k = 0; k < cache.slots.size(); ++k) {
+    const sSlot& sl = cache.slots[k];
+    std::copy(sl.quads.begin(), sl.quads.end(), cache.quads.begin() + cache.slotFirst[k]);
+  }
+  if (!cache.layer.MoveBy(dev, cache.scratch, dx, dy)) return false;
+  const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+  cache.stillDirty.assign(static_cast<size_t>(cols) * rows, 0);
+  MarkUncovered(cache.stillDirty, w, dx, dy);
+  // Where a screen edge cut a quad, then or now, a renderer that does not
+  // cut pixel by pixel leaves other pixels than a full paint.
+  for (uint32_t i : cache.paint) {
+    const SpriteQuad& q = cache.quads[i];
+    if (dev.CutsCleanly(q) || UncutBothTimes(q, w, dx, dy)) continue;
+    const sCellSpan sp = CellsOf(q, cols, rows);
+    for (int y = sp.y0; y <= sp.y1; ++y)
+      for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
+  }
+  for (sComposite& f : cache.full) {
+    if (!f.valid) continue;
+    if (&f != &cache.full[w.phase & 1] || f.hasPending || !f.layer.MoveBy(dev, cache.scratch, dx, dy)) {
+      f.valid = false;
+      continue;
+    }
+    f.pending.assign(cache.stillDirty.size(), 0);
+    MarkUncovered(f.pending, w, dx, dy);
+    f.hasPending = true;
+  }
+  cache.repaintOrder.clear();
+  for (uint32_t i : cache.paint) {
+    const sCellSpan sp = CellsOf(cache.quads[i], cols, rows);
+    bool touches = false;
+    for (int y = sp.y0; y <= sp.y1 && !touches; ++y)
+      for (int x = sp.x0; x <= sp.x1 && !touches; ++x) touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+    if (touches) cache.repaintOrder.push_back(i);
+  }
+  cache.repaintRects.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
+      SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
+      rc.w = std::min(rc.w, w.screenW - rc.x);
+      rc.h = std::min(rc.h, w.screenH - rc.y);
+      cache.repaintRects.push_back(rc);
+    }
+  if (!cache.layer.RepaintRects(dev, cache.scratch, nullptr, cache.repaintRects, 0x00000000u, cache.quads,
+                                cache.repaintOrder, true)) {
+    // The moved picture is no use half painted.
+    cache.valid = false;
+    for (sComposite& f : cache.full) f.valid = false;
+    return true;
+  }
+  ++g_partialRepaints;
+  for (sComposite& f : cache.full)
+    if (f.valid)
+      for (size_t c = 0; c < cache.stillDirty.size(); ++c) f.pending[c] |= cache.stillDirty[c];
+  // The changing quads' room moves with them.
+  for (sLiveHex& lh : cache.live) {
+    lh.reach.x += static_cast<float>(dx);
+    lh.reach.y += static_cast<float>(dy);
+  }
+  return true;
+}
+
 }  // namespace
 
 void NoteMapZoomInput() {
@@ -610,7 +682,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
   // and the hexes that look different at the new place are painted.
   const int dx = static_cast<int>(w.tx - p.tx), dy = static_cast<int>(w.ty - p.ty);
   if (!wholePicture && moved && (std::abs(dx) >= w.screenW || std::abs(dy) >= w.screenH)) wholePicture = true;
-  const bool shifted = !wholePicture && moved;
+  bool shifted = !wholePicture && moved;
   cache.changed.clear();
   if (shifted) {
     const int oldColumns = std::max(0, p.c1 - p.c0);
@@ -648,6 +720,14 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
                                                                           : sSlot{});
     }
     std::swap(cache.spareSlots, old);
+    // Only moved: the same hexes in the same places on the picture, so the
+    // order of the quads and which are kept out hold as they were.
+    if (cache.changed.empty() && w.c0 == p.c0 && w.c1 == p.c1 && w.r0 == p.r0 && w.r1 == p.r1 &&
+        cache.slotFirst.size() == slotCount && MoveOnly(cache, *dev, w, dx, dy)) {
+      shifted = false;
+      cache.paintedAt = w;
+      if (!cache.valid) wholePicture = true;
+    }
   } else if (!wholePicture) {
     for (uint32_t k = 0; k < cache.newSignature.size(); ++k)
       if (cache.newSignature[k] != cache.slotSignature[k]) cache.changed.push_back(k);
