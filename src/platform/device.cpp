@@ -285,10 +285,10 @@ bool Device::CutsCleanly(const SpriteQuad& q) const {
   // pixel; a copy SDL scales itself is scaled from its cut part.
   const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
   if (dw == q.src.w && dh == q.src.h) return true;
+  if (!q.texture || dw <= 0 || dh <= 0 || dw > kMaxStretchedSide || dh > kMaxStretchedSide) return false;
   float scaleX = 1.0f, scaleY = 1.0f;
   if (renderer_) SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  return scaleX == 1.0f && scaleY == 1.0f && q.texture && dw > 0 && dh > 0 && dw <= kMaxStretchedSide &&
-         dh <= kMaxStretchedSide;
+  return scaleX == 1.0f && scaleY == 1.0f;
 }
 
 void Device::RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend) {

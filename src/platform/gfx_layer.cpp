@@ -1,5 +1,7 @@
 #include "platform/gfx_layer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <thread>
@@ -146,8 +148,10 @@ bool CachedLayer::MoveBy(Device& device, CachedLayer& spare, int dx, int dy) {
   SDL_Renderer* r = device.Renderer();
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
-  const SDL_Rect to{dx, dy, w_, h_};
-  SDL_RenderCopy(r, target_, nullptr, &to);
+  // Only the part that stays in view, neither rectangle beyond the edge.
+  const SDL_Rect from{std::max(0, -dx), std::max(0, -dy), w_ - std::abs(dx), h_ - std::abs(dy)};
+  const SDL_Rect to{std::max(0, dx), std::max(0, dy), from.w, from.h};
+  if (from.w > 0 && from.h > 0) SDL_RenderCopy(r, target_, &from, &to);
   spare.Untarget(device, previous);
   std::swap(target_, spare.target_);
   std::swap(owner_, spare.owner_);

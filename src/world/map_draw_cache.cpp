@@ -95,6 +95,7 @@ struct sCache {
   std::vector<uint8_t> stillDirty;      // mend cells of the still picture to paint again
   std::vector<uint32_t> repaintOrder;
   std::vector<SDL_Rect> repaintRects;
+  std::vector<int> dirtyColumns;        // dirty mend columns before each column, while a moved picture is mended
   CachedLayer scratch;                  // where cells of the picture are painted again
 };
 
@@ -302,17 +303,16 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
       // A quad the renderer does not cut pixel by pixel is painted again
       // where a screen edge cut it, then or now.
       for (const SpriteQuad& q : full.shown) {
-        if (dev.CutsCleanly(q)) continue;
         SpriteQuad m = q;
         m.dst.x += static_cast<float>(odx);
         m.dst.y += static_cast<float>(ody);
-        if (!UncutBothTimes(m, w, odx, ody)) {
+        if (!UncutBothTimes(m, w, odx, ody) && !dev.CutsCleanly(q)) {
           mark(CellsOf(m, cols, rows));
           any = true;
         }
       }
       for (const SpriteQuad& q : frame)
-        if (!dev.CutsCleanly(q) && !UncutBothTimes(q, w, odx, ody)) {
+        if (!UncutBothTimes(q, w, odx, ody) && !dev.CutsCleanly(q)) {
           mark(CellsOf(q, cols, rows));
           any = true;
         }
@@ -428,7 +428,7 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   // cut pixel by pixel leaves other pixels than a full paint.
   for (uint32_t i : cache.paint) {
     const SpriteQuad& q = cache.quads[i];
-    if (dev.CutsCleanly(q) || UncutBothTimes(q, w, dx, dy)) continue;
+    if (UncutBothTimes(q, w, dx, dy) || dev.CutsCleanly(q)) continue;
     const sCellSpan sp = CellsOf(q, cols, rows);
     for (int y = sp.y0; y <= sp.y1; ++y)
       for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
@@ -443,9 +443,21 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
     MarkUncovered(f.pending, w, dx, dy);
     f.hasPending = true;
   }
+  // Most quads lie in columns with nothing to paint: those are passed over first.
+  std::vector<int>& dirtyBefore = cache.dirtyColumns;
+  dirtyBefore.assign(static_cast<size_t>(cols) + 1, 0);
+  for (int x = 0; x < cols; ++x) {
+    bool any = false;
+    for (int y = 0; y < rows && !any; ++y) any = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+    dirtyBefore[static_cast<size_t>(x) + 1] = dirtyBefore[static_cast<size_t>(x)] + (any ? 1 : 0);
+  }
   cache.repaintOrder.clear();
   for (uint32_t i : cache.paint) {
-    const sCellSpan sp = CellsOf(cache.quads[i], cols, rows);
+    const SpriteQuad& q = cache.quads[i];
+    const int x0 = std::clamp(static_cast<int>(std::floor((q.dst.x - 2) / kMendCell)), 0, cols - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((q.dst.x + q.dst.w + 2) / kMendCell)), 0, cols - 1);
+    if (dirtyBefore[static_cast<size_t>(x1) + 1] == dirtyBefore[static_cast<size_t>(x0)]) continue;
+    const sCellSpan sp = CellsOf(q, cols, rows);
     bool touches = false;
     for (int y = sp.y0; y <= sp.y1 && !touches; ++y)
       for (int x = sp.x0; x <= sp.x1 && !touches; ++x) touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
@@ -877,7 +889,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
             if (cache.isChanged[k]) continue;
             const sSlot& sl = cache.slots[k];
             for (const SpriteQuad& q : sl.quads)
-              if (q.tag == kTagStatic && !dev->CutsCleanly(q) && !UncutBothTimes(q, w, dx, dy)) mark(q);
+              if (q.tag == kTagStatic && !UncutBothTimes(q, w, dx, dy) && !dev->CutsCleanly(q)) mark(q);
           }
           // The look with the counters shown now moves too, and takes what
           // came into view from the still picture; the other look, and one
