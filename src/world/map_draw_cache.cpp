@@ -235,14 +235,18 @@ sCellSpan CellsOf(const SpriteQuad& q, int cols, int rows, int dx, int dy) {
   return CellsOf(m, cols, rows);
 }
 
-// The quad lies wholly on the screen as it is and as it was before the
-// picture moved by (dx, dy), so no edge cut it either time.
-bool UncutBothTimes(const SpriteQuad& q, const sMapWalk& w, int dx, int dy) {
-  const float x0 = static_cast<float>(std::max(0, dx)), y0 = static_cast<float>(std::max(0, dy));
-  const float x1 = static_cast<float>(std::min(w.screenW, w.screenW + dx));
-  const float y1 = static_cast<float>(std::min(w.screenH, w.screenH + dy));
-  return q.dst.x >= x0 + 1 && q.dst.y >= y0 + 1 && q.dst.x + q.dst.w <= x1 - 1 && q.dst.y + q.dst.h <= y1 - 1;
-}
+// Where a quad lies wholly on the screen as it is and as it was before the
+// picture moved by (dx, dy), so that no edge cut it either time.
+struct sUncut {
+  sUncut(const sMapWalk& w, int dx, int dy)
+      : x0(static_cast<float>(std::max(0, dx) + 1)), y0(static_cast<float>(std::max(0, dy) + 1)),
+        x1(static_cast<float>(std::min(w.screenW, w.screenW + dx) - 1)),
+        y1(static_cast<float>(std::min(w.screenH, w.screenH + dy) - 1)) {}
+  bool operator()(const SpriteQuad& q) const {
+    return q.dst.x >= x0 && q.dst.y >= y0 && q.dst.x + q.dst.w <= x1 && q.dst.y + q.dst.h <= y1;
+  }
+  float x0, y0, x1, y1;
+};
 
 // Marks the cells that came into view when the picture moved by (dx, dy).
 void MarkUncovered(std::vector<uint8_t>& cells, const sMapWalk& w, int dx, int dy) {
@@ -300,19 +304,20 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
       for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows, odx, ody));
     };
     if (odx != 0 || ody != 0) {
+      const sUncut uncut(w, odx, ody);
       // A quad the renderer does not cut pixel by pixel is painted again
       // where a screen edge cut it, then or now.
       for (const SpriteQuad& q : full.shown) {
         SpriteQuad m = q;
         m.dst.x += static_cast<float>(odx);
         m.dst.y += static_cast<float>(ody);
-        if (!UncutBothTimes(m, w, odx, ody) && !dev.CutsCleanly(q)) {
+        if (!uncut(m) && !dev.CutsCleanly(q)) {
           mark(CellsOf(m, cols, rows));
           any = true;
         }
       }
       for (const SpriteQuad& q : frame)
-        if (!UncutBothTimes(q, w, odx, ody) && !dev.CutsCleanly(q)) {
+        if (!uncut(q) && !dev.CutsCleanly(q)) {
           mark(CellsOf(q, cols, rows));
           any = true;
         }
@@ -426,9 +431,10 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   MarkUncovered(cache.stillDirty, w, dx, dy);
   // Where a screen edge cut a quad, then or now, a renderer that does not
   // cut pixel by pixel leaves other pixels than a full paint.
+  const sUncut uncut(w, dx, dy);
   for (uint32_t i : cache.paint) {
     const SpriteQuad& q = cache.quads[i];
-    if (UncutBothTimes(q, w, dx, dy) || dev.CutsCleanly(q)) continue;
+    if (uncut(q) || dev.CutsCleanly(q)) continue;
     const sCellSpan sp = CellsOf(q, cols, rows);
     for (int y = sp.y0; y <= sp.y1; ++y)
       for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
@@ -885,11 +891,12 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
           any = true;
           // Where a screen edge cut a quad, then or now, a renderer that
           // does not cut pixel by pixel leaves other pixels than a full paint.
+          const sUncut uncut(w, dx, dy);
           for (uint32_t k = 0; k < slotCount; ++k) {
             if (cache.isChanged[k]) continue;
             const sSlot& sl = cache.slots[k];
             for (const SpriteQuad& q : sl.quads)
-              if (q.tag == kTagStatic && !UncutBothTimes(q, w, dx, dy) && !dev->CutsCleanly(q)) mark(q);
+              if (q.tag == kTagStatic && !uncut(q) && !dev->CutsCleanly(q)) mark(q);
           }
           // The look with the counters shown now moves too, and takes what
           // came into view from the still picture; the other look, and one
