@@ -4,13 +4,16 @@
 // sprites into the depth-sorted batch, and its sort) under 2 ms; the whole
 // frame through the software renderer under 8 ms zoomed in and under 16 ms
 // zoomed out, also right after a hex changed; the whole picture painted
-// again (a scroll or a step of the zoom) under 50 ms. Arguments: zoomed out (1) or in (0); the large scenario (1) or
+// again (a step of the zoom) under 50 ms; the frame right after a scroll
+// under 16 ms zoomed out and 8 ms zoomed in, and under half the frame
+// painted in full. Arguments: zoomed out (1) or in (0); the large scenario (1) or
 // the demo (0); for the frames, through the cached picture (1) or in full (0).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,8 +141,8 @@ enum class eChange { kNone, kOneHex, kBlink, kOneCounter, kScroll };
 
 // kOneHex: one hex's weather changes before each frame, so the cells of the
 // cached picture under it are painted again each time. kScroll: the view
-// moves by a pixel, so the whole picture is painted again, as after a step
-// of the zoom. kBlink: the player's counters blink
+// moves by one screen pixel, to and fro, so the picture moves and the strip
+// that came into view is painted. kBlink: the player's counters blink
 // (the frame's phase alternates), and each look is kept. kOneCounter: the
 // action points of the unit nearest the view's middle change, so the
 // picture with the counters is mended there.
@@ -163,6 +166,8 @@ void WholeFrame(benchmark::State& state, eChange change) {
   sHex* hex = map.GetHex(map.viewColumn, map.viewRow);
   int phase = 0;
   bool scrolled = false;
+  // Zoomed out, a map pixel is a fraction of a screen pixel.
+  const float screenPixel = std::ceil(1.0f / g_MapScale);
   cJednostka* unit = nullptr;
   for (int d = 0; d < 20 && !unit; ++d)
     for (int r = map.viewRow - d; r <= map.viewRow + d && !unit; ++r)
@@ -186,7 +191,7 @@ void WholeFrame(benchmark::State& state, eChange change) {
     if (change == eChange::kOneHex) hex->weather = hex->weather == 0 ? 1 : 0;
     if (change == eChange::kBlink) phase ^= 1;
     if (change == eChange::kOneCounter) unit->actionPoints = unit->actionPoints == 0 ? 1 : 0;
-    if (change == eChange::kScroll) map.viewX += (scrolled = !scrolled) ? 1.0f : -1.0f;
+    if (change == eChange::kScroll) map.viewX += (scrolled = !scrolled) ? screenPixel : -screenPixel;
     frame();
   }
   state.counters["repaints"] = static_cast<double>(MapDrawCacheRepaints() - repaints);

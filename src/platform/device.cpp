@@ -262,6 +262,35 @@ const Device::Stretched* Device::StretchedCell(Texture* tex, const SDL_Rect& src
   return stored.texture ? &stored : nullptr;
 }
 
+bool Device::PaintsMoved(const SpriteQuad& before, const SpriteQuad& now, int dx, int dy) const {
+  if (before.texture != now.texture || before.src.x != now.src.x || before.src.y != now.src.y ||
+      before.src.w != now.src.w || before.src.h != now.src.h || before.depth != now.depth ||
+      before.color != now.color || before.glyph != now.glyph || before.tag != now.tag)
+    return false;
+  if (software_) {
+    // The software renderer places a copy at its rectangle cut to whole
+    // pixels toward zero (RenderQuads).
+    auto whole = [](float v) { return static_cast<int>(v); };
+    return whole(now.dst.x) == whole(before.dst.x) + dx && whole(now.dst.y) == whole(before.dst.y) + dy &&
+           whole(now.dst.w) == whole(before.dst.w) && whole(now.dst.h) == whole(before.dst.h);
+  }
+  return now.dst.x == before.dst.x + static_cast<float>(dx) && now.dst.y == before.dst.y + static_cast<float>(dy) &&
+         now.dst.w == before.dst.w && now.dst.h == before.dst.h;
+}
+
+bool Device::CutsCleanly(const SpriteQuad& q) const {
+  if (!software_) return true;
+  if (q.glyph) return false;
+  // Unscaled copies, and the cells stretched beforehand, are cut pixel by
+  // pixel; a copy SDL scales itself is scaled from its cut part.
+  const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
+  if (dw == q.src.w && dh == q.src.h) return true;
+  if (!q.texture || dw <= 0 || dh <= 0 || dw > kMaxStretchedSide || dh > kMaxStretchedSide) return false;
+  float scaleX = 1.0f, scaleY = 1.0f;
+  if (renderer_) SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  return scaleX == 1.0f && scaleY == 1.0f;
+}
+
 void Device::RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend) {
   if (!renderer_) return;
   if (software_) {

@@ -86,6 +86,12 @@ public:
   void RenderQuads(const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend);
   // True for SDL's software renderer.
   bool IsSoftware() const { return software_; }
+  // `now` leaves the pixels `before` left, moved by (dx, dy), wherever
+  // neither is cut by the target's edge.
+  bool PaintsMoved(const SpriteQuad& before, const SpriteQuad& now, int dx, int dy) const;
+  // What the quad leaves inside a target does not depend on where the
+  // target's edge cuts it.
+  bool CutsCleanly(const SpriteQuad& q) const;
   void RegisterBatch(Sprite* s);
   void UnregisterBatch(Sprite* s);
   // Destroys the renderer copies of textures that died on other threads.

@@ -1,6 +1,9 @@
 #include "platform/gfx_layer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <thread>
 
 #include "platform/device.h"
@@ -134,6 +137,27 @@ bool CachedLayer::RepaintRects(Device& device, CachedLayer& scratch, const Cache
   SDL_SetTextureScaleMode(scratch.target_, SDL_ScaleModeNearest);
   for (const SDL_Rect& rect : rects) SDL_RenderCopy(r, scratch.target_, &rect, &rect);
   Untarget(device, previous);
+  return true;
+}
+
+bool CachedLayer::MoveBy(Device& device, CachedLayer& spare, int dx, int dy) {
+  if (!Holds(device)) return false;
+  SDL_Texture* previous = nullptr;
+  spare.painted_ = false;
+  if (!spare.Target(device, w_, h_, previous)) return false;
+  SDL_Renderer* r = device.Renderer();
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+  // Only the part that stays in view, neither rectangle beyond the edge.
+  const SDL_Rect from{std::max(0, -dx), std::max(0, -dy), w_ - std::abs(dx), h_ - std::abs(dy)};
+  const SDL_Rect to{std::max(0, dx), std::max(0, dy), from.w, from.h};
+  if (from.w > 0 && from.h > 0) SDL_RenderCopy(r, target_, &from, &to);
+  spare.Untarget(device, previous);
+  std::swap(target_, spare.target_);
+  std::swap(owner_, spare.owner_);
+  std::swap(ownerSerial_, spare.ownerSerial_);
+  std::swap(epoch_, spare.epoch_);
+  std::swap(painted_, spare.painted_);
   return true;
 }
 

@@ -41,6 +41,11 @@ public:
   bool RepaintRects(Device& device, CachedLayer& scratch, const CachedLayer* base, const std::vector<SDL_Rect>& rects,
                     uint32_t argb, const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order,
                     bool blend);
+  // Moves the picture by (dx, dy) pixels, through `spare` (kept at this
+  // layer's size), which then holds the old one. What comes into view holds
+  // no picture until painted. False when the renderer cannot keep a
+  // picture or this layer lost what it held.
+  bool MoveBy(Device& device, CachedLayer& spare, int dx, int dy);
   // What was painted is still there: same renderer, no reset since.
   bool Holds(const Device& device) const;
   // Copies the layer, unblended, over the current target at (0, 0).

@@ -176,6 +176,10 @@ sMapWalk cMap::PlanWalk(int phase) const {
   w.screenH = g_Settings.resolutionY;
   w.ox = std::trunc(static_cast<float>(w.screenW) / (2 * w.scale) - viewX);
   w.oy = std::trunc(static_cast<float>(w.screenH) / (2 * w.scale) - viewY);
+  // The origin lands on a whole screen pixel, so that the map moves as one
+  // piece and a scrolled picture can be moved rather than painted again.
+  w.tx = std::round(w.ox * w.scale);
+  w.ty = std::round(w.oy * w.scale);
   w.mode = std::clamp(g_Settings.mapDisplayMode, 0, 2);
   w.phase = phase;
   // The rows and columns around the view, cut to those whose cells reach
@@ -208,8 +212,11 @@ bool cMap::CellOnScreen(const sMapWalk& w, int c, int r) {
 
 void cMap::DrawWalkHex(const sMapWalk& w, int c, int r) {
   sHex& h = hexes[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(width)];
+  // The origin is in the transform (DrawAtPhase).
+  sMapWalk atZero = w;
+  atZero.ox = atZero.oy = 0;
   float x, y;
-  HexPosition(w, c, r, x, y);
+  HexPosition(atZero, c, r, x, y);
   const sMapDecoration* d = GetDecoration(c, r);
   if (w.mode == 0)
     h.Draw(x, y, 0.0f, d, w.phase);
@@ -227,7 +234,7 @@ void cMap::DrawWalkMovingUnit(const sMapWalk& w) {
     const DynamicQuads dynamic;
     float px, py;
     GetHexSpriteCorner(moving->x, moving->y, px, py);
-    moving->DrawCounter(px + w.ox, py + w.oy, Depth(kRowMovingUnit), w.phase);
+    moving->DrawCounter(px, py, Depth(kRowMovingUnit), w.phase);
   }
 }
 
@@ -236,7 +243,7 @@ void cMap::DrawAtPhase(int phase) {
   if (!sprite || hexes.empty()) return;
   const sMapWalk w = PlanWalk(phase);
   const Matrix saved = sprite->GetTransform();
-  sprite->SetTransform(Matrix::Scaling(w.scale, w.scale));
+  sprite->SetTransform(Matrix::Multiply(Matrix::Scaling(w.scale, w.scale), Matrix::Translation(w.tx, w.ty)));
   if (!DrawThroughCache(w)) {
     std::vector<SpriteQuad>& edge = EdgeScratch();
     for (int r = w.r0; r < w.r1; ++r) {

@@ -48,6 +48,7 @@ struct sComposite {
   std::vector<SpriteQuad> shown;                       // the quads painted into `layer`
   std::vector<std::pair<uint32_t, uint32_t>> shownAt;  // per live hex: first, count in `shown`
   std::vector<uint32_t> shownSlot;                     // per live hex: its slot
+  float shownTx = 0, shownTy = 0;                      // the origin of `shown`; the layer moves with the view
   // Mend cells where the still picture under it was painted again since it
   // was last shown.
   std::vector<uint8_t> pending;
@@ -82,6 +83,7 @@ struct sCache {
   sMapWalk paintedAt;  // the walk the picture was painted for
   // Per slot: the walk's hexes row by row, then the moving unit.
   std::vector<sSlot> slots;
+  std::vector<sSlot> oldSlots, spareSlots;  // room kept for moving the slots with the view
   std::vector<uint64_t> slotSignature, newSignature;
   uint64_t viewSignature = 0;  // all a picture depends on beside the slots
   std::vector<uint32_t> slotFirst;      // per slot: its first quad in `quads`
@@ -93,6 +95,7 @@ struct sCache {
   std::vector<uint8_t> stillDirty;      // mend cells of the still picture to paint again
   std::vector<uint32_t> repaintOrder;
   std::vector<SDL_Rect> repaintRects;
+  std::vector<int> dirtyColumns;        // dirty mend columns before each column, while a moved picture is mended
   CachedLayer scratch;                  // where cells of the picture are painted again
 };
 
@@ -225,6 +228,41 @@ sCellSpan CellsOf(const SpriteQuad& q, int cols, int rows) {
           std::min(cols - 1, static_cast<int>(x1)), std::min(rows - 1, static_cast<int>(y1))};
 }
 
+sCellSpan CellsOf(const SpriteQuad& q, int cols, int rows, int dx, int dy) {
+  SpriteQuad m = q;
+  m.dst.x += static_cast<float>(dx);
+  m.dst.y += static_cast<float>(dy);
+  return CellsOf(m, cols, rows);
+}
+
+// Where a quad lies wholly on the screen as it is and as it was before the
+// picture moved by (dx, dy), so that no edge cut it either time.
+struct sUncut {
+  sUncut(const sMapWalk& w, int dx, int dy)
+      : x0(static_cast<float>(std::max(0, dx) + 1)), y0(static_cast<float>(std::max(0, dy) + 1)),
+        x1(static_cast<float>(std::min(w.screenW, w.screenW + dx) - 1)),
+        y1(static_cast<float>(std::min(w.screenH, w.screenH + dy) - 1)) {}
+  bool operator()(const SpriteQuad& q) const {
+    return q.dst.x >= x0 && q.dst.y >= y0 && q.dst.x + q.dst.w <= x1 && q.dst.y + q.dst.h <= y1;
+  }
+  float x0, y0, x1, y1;
+};
+
+// Marks the cells that came into view when the picture moved by (dx, dy).
+void MarkUncovered(std::vector<uint8_t>& cells, const sMapWalk& w, int dx, int dy) {
+  const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+  auto markRange = [&](int x0, int y0, int x1, int y1) {  // pixels, ends excluded
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int y = y0 / kMendCell; y <= (y1 - 1) / kMendCell && y < rows; ++y)
+      for (int x = x0 / kMendCell; x <= (x1 - 1) / kMendCell && x < cols; ++x)
+        cells[static_cast<size_t>(y) * cols + x] = 1;
+  };
+  if (dx > 0) markRange(0, 0, dx, w.screenH);
+  if (dx < 0) markRange(w.screenW + dx, 0, w.screenW, w.screenH);
+  if (dy > 0) markRange(0, 0, w.screenW, dy);
+  if (dy < 0) markRange(0, w.screenH + dy, w.screenW, w.screenH);
+}
+
 // Shows the picture with this frame's quads on it. When only some hexes'
 // quads changed since the last frame, or the still picture under them was
 // painted again in places, the picture is mended there: those cells come
@@ -238,6 +276,13 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
   const size_t cells = static_cast<size_t>(cols) * rows;
   bool whole = !full.valid || !full.layer.Holds(dev) || (full.hasPending && full.pending.size() != cells);
   cache.restore.clear();
+  // The layer moved with the view since these quads were shown (at most
+  // once: a second move finds cells still to mend and paints it whole).
+  const int odx = static_cast<int>(w.tx - full.shownTx), ody = static_cast<int>(w.ty - full.shownTy);
+  if ((odx != 0 || ody != 0) && !full.hasPending) whole = true;
+  auto alike = [&](const SpriteQuad& before, const SpriteQuad& now) {
+    return odx == 0 && ody == 0 ? SameQuad(before, now) : dev.PaintsMoved(before, now, odx, ody);
+  };
   if (!whole) {
     cache.dirty.assign(cells, 0);
     auto mark = [&](const sCellSpan& s) {
@@ -256,8 +301,27 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
       if (full.shownSlot[o] < oldAt.size()) oldAt[full.shownSlot[o]] = static_cast<int32_t>(o);
     auto markShown = [&](size_t o) {
       const auto [oldFirst, oldCount] = full.shownAt[o];
-      for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows));
+      for (uint32_t i = 0; i < oldCount; ++i) mark(CellsOf(full.shown[oldFirst + i], cols, rows, odx, ody));
     };
+    if (odx != 0 || ody != 0) {
+      const sUncut uncut(w, odx, ody);
+      // A quad the renderer does not cut pixel by pixel is painted again
+      // where a screen edge cut it, then or now.
+      for (const SpriteQuad& q : full.shown) {
+        SpriteQuad m = q;
+        m.dst.x += static_cast<float>(odx);
+        m.dst.y += static_cast<float>(ody);
+        if (!uncut(m) && !dev.CutsCleanly(q)) {
+          mark(CellsOf(m, cols, rows));
+          any = true;
+        }
+      }
+      for (const SpriteQuad& q : frame)
+        if (!uncut(q) && !dev.CutsCleanly(q)) {
+          mark(CellsOf(q, cols, rows));
+          any = true;
+        }
+    }
     for (size_t k = 0; k < cache.live.size(); ++k) {
       const sLiveHex& lh = cache.live[k];
       const int32_t o = lh.slot < oldAt.size() ? oldAt[lh.slot] : -1;
@@ -266,7 +330,7 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
         oldAt[lh.slot] = -1;
         const auto [oldFirst, oldCount] = full.shownAt[static_cast<size_t>(o)];
         same = oldCount == lh.count;
-        for (uint32_t i = 0; same && i < lh.count; ++i) same = SameQuad(full.shown[oldFirst + i], frame[lh.first + i]);
+        for (uint32_t i = 0; same && i < lh.count; ++i) same = alike(full.shown[oldFirst + i], frame[lh.first + i]);
         if (!same) markShown(static_cast<size_t>(o));
       }
       if (same) continue;
@@ -320,6 +384,8 @@ bool ShowWithFrame(sCache& cache, Device& dev, const sMapWalk& w, bool blend) {
     }
   }
   full.shown = frame;
+  full.shownTx = w.tx;
+  full.shownTy = w.ty;
   full.shownAt.resize(cache.live.size());
   full.shownSlot.resize(cache.live.size());
   for (size_t k = 0; k < cache.live.size(); ++k) {
@@ -343,12 +409,97 @@ CachedLayer* StretchWhileZooming(sCache& cache, Device& dev, const sMapWalk& w, 
     return nullptr;
   const float ratio = w.scale / p.scale;
   if (ratio < kStretchOut || ratio > kStretchIn) return nullptr;
-  dst = SDL_FRect{(w.ox - p.ox) * w.scale, (w.oy - p.oy) * w.scale, static_cast<float>(p.screenW) * ratio,
+  dst = SDL_FRect{w.tx - p.tx * ratio, w.ty - p.ty * ratio, static_cast<float>(p.screenW) * ratio,
                   static_cast<float>(p.screenH) * ratio};
   for (int k : {w.phase & 1, (w.phase + 1) & 1}) {
     if (cache.full[k].valid && cache.full[k].layer.Holds(dev)) return &cache.full[k].layer;
   }
   return &cache.layer;  // without the counters, should neither look be kept
+}
+
+// The picture moved by (dx, dy) with no hex changed: it is moved, the strip
+// that came into view is painted, and the looks with the counters move too.
+// False, with nothing changed, when the renderer cannot move it.
+bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
+  for (uint32_t k = 0; k < cache.slots.size(); ++k) {
+    const sSlot& sl = cache.slots[k];
+    std::copy(sl.quads.begin(), sl.quads.end(), cache.quads.begin() + cache.slotFirst[k]);
+  }
+  if (!cache.layer.MoveBy(dev, cache.scratch, dx, dy)) return false;
+  const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
+  cache.stillDirty.assign(static_cast<size_t>(cols) * rows, 0);
+  MarkUncovered(cache.stillDirty, w, dx, dy);
+  // Where a screen edge cut a quad, then or now, a renderer that does not
+  // cut pixel by pixel leaves other pixels than a full paint.
+  const sUncut uncut(w, dx, dy);
+  for (uint32_t i : cache.paint) {
+    const SpriteQuad& q = cache.quads[i];
+    if (uncut(q) || dev.CutsCleanly(q)) continue;
+    const sCellSpan sp = CellsOf(q, cols, rows);
+    for (int y = sp.y0; y <= sp.y1; ++y)
+      for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
+  }
+  for (sComposite& f : cache.full) {
+    if (!f.valid) continue;
+    if (&f != &cache.full[w.phase & 1] || f.hasPending || !f.layer.MoveBy(dev, cache.scratch, dx, dy)) {
+      f.valid = false;
+      continue;
+    }
+    f.pending.assign(cache.stillDirty.size(), 0);
+    MarkUncovered(f.pending, w, dx, dy);
+    f.hasPending = true;
+  }
+  // Most quads lie in columns with nothing to paint: those are passed over first.
+  std::vector<int>& dirtyBefore = cache.dirtyColumns;
+  dirtyBefore.assign(static_cast<size_t>(cols) + 1, 0);
+  for (int x = 0; x < cols; ++x) {
+    bool any = false;
+    for (int y = 0; y < rows && !any; ++y) any = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+    dirtyBefore[static_cast<size_t>(x) + 1] = dirtyBefore[static_cast<size_t>(x)] + (any ? 1 : 0);
+  }
+  cache.repaintOrder.clear();
+  for (uint32_t i : cache.paint) {
+    const SpriteQuad& q = cache.quads[i];
+    const int x0 = std::clamp(static_cast<int>(std::floor((q.dst.x - 2) / kMendCell)), 0, cols - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((q.dst.x + q.dst.w + 2) / kMendCell)), 0, cols - 1);
+    if (dirtyBefore[static_cast<size_t>(x1) + 1] == dirtyBefore[static_cast<size_t>(x0)]) continue;
+    const sCellSpan sp = CellsOf(q, cols, rows);
+    bool touches = false;
+    for (int y = sp.y0; y <= sp.y1 && !touches; ++y)
+      for (int x = sp.x0; x <= sp.x1 && !touches; ++x) touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+    if (touches) cache.repaintOrder.push_back(i);
+  }
+  cache.repaintRects.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
+      SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
+      rc.w = std::min(rc.w, w.screenW - rc.x);
+      rc.h = std::min(rc.h, w.screenH - rc.y);
+      cache.repaintRects.push_back(rc);
+    }
+  if (!cache.layer.RepaintRects(dev, cache.scratch, nullptr, cache.repaintRects, 0x00000000u, cache.quads,
+                                cache.repaintOrder, true)) {
+    // The moved picture is no use half painted.
+    cache.valid = false;
+    for (sComposite& f : cache.full) f.valid = false;
+    return true;
+  }
+  ++g_partialRepaints;
+  for (sComposite& f : cache.full)
+    if (f.valid)
+      for (size_t c = 0; c < cache.stillDirty.size(); ++c) f.pending[c] |= cache.stillDirty[c];
+  // The changing quads' room moves with them.
+  for (sLiveHex& lh : cache.live) {
+    lh.reach.x += static_cast<float>(dx);
+    lh.reach.y += static_cast<float>(dy);
+  }
+  return true;
 }
 
 }  // namespace
@@ -385,7 +536,8 @@ void ReleaseMapDrawCache() {
 }
 
 // Everything the still layers and the places of the changing quads depend
-// on, but the hexes: a change here paints the whole picture again. Each
+// on, but the hexes and where the view stands: a change here paints the
+// whole picture again. Each
 // slot of the walk (a hex, then the moving unit) gets a signature of its own
 // in `perSlot`, so that a change of a hex paints only its cells again.
 uint64_t cMap::CacheSignature(const sMapWalk& w, std::vector<uint64_t>& perSlot) const {
@@ -394,12 +546,8 @@ uint64_t cMap::CacheSignature(const sMapWalk& w, std::vector<uint64_t>& perSlot)
   h.Add(hexes.data());
   h.Add(static_cast<uint64_t>(width));
   h.Add(w.scale);
-  h.Add(w.ox);
-  h.Add(w.oy);
   h.Add(static_cast<uint64_t>(w.screenW) << 32 | static_cast<uint32_t>(w.screenH));
   h.Add(static_cast<uint64_t>(w.mode));
-  h.Add(static_cast<uint64_t>(w.c0) << 48 ^ static_cast<uint64_t>(w.c1) << 32 ^ static_cast<uint64_t>(w.r0) << 16 ^
-        static_cast<uint64_t>(w.r1));
   const sSettings& s = g_Settings;
   h.Add(static_cast<uint64_t>(s.showGrid) | s.showWeather << 1 | s.showSeaZonesBorders << 2 | s.showUnit << 3 |
         s.showAPLeft << 4 | s.showCityName << 5 | s.showSeaZoneName << 6 | s.showUnitName << 7);
@@ -500,7 +648,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
       SpriteQuad q{};
       q.texture = whole;
       q.src = SDL_Rect{0, 0, std::min(minimapWidth, whole->Width()), std::min(minimapHeight, whole->Height())};
-      q.dst = SDL_FRect{w.ox * w.scale, w.oy * w.scale, static_cast<float>(width * kHexColumnStep) * w.scale,
+      q.dst = SDL_FRect{w.tx, w.ty, static_cast<float>(width * kHexColumnStep) * w.scale,
                         static_cast<float>(height * kHexRowStep) * w.scale};
       q.depth = 1.0f;
       q.color = 0xFFFFFFFFu;
@@ -544,14 +692,65 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
     }
   };
 
-  bool wholePicture = !cache.valid || !cache.layer.Holds(*dev) || cache.viewSignature != viewSignature ||
-                      cache.slotSignature.size() != cache.newSignature.size();
+  bool wholePicture = !cache.valid || !cache.layer.Holds(*dev) || cache.viewSignature != viewSignature;
+  const sMapWalk& p = cache.paintedAt;
+  const bool moved = w.tx != p.tx || w.ty != p.ty || w.c0 != p.c0 || w.c1 != p.c1 || w.r0 != p.r0 || w.r1 != p.r1;
+  if (!wholePicture && !moved && cache.slotSignature.size() != cache.newSignature.size()) wholePicture = true;
+  // The view moved: the picture moves with it, and only what came into view
+  // and the hexes that look different at the new place are painted.
+  const int dx = static_cast<int>(w.tx - p.tx), dy = static_cast<int>(w.ty - p.ty);
+  if (!wholePicture && moved && (std::abs(dx) >= w.screenW || std::abs(dy) >= w.screenH)) wholePicture = true;
+  bool shifted = !wholePicture && moved;
   cache.changed.clear();
-  if (!wholePicture) {
+  if (shifted) {
+    const int oldColumns = std::max(0, p.c1 - p.c0);
+    const size_t oldMoving = cache.slotSignature.size() - 1;
+    auto oldSlotOf = [&](uint32_t k) -> int64_t {
+      if (k == movingSlot) return static_cast<int64_t>(oldMoving);
+      const int c = w.c0 + static_cast<int>(k) % columns, r = w.r0 + static_cast<int>(k) / columns;
+      if (c < p.c0 || c >= p.c1 || r < p.r0 || r >= p.r1) return -1;
+      return static_cast<int64_t>(r - p.r0) * oldColumns + (c - p.c0);
+    };
+    // The slots of two frames ago lend their room to this frame's.
+    std::vector<sSlot>& old = cache.oldSlots;
+    std::swap(old, cache.slots);
+    std::swap(cache.slots, cache.spareSlots);
+    const uint32_t slotCount = static_cast<uint32_t>(cache.newSignature.size());
+    cache.slots.resize(slotCount);
+    cache.isChanged.assign(slotCount, 0);
+    cache.before.clear();
+    for (uint32_t k = 0; k < slotCount; ++k) {
+      captureSlot(k);
+      sSlot& now = cache.slots[k];
+      const int64_t o = oldSlotOf(k);
+      bool same = o >= 0 && static_cast<size_t>(o) < old.size() &&
+                  cache.slotSignature[static_cast<size_t>(o)] == cache.newSignature[k] &&
+                  old[static_cast<size_t>(o)].quads.size() == now.quads.size();
+      for (size_t j = 0; same && j < now.quads.size(); ++j)
+        same = dev->PaintsMoved(old[static_cast<size_t>(o)].quads[j], now.quads[j], dx, dy);
+      if (same) {
+        now.kept = std::move(old[static_cast<size_t>(o)].kept);
+        continue;
+      }
+      cache.changed.push_back(k);
+      cache.isChanged[k] = 1;
+      cache.before.push_back(o >= 0 && static_cast<size_t>(o) < old.size() ? std::move(old[static_cast<size_t>(o)])
+                                                                          : sSlot{});
+    }
+    std::swap(cache.spareSlots, old);
+    // Only moved: the same hexes in the same places on the picture, so the
+    // order of the quads and which are kept out hold as they were.
+    if (cache.changed.empty() && w.c0 == p.c0 && w.c1 == p.c1 && w.r0 == p.r0 && w.r1 == p.r1 &&
+        cache.slotFirst.size() == slotCount && MoveOnly(cache, *dev, w, dx, dy)) {
+      shifted = false;
+      cache.paintedAt = w;
+      if (!cache.valid) wholePicture = true;
+    }
+  } else if (!wholePicture) {
     for (uint32_t k = 0; k < cache.newSignature.size(); ++k)
       if (cache.newSignature[k] != cache.slotSignature[k]) cache.changed.push_back(k);
   }
-  if (!wholePicture && cache.changed.empty()) {
+  if (!wholePicture && !shifted && cache.changed.empty()) {
     // This frame's changing quads, checked against where the picture left
     // room for them; a hex whose quads outgrew it is painted again.
     cache.frame.clear();
@@ -580,16 +779,18 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
     }
   }
   // Many changed hexes (the weather of a month) paint faster all at once.
-  if (!wholePicture && cache.changed.size() * 4 > cache.newSignature.size()) wholePicture = true;
+  // A moved picture counts what it paints instead: the hexes that came into
+  // view are changed ones too.
+  if (!wholePicture && !shifted && cache.changed.size() * 4 > cache.newSignature.size()) wholePicture = true;
 
-  if (wholePicture || !cache.changed.empty()) {
+  if (wholePicture || shifted || !cache.changed.empty()) {
     const size_t slotCount = cache.newSignature.size();
     if (wholePicture) {
       cache.valid = false;
       cache.slots.clear();
       cache.slots.resize(slotCount);
       for (uint32_t k = 0; k < slotCount; ++k) captureSlot(k);
-    } else {
+    } else if (!shifted) {
       cache.isChanged.assign(slotCount, 0);
       cache.before.resize(cache.changed.size());
       for (size_t i = 0; i < cache.changed.size(); ++i) {
@@ -673,12 +874,45 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
       const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
       cache.stillDirty.assign(static_cast<size_t>(cols) * rows, 0);
       bool any = false;
-      auto mark = [&](const SpriteQuad& q) {
-        const sCellSpan sp = CellsOf(q, cols, rows);
+      // The quads as they were painted lie (bdx, bdy) from where they are now.
+      const int bdx = shifted ? dx : 0, bdy = shifted ? dy : 0;
+      auto markAt = [&](const SpriteQuad& q, int mx, int my) {
+        const sCellSpan sp = CellsOf(q, cols, rows, mx, my);
         for (int y = sp.y0; y <= sp.y1; ++y)
           for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
         any = true;
       };
+      auto mark = [&](const SpriteQuad& q) { markAt(q, 0, 0); };
+      bool movedOk = true;
+      if (shifted && (dx != 0 || dy != 0)) {
+        movedOk = cache.layer.MoveBy(*dev, cache.scratch, dx, dy);
+        if (movedOk) {
+          MarkUncovered(cache.stillDirty, w, dx, dy);
+          any = true;
+          // Where a screen edge cut a quad, then or now, a renderer that
+          // does not cut pixel by pixel leaves other pixels than a full paint.
+          const sUncut uncut(w, dx, dy);
+          for (uint32_t k = 0; k < slotCount; ++k) {
+            if (cache.isChanged[k]) continue;
+            const sSlot& sl = cache.slots[k];
+            for (const SpriteQuad& q : sl.quads)
+              if (q.tag == kTagStatic && !uncut(q) && !dev->CutsCleanly(q)) mark(q);
+          }
+          // The look with the counters shown now moves too, and takes what
+          // came into view from the still picture; the other look, and one
+          // that still waits for mending, is painted whole when next shown.
+          for (sComposite& f : cache.full) {
+            if (!f.valid) continue;
+            if (&f != &cache.full[w.phase & 1] || f.hasPending || !f.layer.MoveBy(*dev, cache.scratch, dx, dy)) {
+              f.valid = false;
+              continue;
+            }
+            f.pending.assign(cache.stillDirty.size(), 0);
+            MarkUncovered(f.pending, w, dx, dy);
+            f.hasPending = true;
+          }
+        }
+      }
       for (size_t i = 0; i < cache.changed.size(); ++i) {
         const uint32_t k = cache.changed[i];
         const sSlot& was = cache.before[i];
@@ -694,11 +928,14 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
             same = a == was.quads.size() && b == now.quads.size();
             break;
           }
-          same = SameQuad(was.quads[a++], now.quads[b++]);
+          same = bdx == 0 && bdy == 0 ? SameQuad(was.quads[a], now.quads[b])
+                                      : dev->PaintsMoved(was.quads[a], now.quads[b], bdx, bdy);
+          ++a;
+          ++b;
         }
         if (same) continue;
         for (size_t j = 0; j < was.quads.size(); ++j)
-          if (was.quads[j].tag == kTagStatic && !was.kept[j]) mark(was.quads[j]);
+          if (was.quads[j].tag == kTagStatic && !was.kept[j]) markAt(was.quads[j], bdx, bdy);
         for (size_t j = 0; j < now.quads.size(); ++j)
           if (now.quads[j].tag == kTagStatic && !cache.kept[first + j]) mark(now.quads[j]);
       }
@@ -709,8 +946,13 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
         for (size_t j = 0; j < sl.quads.size(); ++j)
           if (sl.kept[j] != cache.kept[first + j]) mark(sl.quads[j]);
       }
-      painted = true;
-      if (any) {
+      painted = movedOk;
+      if (shifted && any && movedOk) {
+        size_t dirty = 0;
+        for (uint8_t d : cache.stillDirty) dirty += d;
+        if (dirty * 2 > cache.stillDirty.size()) painted = false;
+      }
+      if (any && painted) {
         // Every painted quad touching those cells is painted again whole.
         cache.repaintOrder.clear();
         for (uint32_t i : cache.paint) {

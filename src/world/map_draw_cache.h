@@ -1,8 +1,9 @@
 // The map's still layers (terrain, rivers, overlays, weather, borders, grid,
 // cities, decorations) kept as one picture between frames: painted whole
-// when the view or the settings change, and only in the cells of the hexes
-// whose look changed otherwise; units, marks, ships, the moving unit and
-// labels are drawn over it each frame in the same depth order.
+// when the zoom or the settings change, moved with the view when it scrolls
+// (painting only what came into view), and painted only in the cells of the
+// hexes whose look changed otherwise; units, marks, ships, the moving unit
+// and labels are drawn over it each frame in the same depth order.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct SpriteQuad;
 struct sMapWalk {
   float scale = 1.0f;
   float ox = 0, oy = 0;  // map pixels of the origin, before the scale
+  float tx = 0, ty = 0;  // the origin on the screen, in whole pixels
   int screenW = 0, screenH = 0;
   int mode = 0;
   int phase = 0;

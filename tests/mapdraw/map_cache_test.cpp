@@ -156,7 +156,7 @@ TEST_F(CachedMap, EqualsTheFullFrameAfterEachChangeOfTheWorldOrTheView) {
       {"a mark", false, [&] { map().GetHex(40, 21)->SetMark(kMarkSelected, 3); }},
       {"a border mode", true, [] { g_Settings.borderMode = 1; }},
       {"a zoom", true, [&] { View(0.4f, 38, 24); }},
-      {"a scroll", true, [&] { map().viewX += 37; }},
+      {"a scroll", false, [&] { map().viewX += 37; }},
       {"weather at the end of an impulse", true, [&] {
          for (int r = 0; r < map().height; ++r)
            for (int c = 0; c < map().width; ++c)
