@@ -44,6 +44,17 @@ const char* TitleKey(int type) {
   return type >= 0 && type < 10 ? kKeys[type] : "combatresult_unknown_battle_title";
 }
 
+// One side's losses and details. Strength points and ships' hit points are
+// told apart: a total names only what it counts.
+std::wstring SideText(const std::wstring& losses, float strength, float hitPoints, const std::wstring& details) {
+  if (hitPoints == 0.0f)
+    return text::Format(Text("combat_result_main"), losses, static_cast<double>(strength), details);
+  if (strength == 0.0f)
+    return text::Format(Text("combat_result_main_hit_points"), losses, static_cast<double>(hitPoints), details);
+  return text::Format(Text("combat_result_main_strength_and_hit_points"), losses, static_cast<double>(strength),
+                      static_cast<double>(hitPoints), details);
+}
+
 }  // namespace
 
 cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResult& result, float delayMs)
@@ -67,13 +78,10 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResult& result, float delayM
   };
   flag(kAttackerFlag, result.attackerCountry);
   flag(kDefenderFlag, result.defenderCountry);
-  const wchar_t* main = Text("combat_result_main");
-  dialog.AddMemoFromLayout(kAttackerText, text::Format(main, result.attackerLossesText,
-                                                       static_cast<double>(result.attackerLosses),
-                                                       result.attackerDetails).c_str());
-  dialog.AddMemoFromLayout(kDefenderText, text::Format(main, result.defenderLossesText,
-                                                       static_cast<double>(result.defenderLosses),
-                                                       result.defenderDetails).c_str());
+  dialog.AddMemoFromLayout(kAttackerText, SideText(result.attackerLossesText, result.attackerLosses,
+                                                    result.attackerHitPoints, result.attackerDetails).c_str());
+  dialog.AddMemoFromLayout(kDefenderText, SideText(result.defenderLossesText, result.defenderLosses,
+                                                    result.defenderHitPoints, result.defenderDetails).c_str());
 
   Texture* gui = dialog.TextureOfSlot(0);
   auto icon = [&](int id, const RECT& source, int x, int y, const char* hintKey) {

@@ -85,24 +85,30 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
   g_Game->relations.ChangeLosses(attacker->country, interceptor->country, dLoss);
   g_Game->relations.ChangeLosses(interceptor->country, attacker->country, aLoss);
 
+  // A carrier on either side pays in hit points, counted and worded apart.
+  const bool missionShip = dynamic_cast<cJednostkaMorska*>(attacker) != nullptr;
   result->intercepted = true;
-  result->attackerLosses += aLoss;
-  result->defenderLosses += dLoss;
-  result->attackerLossesText += FormatTextOf("report_looses_interception", static_cast<double>(aLoss));
+  (missionShip ? result->attackerHitPoints : result->attackerLosses) += aLoss;
+  (carrier ? result->defenderHitPoints : result->defenderLosses) += dLoss;
+  result->attackerLossesText += FormatTextOf(
+      missionShip ? "report_looses_interception_hit_points" : "report_looses_interception", static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   result->attackerCountry = attacker->country;
-  result->defenderLossesText += FormatTextOf("report_looses_interception", static_cast<double>(dLoss));
+  result->defenderLossesText += FormatTextOf(
+      carrier ? "report_looses_interception_hit_points" : "report_looses_interception", static_cast<double>(dLoss));
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
   const size_t attFrom = result->attackerDetails.size(), defFrom = result->defenderDetails.size();
-  result->attackerDetails += FormatTextOf("report_details_interception_att", attacker->name,
-                                      g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
-                                      static_cast<double>(dLoss));
+  result->attackerDetails +=
+      FormatTextOf(missionShip ? "report_details_interception_att_hit_points" : "report_details_interception_att",
+                   attacker->name, g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss),
+                   mission.left(), static_cast<double>(dLoss));
   result->attackerDetails += L"\n";
-  result->defenderDetails += FormatTextOf("report_details_interception", interceptor->name,
-                                      g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
-                                      static_cast<double>(aLoss));
+  result->defenderDetails +=
+      FormatTextOf(carrier ? "report_details_interception_hit_points" : "report_details_interception",
+                   interceptor->name, g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
+                   static_cast<double>(aLoss));
   result->defenderDetails += L"\n";
   auto progress = [&](const wchar_t* line) {
     if (mission.logProgress) LogLine(line);
@@ -213,8 +219,9 @@ void cJednostkaLotnicza::Airfight(sCombatResult* result, cUnit* attacker) {
     result->attackerDetails += AirText("report_unit_killed");
     result->attackerKilled = true;
   }
-  result->attackerLosses += static_cast<float>(aLoss);
-  result->attackerLossesText += FormatTextOf("report_looses_air_fight", static_cast<double>(aLoss));
+  (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(aLoss);
+  result->attackerLossesText +=
+      FormatTextOf(air ? "report_looses_air_fight" : "report_looses_air_fight_hit_points", static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   // This unit may die below: what the texts need is taken now.
   const std::wstring defenderName = name;
@@ -322,6 +329,8 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
         if (!anyUnit) Line(text, AirText("report_nuclear_affected_units"), L"\n");
         anyUnit = true;
         text += text::Format(L" %s (%s)\n", u->name, g_Game->GetCountryName(u->country));
+        // The strike's loss is the strength of what it destroyed.
+        result->defenderLosses += std::max(0.0f, u->GetStrengthPoints());
         result->defenderKilled = true;
         u->Kill();
       }
@@ -337,6 +346,7 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
       scratch.defenderCountry = -1;
       city->SufferNuclearStrike(&scratch);
       text += scratch.defenderLossesText;
+      result->defenderHitPoints += scratch.defenderHitPoints;
       if (scratch.defenderKilled) result->defenderKilled = true;
     }
   }
@@ -366,5 +376,5 @@ void cJednostkaLotnicza::NuclearStrike(sHex* target, sCombatResult* result) {
     }
   }
   text += L"\n";
-  if (cCountry* own = GetCountry()) own->nuclearBombs -= 1;
+  if (cCountry* own = GetCountry()) own->ChangeNuclearBombs(-1);
 }

@@ -128,14 +128,16 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   }
   if (attackerDown) result->attackerKilled = true;
   if (left < 0.0f) left = 0.0f;
-  result->attackerLosses += static_cast<float>(h);
-  result->attackerLossesText += FormatTextOf("report_looses_bombardment", static_cast<double>(h));
+  // A ship pays in hit points and is told so.
+  (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(h);
+  result->attackerLossesText +=
+      FormatTextOf(air ? "report_looses_bombardment" : "report_looses_bombardment_hit_points", static_cast<double>(h));
   result->attackerLossesText += L"\n";
   g_Game->relations.ChangeLosses(country, attacker->country, static_cast<float>(h));
 
   std::wstring& att = result->attackerDetails;
-  att += FormatTextOf("report_bombardment_land_unit_attacker", GetUnitTypeText(attacker->type), attacker->name,
-                   static_cast<double>(left), h);
+  att += FormatTextOf(air ? "report_bombardment_land_unit_attacker" : "report_bombardment_land_unit_attacker_hit_points",
+                      GetUnitTypeText(attacker->type), attacker->name, static_cast<double>(left), h);
   att += L"\n";
   att += FormatTextOf("report_bombardment_land_unit_attacker_parameters", 100.0 * s, static_cast<double>(levelFactor),
                    static_cast<double>(supply));
@@ -171,7 +173,8 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
     LogLine(L"Defender killed");
   }
   def += L"\n\n";
-  result->defenderLosses += static_cast<float>(lost);
+  // The strength points its line names, not the percent they took.
+  result->defenderLosses += loss;
   result->defenderLossesText += FormatTextOf("report_looses_bombardment", static_cast<double>(loss));
   result->defenderLossesText += L"\n";
   FileReport(8, attacker->country, header + result->attackerDetails);
@@ -215,7 +218,8 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
   int left = (air ? air->strength : ship->hitPoints) - k;
   if (left < 0) left = 0;
   result->attackerDetails +=
-      FormatTextOf("report_bombardment_city_attacker", name, GetUnitTypeText(attacker->type), attacker->name, left, k);
+      FormatTextOf(air ? "report_bombardment_city_attacker" : "report_bombardment_city_attacker_hit_points", name,
+                   GetUnitTypeText(attacker->type), attacker->name, left, k);
   const std::wstring defenderName = g_Game->GetCountryName(defenderId);
   result->defenderDetails +=
       FormatTextOf("report_bombardment_city", name, defenderName, static_cast<double>(productionPoints), loss);
@@ -235,9 +239,10 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
     result->attackerDetails += L"\n";
     result->attackerKilled = true;
   }
-  result->attackerLossesText += FormatTextOf("report_looses_city_bombardment", k);
+  result->attackerLossesText +=
+      FormatTextOf(air ? "report_looses_city_bombardment" : "report_looses_city_bombardment_hit_points", k);
   result->attackerLossesText += L"\n";
-  result->attackerLosses += static_cast<float>(k);
+  (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(k);
   result->attackerDetails += L"\n\n";
   result->type = 2;
   result->defenderCountry = defenderId;
@@ -288,6 +293,7 @@ void sWezelGrafuMorz::SufferNuclearStrike(sCombatResult* result) {
       const std::wstring fleetName = ship->fleet ? ship->fleet->name : std::wstring();
       const int owner = ship->fleet ? ship->fleet->country : ship->country;
       text += text::Format(L" %s - %s (%s)\n", fleetName, ship->name, g_Game->GetCountryName(ship->country));
+      result->defenderHitPoints += static_cast<float>(std::max(0, ship->hitPoints));
       FileReport(33, owner, text::Format(L"%s\n%s;%s;%s\nNuclear hit", ship->name, fleetName, acting, name));
       ship->Destroy(true);
     }

@@ -78,18 +78,18 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   const sRulesConstants& game = g_Game->rules;
   const int before = hitPoints;
   AddHitPoints(-1.0f);
-  result->defenderLosses += 1.0f;
+  result->defenderHitPoints += 1.0f;
   if (hitPoints >= 1 && RandomInt(1, 100) <= game.Int(183)) {
     AddHitPoints(-1.0f);
-    result->defenderLosses += 1.0f;
+    result->defenderHitPoints += 1.0f;
   }
   if (hitPoints >= 1 && RandomInt(1, 100) <= game.Int(184)) {
-    result->defenderLosses += static_cast<float>(hitPoints);
+    result->defenderHitPoints += static_cast<float>(hitPoints);
     hitPoints = 0;
   }
-  result->defenderDetails += text::Format(L" - %s %s\n   (%s, %s)\n   Strength lost: %.2f", GetUnitTypeText(type), name,
-                                          FleetName(*this), g_Game->GetCountryName(country),
-                                          static_cast<double>(before - hitPoints));
+  result->defenderDetails += text::Format(L" - %s %s\n   (%s, %s)\n", GetUnitTypeText(type), name, FleetName(*this),
+                                          g_Game->GetCountryName(country));
+  result->defenderDetails += FormatTextOf("report_bombardment_naval_unit_hit_points_lost", before - hitPoints);
 
   // An attacker without naval technology gets no answer from the ratio.
   const int attackerTech = NavalTech(attacker->country);
@@ -101,8 +101,9 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   if (RandomInt(0, 100) >= v) return;
 
   std::wstring& att = result->attackerDetails;
-  att += FormatTextOf("report_bombardment_naval_unit_attacker_losses_1_strength_point", name, GetUnitTypeText(type),
-                    FleetName(*this), g_Game->GetCountryName(country));
+  att += FormatTextOf(carrier ? "report_bombardment_naval_unit_attacker_losses_1_hit_point"
+                              : "report_bombardment_naval_unit_attacker_losses_1_strength_point",
+                      name, GetUnitTypeText(type), FleetName(*this), g_Game->GetCountryName(country));
   bool down = false, lost = false;
   if (carrier) {
     carrier->AddHitPoints(-1.0f);
@@ -113,8 +114,9 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
     down = air->GetStrengthPoints() < 0.1f;
     lost = true;
   }
-  // The point lost to the answer counts in the attacker's losses in all.
-  if (lost) result->attackerLosses += 1.0f;
+  // The point lost to the answer counts in the attacker's losses in all:
+  // a carrier's among its hit points.
+  if (lost) (carrier ? result->attackerHitPoints : result->attackerLosses) += 1.0f;
   if (down) {
     att += L"\n";
     att += NavalText("report_unit_killed");

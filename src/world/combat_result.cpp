@@ -5,6 +5,8 @@ void sCombatResult::Reset() {
   type = 0;
   attackerLosses = 0.0f;
   defenderLosses = 0.0f;
+  attackerHitPoints = 0.0f;
+  defenderHitPoints = 0.0f;
   attackerLossesText.clear();
   defenderLossesText.clear();
   attackerDetails.clear();

@@ -15,6 +15,10 @@ struct sCombatResult {
   int32_t type = 0;
   float attackerLosses = 0.0f;
   float defenderLosses = 0.0f;
+  // Ships lose hit points, which are no strength points: each side's are
+  // counted apart, under their own words.
+  float attackerHitPoints = 0.0f;
+  float defenderHitPoints = 0.0f;
   std::wstring attackerLossesText;
   std::wstring defenderLossesText;
   std::wstring attackerDetails;

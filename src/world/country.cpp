@@ -96,6 +96,10 @@ void cCountry::ChangeAIP(int amount) {
   amphibiousInvasionPoints += amount;
   RefreshInfoBar();
 }
+void cCountry::ChangeNuclearBombs(int amount) {
+  nuclearBombs += amount;
+  RefreshInfoBar();
+}
 
 void cCountry::ChangeAllianceEntry(int delta) {
   // In 64 bits, so a huge delta from an event cannot wrap around.

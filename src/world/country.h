@@ -65,6 +65,7 @@ public:
   void ChangeSMP(int amount);
   void ChangeSTP(int amount);
   void ChangeAIP(int amount);
+  void ChangeNuclearBombs(int amount);
   // Add and clamp to 0..100.
   void ChangeAllianceEntry(int delta);
   void ChangeSocialUnrest(float delta);

@@ -169,7 +169,8 @@ TEST(Interception, ACarrierKeepsItsMinimumHitPointsAndLosesOnlyWhatItLost) {
   sCombatResult r;
   EXPECT_FALSE(bomber->ResolveInterception(carrier, &r));
   EXPECT_EQ(carrier->hitPoints, 4);
-  EXPECT_FLOAT_EQ(r.defenderLosses, 2.0f);
+  EXPECT_FLOAT_EQ(r.defenderHitPoints, 2.0f);
+  EXPECT_FLOAT_EQ(r.defenderLosses, 0.0f);
   EXPECT_FALSE(r.defenderKilled);
   EXPECT_EQ(g.game().navalUnits.size(), 1u);
 }

@@ -154,10 +154,14 @@ TEST(ShipStrike, ASecondHitAndASinkingComeAtTheirRowsAndNotAbove) {
     SeedRandom(seed);
     ship->TakeBombardment(&r, bomber, nullptr);
     EXPECT_EQ(ship->hitPoints, c.hpLeft) << c.what;
-    EXPECT_FLOAT_EQ(r.defenderLosses, static_cast<float>(5 - c.hpLeft)) << c.what;
+    // Hit points, apart from any strength points in the result.
+    EXPECT_FLOAT_EQ(r.defenderHitPoints, static_cast<float>(5 - c.hpLeft)) << c.what;
+    EXPECT_FLOAT_EQ(r.defenderLosses, 0.0f) << c.what;
     EXPECT_EQ(r.attackerCountry, 2);
     EXPECT_EQ(r.defenderCountry, 1);
-    EXPECT_NE(r.defenderDetails.find(text::Format(L"   Strength lost: %.2f", 5.0 - c.hpLeft)), std::wstring::npos)
+    EXPECT_TRUE(r.defenderDetails.ends_with(
+        L" " + ship->name + L"\n   (" + ship->fleet->name + L", C1)\n" +
+        FormatTextOf("report_bombardment_naval_unit_hit_points_lost", 5 - c.hpLeft)))
         << c.what;
   }
 }
@@ -173,7 +177,7 @@ TEST(ShipStrike, AOneHitPointShipLosesItWithoutFurtherRolls) {
   sCombatResult r;
   ship->TakeBombardment(&r, bomber, nullptr);
   EXPECT_EQ(ship->hitPoints, 0);
-  EXPECT_FLOAT_EQ(r.defenderLosses, 1.0f);
+  EXPECT_FLOAT_EQ(r.defenderHitPoints, 1.0f);
   EXPECT_EQ(RandomInt(0, 1000000), d[1]);
   EXPECT_EQ(g.game().navalUnits.size(), 1u);  // its caller removes it
 }
@@ -204,8 +208,9 @@ TEST(ShipStrike, ReturnFireNeedsAnUndamagedCarrierOrAnAttackerWithNavalTechnolog
     EXPECT_EQ(target->hitPoints, 4) << c.what;
     EXPECT_EQ(carrier->hitPoints, c.attackerHp - (c.answered ? 1 : 0)) << c.what;
     EXPECT_EQ(r.attackerDetails.empty(), !c.answered) << c.what;
-    // The hit point the answer took counts in the attacker's losses in all.
-    EXPECT_FLOAT_EQ(r.attackerLosses, c.answered ? 1.0f : 0.0f) << c.what;
+    // The hit point the answer took counts in the carrier's hit points lost.
+    EXPECT_FLOAT_EQ(r.attackerHitPoints, c.answered ? 1.0f : 0.0f) << c.what;
+    EXPECT_FLOAT_EQ(r.attackerLosses, 0.0f) << c.what;
     EXPECT_FALSE(r.attackerKilled) << c.what;
   }
 }
@@ -250,7 +255,7 @@ TEST(CarrierInterception, TheCarrierKeepsItsMinimumAndLogsNoAirProgressLines) {
     sCombatResult r;
     EXPECT_TRUE(carrier->ResolveInterception(fighter, &r)) << c.what;
     EXPECT_EQ(carrier->hitPoints, c.hpLeft) << c.what;
-    EXPECT_FLOAT_EQ(r.attackerLosses, static_cast<float>(6 - c.hpLeft)) << c.what;
+    EXPECT_FLOAT_EQ(r.attackerHitPoints, static_cast<float>(6 - c.hpLeft)) << c.what;
     EXPECT_EQ(r.attackerKilled, c.killed) << c.what;
     EXPECT_TRUE(r.interceptionSucceeded) << c.what;
     EXPECT_EQ(log.Count(fighter->name + L" tries to intercept " + carrier->name), 1) << c.what;
