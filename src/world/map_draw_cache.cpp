@@ -96,6 +96,7 @@ struct sCache {
   std::vector<uint32_t> repaintOrder;
   std::vector<SDL_Rect> repaintRects;
   std::vector<int> dirtyColumns;        // dirty mend columns before each column, while a moved picture is mended
+  std::vector<uint8_t> touches;         // per quad, while a moved picture is mended: it lies over a cell to paint
   CachedLayer scratch;                  // where cells of the picture are painted again
 };
 
@@ -431,10 +432,14 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   MarkUncovered(cache.stillDirty, w, dx, dy);
   // Where a screen edge cut a quad, then or now, a renderer that does not
   // cut pixel by pixel leaves other pixels than a full paint.
+  // The quads are visited in their stored order, not the painting order:
+  // they are many, and read at random they wait on memory.
   const sUncut uncut(w, dx, dy);
-  for (uint32_t i : cache.paint) {
+  const size_t quadCount = cache.quads.size();
+  auto painted = [&](size_t i) { return cache.quads[i].tag == kTagStatic && !cache.kept[i]; };
+  for (size_t i = 0; i < quadCount; ++i) {
     const SpriteQuad& q = cache.quads[i];
-    if (uncut(q) || dev.CutsCleanly(q)) continue;
+    if (!painted(i) || uncut(q) || dev.CutsCleanly(q)) continue;
     const sCellSpan sp = CellsOf(q, cols, rows);
     for (int y = sp.y0; y <= sp.y1; ++y)
       for (int x = sp.x0; x <= sp.x1; ++x) cache.stillDirty[static_cast<size_t>(y) * cols + x] = 1;
@@ -457,18 +462,22 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
     for (int y = 0; y < rows && !any; ++y) any = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
     dirtyBefore[static_cast<size_t>(x) + 1] = dirtyBefore[static_cast<size_t>(x)] + (any ? 1 : 0);
   }
-  cache.repaintOrder.clear();
-  for (uint32_t i : cache.paint) {
+  std::vector<uint8_t>& touches = cache.touches;
+  touches.assign(quadCount, 0);
+  for (size_t i = 0; i < quadCount; ++i) {
     const SpriteQuad& q = cache.quads[i];
     const int x0 = std::clamp(static_cast<int>(std::floor((q.dst.x - 2) / kMendCell)), 0, cols - 1);
     const int x1 = std::clamp(static_cast<int>(std::floor((q.dst.x + q.dst.w + 2) / kMendCell)), 0, cols - 1);
-    if (dirtyBefore[static_cast<size_t>(x1) + 1] == dirtyBefore[static_cast<size_t>(x0)]) continue;
+    if (dirtyBefore[static_cast<size_t>(x1) + 1] == dirtyBefore[static_cast<size_t>(x0)] || !painted(i)) continue;
     const sCellSpan sp = CellsOf(q, cols, rows);
-    bool touches = false;
-    for (int y = sp.y0; y <= sp.y1 && !touches; ++y)
-      for (int x = sp.x0; x <= sp.x1 && !touches; ++x) touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
-    if (touches) cache.repaintOrder.push_back(i);
+    bool any = false;
+    for (int y = sp.y0; y <= sp.y1 && !any; ++y)
+      for (int x = sp.x0; x <= sp.x1 && !any; ++x) any = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
+    touches[i] = any ? 1 : 0;
   }
+  cache.repaintOrder.clear();
+  for (uint32_t i : cache.paint)
+    if (touches[i]) cache.repaintOrder.push_back(i);
   cache.repaintRects.clear();
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols;) {
