@@ -249,6 +249,25 @@ struct sUncut {
   float x0, y0, x1, y1;
 };
 
+// The still-dirty cells as rectangles, one for each run of them along a row,
+// cut at the screen's edges.
+void DirtyCellRects(sCache& cache, const sMapWalk& w, int cols, int rows) {
+  cache.repaintRects.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
+      SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
+      rc.w = std::min(rc.w, w.screenW - rc.x);
+      rc.h = std::min(rc.h, w.screenH - rc.y);
+      cache.repaintRects.push_back(rc);
+    }
+}
+
 // Marks the cells that came into view when the picture moved by (dx, dy).
 void MarkUncovered(std::vector<uint8_t>& cells, const sMapWalk& w, int dx, int dy) {
   const int cols = (w.screenW + kMendCell - 1) / kMendCell, rows = (w.screenH + kMendCell - 1) / kMendCell;
@@ -478,20 +497,7 @@ bool MoveOnly(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   cache.repaintOrder.clear();
   for (uint32_t i : cache.paint)
     if (touches[i]) cache.repaintOrder.push_back(i);
-  cache.repaintRects.clear();
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols;) {
-      if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
-      SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
-      rc.w = std::min(rc.w, w.screenW - rc.x);
-      rc.h = std::min(rc.h, w.screenH - rc.y);
-      cache.repaintRects.push_back(rc);
-    }
+  DirtyCellRects(cache, w, cols, rows);
   if (!cache.layer.RepaintRects(dev, cache.scratch, nullptr, cache.repaintRects, 0x00000000u, cache.quads,
                                 cache.repaintOrder, true)) {
     // The moved picture is no use half painted.
@@ -972,20 +978,7 @@ bool cMap::DrawThroughCache(const sMapWalk& w) {
               touches = cache.stillDirty[static_cast<size_t>(y) * cols + x] != 0;
           if (touches) cache.repaintOrder.push_back(i);
         }
-        cache.repaintRects.clear();
-        for (int y = 0; y < rows; ++y)
-          for (int x = 0; x < cols;) {
-            if (!cache.stillDirty[static_cast<size_t>(y) * cols + x]) {
-              ++x;
-              continue;
-            }
-            const int start = x;
-            while (x < cols && cache.stillDirty[static_cast<size_t>(y) * cols + x]) ++x;
-            SDL_Rect rc{start * kMendCell, y * kMendCell, (x - start) * kMendCell, kMendCell};
-            rc.w = std::min(rc.w, w.screenW - rc.x);
-            rc.h = std::min(rc.h, w.screenH - rc.y);
-            cache.repaintRects.push_back(rc);
-          }
+        DirtyCellRects(cache, w, cols, rows);
         painted = cache.layer.RepaintRects(*dev, cache.scratch, nullptr, cache.repaintRects, 0x00000000u,
                                            cache.quads, cache.repaintOrder, true);
         if (painted) {
