@@ -156,6 +156,7 @@ void IntroSkip(uint32_t now) {
     g_intro.logoStart = now;
     g_intro.logoState = kLogoSecond;
     PlayOnce("data/music/IntroGameLogo.wav");
+    LogLine(L"Start of Logo2");
   } else if (g_intro.logoState == kLogoSecond) {
     g_intro.logoStart = now;
     g_intro.logoState = kLogoDone;

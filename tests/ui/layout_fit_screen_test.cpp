@@ -259,13 +259,18 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     run.CheckScreen("scenario_menu");
     if (!p.Until(L"----- Scenario Settings Menu -----", [] { ClickRow(200); })) return;
     sys::SleepMs(300);
-    run.CheckScreen("scenario_settings");
     {
       // Every country of the demo shows without scrolling, where the panel
-      // has the room below the list.
+      // has the room below the list; checked before the tabs are walked. A
+      // slow machine may log the menu before its list is filled.
+      auto countries = [] {
+        cMenu* menu = g_CurrentMenu.load();
+        auto* list = menu ? static_cast<CDXUTListBox*>(menu->dialog.FindControlOfType(216, kControlListBox)) : nullptr;
+        return list && list->GetRowCount() > 0 ? list : nullptr;
+      };
+      screendriver::WaitUnderGameLock([&] { return countries() != nullptr; }, 100);
       cGameLockGuard lock;
-      cMenu* menu = g_CurrentMenu.load();
-      auto* list = menu ? static_cast<CDXUTListBox*>(menu->dialog.FindControlOfType(216, kControlListBox)) : nullptr;
+      CDXUTListBox* list = countries();
       if (!list)
         run.checker.faults.push_back("scenario_settings: no list of the countries");
       else if (list->scrollBar.GetPageSize() < list->GetRowCount())
@@ -273,6 +278,7 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
                                      std::to_string(list->scrollBar.GetPageSize()) + " of its " +
                                      std::to_string(list->GetRowCount()) + " rows");
     }
+    run.CheckScreen("scenario_settings");
     if (!p.Until(L"============== Enjoy your game :)", [] { ClickRow(246); })) return;
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
       return;

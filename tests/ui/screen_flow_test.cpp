@@ -40,11 +40,10 @@ TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
   std::atomic<bool> secondLogo{false}, menu{false}, list{false};
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
-    p.Until(L"Device create end", [] {}, 1);
-    for (int i = 0; i < 100 && IntroLogoState() != 1; ++i) sys::SleepMs(50);
-    screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE);
-    for (int i = 0; i < 100 && IntroLogoState() != 2; ++i) sys::SleepMs(50);
-    secondLogo = IntroLogoState() == 2;
+    // The intro's state belongs to the main thread's input and frames: the
+    // log says when the second logo is up. Space until it is: the first
+    // presses may only cut the movies short.
+    secondLogo = p.Until(L"Start of Logo2", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10);
     if (!secondLogo) return;
     const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
     screendriver::PushClick(start.x + start.width / 2, start.y + start.height / 2);
