@@ -17,6 +17,7 @@
 #include "shell/gui_layout.h"
 #include "shell/helpers.h"
 #include "shell/music_manager.h"
+#include "shell/screen_fit.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
@@ -123,6 +124,14 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   InitMapScaleFromSettings();
   // Every message of start-up (the sound error, the playlists) shows its text.
   TextBase().Load("lang_LANGID.db", true);
+  // The display is known once the window system runs. A saved size larger
+  // than it gives way here, before the layout and its fonts are read, so the
+  // layout, the fonts and the window all have the size that fits.
+  // Settings.ini keeps the saved size for a larger display.
+  if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
+  const sScreenSize size = FitResolutionToDisplay({g_Settings.resolutionX, g_Settings.resolutionY}, fw::ListDisplayModes());
+  g_Settings.resolutionX = size.width;
+  g_Settings.resolutionY = size.height;
   if (!LoadGuiLayout()) {
     ShutdownFramework();
     DeleteGameLock();
@@ -150,7 +159,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // Read every frame: the settings dialog may change the limit.
   fw::SetFrameSleepSource([]() -> unsigned { return g_Settings.frameIntervalMs; });
   fw::SetCursorSettings(true, true);
-  if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
 
   if (FAILED(fw::CreateWindow(ProductTitle()))) return EndStartUp(L"ERROR: could not create the window");
   if (FAILED(fw::CreateDevice(g_Settings.windowed, g_Settings.resolutionX, g_Settings.resolutionY))) {

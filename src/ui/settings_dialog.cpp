@@ -24,6 +24,7 @@
 #include "shell/gui_layout.h"
 #include "shell/ini_file.h"
 #include "shell/music_manager.h"
+#include "shell/screen_fit.h"
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
@@ -247,38 +248,14 @@ cDialogUstawien::DisplayModesFn cDialogUstawien::displayModes = &fw::ListDisplay
 
 std::vector<sResolution> cDialogUstawien::DetectResolutions(const std::vector<fw::DisplayMode>& modes, int currentWidth,
                                                              int currentHeight) {
-  namespace fs = std::filesystem;
   std::vector<sResolution> out;
   auto add = [&](int width, int height) {
     const bool known =
         std::any_of(out.begin(), out.end(), [&](const sResolution& r) { return r.width == width && r.height == height; });
     if (!known && width > 0 && height > 0) out.push_back({0, width, height, 0});
   };
-  // A layout fits when some mode of the display is at least as large; a
-  // display that lists no modes cannot rule any out.
-  auto fits = [&](int width, int height) {
-    return modes.empty() || std::any_of(modes.begin(), modes.end(), [&](const fw::DisplayMode& m) {
-             return m.width >= width && m.height >= height;
-           });
-  };
-  std::error_code ec;
-  const fs::path data = files::ResolvePath(std::wstring_view(L"data"));
-  for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() < 9 || !StartsWithNoCase(text::Utf8ToWide(name), L"GUI_")) continue;
-    // "GUI_<width>x<height>.csv", nothing else.
-    size_t widthEnd = 0, heightEnd = 0;
-    int64_t width = 0, height = 0;
-    const std::string_view rest = std::string_view(name).substr(4);
-    if (rest.empty() || rest[0] < '0' || rest[0] > '9' || !tables::ParseInt64(rest, &width, &widthEnd)) continue;
-    if (widthEnd >= rest.size() || (rest[widthEnd] != 'x' && rest[widthEnd] != 'X')) continue;
-    const std::string_view tail = rest.substr(widthEnd + 1);
-    if (tail.empty() || tail[0] < '0' || tail[0] > '9' || !tables::ParseInt64(tail, &height, &heightEnd)) continue;
-    std::string suffix(tail.substr(heightEnd));
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (suffix != ".csv" || width > 100000 || height > 100000) continue;
-    if (fits(static_cast<int>(width), static_cast<int>(height))) add(static_cast<int>(width), static_cast<int>(height));
-  }
+  for (const sScreenSize& size : ListGuiLayoutSizes())
+    if (FitsDisplay(size.width, size.height, modes)) add(size.width, size.height);
   // The game runs at it now, whatever the display lists.
   add(currentWidth, currentHeight);
   std::sort(out.begin(), out.end(), [](const sResolution& a, const sResolution& b) {

@@ -9,7 +9,10 @@
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
 #include "shell/game_lock.h"
+#include "shell/ini_file.h"
 #include "shell/log_capture.h"
+#include "shell/music_manager.h"
+#include "shell/settings.h"
 #include "ui/app_shell.h"
 #include "world/game.h"
 
@@ -38,16 +41,17 @@ bool InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstr
   return i == want.size();
 }
 
-TEST(StartUp, ClosingTheWindowDuringAGameTearsItDownOnceBeforeTheDevice) {
-  testutil::LogCapture log;
+// The built game folder, copied into the scratch folder the log is captured in.
+void CopyGameFolder(const testutil::LogCapture& log) {
   const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
   if (std::filesystem::is_directory(game)) {
     std::filesystem::copy(game, log.dir().path(), std::filesystem::copy_options::recursive);
   }
-  g_Game = new cGame();
-  g_Game->gameState = 7;
+}
 
-  // Closes the window from outside, as a signal does, until the entry returns.
+// Runs the real entry and closes the window from outside, as a signal does,
+// until the entry returns.
+int RunEntryUntilClosed() {
   std::atomic<bool> done{false};
   std::thread closer([&done] {
     while (!done) {
@@ -58,6 +62,20 @@ TEST(StartUp, ClosingTheWindowDuringAGameTearsItDownOnceBeforeTheDevice) {
   const int code = WinMain(nullptr, nullptr, nullptr, 0);
   done = true;
   closer.join();
+  // The program keeps its music manager until the process ends; each start
+  // in one process makes another, so the earlier ones are kept reachable.
+  static std::vector<MusicManager*>* const earlierMusic = new std::vector<MusicManager*>();
+  earlierMusic->push_back(g_MusicManager);
+  return code;
+}
+
+TEST(StartUp, ClosingTheWindowDuringAGameTearsItDownOnceBeforeTheDevice) {
+  testutil::LogCapture log;
+  CopyGameFolder(log);
+  g_Game = new cGame();
+  g_Game->gameState = 7;
+
+  const int code = RunEntryUntilClosed();
 
   EXPECT_EQ(code, 0);
   EXPECT_EQ(g_Game, nullptr);
@@ -67,6 +85,29 @@ TEST(StartUp, ClosingTheWindowDuringAGameTearsItDownOnceBeforeTheDevice) {
   EXPECT_TRUE(InOrder(lines, {L"Running Corvanel v1.14", L"Device create", L"Device create end", L"Device reset",
                               L"Device reset end", L"----- Ending game ----", L"Device lost", L"Device lost end",
                               L"Device destroy", L"Device destroy end"}));
+}
+
+// The dummy video driver's display is 1024 x 768: a saved 1920 x 1080 does
+// not fit it, and the game folder has layouts for both.
+TEST(StartUp, ASavedSizeLargerThanTheDisplayStartsAtTheLargestLayoutThatFits) {
+  testutil::LogCapture log;
+  CopyGameFolder(log);
+  testutil::WriteBytes(log.dir() / "Settings.ini", "[Main]\r\nResolutionX=1920\r\nResolutionY=1080\r\n");
+  const sSettings before = g_Settings;
+
+  EXPECT_EQ(RunEntryUntilClosed(), 0);
+
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the display of 1024 x 768; using 1024 x 768"),
+            1);
+  EXPECT_EQ(log.Count(L"Loading GUI coordinates nad fonts from \"data\\GUI_1024x768.csv\"... OK"), 1);
+  EXPECT_EQ(fw::GetBackBufferWidth(), 1024);
+  EXPECT_EQ(fw::GetBackBufferHeight(), 768);
+  EXPECT_EQ(g_Settings.resolutionX, 1024);
+  EXPECT_EQ(g_Settings.resolutionY, 768);
+  // The player's choice stays for a display it fits.
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), 1920);
+  EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), 1080);
+  g_Settings = before;
 }
 
 }  // namespace

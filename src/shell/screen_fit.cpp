@@ -1,0 +1,80 @@
+#include "shell/screen_fit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/files.h"
+#include "shell/console_log.h"
+#include "shell/table_io.h"
+
+namespace {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// "GUI_<width>x<height>.csv" in any case, nothing else.
+bool ParseLayoutName(std::string_view name, sScreenSize* size) {
+  if (name.size() < 9) return false;
+  std::string head(name.substr(0, 4));
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (head != "GUI_") return false;
+  size_t widthEnd = 0, heightEnd = 0;
+  int64_t width = 0, height = 0;
+  const std::string_view rest = name.substr(4);
+  if (rest.empty() || !Digit(rest[0]) || !tables::ParseInt64(rest, &width, &widthEnd)) return false;
+  if (widthEnd >= rest.size() || (rest[widthEnd] != 'x' && rest[widthEnd] != 'X')) return false;
+  const std::string_view tail = rest.substr(widthEnd + 1);
+  if (tail.empty() || !Digit(tail[0]) || !tables::ParseInt64(tail, &height, &heightEnd)) return false;
+  std::string suffix(tail.substr(heightEnd));
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (suffix != ".csv" || width <= 0 || height <= 0 || width > 100000 || height > 100000) return false;
+  *size = {static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
+}  // namespace
+
+std::vector<sScreenSize> ListGuiLayoutSizes() {
+  namespace fs = std::filesystem;
+  std::vector<sScreenSize> out;
+  std::error_code ec;
+  const fs::path data = files::ResolvePath(std::wstring_view(L"data"));
+  for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+    sScreenSize size;
+    if (!ParseLayoutName(it->path().filename().string(), &size)) continue;
+    if (std::find(out.begin(), out.end(), size) == out.end()) out.push_back(size);
+  }
+  std::sort(out.begin(), out.end(), [](const sScreenSize& a, const sScreenSize& b) {
+    return a.width != b.width ? a.width < b.width : a.height < b.height;
+  });
+  return out;
+}
+
+bool FitsDisplay(int width, int height, const std::vector<fw::DisplayMode>& modes) {
+  return modes.empty() || std::any_of(modes.begin(), modes.end(), [&](const fw::DisplayMode& m) {
+           return m.width >= width && m.height >= height;
+         });
+}
+
+sScreenSize FitResolutionToDisplay(sScreenSize saved, const std::vector<fw::DisplayMode>& modes) {
+  if (FitsDisplay(saved.width, saved.height, modes)) return saved;
+  const std::vector<sScreenSize> sizes = ListGuiLayoutSizes();
+  if (sizes.empty()) return saved;
+  sScreenSize use = sizes.front();
+  for (const sScreenSize& s : sizes)
+    if (FitsDisplay(s.width, s.height, modes)) use = s;
+  // Too large for the display whatever we pick: at least not larger than saved.
+  if (!FitsDisplay(use.width, use.height, modes) && (use.width > saved.width || use.height > saved.height))
+    return saved;
+  if (use == saved) return saved;
+  const fw::DisplayMode largest = *std::max_element(modes.begin(), modes.end(), [](const auto& a, const auto& b) {
+    return a.width != b.width ? a.width < b.width : a.height < b.height;
+  });
+  LogF(L"WARNING: the resolution %i x %i does not fit the display of %i x %i; using %i x %i", saved.width,
+       saved.height, largest.width, largest.height, use.width, use.height);
+  return use;
+}
