@@ -239,6 +239,14 @@ HRESULT CreateDevice(bool windowed, int width, int height) {
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) return E_FAIL;
+  // The place the system chose was for the window's first, smaller size:
+  // centred anew (after the renderer, which may make the window again), a
+  // window that fits the display is whole on it.
+  SDL_Rect bounds;
+  if (windowed && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &bounds) == 0) {
+    SDL_SetWindowPosition(s.window, bounds.x + std::max(0, (bounds.w - width) / 2),
+                          bounds.y + std::max(0, (bounds.h - height) / 2));
+  }
   SDL_RenderSetLogicalSize(s.renderer, width, height);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0)

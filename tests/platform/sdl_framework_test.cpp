@@ -259,3 +259,25 @@ TEST(Framework, AnIdleScreenMakesFewFramesAndAChangeBringsTheDisplayRateBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window is made small and sized with the device: where it stands must
+// suit the size it ends at, or a window as large as the display sticks out.
+TEST(Framework, AWindowAsLargeAsTheDisplayStandsWholeOnIt) {
+  ASSERT_EQ(fw::Init(false, false, false), S_OK);
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+  ASSERT_EQ(fw::CreateDevice(true, display.w, display.h), S_OK);
+  int x = -1, y = -1, w = 0, h = 0;
+  SDL_GetWindowPosition(fw::GetWindow(), &x, &y);
+  SDL_GetWindowSize(fw::GetWindow(), &w, &h);
+  EXPECT_EQ(x, display.x);
+  EXPECT_EQ(y, display.y);
+  EXPECT_EQ(w, display.w);
+  EXPECT_EQ(h, display.h);
+  fw::Shutdown();
+}
+
+}  // namespace
