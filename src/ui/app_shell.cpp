@@ -129,7 +129,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // layout, the fonts and the window all have the size that fits.
   // Settings.ini keeps the saved size for a larger display.
   if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
-  const sScreenSize size = FitResolutionToDisplay({g_Settings.resolutionX, g_Settings.resolutionY}, fw::ListDisplayModes());
+  const sScreenSize size =
+      FitResolutionToDisplay({g_Settings.resolutionX, g_Settings.resolutionY}, fw::ListDisplayModes());
   g_Settings.resolutionX = size.width;
   g_Settings.resolutionY = size.height;
   if (!LoadGuiLayout()) {

@@ -1,7 +1,6 @@
 #include "ui/settings_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cwctype>
 #include <filesystem>
@@ -26,7 +25,6 @@
 #include "shell/music_manager.h"
 #include "shell/screen_fit.h"
 #include "shell/settings.h"
-#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/app_shell.h"
