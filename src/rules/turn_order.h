@@ -46,11 +46,12 @@ extern std::atomic<bool> g_PbemHandOverRequested;
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy);
 // Whether the first country of the impulse that is closing belongs to
 // another e-mail player than the one whose turn closed it: the game then
-// goes to him before his country is made current here.
+// goes to him before his country is made current here. Asked by the worker.
 bool PbemImpulseEndGoesElsewhere(const cCountry* first);
 // The dummy's turn of an e-mail game, the impulse's end that follows it and
 // a hand-over from there run at a player's machine, whose information bar
-// goes on showing that player's own country (the last he played).
+// goes on showing that player's own country (the last he played). Either
+// thread; takes the game lock for the change.
 void ShowOwnCountryOverDummyTurn(cGame& game);
 // Asks the main thread to decide the hand-over to the given country.
 void RequestPbemHandOver(int nextCountryId);
