@@ -63,6 +63,7 @@ void cPlayerController::SetCurrentCountry(cCountry* acting) {
   // player, or a human after the computer's moves).
   if (acting != country) undo.Clear();
   country = acting;
+  shownCountry = nullptr;
   showActions = true;
   if (acting && acting->AllianceHasMembers() && !g_Settings.showAlliesActions) showActions = false;
   GameScreens().RefreshInfoPanel();

@@ -29,6 +29,8 @@ namespace {
 std::atomic<bool> g_pbemImpulseEndPending{false};
 std::atomic<int> g_pbemPendingPlayerId{0};
 std::atomic<bool> g_pbemPendingFromDummy{false};
+// The country the worker stopped at for the main thread's hand-over.
+std::atomic<int> g_pbemHandOverNextId{0};
 
 const sPbemPlayer* FindPbemPlayer(const cGame& game, int id) {
   for (const sPbemPlayer& p : game.pbemPlayers) {
@@ -59,12 +61,15 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
 // him and this machine stops.
 // A failed save keeps the turn here, so nothing the player did is lost.
 enum class ePbemHandOver { kNotDue, kDone, kSaveFailed };
-ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
+bool HandOverDue(const cGame& game, int actingPlayerId, bool actingIsDummy, const cCountry* nextHuman) {
   // The dummy's turn runs at the machine of the player who ended the turn
   // before it: he is the one the next country is compared with.
   const int here = actingIsDummy && game.LocalPbemPlayer() > 0 ? game.LocalPbemPlayer() : actingPlayerId;
-  if (!game.isPbemGame || !nextHuman || nextHuman->pbemPlayerId == here || nextHuman->IsDummy())
-    return ePbemHandOver::kNotDue;
+  return game.isPbemGame && nextHuman && nextHuman->pbemPlayerId != here && !nextHuman->IsDummy();
+}
+
+ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
+  if (!HandOverDue(game, actingPlayerId, actingIsDummy, nextHuman)) return ePbemHandOver::kNotDue;
   if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
   if (!GameSaving().SavePbemGame(game.pbemGameName)) {
     LogF(L"ERROR: the play-by-e-mail game %s could not be saved; it is not handed over", game.pbemGameName);
@@ -251,6 +256,7 @@ void EndPlayerTurn() {
     return;
   }
   if (next->IsDummy() && game->isPbemGame) {
+    ShowOwnCountryOverDummyTurn(*game);
     g_EventsCheckRequested.store(true);
     WakeWorkerThread();
     return;
@@ -263,6 +269,49 @@ std::wstring PbemFolderShown(const std::wstring& name) {
   const std::filesystem::path folder =
       std::filesystem::absolute(std::filesystem::path("data") / "pbem" / text::WideToUtf8(name), ec);
   return text::Utf8ToWide(ec ? ("data/pbem/" + text::WideToUtf8(name)) : folder.lexically_normal().string());
+}
+
+bool PbemImpulseEndGoesElsewhere(const cCountry* first) {
+  const cGame* game = g_Game;
+  if (!game || !first || !first->humanControlled || !g_pbemImpulseEndPending.load()) return false;
+  return HandOverDue(*game, g_pbemPendingPlayerId.load(), g_pbemPendingFromDummy.load(), first);
+}
+
+namespace {
+
+// The e-mail player's own country that acts last in an impulse; null when
+// he plays none.
+const cCountry* LastPbemCountryOf(const cGame& game, int player) {
+  const cCountry* last = nullptr;
+  int lastSide = -1;
+  for (const cCountry* c : game.countries) {
+    if (!c || !c->isActive || !c->humanControlled || c->IsDummy() || player <= 0 || c->pbemPlayerId != player) continue;
+    const int side = ImpulseSideOf(c->alliance);
+    if (side < 0) continue;
+    // Later sides act later; within a side the weaker, and of equals the
+    // later in the list.
+    if (!last || side > lastSide || (side == lastSide && c->politicalStrength <= last->politicalStrength)) {
+      last = c;
+      lastSide = side;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+void ShowOwnCountryOverDummyTurn(cGame& game) {
+  if (!game.isPbemGame) return;
+  {
+    cGameLockGuard lock;
+    if (const cCountry* own = LastPbemCountryOf(game, game.LocalPbemPlayer())) game.controller.shownCountry = own;
+  }
+  GameScreens().RefreshInfoPanel();
+}
+
+void RequestPbemHandOver(int nextCountryId) {
+  g_pbemHandOverNextId.store(nextCountryId);
+  g_PbemHandOverRequested.store(true);
 }
 
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy) {
@@ -282,10 +331,15 @@ void ServeTurnRequests() {
     return;
   }
   if (!g_PbemHandOverRequested.exchange(false)) return;
-  // The worker closed the impulse and stopped at a human country.
-  cCountry* next = game->controller.country;
+  // The worker closed the impulse and stopped at a human country, which is
+  // not yet made current when it is another player's.
+  cCountry* next = game->GetCountry(g_pbemHandOverNextId.exchange(0));
   const int player = g_pbemPendingPlayerId.load();
   const bool fromDummy = g_pbemPendingFromDummy.load();
+  auto playHere = [&] {
+    if (next != game->controller.country) SetActingCountry(next);
+    GiveTurnToHuman(*game, *next);
+  };
   switch (HandOverToPbemPlayer(*game, player, fromDummy, next)) {
     case ePbemHandOver::kDone:
       return;
@@ -294,11 +348,11 @@ void ServeTurnRequests() {
       // than leave the game with nobody to act, the next country plays here.
       if (next) {
         ShowPbemSaveFailed(*game, "pbem_save_failed_plays_here", next->name);
-        GiveTurnToHuman(*game, *next);
+        playHere();
       }
       return;
     case ePbemHandOver::kNotDue:
-      if (next) GiveTurnToHuman(*game, *next);
+      if (next) playHere();
       return;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class cCountry;
+class cGame;
 
 // Which of the four sides a country's alliance value puts it on, in the
 // order sides act: 0 Axis, 1 Allies, 2 Comintern, 3 neutrals; -1 for a value
@@ -43,6 +44,17 @@ extern std::atomic<bool> g_PbemHandOverRequested;
 // For the worker's hand-back: true once (and then false) after a human turn
 // of a play-by-e-mail game closed the impulse; gives the player who ended it.
 bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy);
+// Whether the first country of the impulse that is closing belongs to
+// another e-mail player than the one whose turn closed it: the game then
+// goes to him before his country is made current here. Asked by the worker.
+bool PbemImpulseEndGoesElsewhere(const cCountry* first);
+// The dummy's turn of an e-mail game, the impulse's end that follows it and
+// a hand-over from there run at a player's machine, whose information bar
+// goes on showing that player's own country (the last he played). Either
+// thread; takes the game lock for the change.
+void ShowOwnCountryOverDummyTurn(cGame& game);
+// Asks the main thread to decide the hand-over to the given country.
+void RequestPbemHandOver(int nextCountryId);
 // The folder of the named play-by-e-mail game as the player finds it on his
 // disk: the whole path.
 std::wstring PbemFolderShown(const std::wstring& name);

@@ -61,7 +61,10 @@ void PlayComputerTurn(cGame& game, cCountry& country) {
 // The computer phase: computer countries act and impulses close until a
 // human country is next, the game is over or the worker is stopped. False
 // when it was stopped: the game is then left to the teardown.
-bool RunComputerCountries(cGame& game) {
+// `handOverTo` is set to the first country of a new impulse that is another
+// e-mail player's: it is left for his machine to make current.
+bool RunComputerCountries(cGame& game, cCountry*& handOverTo) {
+  handOverTo = nullptr;
   for (;;) {
     cCountry* acting = game.controller.country;
     // A country that has acted already (the human whose turn closed the
@@ -85,18 +88,30 @@ bool RunComputerCountries(cGame& game) {
       if (next) SetActingCountry(next);
     }
     if (!next) {
+      cCountry* first = nullptr;
       {
         cGameLockGuard lock;
         for (cCountry* c : game.countries) {
           if (c) c->finishedTurn = false;
         }
-        SetActingCountry(DetermineCurrentCountry(game.countries));
+        first = DetermineCurrentCountry(game.countries);
+        // This machine's player goes on seeing his own side until the game
+        // is handed over: the next player's bar and view are his machine's.
+        if (PbemImpulseEndGoesElsewhere(first)) handOverTo = first;
+        else SetActingCountry(first);
       }
       game.SetGameState(kStateTurnEnded);
       game.EndImpulse(true);
       LogLine(L"Updatuje minimape po koncu impulsu");
       GameScreens().UpdateDateLabel();
       game.SetGameState(kStateComputerPhase);
+      if (handOverTo && game.gameOver.load()) {
+        // A finished game goes to nobody: its end is shown here.
+        cGameLockGuard lock;
+        SetActingCountry(handOverTo);
+        handOverTo = nullptr;
+      }
+      if (handOverTo) return g_run.load();
     }
     if (!g_run.load()) return false;
     if (game.gameOver.load()) return true;
@@ -107,8 +122,19 @@ bool RunComputerCountries(cGame& game) {
 
 // Gives the game back to the main thread; the state is written last, since
 // writing it is what lets the main thread act.
-void HandBack(cGame& game) {
+void HandBack(cGame& game, cCountry* handOverTo) {
   LogLine(L"==== AI THREAD FINISHED =====");
+  if (handOverTo) {
+    // The game goes to another machine: this one keeps its own player's
+    // view and fog, and its bar shows his country, not the next player's.
+    int player = 0;
+    bool fromDummy = false;
+    TakePbemImpulseEndPending(player, fromDummy);
+    ShowOwnCountryOverDummyTurn(game);
+    game.SetGameState(kStateTurnEnded);
+    RequestPbemHandOver(handOverTo->id);
+    return;
+  }
   LogLine(L"rekalkuluje fog of war");
   cCountry* acting = game.controller.country;
   {
@@ -122,6 +148,7 @@ void HandBack(cGame& game) {
   const bool pbemHandOver =
       pbemPending && acting && acting->humanControlled && !acting->IsDummy() && !game.gameOver.load();
   if (acting && acting->IsDummy()) {
+    ShowOwnCountryOverDummyTurn(game);
     game.CheckEvents();
   } else if (acting) {
     {
@@ -145,7 +172,7 @@ void HandBack(cGame& game) {
   if (pbemHandOver) {
     // Whose machine plays on is decided by the main thread, which saves.
     game.SetGameState(kStateTurnEnded);
-    g_PbemHandOverRequested.store(true);
+    RequestPbemHandOver(acting->id);
     return;
   }
   {
@@ -160,11 +187,12 @@ void HandBack(cGame& game) {
 
 void RunComputerPhase(cGame& game) {
   LogLine(L"==== STARTING AI THREAD =====");
-  if (!RunComputerCountries(game)) {
+  cCountry* handOverTo = nullptr;
+  if (!RunComputerCountries(game, handOverTo)) {
     LogLine(L"Worker stopped during the computer phase");
     return;
   }
-  HandBack(game);
+  HandBack(game, handOverTo);
 }
 
 void MarkFinished() {

@@ -162,7 +162,7 @@ void cInfoPanel::SetMessage(const std::wstring& text) {
 }
 
 void cInfoPanel::Refresh() {
-  const cCountry* country = g_Game ? g_Game->controller.country : nullptr;
+  const cCountry* country = g_Game ? g_Game->controller.BarCountry() : nullptr;
   if (!country) return;
   if (auto* flag = static_cast<CDXUTImage*>(dialog.FindControlOfType(331, kControlImage))) {
     flag->Show(true);

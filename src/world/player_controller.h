@@ -95,6 +95,11 @@ public:
   void AssignHexesToNearestCities();
 
   cCountry* country = nullptr;  // the acting country
+  // The country the information bar shows instead of the acting one: the
+  // country whose event the player is asked, or at a play-by-e-mail
+  // hand-over this machine's own. A new acting country clears it.
+  const cCountry* shownCountry = nullptr;
+  const cCountry* BarCountry() const { return shownCountry ? shownCountry : country; }
   sMovePath movePath;
   std::unique_ptr<sAssaultPlan> assaultPlan;
   sMoveUndoRecord undo;

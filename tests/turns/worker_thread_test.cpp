@@ -225,7 +225,7 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
     EXPECT_EQ(game.GetGameState(), kStateTurnEnded);
     EXPECT_EQ(game.turnCounter, 1) << "the impulse was closed first";
     for (cCountry* c : game.countries) EXPECT_FALSE(c->finishedTurn) << c->name;
-    EXPECT_EQ(game.controller.country, &g.country(1));
+    EXPECT_EQ(game.controller.country, &g.country(3)) << "Anna's country is made current at her machine only";
 
     while (!WorkerIdle()) std::this_thread::yield();
     ServeTurnRequests();

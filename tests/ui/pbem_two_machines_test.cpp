@@ -26,6 +26,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/pbem_dialogs.h"
+#include "ui/panels.h"
 #include "ui/input_routing.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
@@ -35,7 +36,9 @@
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
+#include "world/city.h"
 #include "world/country.h"
+#include "world/map.h"
 #include "world/report_manager.h"
 #include "world/scripted_events.h"
 
@@ -50,9 +53,19 @@ constexpr int kMobilisation = 1001, kExpeditionaryForce = 1006, kSaar = 1007;
 // What one machine's session showed its player.
 struct sSession {
   std::vector<int> eventsAsked;     // ids, in order
+  std::vector<std::wstring> barAtEvents;  // the bar's country as each was asked
   std::vector<int> convoyResultsOf;  // country ids
   std::wstring handOverBody;        // empty: no hand-over happened
+  std::wstring barAtHandOver;       // the bar's country under the hand-over box
+  std::wstring ppAtHandOver;        // and its production points
+  float viewAtHandOverX = 0, viewAtHandOverY = 0;  // where the map goes
 };
+
+// What the information bar shows: the country's name, or its points.
+inline std::wstring BarLabel(int id) {
+  auto* label = g_InfoPanel ? dynamic_cast<CDXUTStatic*>(g_InfoPanel->dialog.FindControl(id)) : nullptr;
+  return label ? label->GetLabel() : L"?";
+}
 
 class PbemTwoMachines : public aiwhole::AllComputerGame {
 public:
@@ -75,10 +88,17 @@ public:
         if (auto* handOver = dynamic_cast<cDialogPbemHandOver*>(top)) {
           if (auto* body = dynamic_cast<CDXUTStatic*>(handOver->dialog.FindControl(687)))
             s.handOverBody = body->GetLabel();
+          s.barAtHandOver = BarLabel(332);
+          s.ppAtHandOver = BarLabel(294);
+          if (cMap* map = g_Game->map) {
+            s.viewAtHandOverX = map->targetX;
+            s.viewAtHandOverY = map->targetY;
+          }
           return true;
         }
         if (auto* event = dynamic_cast<cDialogEventu*>(top)) {
           s.eventsAsked.push_back(event->Event().eventID);
+          s.barAtEvents.push_back(BarLabel(332));
           event->OnGuiEvent(GuiEventButtonClicked, cDialogEventu::kFirstOption, nullptr);
         } else if (auto* convoys = dynamic_cast<cDialogWynikuKonwojow*>(top)) {
           s.convoyResultsOf.push_back(convoys->countryId);
@@ -102,23 +122,30 @@ public:
   }
 
   // The settings menu's start, as the loading screen leads to it.
-  void StartFromSettings(int loadMode) {
+  // A new game's seats: each human country and its e-mail player (0 in a
+  // hot-seat game, which has no players).
+  using tSeats = std::vector<std::pair<int, int>>;
+  static tSeats DuelSeats() { return {{kGermany, kAnna}, {kFrance, kAnna}, {kUnitedKingdom, kBen}}; }
+  void StartFromSettings(int loadMode, const tSeats& seats = DuelSeats()) {
     ASSERT_EQ(StartWorkerThread(), 0);
     auto* menu = new cScenarioSettingsMenu(loadMode);
     g_CurrentMenu = menu;
     if (loadMode == 0) {
       cGame& game = *g_Game;
-      game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
+      const bool byEmail = seats.front().second > 0;
+      if (byEmail) game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
       for (cCountry* c : game.countries) {
         c->humanControlled = false;
         c->pbemPlayerId = 0;
       }
-      for (auto [country, player] : {std::pair{kGermany, kAnna}, {kFrance, kAnna}, {kUnitedKingdom, kBen}}) {
+      for (auto [country, player] : seats) {
         game.GetCountry(country)->humanControlled = true;
         game.GetCountry(country)->pbemPlayerId = player;
       }
-      static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
-      static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(L"Duel");
+      if (byEmail) {
+        static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
+        static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(L"Duel");
+      }
     }
     {
       cGameLockGuard lock;
@@ -140,6 +167,27 @@ public:
     ExpectKept(sent);
     ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
     ASSERT_NO_FATAL_FAILURE(StartFromSettings(2));
+  }
+
+  // Where the map goes when it is centred on the country's view as the
+  // worker gives a turn: its stored view, else its most productive city.
+  static std::pair<float, float> ViewOf(cCountry& country) {
+    cMap& map = *g_Game->map;
+    float x = 0, y = 0, zoom = 0;
+    country.GetSavedMapView(x, y, zoom);
+    if (zoom >= 0) return {x, y};
+    const float keptX = map.targetX, keptY = map.targetY;
+    const cCity* city = country.FindMostProductiveCity();
+    if (city) map.CenterAtHex(city->x, city->y);
+    const std::pair<float, float> centre{map.targetX, map.targetY};
+    map.JumpTo(keptX, keptY);
+    return centre;
+  }
+  // Each event asked showed its own country on the bar.
+  static void ExpectBarShowedAskedCountries(const sSession& s) {
+    ASSERT_EQ(s.barAtEvents.size(), s.eventsAsked.size());
+    for (size_t i = 0; i < s.eventsAsked.size(); ++i)
+      EXPECT_EQ(s.barAtEvents[i], g_Game->GetCountryName(EventCountry(s.eventsAsked[i]))) << s.eventsAsked[i];
   }
 
   // The player leaves by the hand-over box's way to the menus, by its
@@ -397,12 +445,89 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
   EXPECT_TRUE(anna1.eventsAsked.empty());
   EXPECT_TRUE(ben1.eventsAsked.empty());
   EXPECT_EQ(ben2.eventsAsked, std::vector<int>{kExpeditionaryForce});
+  ExpectBarShowedAskedCountries(anna2);
+  ExpectBarShowedAskedCountries(ben2);
   // The impulse's end at Anna's machine showed only her countries' convoys.
   for (int country : anna2.convoyResultsOf) EXPECT_TRUE(country == kGermany || country == kFrance) << country;
   EXPECT_NE(std::find(anna2.convoyResultsOf.begin(), anna2.convoyResultsOf.end(), kGermany),
             anna2.convoyResultsOf.end())
       << "Germany's convoy sailed";
   for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// Anna plays Germany, Ben the Kingdom alone: the Kingdom's turn is the last
+// human one of the impulse, so its end, run at Ben's machine after the dummy's
+// events check, leads to Germany, Anna's. Ben's machine hands the game over
+// before Germany is made current there: his bar still shows his Kingdom, the
+// map does not go to Germany's view and his fog stays his own.
+TEST_F(PbemTwoMachines, TheImpulseEndHandsOverBeforeTheOtherPlayersCountryTakesTheScreen) {
+  fs::create_directories(B() / "data/scenarios");
+  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+  const tSeats seats{{kGermany, kAnna}, {kUnitedKingdom, kBen}};
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, seats));
+  sSession anna1;
+  ASSERT_TRUE(Serve(anna1, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna1, nullptr));
+  ASSERT_FALSE(anna1.handOverBody.empty());
+  sKept sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
+  sSession ben;
+  ASSERT_TRUE(Serve(ben, [] { return TurnOf(kUnitedKingdom); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(ben, nullptr));
+  EXPECT_NE(ben.handOverBody.find(L"Anna (anna@example.org), who plays Germany next"), std::wstring::npos)
+      << text::WideToUtf8(ben.handOverBody);
+  cGame& game = *g_Game;
+  cCountry& germany = *game.GetCountry(kGermany);
+  cCountry& kingdom = *game.GetCountry(kUnitedKingdom);
+  EXPECT_EQ(ben.barAtHandOver, kingdom.name) << "the bar under the hand-over box";
+  EXPECT_EQ(ben.ppAtHandOver, text::Format(L"%.0f", kingdom.productionPoints));
+  EXPECT_NE(game.controller.country, &germany) << "Germany is made current at Anna's machine";
+  EXPECT_NE(game.humanViewCountry, &germany) << "Ben's fog stays his";
+  const auto [germanX, germanY] = ViewOf(germany);
+  EXPECT_FALSE(ben.viewAtHandOverX == germanX && ben.viewAtHandOverY == germanY) << "the map went to Germany";
+  EXPECT_EQ(ben.eventsAsked, std::vector<int>{kExpeditionaryForce}) << "the dummy's check at Ben's machine";
+  ExpectBarShowedAskedCountries(ben);
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
+
+  // Anna's machine makes Germany current, with its own bar and her events.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
+  sSession anna2;
+  ASSERT_TRUE(Serve(anna2, [] { return TurnOf(kGermany); }));
+  EXPECT_EQ(BarLabel(332), g_Game->GetCountryName(kGermany));
+  EXPECT_FALSE(anna2.eventsAsked.empty()) << "Germany's events waited for Anna";
+  ExpectBarShowedAskedCountries(anna2);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// Hot seat, Germany and the Kingdom at one machine: the impulse's end makes
+// Germany current before its events check, yet the Kingdom's event is asked
+// under the Kingdom's bar, and Germany's under Germany's.
+TEST_F(PbemTwoMachines, HotSeatEventsAreAskedUnderTheAskedCountrysBar) {
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, {{kGermany, 0}, {kUnitedKingdom, 0}}));
+  ASSERT_FALSE(g_Game->isPbemGame);
+  sSession s;
+  ASSERT_TRUE(Serve(s, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(s, [] { return TurnOf(kUnitedKingdom); }));
+  EXPECT_EQ(BarLabel(332), g_Game->GetCountryName(kUnitedKingdom));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(s, [] { return TurnOf(kGermany); }));
+  EXPECT_EQ(BarLabel(332), g_Game->GetCountryName(kGermany)) << "the bar follows the turn again";
+  const std::set<int> asked(s.eventsAsked.begin(), s.eventsAsked.end());
+  EXPECT_TRUE(asked.count(kExpeditionaryForce) && asked.count(kMobilisation));
+  ExpectBarShowedAskedCountries(s);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
