@@ -142,24 +142,7 @@ private:
       g_EventSaveAndExitRequested.store(false);
       // The player decides with the asked country's points in sight, not
       // those of whoever acts (at an impulse's end, the next to play).
-      const cCountry* shownBefore = nullptr;
-      {
-        cGameLockGuard lock;
-        shownBefore = game_.controller.shownCountry;
-        game_.controller.shownCountry = country;
-      }
-      GameScreens().RefreshInfoPanel();
-      struct sBarBack {
-        cGame& game;
-        const cCountry* shown;
-        ~sBarBack() {
-          {
-            cGameLockGuard lock;
-            game.controller.shownCountry = shown;
-          }
-          GameScreens().RefreshInfoPanel();
-        }
-      } barBack{game_, shownBefore};
+      const cBarShowsCountry barShowsAsked(game_.controller, country);
       AcquireGameLock(__FILE__, __LINE__);
       const uint64_t serial = GameScreens().PushEventDialog(event);
       ReleaseGameLock(__FILE__, __LINE__);

@@ -297,6 +297,9 @@ void cGame::ShowConvoyResults() {
     // own countries: never a computer country's, nor the other player's.
     const bool seen = isPbemGame ? c->pbemPlayerId > 0 && c->pbemPlayerId == LocalPbemPlayer() : c->humanControlled;
     if (!seen) continue;
+    // A country's results are read beside its own points, not the next
+    // country's to play.
+    const cBarShowsCountry barShowsOwner(controller, c);
     AcquireGameLock(kTraceFile, 547);
     const uint64_t serial = GameScreens().PushConvoyResults(c->id);
     ReleaseGameLock(kTraceFile, 553);

@@ -5,6 +5,7 @@
 #include "world/game_screens.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
+#include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
@@ -66,6 +67,24 @@ void cPlayerController::SetCurrentCountry(cCountry* acting) {
   shownCountry = nullptr;
   showActions = true;
   if (acting && acting->AllianceHasMembers() && !g_Settings.showAlliesActions) showActions = false;
+  GameScreens().RefreshInfoPanel();
+}
+
+cBarShowsCountry::cBarShowsCountry(cPlayerController& controller, const cCountry* country)
+    : controller_(controller) {
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    before_ = controller_.shownCountry;
+    controller_.shownCountry = country;
+  }
+  GameScreens().RefreshInfoPanel();
+}
+
+cBarShowsCountry::~cBarShowsCountry() {
+  {
+    cGameLockGuard lock(__FILE__, __LINE__);
+    controller_.shownCountry = before_;
+  }
   GameScreens().RefreshInfoPanel();
 }
 

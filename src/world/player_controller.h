@@ -97,7 +97,8 @@ public:
   cCountry* country = nullptr;  // the acting country
   // The country the information bar shows instead of the acting one: the
   // country whose event the player is asked, or at a play-by-e-mail
-  // hand-over this machine's own. A new acting country clears it.
+  // hand-over this machine's own, or the one whose convoy results are shown.
+  // A new acting country clears it.
   const cCountry* shownCountry = nullptr;
   const cCountry* BarCountry() const { return shownCountry ? shownCountry : country; }
   sMovePath movePath;
@@ -113,4 +114,19 @@ public:
   // The ports picked on the map for a new convoy: sea node ids, 0 for none.
   int convoyDepartureNode = 0;
   int convoyDestinationNode = 0;
+};
+
+// While it lives, the information bar shows the given country (the one the
+// player is asked about); then it shows what it showed before. Takes the
+// game lock for each change only.
+class cBarShowsCountry {
+public:
+  cBarShowsCountry(cPlayerController& controller, const cCountry* country);
+  ~cBarShowsCountry();
+  cBarShowsCountry(const cBarShowsCountry&) = delete;
+  cBarShowsCountry& operator=(const cBarShowsCountry&) = delete;
+
+private:
+  cPlayerController& controller_;
+  const cCountry* before_;
 };

@@ -55,6 +55,7 @@ struct sSession {
   std::vector<int> eventsAsked;     // ids, in order
   std::vector<std::wstring> barAtEvents;  // the bar's country as each was asked
   std::vector<int> convoyResultsOf;  // country ids
+  std::vector<std::wstring> barAtConvoys;  // the bar's country under each
   std::wstring handOverBody;        // empty: no hand-over happened
   std::wstring barAtHandOver;       // the bar's country under the hand-over box
   std::wstring ppAtHandOver;        // and its production points
@@ -102,6 +103,7 @@ public:
           event->OnGuiEvent(GuiEventButtonClicked, cDialogEventu::kFirstOption, nullptr);
         } else if (auto* convoys = dynamic_cast<cDialogWynikuKonwojow*>(top)) {
           s.convoyResultsOf.push_back(convoys->countryId);
+          s.barAtConvoys.push_back(BarLabel(332));
           CloseTopDialogs(1);
         } else if (top) {
           CloseTopDialogs(1);
@@ -528,6 +530,12 @@ TEST_F(PbemTwoMachines, HotSeatEventsAreAskedUnderTheAskedCountrysBar) {
   const std::set<int> asked(s.eventsAsked.begin(), s.eventsAsked.end());
   EXPECT_TRUE(asked.count(kExpeditionaryForce) && asked.count(kMobilisation));
   ExpectBarShowedAskedCountries(s);
+  // Each country's convoy results too are read beside its own points.
+  ASSERT_EQ(s.barAtConvoys.size(), s.convoyResultsOf.size());
+  EXPECT_EQ(std::set<int>(s.convoyResultsOf.begin(), s.convoyResultsOf.end()),
+            (std::set<int>{kGermany, kUnitedKingdom}));
+  for (size_t i = 0; i < s.convoyResultsOf.size(); ++i)
+    EXPECT_EQ(s.barAtConvoys[i], g_Game->GetCountryName(s.convoyResultsOf[i])) << s.convoyResultsOf[i];
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
