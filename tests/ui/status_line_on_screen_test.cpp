@@ -16,6 +16,7 @@
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
 #include "units/air_unit.h"
@@ -104,6 +105,32 @@ bool SlClickPanelIcon(int id, F done) {
   return false;
 }
 
+bool SlAskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
+
+// Q and Enter on its question end the acting human's turn. Each key is given
+// again only while its own screen stands, so none spills into the next turn.
+bool SlEndTurnOf(int country) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    bool asking = false, playing = false;
+    {
+      cGameLockGuard lock;
+      asking = SlAskingToEndTurn();
+      playing = !asking && ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn &&
+                g_Game->controller.country && g_Game->controller.country->id == country;
+    }
+    if (asking) {
+      screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      if (screendriver::WaitUnderGameLock([] { return !SlAskingToEndTurn(); }, 50)) return true;
+    } else if (playing) {
+      screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
+      screendriver::WaitUnderGameLock(SlAskingToEndTurn, 30);
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
 bool SlBannerFor(int country) {
   const cDialog* top = TopDialog.load();
   return top && top->id == 730 && g_Game->controller.country && g_Game->controller.country->id == country &&
@@ -124,10 +151,15 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
     if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
     if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
     // The United Kingdom's row of the countries list, then its Human radio.
-    PushClick(115, 468);
-    sys::SleepMs(300);
-    PushClick(412, 337);
-    sys::SleepMs(300);
+    bool seated = false;
+    for (int attempt = 0; attempt < 10 && !seated; ++attempt) {
+      PushClick(115, 468);
+      sys::SleepMs(300);
+      PushClick(412, 337);
+      seated = screendriver::WaitUnderGameLock(
+          [] { return g_Game && g_Game->GetCountry(kSlUnitedKingdom)->humanControlled; }, 20);
+    }
+    if (!seated) return;
     if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
     if (!screendriver::WaitUnderGameLock([] {
           return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn &&
@@ -151,7 +183,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
     steps = 2;
 
     // Germany ends its turn; Italy plays; the banner greets the United Kingdom.
-    if (!screendriver::EndTurnByKeys()) return;
+    if (!SlEndTurnOf(kSlGermany)) return;
     if (!screendriver::WaitUnderGameLock([] { return SlBannerFor(kSlUnitedKingdom); }, 1200)) return;
     turnStart = SlSettledLine(SlHint("statusbar_hint_no_action"));
     // A click closes the banner.
