@@ -62,7 +62,7 @@ struct sClick {
   cJednostkaMorska* shipPick;
 
   void End() {
-    c.orderMode = ORDER_NONE;
+    c.SetOrderMode(ORDER_NONE);
     screens.EndOrderInput();
   }
   void ClearMarksBut(int32_t keep) { game.map->ClearMarks(~keep, true); }
@@ -367,7 +367,7 @@ bool sClick::AssaultPlanning() {
     c.DropInvalidAssaultPlan();
     screens.UpdateAttackOdds();
     if (keep && c.assaultPlan)
-      c.orderMode = ORDER_ASSAULT_PLAN;
+      c.SetOrderMode(ORDER_ASSAULT_PLAN);
     else
       End();
     return true;
@@ -405,7 +405,7 @@ bool sClick::NewAssaultPlan() {
   LogLine(L"Player action: new assault plan created");
   c.CreateAssaultPlan(defender, tx, ty, slots);
   screens.UpdateAttackOdds();
-  c.orderMode = ORDER_ASSAULT_PLAN;
+  c.SetOrderMode(ORDER_ASSAULT_PLAN);
   return true;
 }
 
@@ -426,7 +426,7 @@ bool sClick::UnitClick() {
   }
   if (hex.unit->country == acting) {
     hex.unit->ComputeMovementRange(false);
-    c.orderMode = hex.unit->category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE;
+    c.SetOrderMode(hex.unit->category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE);
     return true;
   }
   hex.unit->ClearReachableHexes();
@@ -470,7 +470,7 @@ void sClick::OtherOrders() {
     const int port = marked ? ConvoyPortNode() : 0;
     if (mode == ORDER_CONVOY_SOURCE && port > 0) {
       PickConvoyPort(port, true);
-      c.orderMode = ORDER_CONVOY_DESTINATION;
+      c.SetOrderMode(ORDER_CONVOY_DESTINATION);
       return;
     }
     // A click off the marked ports ends the picking without a convoy.

@@ -122,7 +122,7 @@ bool AdvanceUnitMove(int state, bool handBack = true) {
       if (map && map->IsInside(g_MoveAnimation.finalX, g_MoveAnimation.finalY)) {
         if (cJednostka* there = map->GetHex(g_MoveAnimation.finalX, g_MoveAnimation.finalY)->unit;
             there && there->ComputeMovementRange(false) > 0)
-          c.orderMode = ModeForUnit(*there);
+          c.SetOrderMode(ModeForUnit(*there));
       }
     }
   }
@@ -243,7 +243,7 @@ void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
     cPlayerController& c = g_Game->controller;
     c.SelectHex(startX, startY);
     undone->ComputeMovementRange(false);
-    c.orderMode = ModeForUnit(*undone);
+    c.SetOrderMode(ModeForUnit(*undone));
   }
   Clear();
 }

@@ -43,14 +43,25 @@ const char* OrderModeHintKey(int mode) {
   return mode >= 1 && mode < ORDER_MODE_COUNT ? kHintKeys[mode] : kHintKeys[ORDER_NONE];
 }
 
-void ShowOrderModeHint() {
-  if (!g_Game) return;
-  cPlayerController& c = g_Game->controller;
+namespace {
+
+void ShowHintOf(cPlayerController& c) {
   int mode = c.orderMode;
   // The fleets dialog sends a carrier's planes with the air units' mode;
   // the bar tells the player it is the sea's reconnaissance.
   if (mode == ORDER_RECON && GameScreens().TopDialogId() == 550) mode = ORDER_SEA_RECON;
   c.ShowInfoText(TextBase().GetText(OrderModeHintKey(mode)));
+}
+
+}  // namespace
+
+void ShowOrderModeHint() {
+  if (g_Game) ShowHintOf(g_Game->controller);
+}
+
+void cPlayerController::SetOrderMode(int mode) {
+  orderMode = mode;
+  ShowHintOf(*this);
 }
 
 void cPlayerController::ShowInfoText(const std::wstring& text) {
@@ -158,7 +169,7 @@ void cPlayerController::CancelOrder() {
   ClearSelection();
   DeleteAssaultPlan();
   GameScreens().UpdateAttackOdds();
-  orderMode = ORDER_NONE;
+  SetOrderMode(ORDER_NONE);
 }
 
 void cPlayerController::DropInvalidAssaultPlan() {

@@ -214,7 +214,8 @@ void EndPlayerTurn() {
       else unit->turnsSinceParadrop = 0;
     }
   }
-  game->controller.ClearSelection();
+  // The next human starts with no order of this one's pending.
+  game->controller.CancelOrder();
   if (game->map) game->map->ClearMarks(~0, true);
   // The last move may not be undone in another turn.
   game->controller.ClearUndoRecord();

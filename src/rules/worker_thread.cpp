@@ -178,7 +178,9 @@ void HandBack(cGame& game, cCountry* handOverTo) {
   {
     // The panels belong to the frame render, which holds the lock.
     cGameLockGuard lock;
-    game.controller.ClearSelection();
+    // The human's turn opens with no order: the bar's line is his own, not
+    // the computer's or the last human's.
+    game.controller.CancelOrder();
     GameScreens().UnlockInfoPanel();
     RestoreRememberedPanels();
   }

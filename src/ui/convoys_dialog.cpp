@@ -236,7 +236,7 @@ void cDialogKonwojow::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       c.ClearSelection();
       dialog.SetVisible(false);
       if (game->convoyManager) game->convoyManager->MarkDeparturePorts(*country);
-      c.orderMode = ORDER_CONVOY_SOURCE;
+      c.SetOrderMode(ORDER_CONVOY_SOURCE);
       return;
     }
     case kMoveUp: MoveSelected(-1); return;

@@ -643,7 +643,7 @@ void cDialogFlot::StartMapOrder(int pending, int mode) {
     case ORDER_SHORE_BOMBARDMENT: selectedFleets.front()->MarkShoreBombardmentTargets(true); break;
     default: break;
   }
-  game->controller.orderMode = mode;
+  game->controller.SetOrderMode(mode);
 }
 
 void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {

@@ -61,7 +61,7 @@ void cGameCommands::MarkMovementRange(const void* unit) {
   for (const auto& u : g_Game->landUnits) {
     if (u.get() != unit) continue;
     u->ComputeMovementRange(false);
-    g_Game->controller.orderMode = ORDER_MOVE;
+    g_Game->controller.SetOrderMode(ORDER_MOVE);
     return;
   }
 }

@@ -422,7 +422,7 @@ void cUnitPanel::PrepareOrder(int mode) {
   RemoveFromAssaultPlan();
   cGame* game = Game();
   if (game->map) game->map->ClearMarks(kAllButSelection, true);
-  game->controller.orderMode = mode;
+  game->controller.SetOrderMode(mode);
 }
 
 double DisbandRefund(cJednostka& unit, const cCountry& acting) {
@@ -506,7 +506,7 @@ void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contr
       if (pendingChild != kReplacementChild) return;
       pendingChild = kNoChild;
       if (controlId == kReplacementsTaken) {
-        game->controller.orderMode = ORDER_NONE;
+        game->controller.SetOrderMode(ORDER_NONE);
         if (game->map) game->map->ClearMarks(kAllButSelection, true);
       }
       Refresh();
@@ -617,6 +617,8 @@ void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contr
       RemoveFromAssaultPlan();
       if (game->map) game->map->ClearMarks(kLoadingMarks, true);
       LoadUnitOntoShip(*land, controlId == kAmphibious);
+      // Boarding ends the unit's move order, aboard or not: its marks went.
+      game->controller.SetOrderMode(ORDER_NONE);
       return;
     default:
       return;

@@ -376,9 +376,9 @@ void cDialogJednostek::OnMainButton() {
     {
       cGameLockGuard lock(__FILE__, __LINE__);
       c.ClearSelection();
-      c.orderMode = unit->category == UNIT_CATEGORY_AIR     ? ORDER_DEPLOY_AIR
-                    : unit->category == UNIT_CATEGORY_NAVAL ? ORDER_DEPLOY_NAVAL
-                                                            : ORDER_DEPLOY_LAND;
+      c.SetOrderMode(unit->category == UNIT_CATEGORY_AIR     ? ORDER_DEPLOY_AIR
+                     : unit->category == UNIT_CATEGORY_NAVAL ? ORDER_DEPLOY_NAVAL
+                                                             : ORDER_DEPLOY_LAND);
       unit->MarkDeploymentHexes(true);
     }
     dialog.SetVisible(false);
@@ -387,13 +387,13 @@ void cDialogJednostek::OnMainButton() {
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit)) {
     int x = 0, y = 0;
     if (ShipHex(*ship, x, y)) CenterOn(x, y);
-    c.orderMode = ORDER_NONE;
+    c.SetOrderMode(ORDER_NONE);
   } else {
     cGameLockGuard lock(__FILE__, __LINE__);
     CenterOn(unit->x, unit->y);
     c.SelectHex(unit->x, unit->y);
     unit->ComputeMovementRange(false);
-    c.orderMode = unit->category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE;
+    c.SetOrderMode(unit->category == UNIT_CATEGORY_AIR ? ORDER_REBASE : ORDER_MOVE);
   }
   CloseTopDialogs(1);
 }

@@ -70,11 +70,15 @@ public:
   void ClearSelection();
   // The information bar's message, line feeds shown as spaces.
   void ShowInfoText(const std::wstring& text);
+  // The one way the order mode changes: the bar names the new order at
+  // once, so no mode is left showing another's line.
+  void SetOrderMode(int mode);
 
   void CreateAssaultPlan(cUnit* defender, int column, int row, cUnit* const attackers[6]);
   void DeleteAssaultPlan();
-  // A click that is no order (a right click on the map): the selection, its
-  // marks and the assault plan go, and no order is pending.
+  // A click that is no order (a right click on the map), or a turn that
+  // passes: the selection, its marks and the assault plan go, and no order
+  // is pending.
   void CancelOrder();
   // A plan of two or more attackers goes once its defender or one of its
   // attackers has fought this impulse.
