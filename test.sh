@@ -8,6 +8,9 @@ jobs=$(nproc)
 # Builds from any clone share one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Even with the dummy drivers, a desktop's display makes SDL open the
+# session bus, whose library leaves an allocation the leak check reports.
+unset DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Line tables are all a sanitizer's report needs; full debug information
