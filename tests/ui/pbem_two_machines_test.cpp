@@ -30,6 +30,7 @@
 #include "ui/input_routing.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
+#include "ui/sea_battle_menu.h"
 #include "events/event_manager.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
@@ -83,6 +84,13 @@ public:
       OnGameFrameMove(nullptr, now_, 0.02f);
       rec_.Clear();
       RenderFrame(&device_, now_, 0.02f);
+      // Two human fleets that meet fight on the battle screen: the player
+      // lets it run to its end (E) and closes it (C) once it may.
+      if (auto* battle = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load())) {
+        battle->OnFrameMove(nullptr, now_, 0.02f);
+        CDXUTControl* close = battle->dialog.FindControl(cSeaBattleMenu::kClose);
+        battle->OnKeyboard(close && close->IsEnabled() ? 'C' : 'E', true, false);
+      }
       {
         cGameLockGuard lock;
         cDialog* top = TopDialog.load();
