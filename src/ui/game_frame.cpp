@@ -148,7 +148,10 @@ void OnGameFrameMove(Device* /*device*/, double time, float elapsed) {
       const bool dragged = TakeMapDrag(drag);
       const float x = map->viewX, y = map->viewY, scale = g_MapScale;
       clicked = map->AnimateView(elapsed, dragged ? &drag : nullptr);
-      if (map->viewX != x || map->viewY != y || g_MapScale != scale) fw::NoteActivity();
+      if (map->viewX != x || map->viewY != y || g_MapScale != scale) {
+        fw::NoteActivity();
+        FollowMapHoverToView();
+      }
     }
   }
   g_previousX = g_previousY = time;

@@ -16,6 +16,7 @@
 #include "ui/menu.h"
 #include "ui/panels.h"
 #include "world/game.h"
+#include "world/map.h"
 
 uint8_t g_CtrlHeld = 0;
 uint32_t g_ArrowKeys = 0;
@@ -55,6 +56,38 @@ bool IsButtonUpMessage(UINT msg) {
 }
 
 constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
+
+// The messages whose lParam is the pointer's place in the window.
+bool IsPointerMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK; }
+
+// The dialog's frame is the control it was built with under its own id:
+// the layout's rectangle, as the layout editor or the dialog itself last
+// placed it. The dialog part's own rectangle stays empty.
+bool FrameHolds(cDialog& d, int px, int py) {
+  if (d.id <= 0 || !d.dialog.GetVisible() || d.dialog.minimised) return false;
+  CDXUTControl* frame = d.dialog.FindControlOfType(d.id, kControlFrame);
+  if (!frame || !frame->IsShown()) return false;
+  const int left = d.dialog.x + frame->x, top = d.dialog.y + frame->y;
+  return px >= left && px < left + frame->width && py >= top && py < top + frame->height;
+}
+
+// Any shown dialog of the stack, the top one or one a child box stands on.
+bool UnderShownDialog(int px, int py) {
+  for (cDialog* d : ModalDialogStack)
+    if (d && FrameHolds(*d, px, py)) return true;
+  return false;
+}
+
+// The pointer went onto a dialog from a panel or the menu beneath it: their
+// control under it lets go, so none keeps its highlight or gives its hint
+// again when the pointer comes back to it.
+void LeaveScreensBeneath() {
+  constexpr int kNowhere = -1000000;
+  cPanel* const panels[] = {g_DiplomacyPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_MinimapPanel, g_InfoPanel};
+  for (cPanel* p : panels)
+    if (p && p->dialog.hoveredControl) p->dialog.TrackMouseOver(kNowhere, kNowhere);
+  if (cMenu* menu = g_CurrentMenu; menu && menu->dialog.hoveredControl) menu->dialog.TrackMouseOver(kNowhere, kNowhere);
+}
 
 bool InHumanTurn() {
   const int state = g_Game ? g_Game->GetGameState() : -1;
@@ -218,6 +251,18 @@ void ForgetMapHover() {
   g_Cursor.SetTooltipFromSeaNode(nullptr);
 }
 
+void FollowMapHoverToView() {
+  cGame* game = g_Game;
+  cMap* map = game ? game->map : nullptr;
+  // Over a dialog or a menu the map has no hovered hex to follow.
+  if (!map || VisibleTopDialog() || g_CurrentMenu.load()) return;
+  int column = -1, row = -1;
+  // As a move of the pointer would pick it: nothing under a control.
+  const bool valid = !g_Cursor.control && g_Cursor.mouseX >= 0 && g_Cursor.mouseY >= 0 &&
+                     map->PickHex(g_Cursor.mouseX, g_Cursor.mouseY, column, row);
+  game->controller.SetHoveredHex(valid ? map->GetHex(column, row) : nullptr);
+}
+
 LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
   RouterScope scope;
   bool ignored = false;
@@ -240,15 +285,14 @@ LRESULT RouteWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* noFurth
       taken = true;
       return 0;
     }
-    // The pointer over the dialog is the dialog's, whether a control of it
-    // took it or not: a panel beneath would show its hints through it.
-    const CDXUTDialog& d = top->dialog;
-    const int px = LowWordSigned(lParam), py = HighWordSigned(lParam);
-    if (msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK && px >= d.x && px < d.x + d.width && py >= d.y &&
-        py < d.y + d.height) {
-      taken = true;
-      return 0;
-    }
+  }
+  // The pointer over a dialog's frame is the dialog's, whether a control of
+  // it took the message or not: a button beneath would answer the click and
+  // a panel would show its hints through it.
+  if (IsPointerMessage(msg) && UnderShownDialog(LowWordSigned(lParam), HighWordSigned(lParam))) {
+    if (msg == WM_MOUSEMOVE) LeaveScreensBeneath();
+    taken = true;
+    return 0;
   }
   if (cMenu* menu = g_CurrentMenu) {
     taken = menu->dialog.HandleWindowMessage(msg, wParam, lParam);
@@ -285,6 +329,8 @@ void RouteMouseToMenu(bool left, bool right, bool middle, bool side1, bool side2
   RouterScope scope;
   ApplyPendingInputReset();
   GameCommands().TrackMouse(left, right, x, y);
+  // A dialog over the menu keeps its frame's clicks from the screen beneath.
+  if (UnderShownDialog(x, y)) return;
   if (cMenu* menu = g_CurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 

@@ -35,6 +35,9 @@ void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
 // The pointer is no longer over the map: no hex is hovered and the box of a
 // port goes.
 void ForgetMapHover();
+// The view moved under the pointer: the hovered hex, and the box of its
+// port, become the one the pointer rests on now. Under the game lock.
+void FollowMapHoverToView();
 void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 
 // The screens that Esc, F1 and F12 open in the player's turn, installed by

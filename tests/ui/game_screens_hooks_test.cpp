@@ -18,6 +18,7 @@
 #include "real_screens.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "units/land_unit.h"

@@ -1,0 +1,159 @@
+// A port's box follows the view, played through the real entry and frame
+// loop: the pointer rests on the High Seas Fleet's home port until its box
+// shows, then the map moves under the still pointer, by a held arrow key, by
+// the Tab key's centring on the next unit and by the screen's edge. Each
+// time the hovered hex is the one under the pointer, and a box shows only
+// where that hex has one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_driver.h"
+#include "shell/cursor.h"
+#include "shell/game_lock.h"
+#include "units/fleet.h"
+#include "world/game.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+// A hex by its place, "none" for no hex; kept past the game's end.
+std::string MtName(const sHex* h) {
+  return h ? std::to_string(h->x) + "," + std::to_string(h->y) : std::string("none");
+}
+
+// What the pointer rests on and what the game holds for it, read at once
+// under the game lock.
+struct sMtSeen {
+  float viewX = 0, viewY = 0;
+  std::string hovered, underPointer;
+  bool box = false;
+  bool boxWanted = false;
+};
+
+sMtSeen MtRead() {
+  cGameLockGuard lock;
+  sMtSeen s;
+  cMap& map = *g_Game->map;
+  s.viewX = map.viewX;
+  s.viewY = map.viewY;
+  s.hovered = MtName(g_Game->controller.hoveredHex);
+  int column = -1, row = -1;
+  const sHex* under = nullptr;
+  if (!g_Cursor.control && map.PickHex(g_Cursor.mouseX, g_Cursor.mouseY, column, row)) under = map.GetHex(column, row);
+  s.underPointer = MtName(under);
+  s.box = g_Cursor.seaNode != nullptr;
+  if (const sHex* h = under) {
+    int id = g_Game->seaGraph.FindNodeAtMainHex(h->x, h->y);
+    if (id <= 0) id = h->markerSeaNode;
+    s.boxWanted = g_Game->seaGraph.GetNode(id) != nullptr;
+  }
+  return s;
+}
+
+// The view moved, and the hovered hex and its box followed it.
+void MtExpectFollowed(const char* how, const sMtSeen& before, const sMtSeen& after) {
+  EXPECT_TRUE(after.viewX != before.viewX || after.viewY != before.viewY) << how << ": the view did not move";
+  EXPECT_EQ(after.hovered, after.underPointer)
+      << how << ": hovered " << after.hovered << ", under the pointer " << after.underPointer;
+  EXPECT_EQ(after.box, after.boxWanted) << how << ": a box shows where none belongs, or none where one does";
+}
+
+void MtHoldKey(SDL_Keycode key, SDL_Scancode code, int ms) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = code;
+  SDL_PushEvent(&e);
+  sys::SleepMs(ms);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void MtPushMotion(int x, int y) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = x;
+  move.motion.y = y;
+  SDL_PushEvent(&move);
+}
+
+}  // namespace
+
+TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  int started = 0, steps = 0;
+  sMtSeen onPort, keyBefore, keyAfter, tabBefore, tabAfter, edgeBefore, edgeAfter;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    started = p.StartDemoGame();
+    if (started != 5) return;
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+      return;
+    int portX = -1, portY = -1;
+    {
+      cGameLockGuard lock;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") {
+          const sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(f->seaNode);
+          if (node && !node->isSeaZone) portX = node->mainHexX, portY = node->mainHexY;
+        }
+      if (portX < 0) return;
+      g_Game->map->CenterAtHex(portX, portY);
+    }
+    screendriver::WaitForViewAtRest();
+    // The pointer comes to rest on the port, whose box shows.
+    const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
+    MtPushMotion(sx, sy);
+    if (!screendriver::WaitUnderGameLock([&] {
+          const sHex* h = g_Game->controller.hoveredHex;
+          return h && h->x == portX && h->y == portY && g_Cursor.seaNode;
+        }))
+      return;
+    onPort = MtRead();
+    steps = 1;
+
+    // Down held: the map scrolls under the pointer.
+    keyBefore = MtRead();
+    MtHoldKey(SDLK_DOWN, SDL_SCANCODE_DOWN, 700);
+    sys::SleepMs(300);
+    keyAfter = MtRead();
+    steps = 2;
+
+    // Tab centres the view on the next unit that can move.
+    tabBefore = MtRead();
+    screendriver::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
+    sys::SleepMs(300);
+    screendriver::WaitForViewAtRest();
+    tabAfter = MtRead();
+    steps = 3;
+
+    // The pointer on the map's left edge, left of the panels: the map
+    // scrolls while it stays there, and its hex is read during the scroll.
+    MtPushMotion(1, 300);
+    screendriver::WaitUnderGameLock([] { return g_Cursor.mouseX == 1 && g_Cursor.mouseY == 300; }, 30);
+    edgeBefore = MtRead();
+    sys::SleepMs(500);
+    edgeAfter = MtRead();
+    MtPushMotion(512, 384);
+    steps = 4;
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(started, 5) << "the demo game did not start";
+  ASSERT_GE(steps, 1) << "the pointer on the port never showed its box";
+  EXPECT_TRUE(onPort.box);
+  ASSERT_EQ(steps, 4);
+  MtExpectFollowed("a held arrow key", keyBefore, keyAfter);
+  MtExpectFollowed("the Tab key's centring", tabBefore, tabAfter);
+  MtExpectFollowed("the screen's edge", edgeBefore, edgeAfter);
+}
