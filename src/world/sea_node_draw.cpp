@@ -9,7 +9,6 @@
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
 #include "shell/settings.h"
-#include "shell/texture_slot.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -89,13 +88,13 @@ void cSeaNodeTooltip::DrawTooltip(int x, int y) {
   if (!sprite || !font) return;
   const sGuiLayoutEntry& e = g_GuiLayout[kTooltipLayoutId];
   const int w = std::max(e.width, 1), h = std::max(e.height, 1);
-  // The box: the GUI skin's plain panel cell, stretched.
-  if (Texture* gui = g_TextureSlots[2].texture()) {
-    const Matrix saved = sprite->GetTransform();
-    sprite->SetTransform(Matrix::Identity());
-    Stretch(sprite, gui, RECT{0, 0, 1, 1}, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-            static_cast<float>(h), 0.0f, 0xE0202830u);
-    sprite->SetTransform(saved);
+  // The box: a flat fill under the figures, so the counters, names and
+  // minimap beneath do not read through them. The skin's corner pixel once
+  // stretched for it is clear, which left the figures with no box at all.
+  // What the batch holds already is painted first, or it would lie on top.
+  if (Device* device = sprite->GetDevice()) {
+    sprite->Flush();
+    device->FillRect(RECT{x, y, x + w, y + h}, 0xE0202830u);
   }
   const uint32_t textColour = g_APLabel.font.colour1 ? g_APLabel.font.colour1 : 0xFFFFFFFFu;
   auto line = [&](const std::wstring& text, int row, int column, int columns) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx_texture.h"
 #include "screen_driver.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
@@ -92,6 +93,8 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 
   int started = 0, steps = 0;
+  int boxX = -1, boxY = -1;
+  bool shot = false;
   sMtSeen onPort, keyBefore, keyAfter, tabBefore, tabAfter, edgeBefore, edgeAfter;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
@@ -123,6 +126,38 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
     onPort = MtRead();
     steps = 1;
 
+    // The port brought beside the minimap: its box, drawn last, stands over
+    // the counters and the minimap. A picture for the eye.
+    {
+      cGameLockGuard lock;
+      cMap& map = *g_Game->map;
+      const float z = g_MapScale;
+      map.viewX = map.targetX = 83.0f * static_cast<float>(portX) + 80.0f - (815.0f - 512.0f) / z;
+      map.viewY = map.targetY =
+          98.0f * static_cast<float>(portY) + 85.0f + ((portX & 1) ? 0.0f : 49.0f) - (560.0f - 384.0f) / z;
+    }
+    screendriver::InstallFrameShots();
+    const auto [bx, by] = screendriver::HexOnScreen(portX, portY);
+    MtPushMotion(bx, by);
+    if (screendriver::WaitUnderGameLock([&] {
+          const sHex* h = g_Game->controller.hoveredHex;
+          return g_Cursor.mouseX == bx && g_Cursor.mouseY == by && h && h->x == portX && h->y == portY &&
+                 g_Cursor.seaNode;
+        })) {
+      {
+        // Where the cursor puts the box: beside the pointer, or before it
+        // when it would leave the screen.
+        cGameLockGuard lock;
+        boxX = g_Cursor.mouseX + g_Cursor.offsetX;
+        boxY = g_Cursor.mouseY + g_Cursor.offsetY;
+        if (boxX + g_Cursor.boxWidth > 1024) boxX -= g_Cursor.boxWidth + g_Cursor.offsetX;
+        if (boxY + g_Cursor.boxHeight > 768) boxY -= g_Cursor.boxHeight + g_Cursor.offsetY;
+      }
+      sys::SleepMs(1500);  // the hint's delay
+      shot = screendriver::FrameShot("map_tooltip_by_minimap.png");
+    }
+    screendriver::RemoveFrameShots();
+
     // Down held: the map scrolls under the pointer.
     keyBefore = MtRead();
     MtHoldKey(SDLK_DOWN, SDL_SCANCODE_DOWN, 700);
@@ -152,6 +187,22 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
   ASSERT_EQ(started, 5) << "the demo game did not start";
   ASSERT_GE(steps, 1) << "the pointer on the port never showed its box";
   EXPECT_TRUE(onPort.box);
+  // The box's corner, left clear of its figures, is the box's own dark
+  // fill, not the sea or land beneath.
+  if (shot) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    std::string error;
+    ASSERT_TRUE(gfx::DecodePng(testutil::ReadBytes(std::string(CORVANEL_BINARY_DIR) +
+                                                   "/screenshots/map_tooltip_by_minimap.png"),
+                               &w, &h, &argb, &error))
+        << error;
+    ASSERT_TRUE(boxX >= 0 && boxY >= 0 && boxX + 3 < w && boxY + 3 < h) << boxX << "," << boxY;
+    const uint32_t p = argb[static_cast<size_t>(boxY + 3) * static_cast<size_t>(w) + static_cast<size_t>(boxX + 3)];
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    EXPECT_TRUE(r < 80 && g < 80 && b < 80)
+        << "the port's box at " << boxX << "," << boxY << " is not drawn: " << r << "," << g << "," << b;
+  }
   ASSERT_EQ(steps, 4);
   MtExpectFollowed("a held arrow key", keyBefore, keyAfter);
   MtExpectFollowed("the Tab key's centring", tabBefore, tabAfter);
