@@ -256,7 +256,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
        SDL_SCANCODE_ESCAPE},
       {"event", cDialogEventu::kId, DfPush([] {
          cEvent e;
-         e.eventID = 9001;  // # no event of the demo's own
+         e.eventID = 9001;  // none of the demo's own
          e.countryID = kDfGermany;
          e.title = L"A quiet front";
          e.description = L"Nothing happens.";
@@ -267,7 +267,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
          sCombatResult r;
          r.attackerCountry = kDfGermany;
          r.defenderCountry = kDfUnitedKingdom;
-         r.attackerLosses = 1.0f;  // # one strength point each, for some text to show
+         r.attackerLosses = 1.0f;  // one strength point each, for some text to show
          r.defenderLosses = 1.0f;
          return new cDialogWynikuWalki(r, -1.0f);
        }),
