@@ -246,16 +246,14 @@ TEST_F(InputRoutingTest, TheClickThatOpensADialogIsNotAClickInIt) {
                             "dialog message"}));
 }
 
-// Over a dialog the pointer is the dialog's even where no control of it
-// takes it: the panel beneath hears it only beside the dialog.
+// Over a dialog's frame the pointer is the dialog's even where no control of
+// it takes it: the panel beneath hears it only beside the frame.
 TEST_F(InputRoutingTest, APanelBeneathADialogHearsThePointerOnlyBesideIt) {
   MakeAllPanels();
   AddReceiver(g_DiplomacyPanel, "diplomacy", true);
   auto* top = new RecDialog("dialog");
-  top->dialog.x = 100;
-  top->dialog.y = 100;
-  top->dialog.width = 200;
-  top->dialog.height = 200;
+  // The frame the game's dialogs are built with, under the dialog's own id.
+  ASSERT_EQ(top->dialog.AddFrameAt(top->id, 100, 100, 200, 200, 0), S_OK);
   PushDialog(top);
   bool taken = false;
   RouteWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(150, 150), &taken);
