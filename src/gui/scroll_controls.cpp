@@ -16,7 +16,8 @@ namespace {
 constexpr double kRepeatDelay = 0.33;
 constexpr double kRepeatInterval = 0.05;
 
-// An empty range gives a thumb and a fill nothing to divide by; say so once.
+// An empty range gives a thumb and a fill nothing to divide by; say so
+// once. A slider over one value (an empty list's 0 to 0) is no fault.
 void WarnEmptyRange(const wchar_t* what, int id) {
   static bool sliderWarned = false, progressWarned = false;
   bool& warned = what[0] == L's' ? sliderWarned : progressWarned;
@@ -198,7 +199,7 @@ void CDXUTSlider::RecalculateRects() {
     thumbOffset = static_cast<int>(static_cast<int64_t>(width - 20) * (value - minimum) / range);
   } else {
     thumbOffset = 0;
-    WarnEmptyRange(L"slider", id);
+    if (range < 0) WarnEmptyRange(L"slider", id);
   }
   const int left = boundingBox.left + 5 + thumbOffset;
   thumbRect = MakeRect(left, boundingBox.top, left + 10, boundingBox.bottom);

@@ -22,7 +22,6 @@
 #include "ui/commanders_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
-#include "ui/panels.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -384,8 +383,6 @@ void cDialogFlot::SelectUnits() {
 }
 
 void cDialogFlot::ShowShipPicture(const cJednostkaMorska& ship) {
-  auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage);
-  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
   const std::wstring candidates[] = {NamePictureFile(ship.GetName()),
                                      text::Format(L"%i_1_%i.png", ship.type, ship.country),
                                      text::Format(L"%i_1.png", ship.type), text::Format(L"%i.png", ship.type),
@@ -397,35 +394,23 @@ void cDialogFlot::ShowShipPicture(const cJednostkaMorska& ship) {
       if (ShowPicture(folder + file)) return;
     }
   }
-  slot.Release();
-  pictureFile_.clear();
-  if (picture) {
+  picture_.Release();
+  if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
     picture->texture = nullptr;
     picture->Show(true);
   }
 }
 
 bool cDialogFlot::ShowPicture(const std::wstring& path) {
-  cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
-  if (!LoadIfPresent(slot, path)) return false;
-  pictureFile_ = slot.fileName();
+  // The lists are filled again after every order; the same ship picked
+  // again keeps the picture it has.
+  const bool shown = picture_.texture() && picture_.fileName() == path;
+  if (!shown && !LoadIfPresent(picture_, path)) return false;
   if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
-    picture->texture = slot.texture();
+    picture->texture = picture_.texture();
     picture->Show(true);
   }
   return true;
-}
-
-void cDialogFlot::Render(float elapsed) {
-  // A unit selected on the map loads its own picture into the shared slot,
-  // which frees the texture this image pointed at.
-  if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
-    cTextureSlot& slot = g_TextureSlots[cUnitPanel::kPictureSlot];
-    if (!pictureFile_.empty() && slot.fileName() != pictureFile_ && !LoadIfPresent(slot, pictureFile_))
-      pictureFile_.clear();
-    picture->texture = pictureFile_.empty() ? nullptr : slot.texture();
-  }
-  cDialog::Render(elapsed);
 }
 
 void cDialogFlot::UpdateShipButtons(int carriers, int gunships) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/texture_slot.h"
 #include "ui/game_dialog.h"
 
 class cFleet;
@@ -42,9 +43,8 @@ public:
   // lists are filled again and the dialog shows itself after the player's
   // delay; with no fleet left it closes.
   void OnReactivated() override;
-  // Draws with this dialog's own ship picture, whatever the unit panel put
-  // into the picture slot the two share.
-  void Render(float elapsed) override;
+  // The file the ship picture shows; empty for none.
+  const std::wstring& PictureFile() const { return picture_.fileName(); }
 
   // The fleet list again; `keepSelection` -1 keeps the selected fleets, a
   // fleet id selects that fleet. The number of rows.
@@ -82,12 +82,13 @@ private:
   void StartMapOrder(int pending, int mode);
   void RecalculateVisibility();
 
-  // Loads the picture file into the shared slot and shows it; false when the
-  // file is not there.
+  // Shows the picture file, loaded only when it is not the one shown
+  // already; false when the file is not there.
   bool ShowPicture(const std::wstring& path);
 
-  // The file the picture shows; empty for none.
-  std::wstring pictureFile_;
+  // The dialog's own picture: the unit panel beside it keeps its own, and
+  // the pixels stay in memory across a device reset.
+  cTextureSlot picture_;
   // List rows carry an index into these; a destroyed fleet or ship is nulled.
   std::vector<cFleet*> rowFleets_;
   std::vector<cJednostkaMorska*> rowShips_;

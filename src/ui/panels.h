@@ -12,6 +12,7 @@ class cCountry;
 class cJednostka;
 class cJednostkaLadowa;
 class Texture;
+class Font;
 struct sAssaultPlan;
 struct sHex;
 
@@ -73,7 +74,7 @@ public:
 // enabled and hinted by the unit's own permission check.
 class cUnitPanel : public cPanel {
 public:
-  // The unit picture's texture slot, shared with the fleets dialog.
+  // The unit picture's texture slot, the panel's own.
   static constexpr int kPictureSlot = 18;
   // The child dialog the panel waits for.
   enum ePendingChild : int { kNoChild = 0, kRenameChild = 1, kCommanderChild = 2, kReplacementChild = 3,
@@ -85,8 +86,8 @@ public:
   // frame render may be drawing it.
   void Refresh();
   // The picture is taken from its slot at every frame, and only while the
-  // slot still holds the file this panel loaded: the fleets dialog reloads
-  // the same slot, which frees the texture the panel was given.
+  // slot still holds the file this panel loaded: a reloaded slot frees the
+  // texture the panel was given. A name too long for its field is cut here.
   void Render(float elapsed) override;
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   // Takes the selected unit out of the controller's assault plan; the plan
@@ -114,6 +115,9 @@ private:
   // selection's cleared first.
   void PrepareOrder(int mode);
   void Disband(cJednostka& unit);
+  // The name field shows a name too wide for it cut, ending in an ellipsis,
+  // with the whole name in its hint.
+  void FitName();
 
   uint64_t childSerial_ = 0;
   // The unit whose picture was loaded, by category and id, so that a unit
@@ -121,7 +125,14 @@ private:
   int pictureCategory_ = -1, pictureId_ = -1;
   // The file the picture slot was filled from by this panel.
   std::wstring pictureFile_;
+  // The selected unit's whole name, and whether the field shows it fitted.
+  std::wstring nameWhole_;
+  bool nameFitted_ = true;
 };
+
+// The text as it fits `width` pixels in the font: whole, or cut with an
+// ellipsis at its end.
+std::wstring FitTextToWidth(Font& font, const std::wstring& text, int width);
 
 // Loads the land unit onto a new cargo (or amphibious) ship in the friendly
 // port on or next to its hex, in a fleet there: the moved fleet of the

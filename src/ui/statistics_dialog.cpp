@@ -126,12 +126,15 @@ void cDialogStatystyk::FillCountryList() {
     }
   }
   std::stable_sort(shown.begin(), shown.end(), [](const cCountry* a, const cCountry* b) { return a->name < b->name; });
-  int row = 0;
+  // The country chosen before stays; at first the player's own.
+  int row = -1, ownRow = 0;
   for (cCountry* c : shown) {
     if (FAILED(list->AppendRow(c->name.c_str(), static_cast<int>(rowCountries_.size())))) continue;
     if (c == selectedCountry) row = static_cast<int>(rowCountries_.size());
+    if (c == acting) ownRow = static_cast<int>(rowCountries_.size());
     rowCountries_.push_back(c);
   }
+  if (row < 0) row = ownRow;
   // The selection is taken here rather than through the list's event: the
   // dialog may not be on top yet to hear it, and every caller shows the
   // content next.
@@ -347,6 +350,9 @@ void cDialogStatystyk::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
     case kMainTabs: {
       auto* tabs = Find<CDXUTTabFrame>(dialog, kMainTabs, kControlTabFrame);
       FillTypeList(tabs ? tabs->GetActiveTab() : 0);
+      // The other tab's type is not in the new list: none is picked yet.
+      reportType = -1;
+      FillCountryList();
       ShowContent(true);
       return;
     }

@@ -11,6 +11,7 @@
 #include "gui/edit_box.h"
 #include "gui/simple_controls.h"
 #include "platform/files.h"
+#include "platform/gfx_font.h"
 #include "platform/text.h"
 #include "rules/player_controller.h"
 #include "shell/console_log.h"
@@ -128,7 +129,28 @@ T* Find(CDXUTDialog& dialog, int id, int type) {
   return static_cast<T*>(dialog.FindControlOfType(id, type));
 }
 
+int TextWidth(Font& font, const std::wstring& text) {
+  RECT r{0, 0, 0, 0};
+  font.DrawText(nullptr, text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT, 0);
+  return r.right - r.left;
+}
+
 }  // namespace
+
+std::wstring FitTextToWidth(Font& font, const std::wstring& text, int width) {
+  if (TextWidth(font, text) <= width) return text;
+  // The longest start that leaves room for the ellipsis, found by halving.
+  const std::wstring ellipsis = L"\u2026";
+  size_t lo = 0, hi = text.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (TextWidth(font, text.substr(0, mid) + ellipsis) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  std::wstring start = text.substr(0, lo);
+  while (!start.empty() && start.back() == L' ') start.pop_back();
+  return start + ellipsis;
+}
 
 cUnitPanel::cUnitPanel() : cPanel(kFrame, LayoutOf(kFrame)) {
   const sRect pictureAt = LayoutOf(kPicture);
@@ -235,6 +257,8 @@ void cUnitPanel::Refresh() {
 
   // Nothing shown first: no unit, or one the viewer cannot make out.
   const std::wstring none = Text("unitpanel_no_unit_selected");
+  nameWhole_.clear();
+  nameFitted_ = true;
   if (picture) picture->Show(false);
   if (flag) flag->Show(false);
   for (int id : kFields) field(id, L"-", none);
@@ -244,8 +268,8 @@ void cUnitPanel::Refresh() {
   const cCountry* acting = game->controller.country;
   const bool own = acting && unit->country == acting->id;
 
-  // The picture is loaded once per unit; again only when the fleets dialog
-  // filled the shared slot with a ship meanwhile.
+  // The picture is loaded once per unit; again only when its slot was
+  // emptied or filled by someone else meanwhile.
   cTextureSlot& slot = g_TextureSlots[kPictureSlot];
   if (unit->category != pictureCategory_ || unit->id != pictureId_ || slot.fileName() != pictureFile_) {
     LoadPicture(*unit);
@@ -258,6 +282,8 @@ void cUnitPanel::Refresh() {
   }
 
   field(kName, unit->name, Text("unitpanel_name_hint"));
+  nameWhole_ = unit->name;
+  nameFitted_ = false;
   icon(kRename, own, Text(own ? "unitpanel_rename_hint_allowed" : "unitpanel_rename_hint_not_owned"));
   const cCountry* owner = unit->GetCountry();
   field(kOwner, owner ? owner->name : L"-", Text("unitpanel_owner_hint"));
@@ -380,8 +406,26 @@ void cUnitPanel::Refresh() {
   }
 }
 
+void cUnitPanel::FitName() {
+  auto* box = Find<CDXUTEditBox>(dialog, kName, kControlEditBox);
+  sGuiElement* element = box ? box->GetElement(0) : nullptr;
+  Font* font = element ? dialog.FontOfSlot(element->fontSlot) : nullptr;
+  // No font before the device: measured at a later frame.
+  if (!font) return;
+  nameFitted_ = true;
+  const int room = box->textRect.right - box->textRect.left;
+  const std::wstring fitted = FitTextToWidth(*font, nameWhole_, room);
+  if (fitted == nameWhole_) return;
+  box->SetContents(fitted.c_str());
+  const std::wstring hint = nameWhole_ + L"\n" + Text("unitpanel_name_hint");
+  box->SetHint(hint.c_str());
+}
+
 void cUnitPanel::Render(float elapsed) {
   if (hidden) return;
+  // Measured here, on the main thread, where the fonts live: the worker
+  // refreshes the panel too.
+  if (!nameFitted_) FitName();
   if (auto* picture = Find<CDXUTImage>(dialog, kPicture, kControlImage)) {
     const cTextureSlot& slot = g_TextureSlots[kPictureSlot];
     picture->texture = slot.fileName() == pictureFile_ ? slot.texture() : nullptr;
@@ -555,11 +599,16 @@ void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contr
       RemoveFromAssaultPlan();
       Refresh();
       return;
-    case kSupplySource:
-      if (supplyTargetX < 0 || supplyTargetY < 0) return;
-      if (game->map) game->map->CenterAtHex(supplyTargetX, supplyTargetY);
-      game->controller.SelectHex(supplyTargetX, supplyTargetY);
+    case kSupplySource: {
+      const int x = supplyTargetX, y = supplyTargetY;
+      if (x < 0 || y < 0) return;
+      // Looking at the source is no order of the unit: whatever it was
+      // ordered goes, as at a turn's start, before the city is selected.
+      game->controller.CancelOrder();
+      if (game->map) game->map->CenterAtHex(x, y);
+      game->controller.SelectHex(x, y);
       return;
+    }
     case kCommanderButton:
       if (!idle) return;
       RemoveFromAssaultPlan();

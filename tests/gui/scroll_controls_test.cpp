@@ -131,7 +131,13 @@ TEST_F(ScrollControls, EmptyRangesKeepTheThumbLeftAndTheFillEmpty) {
   EXPECT_EQ(bar->fillWidth, 25) << "a quarter of the 100 pixels between the caps";
   EXPECT_TRUE(g_events.empty()) << "progress bars raise nothing";
   Draw();
-  EXPECT_GE(folder_.Count(L"WARNING: slider 3 has an empty range; it shows its minimum"), 1);
+  // A slider over one value (an empty list's) is no fault; one whose
+  // maximum falls below its minimum is.
+  const std::wstring warning = L"WARNING: slider 3 has an empty range; it shows its minimum";
+  EXPECT_EQ(folder_.Count(warning), 0);
+  slider->ChangeRange(5, 2);
+  EXPECT_EQ(slider->thumbOffset, 0);
+  EXPECT_EQ(folder_.Count(warning), 1);
 }
 
 }  // namespace

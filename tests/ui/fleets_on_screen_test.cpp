@@ -275,9 +275,7 @@ namespace {
 std::wstring ShownPictureFile(cDialogFlot& d) {
   auto* picture = static_cast<CDXUTImage*>(d.dialog.FindControlOfType(552, kControlImage));
   if (!picture || !picture->texture || !picture->visible) return {};
-  for (const cTextureSlot& slot : g_TextureSlots)
-    if (slot.texture() == picture->texture) return slot.fileName();
-  return L"?";
+  return d.PictureFile().empty() ? L"?" : d.PictureFile();
 }
 
 // Only that ship of the dialog's list selected, as a click on its row leaves it.

@@ -131,7 +131,7 @@ TEST_F(StatisticsDialog, WithoutReportsItShowsTheEmptyStateAndADisabledSlider) {
   };
   check("before any type is chosen");
   PickType(*d, 1, 0);
-  EXPECT_EQ(d->selectedCountry, &game_.country(2)) << "Australia sorts first";
+  EXPECT_EQ(d->selectedCountry, &game_.country(1)) << "the player's own country, though Australia sorts first";
   check("a type only Germany has reports of");
   // A slider without a range draws without dividing by zero.
   d->Render(0.1f);
@@ -186,12 +186,15 @@ TEST_F(StatisticsDialog, CountriesAreTheAlliesExceptForLostShipsWhichOfferEveryA
   ListOf(*d, 817)->SelectRow(2, false);
   d->OnGuiEvent(0, 817, ListOf(*d, 817));
   PickType(*d, 0, cDialogStatystyk::kStatisticsType);
-  EXPECT_EQ(d->selectedCountry, &game_.country(2)) << "Germany is not offered";
-  // Changing the main tab keeps the type until another row is chosen.
+  EXPECT_EQ(d->selectedCountry, &game_.country(1)) << "Germany is not offered: the player's own country is";
+  // Changing the main tab drops the type: no table stands before a row of
+  // the new list is chosen.
   Get<CDXUTTabFrame>(*d, 813, kControlTabFrame)->SelectTab(1, false);
   d->OnGuiEvent(0, 813, nullptr);
-  EXPECT_EQ(d->reportType, cDialogStatystyk::kStatisticsType);
+  EXPECT_EQ(d->reportType, -1);
   EXPECT_EQ(ListOf(*d, 815)->GetRowCount(), 12);
+  EXPECT_FALSE(Shown(*d, 821));
+  EXPECT_TRUE(Shown(*d, 824));
 }
 
 TEST_F(StatisticsDialog, LostShipsListTheReportsOfTheChosenCountry) {
