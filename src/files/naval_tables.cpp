@@ -13,6 +13,7 @@
 #include "units/air_unit.h"
 #include "units/convoy_manager.h"
 #include "units/fleet.h"
+#include "units/id_counter.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/commander.h"
@@ -265,9 +266,8 @@ sIdsInUse IdsInUse(const cGame& game) {
   return in;
 }
 
-// Sets the counters from the ids in use, or from those a save kept. A
-// counter a new id cannot be stepped from ends loading, naming the value
-// that put it there.
+// Sets the counters from the ids in use, or from those a save kept, by the
+// rule the step and the saver share: whatever counter play can reach loads.
 void SetIdCounters(cGame& game, const sInfoIniData* saved) {
   const sIdsInUse in = IdsInUse(game);
   for (int i = 0; i < kCounterCount; ++i) {
@@ -276,17 +276,13 @@ void SetIdCounters(cGame& game, const sInfoIniData* saved) {
     int64_t counter = in.start[i];
     // A counter the save kept goes on from where it was; one below an id in
     // use (a hand-edited save) is raised to it, so no id is given twice.
-    if (kept >= 0) counter = std::max(kept, in.highest[i]);
-    if (counter < INT32_MAX) {
-      game.*c.counter = static_cast<int32_t>(counter);
-      continue;
+    if (IsIdCounter(kept)) {
+      counter = std::max(kept, in.highest[i]);
+    } else if (kept != -1) {
+      LogF(L"WARNING: Info.ini holds %s %i, which is no id counter; it is taken from the ids in %s", c.key, kept,
+           c.table);
     }
-    if (kept >= in.highest[i]) {
-      LogF(L"ERROR: Info.ini holds %s %i, which leaves no room for a new %s", c.key, kept, c.what);
-    } else {
-      LogF(L"ERROR: %s holds id %i, which leaves no room for a new %s", c.table, in.highest[i], c.what);
-    }
-    FatalLoadExit();
+    game.*c.counter = IdCounterFrom(counter);
   }
 }
 

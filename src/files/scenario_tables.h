@@ -79,8 +79,8 @@ void ComputeIdCounters(cGame& game);
 // A saved game's: the lists keep the order they were saved in, and each
 // counter the save kept goes on from its saved value (never below an id in
 // use); a counter it did not keep is taken from the ids in use as above.
-// Either ends loading when an id or a kept counter leaves no room for a new
-// id below the top of the int range.
+// A counter at the top of the int range loads: new ids then take the lowest
+// free one.
 void ComputeIdCounters(cGame& game, const sInfoIniData& saved);
 
 // --- airship_attacks.csv and airrecon_units.csv (both optional) ------------------

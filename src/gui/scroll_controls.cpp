@@ -208,8 +208,11 @@ void CDXUTSlider::RecalculateRects() {
 int CDXUTSlider::ValueFromX(int px) const {
   const int travel = width - 20;
   if (travel <= 0 || maximum <= minimum) return minimum;
-  const float perPixel = static_cast<float>(maximum - minimum) / static_cast<float>(travel);
-  return static_cast<int>(minimum + 0.5 + perPixel * (px - boundingBox.left + 5));
+  // In double and held to the range: a range near the int limits (a value
+  // from a data file) must not wrap or leave the int range.
+  const double perPixel = (static_cast<double>(maximum) - minimum) / travel;
+  const double at = minimum + 0.5 + perPixel * (static_cast<double>(px) - boundingBox.left + 5);
+  return static_cast<int>(std::clamp(at, static_cast<double>(minimum), static_cast<double>(maximum)));
 }
 
 void CDXUTSlider::ApplyValue(int newValue, bool byUser, bool notify) {
@@ -235,8 +238,8 @@ bool CDXUTSlider::HandleKeyMessage(UINT msg, WPARAM key, LPARAM) {
   switch (key) {
     case VK_HOME: to = minimum; break;
     case VK_END: to = maximum; break;
-    case VK_RIGHT: case VK_DOWN: case VK_NEXT: to = value + 1; break;
-    case VK_LEFT: case VK_UP: case VK_PRIOR: to = value - 1; break;
+    case VK_RIGHT: case VK_DOWN: case VK_NEXT: to = value < maximum ? value + 1 : maximum; break;
+    case VK_LEFT: case VK_UP: case VK_PRIOR: to = value > minimum ? value - 1 : minimum; break;
     default: return false;
   }
   ApplyValue(to, true, true);
@@ -256,7 +259,8 @@ bool CDXUTSlider::HandleMouseMessage(UINT msg, int px, int py, WPARAM, LPARAM) {
         return true;
       }
       if (!IsPointInside(px, py) || px == thumbRect.left) return false;
-      ApplyValue(px > thumbRect.left ? value + 1 : value - 1, true, true);
+      ApplyValue(px > thumbRect.left ? (value < maximum ? value + 1 : maximum) : (value > minimum ? value - 1 : minimum),
+                 true, true);
       return true;
     case WM_MOUSEMOVE:
       if (!pressed) return false;

@@ -453,6 +453,14 @@ std::vector<DisplayMode> ListDisplayModes() {
   return modes;
 }
 
+DisplayFacts QueryDisplay() {
+  DisplayFacts facts;
+  facts.modes = ListDisplayModes();
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) facts.usable = {usable.w, usable.h};
+  return facts;
+}
+
 // ---------------------------------------------------------------------------
 
 WPARAM MessageTranslator::ButtonFlags() const {

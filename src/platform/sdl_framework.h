@@ -129,6 +129,15 @@ struct DisplayMode {
 // The full-screen modes of the first display in 32-bit colour, as the video
 // driver lists them; empty when it lists none.
 std::vector<DisplayMode> ListDisplayModes();
+// What a size to open at is judged against: the modes a full-screen game may
+// take, and the part of the desktop a window may cover (the desktop in use,
+// less its panels), which may be far smaller than the largest mode.
+struct DisplayFacts {
+  std::vector<DisplayMode> modes;
+  DisplayMode usable;  // 0 x 0 when the system does not tell
+};
+// The first display's facts as the video driver gives them now.
+DisplayFacts QueryDisplay();
 
 // Translates one SDL event into window messages; the framework's own state
 // (button flags, modifier keys) is taken from the event stream itself.

@@ -60,7 +60,21 @@ bool FitsDisplay(int width, int height, const std::vector<fw::DisplayMode>& mode
          });
 }
 
-sScreenSize FitResolutionToDisplay(sScreenSize saved, const std::vector<fw::DisplayMode>& modes) {
+std::vector<fw::DisplayMode> FitArea(const fw::DisplayFacts& display, bool windowed) {
+  if (windowed && display.usable.width > 0 && display.usable.height > 0) return {display.usable};
+  return display.modes;
+}
+
+sScreenSize UsableSavedSize(sScreenSize saved, std::wstring_view widthText, std::wstring_view heightText) {
+  if (saved.width > 0 && saved.height > 0) return saved;
+  LogF(L"WARNING: Settings.ini holds the resolution \"%s\" x \"%s\", which is no screen size; the default %i x %i "
+       L"is used",
+       std::wstring(widthText), std::wstring(heightText), kDefaultScreenSize.width, kDefaultScreenSize.height);
+  return kDefaultScreenSize;
+}
+
+sScreenSize FitResolutionToDisplay(sScreenSize saved, const fw::DisplayFacts& display, bool windowed) {
+  const std::vector<fw::DisplayMode> modes = FitArea(display, windowed);
   if (FitsDisplay(saved.width, saved.height, modes)) return saved;
   const std::vector<sScreenSize> sizes = ListGuiLayoutSizes();
   if (sizes.empty()) return saved;
@@ -74,7 +88,8 @@ sScreenSize FitResolutionToDisplay(sScreenSize saved, const std::vector<fw::Disp
   const fw::DisplayMode largest = *std::max_element(modes.begin(), modes.end(), [](const auto& a, const auto& b) {
     return a.width != b.width ? a.width < b.width : a.height < b.height;
   });
-  LogF(L"WARNING: the resolution %i x %i does not fit the display of %i x %i; using %i x %i", saved.width,
-       saved.height, largest.width, largest.height, use.width, use.height);
+  LogF(L"WARNING: the resolution %i x %i does not fit the %s of %i x %i; using %i x %i", saved.width, saved.height,
+       modes.size() == 1 && windowed && display.usable.width > 0 ? L"desktop" : L"display", largest.width,
+       largest.height, use.width, use.height);
   return use;
 }

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "shell/console_log.h"
 #include "shell/ini_file.h"
+#include "shell/screen_fit.h"
 #include "shell/text_base.h"
 
 namespace {
@@ -52,8 +53,8 @@ void LoadSettings() {
   }
   sSettings& s = g_Settings;
 
-  s.resolutionX = ini.GetInt("Main/ResolutionX", 1024);
-  s.resolutionY = ini.GetInt("Main/ResolutionY", 768);
+  s.resolutionX = ini.GetInt("Main/ResolutionX", kDefaultScreenSize.width);
+  s.resolutionY = ini.GetInt("Main/ResolutionY", kDefaultScreenSize.height);
   s.windowed = !ini.GetBool("Main/Fullscreen", false);
   TextBase().SetLanguageCode(L"ENG");
   // Divided as an unsigned number: a negative limit gives no sleep at all.

@@ -16,6 +16,7 @@
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/helpers.h"
+#include "shell/ini_file.h"
 #include "shell/music_manager.h"
 #include "shell/screen_fit.h"
 #include "shell/settings.h"
@@ -114,6 +115,8 @@ int EndStartUp(const wchar_t* why) {
 
 }  // namespace
 
+DisplayQueryFn g_DisplayQuery = &fw::QueryDisplay;
+
 int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*/, int /*showCommand*/) {
   CreateGameLock();
   InstallGameScreens();
@@ -129,8 +132,15 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   // layout, the fonts and the window all have the size that fits.
   // Settings.ini keeps the saved size for a larger display.
   if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
-  const sScreenSize size =
-      FitResolutionToDisplay({g_Settings.resolutionX, g_Settings.resolutionY}, fw::ListDisplayModes());
+  const sScreenSize saved = UsableSavedSize({g_Settings.resolutionX, g_Settings.resolutionY},
+                                            SettingsStore().GetString("Main/ResolutionX", L""),
+                                            SettingsStore().GetString("Main/ResolutionY", L""));
+  if (saved.width != g_Settings.resolutionX || saved.height != g_Settings.resolutionY) {
+    // As for a missing key: the next save of the settings writes the default.
+    SettingsStore().SetInt("Main/ResolutionX", saved.width);
+    SettingsStore().SetInt("Main/ResolutionY", saved.height);
+  }
+  const sScreenSize size = FitResolutionToDisplay(saved, g_DisplayQuery(), g_Settings.windowed);
   g_Settings.resolutionX = size.width;
   g_Settings.resolutionY = size.height;
   if (!LoadGuiLayout()) {

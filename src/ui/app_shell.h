@@ -44,6 +44,10 @@ extern cGame* g_Game;
 // Start-up, the main loop and shutdown; returns the exit code. The command
 // line is not read.
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand);
+// Where the start-up learns what the display offers: the framework's query.
+// A test gives it a display that no headless driver can show.
+using DisplayQueryFn = fw::DisplayFacts (*)();
+extern DisplayQueryFn g_DisplayQuery;
 
 // Each frame, under the game lock: the game (unless it is not shown), the
 // current menu, the visible dialogs bottom to top.

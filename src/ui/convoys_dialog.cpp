@@ -1,6 +1,7 @@
 #include "ui/convoys_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
+#include "shell/table_io.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "units/convoy_manager.h"
@@ -110,7 +112,9 @@ int cDialogKonwojow::FullValue(const sConvoy& convoy, int type) const {
   if (!country) return 0;
   const int perLevel =
       country->rules.Int(type == sConvoy::kProductionPoints ? kProductionPerPortRow : kSupplyPerPortRow);
-  return perLevel * convoy.departurePortSize;
+  // Both come from data files: the product is made wide and held to the
+  // slider's range, never wrapped, and no convoy is worth less than nothing.
+  return std::max(0, tables::ClampToInt(int64_t{perLevel} * convoy.departurePortSize));
 }
 
 int cDialogKonwojow::FillConvoyList(int convoyId) {

@@ -49,6 +49,27 @@ void MarkNodeHex(int x, int y, int id, bool port, const std::wstring& name, cons
   }
 }
 
+// The sizes the game itself gives a node: 0 for a sea zone, 1 to 9 for a
+// port, the current never above the largest. A size outside that (a damaged
+// file) would reach the convoy values unchecked, so it is brought into range
+// with one line; a current size between the largest and 9 is cut silently,
+// as the table always did.
+constexpr int kLargestPort = 9;
+
+void PortSizesInRange(sWezelGrafuMorz& node, int largest, int current, std::wstring_view name) {
+  const auto warn = [&](const wchar_t* which, int value, int used) {
+    LogF(L"WARNING: sea_nodes.csv gives sea node %i (%s) the %s port size %i, which no port has; %i is used", node.id,
+         std::wstring(name), which, value, used);
+  };
+  node.maxPortSize = std::clamp(largest, 0, kLargestPort);
+  if (node.maxPortSize != largest) warn(L"largest", largest, node.maxPortSize);
+  // A negative size keeps a port a port, at its smallest.
+  const int inRange = current < 0 ? std::min(node.maxPortSize, 1) : std::min(current, kLargestPort);
+  node.portSize = std::min(inRange, node.maxPortSize);
+  if (inRange != current) warn(L"current", current, node.portSize);
+  node.isSeaZone = node.portSize == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -100,9 +121,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderFormat) {
     ++k;
     sWezelGrafuMorz node;
     node.id = tables::ParseInt(reader.Field(0));
-    node.maxPortSize = tables::ParseInt(reader.Field(2));
-    node.portSize = std::min(tables::ParseInt(reader.Field(3)), node.maxPortSize);
-    node.isSeaZone = node.portSize == 0 ? 1 : 0;
+    PortSizesInRange(node, tables::ParseInt(reader.Field(2)), tables::ParseInt(reader.Field(3)), reader.Field(1));
     node.mainHexX = tables::ParseInt(reader.Field(4));
     node.mainHexY = tables::ParseInt(reader.Field(5));
     node.ownMarkerX = tables::ParseInt(reader.Field(6));

@@ -1,7 +1,6 @@
-// A save or scenario whose ids, or whose kept id counters, leave no room for
-// one more id is refused at load with a line naming the file and the value;
-// the computer's first fleet split after such a load would step the counter
-// past the int range.
+// A save or scenario whose ids or kept id counters stand at the top of the
+// int range loads, and the computer's first fleet split after it takes a
+// free id instead of stepping the counter past the range.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +34,7 @@ void PlayBritishFleetStep(cGame& game) {
   for (const auto& f : game.fleets) EXPECT_TRUE(ids.insert(f->id).second) << "fleet id " << f->id << " given twice";
 }
 
-TEST_F(GameLoaderTest, IdsThatLeaveNoRoomForANewOneAreRefused) {
+TEST_F(GameLoaderTest, IdsAtTheTopOfTheIntRangeLoadAndNewOnesAreFree) {
   using Self = GameLoaderTest;
   struct Case {
     const char* what;
@@ -48,18 +47,17 @@ TEST_F(GameLoaderTest, IdsThatLeaveNoRoomForANewOneAreRefused) {
     return [key](const Self& t) { t.Replace("Info.ini", "Impulse = 1", std::string("Impulse = 1\r\n") + key); };
   };
   const Case cases[] = {
-      {"a save's fleet counter at the top", keep("LastFleetId = 2147483647"), 1,
-       L"ERROR: Info.ini holds Save/LastFleetId 2147483647, which leaves no room for a new fleet"},
+      {"a save's fleet counter at the top", keep("LastFleetId = 2147483647"), -1,
+       L"WARNING: fleet ids have reached 2147483647; the free id 21 is given"},
       {"a save's fleet at the top",
        [](const Self& t) {
          t.SetField("fleets.csv", "20", 0, "2147483647");
          t.SetField("naval_units.csv", "46", 4, "2147483647");  // the Turkish fleet's one ship
        },
-       1, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
-      {"a save's convoy counter at the top", keep("LastConvoyId = 2147483647"), 1,
-       L"ERROR: Info.ini holds Save/LastConvoyId 2147483647, which leaves no room for a new convoy"},
+       -1, L"WARNING: fleet ids have reached 2147483647; the free id 20 is given"},
+      {"a save's convoy counter at the top", keep("LastConvoyId = 2147483647"), -1, L""},
       {"a scenario's land unit at the top", [](const Self& t) { t.SetField("land_units.csv", "7", 0, "2147483647"); },
-       1, L"ERROR: land_units.csv holds id 2147483647, which leaves no room for a new land unit", false},
+       -1, L"", false},
       // One id of room: the first split takes it, the later ones the free
       // ids after the demo's twenty fleets.
       {"a save's fleet counter just below the top", keep("LastFleetId = 2147483646"), -1,
@@ -80,7 +78,9 @@ TEST_F(GameLoaderTest, IdsThatLeaveNoRoomForANewOneAreRefused) {
     // A game that loads plays on into the step that hands out fleet ids.
     if (code == -1) PlayBritishFleetStep(*g_Game);
     EXPECT_EQ(code, c.exitCode);
-    EXPECT_EQ(log_.Count(c.line), 1);
+    if (!c.line.empty()) {
+      EXPECT_EQ(log_.Count(c.line), 1);
+    }
     DeleteTheGame();
   }
 }

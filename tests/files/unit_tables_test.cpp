@@ -8,6 +8,7 @@
 #include "files/tables_fixture.h"
 #include "screens_scope.h"
 #include "units/air_unit.h"
+#include "units/id_counter.h"
 #include "world/commander.h"
 #include "world/scenario_info.h"
 
@@ -370,28 +371,33 @@ TEST(IdCounters, FromTheIdsInUse) {
   }
 }
 
-// An id, or a counter a save kept, from which the next id would pass the
-// int range ends loading with one line naming the file and the value.
-TEST(IdCounters, ThatLeaveNoRoomForANewIdEndLoading) {
+// Play can take a counter to the top of the int range, where the step gives
+// the lowest free id: such ids and counters load, held at the top, and new
+// ids go on without a repeat. A kept value that is no counter is logged and
+// taken from the ids in use.
+TEST(IdCounters, AtTheTopOfTheIntRangeLoadAndGoOnWithFreeIds) {
   struct Case {
     std::vector<int> fleets;
     std::vector<int> ships;
     std::vector<int> pooled;
     int savedFleet;  // -1: loaded as a scenario
+    int lastFleet, lastShip;
+    int nextFleet, nextShip;
     std::wstring line;
   };
+  const int kTop = 2147483647;
   const Case cases[] = {
-      {{2147483647, 4}, {}, {}, -1, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
-      // A scenario's counter stands one above its highest fleet.
-      {{2147483646}, {}, {}, -1, L"ERROR: fleets.csv holds id 2147483646, which leaves no room for a new fleet"},
-      {{1}, {2147483646}, {}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
-      {{1}, {}, {2147483646}, -1, L"ERROR: naval_units.csv holds id 2147483646, which leaves no room for a new ship"},
-      {{1}, {}, {}, 2147483647,
-       L"ERROR: Info.ini holds Save/LastFleetId 2147483647, which leaves no room for a new fleet"},
-      {{2147483647}, {}, {}, 5, L"ERROR: fleets.csv holds id 2147483647, which leaves no room for a new fleet"},
+      {{kTop, 4}, {}, {}, -1, kTop, 1, 1, 2, L""},
+      {{2147483646}, {}, {}, -1, kTop, 1, 1, 2, L""},  // a scenario's counter stands one above its highest
+      {{1}, {2147483646}, {}, -1, 2, kTop, 3, 1, L""},
+      {{1, 2}, {}, {2147483646, 1}, -1, 3, kTop, 4, 2, L""},
+      {{1}, {}, {}, kTop, kTop, 1, 2, 2, L""},
+      {{kTop}, {}, {}, 5, kTop, 1, 1, 2, L""},
+      {{3}, {}, {}, -7, 4, 1, 5, 2,
+       L"WARNING: Info.ini holds Save/LastFleetId -7, which is no id counter; it is taken from the ids in fleets.csv"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(text::WideToUtf8(c.line));
+    SCOPED_TRACE(testing::Message() << "fleets " << c.fleets.front() << ", kept " << c.savedFleet);
     testutil::LogCapture log;
     TablesGame t;
     std::vector<std::string> onMap, reserve;
@@ -405,14 +411,22 @@ TEST(IdCounters, ThatLeaveNoRoomForANewIdEndLoading) {
     sInfoIniData saved;
     saved.lastFleetId = c.savedFleet;
     EXPECT_EQ(FatalCode([&] {
-                if (c.savedFleet < 0) {
+                if (c.savedFleet == -1) {
                   tables::ComputeIdCounters(t.game());
                 } else {
                   tables::ComputeIdCounters(t.game(), saved);
                 }
               }),
-              1);
-    EXPECT_EQ(log.Count(c.line), 1);
+              -1);
+    EXPECT_EQ(t.game().lastFleetId, c.lastFleet);
+    EXPECT_EQ(t.game().lastNavalUnitId, c.lastShip);
+    EXPECT_EQ(NewFleetId(t.game()), c.nextFleet);
+    EXPECT_EQ(NewShipId(t.game()), c.nextShip);
+    if (!c.line.empty()) {
+      EXPECT_EQ(log.Count(c.line), 1);
+    }
+    const std::vector<std::wstring> lines = log.Lines();
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& l) { return l.starts_with(L"ERROR"); }));
   }
 }
 

@@ -96,6 +96,59 @@ TEST(SeaNodes, RecordsBecomeNodesAndMarkTheirHexes) {
   EXPECT_FALSE(HasLine(lines, L"WARNING. Enemy unit in sea node Far (ID=4) is placed outside the map!"));
 }
 
+// A port's sizes run from 1 to 9 and a sea zone's are 0; a damaged file's
+// size outside that is brought into range with one line naming the node and
+// the value, so that no convoy value is made from it.
+TEST(SeaNodes, PortSizesOutsideTheGamesRangeAreBroughtIntoItWithOneWarning) {
+  struct sCase {
+    const char* largest;
+    const char* current;
+    int wantLargest, wantCurrent, wantSeaZone;
+    std::vector<std::wstring> lines;
+  };
+  const auto line = [](const wchar_t* which, const wchar_t* value, const wchar_t* used) {
+    return std::wstring(L"WARNING: sea_nodes.csv gives sea node 1 (Harbour) the ") + which + L" port size " + value +
+           L", which no port has; " + used + L" is used";
+  };
+  const sCase cases[] = {
+      {"5", "3", 5, 3, 0, {}},
+      {"0", "0", 0, 0, 1, {}},
+      {"9", "9", 9, 9, 0, {}},
+      {"5", "7", 5, 5, 0, {}},  // above the largest but a size ports have: cut silently
+      {"3", "0", 3, 0, 1, {}},  // a current size of 0 marks a sea zone
+      {"5", "-3", 5, 1, 0, {line(L"current", L"-3", L"1")}},
+      {"0", "-3", 0, 0, 1, {line(L"current", L"-3", L"0")}},
+      {"2147483647", "2147483647", 9, 9, 0,
+       {line(L"largest", L"2147483647", L"9"), line(L"current", L"2147483647", L"9")}},
+      {"4", "2147483647", 4, 4, 0, {line(L"current", L"2147483647", L"4")}},
+      {"10", "10", 9, 9, 0, {line(L"largest", L"10", L"9"), line(L"current", L"10", L"9")}},
+      {"-3", "2", 0, 0, 1, {line(L"largest", L"-3", L"0")}},
+      {"-2147483648", "-2147483648", 0, 0, 1,
+       {line(L"largest", L"-2147483648", L"0"), line(L"current", L"-2147483648", L"0")}},
+  };
+  for (const sCase& c : cases) {
+    SCOPED_TRACE(std::string(c.largest) + " / " + c.current);
+    testutil::LogCapture log;
+    GeoGame g({"~~~", "~~~"}, {0});
+    const std::string record = std::string("1;Harbour;") + c.largest + ";" + c.current + ";0;0;1;0;2;0;";
+    cSeaGraph& sea = g.game().seaGraph;
+    sea.LoadSeaNodes(WriteFile(log, "sea_nodes.csv", record));
+    ASSERT_EQ(sea.GetNodeCount(), 1);
+    EXPECT_EQ(sea.nodes[0].maxPortSize, c.wantLargest);
+    EXPECT_EQ(sea.nodes[0].portSize, c.wantCurrent);
+    EXPECT_EQ(sea.nodes[0].isSeaZone, c.wantSeaZone);
+    std::vector<std::wstring> warnings;
+    for (const std::wstring& l : log.Lines())
+      if (l.find(L"port size") != std::wstring::npos) warnings.push_back(l);
+    EXPECT_EQ(warnings, c.lines);
+    // What loads is what a save writes and reads back.
+    ASSERT_TRUE(sea.SaveSeaNodes(Wide(log.dir().str())));
+    const std::string saved = testutil::ReadBytes(log.dir().str() + "/sea_nodes.csv");
+    EXPECT_NE(saved.find("1;Harbour;" + std::to_string(c.wantLargest) + ";" + std::to_string(c.wantCurrent) + ";"),
+              std::string::npos);
+  }
+}
+
 TEST(SeaNodes, WrittenTableReadsBackIdentical) {
   testutil::LogCapture log;
   auto g = LoadTwoIslands();

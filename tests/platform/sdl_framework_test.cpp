@@ -281,3 +281,21 @@ TEST(Framework, AWindowAsLargeAsTheDisplayStandsWholeOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up judges a window by the desktop's usable area: the query
+// tells it beside the modes.
+TEST(Framework, TheDisplayQueryTellsTheDesktopsUsableAreaBesideTheModes) {
+  ASSERT_EQ(fw::Init(false, false, false), S_OK);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const fw::DisplayFacts facts = fw::QueryDisplay();
+  EXPECT_EQ(facts.usable.width, usable.w);
+  EXPECT_EQ(facts.usable.height, usable.h);
+  EXPECT_GT(facts.usable.width, 0);
+  EXPECT_EQ(facts.modes.size(), fw::ListDisplayModes().size());
+  fw::Shutdown();
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ TEST(ScreenFit, ASavedSizeTheDisplayCannotHoldGivesWayToALayoutThatFits) {
       {{800, 600}, {{640, 480}}, {800, 600}},
   };
   for (const Case& c : cases) {
-    const sScreenSize use = FitResolutionToDisplay(c.saved, c.modes);
+    const sScreenSize use = FitResolutionToDisplay(c.saved, fw::DisplayFacts{c.modes, {}}, false);
     EXPECT_EQ(use.width, c.use.width) << c.saved.width << "x" << c.saved.height;
     EXPECT_EQ(use.height, c.use.height) << c.saved.width << "x" << c.saved.height;
   }
@@ -45,6 +45,33 @@ TEST(ScreenFit, ASavedSizeTheDisplayCannotHoldGivesWayToALayoutThatFits) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::wstring& l) { return l.starts_with(L"WARNING: the resolution"); }),
             3);
+}
+
+// A monitor that could show 1920 x 1080 with its desktop set to 1280 x 1024:
+// a window must fit the desktop in use, a full-screen game may take a mode.
+TEST(ScreenFit, AWindowFitsTheDesktopInUseAndAFullScreenGameTheModes) {
+  testutil::LogCapture log;
+  for (const char* name : {"GUI_1024x768.csv", "GUI_1920x1080.csv"})
+    testutil::WriteBytes(log.dir() / (std::string("data/") + name), "");
+  const fw::DisplayFacts desktop{{{1920, 1080}, {1280, 1024}, {1024, 768}}, {1280, 1024}};
+  const fw::DisplayFacts untold{{{1920, 1080}}, {}};
+  struct Case {
+    fw::DisplayFacts display;
+    bool windowed;
+    sScreenSize use;
+  };
+  const Case cases[] = {
+      {desktop, true, {1024, 768}},
+      {desktop, false, {1920, 1080}},
+      {untold, true, {1920, 1080}},  // no usable area told: the modes judge
+  };
+  for (const Case& c : cases) {
+    const sScreenSize use = FitResolutionToDisplay({1920, 1080}, c.display, c.windowed);
+    EXPECT_EQ(use, c.use) << "windowed " << c.windowed << ", usable " << c.display.usable.width;
+  }
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the desktop of 1280 x 1024; using 1024 x 768"),
+            1);
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace

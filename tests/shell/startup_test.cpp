@@ -8,6 +8,7 @@
 
 #include "platform/sdl_framework.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "shell/game_lock.h"
 #include "shell/ini_file.h"
 #include "shell/log_capture.h"
@@ -97,7 +98,7 @@ TEST(StartUp, ASavedSizeLargerThanTheDisplayStartsAtTheLargestLayoutThatFits) {
 
   EXPECT_EQ(RunEntryUntilClosed(), 0);
 
-  EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the display of 1024 x 768; using 1024 x 768"),
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the desktop of 1024 x 768; using 1024 x 768"),
             1);
   EXPECT_EQ(log.Count(L"Loading GUI coordinates nad fonts from \"data\\GUI_1024x768.csv\"... OK"), 1);
   EXPECT_EQ(fw::GetBackBufferWidth(), 1024);
@@ -107,6 +108,59 @@ TEST(StartUp, ASavedSizeLargerThanTheDisplayStartsAtTheLargestLayoutThatFits) {
   // The player's choice stays for a display it fits.
   EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), 1920);
   EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), 1080);
+  g_Settings = before;
+}
+
+// A Settings.ini edited by hand or damaged: a size that is no screen size
+// is ignored with one line, and the game starts at the default layout as if
+// the keys were missing, the next save of the settings writing the default.
+TEST(StartUp, ASavedSizeThatIsNoScreenSizeStartsAtTheDefaultLayout) {
+  struct Case {
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {{"0", "0"}, {"-1920", "1080"}, {"1920", ""}, {"wide", "tall"}};
+  const sSettings before = g_Settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    testutil::LogCapture log;
+    CopyGameFolder(log);
+    testutil::WriteBytes(log.dir() / "Settings.ini",
+                         std::string("[Main]\r\nResolutionX=") + c.width + "\r\nResolutionY=" + c.height + "\r\n");
+
+    EXPECT_EQ(RunEntryUntilClosed(), 0);
+
+    EXPECT_EQ(log.Count(L"WARNING: Settings.ini holds the resolution \"" + text::Utf8ToWide(c.width) + L"\" x \"" +
+                        text::Utf8ToWide(c.height) + L"\", which is no screen size; the default 1024 x 768 is used"),
+              1);
+    EXPECT_EQ(log.Count(L"Loading GUI coordinates nad fonts from \"data\\GUI_1024x768.csv\"... OK"), 1);
+    EXPECT_EQ(fw::GetBackBufferWidth(), 1024);
+    EXPECT_EQ(fw::GetBackBufferHeight(), 768);
+    EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), 1024);
+    EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), 768);
+  }
+  g_Settings = before;
+}
+
+// A monitor that could show 1920 x 1080 with its desktop set to 1280 x 1024
+// (no headless driver shows one): a windowed game saved at 1920 x 1080
+// opens at the largest layout the desktop holds, not off its edges.
+TEST(StartUp, AWindowedGameFitsTheDesktopInUseNotTheMonitorsModes) {
+  testutil::LogCapture log;
+  CopyGameFolder(log);
+  testutil::WriteBytes(log.dir() / "Settings.ini",
+                       "[Main]\r\nResolutionX=1920\r\nResolutionY=1080\r\nFullscreen=false\r\n");
+  const sSettings before = g_Settings;
+  const DisplayQueryFn real = g_DisplayQuery;
+  g_DisplayQuery = [] { return fw::DisplayFacts{{{1920, 1080}, {1280, 1024}}, {1280, 1024}}; };
+
+  EXPECT_EQ(RunEntryUntilClosed(), 0);
+  g_DisplayQuery = real;
+
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the desktop of 1280 x 1024; using 1024 x 768"),
+            1);
+  EXPECT_EQ(fw::GetBackBufferWidth(), 1024);
+  EXPECT_EQ(fw::GetBackBufferHeight(), 768);
   g_Settings = before;
 }
 
