@@ -405,7 +405,9 @@ void cScenarioSettingsMenu::ResetCountriesForPbem() {
   FillCountries();
 }
 
-void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) { Refuse(std::wstring(Text(bodyKey)), titleKey); }
+void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) {
+  Refuse(std::wstring(Text(bodyKey)), titleKey);
+}
 
 void cScenarioSettingsMenu::Refuse(const std::wstring& body, const char* titleKey) {
   const sGuiLayoutEntry& second = g_GuiLayout[kInfoBoxSecondRow];
