@@ -85,6 +85,12 @@ sInfoIniData ReadInfoIni(std::wstring_view folderFormat) {
 
   d.isPbemGame = ini.HasKey("Save/PBEMGameName");
   if (d.isPbemGame) d.pbemGameName = ini.GetString("Save/PBEMGameName", d.pbemGameName);
+  if (d.isPbemGame && ini.HasKey("Save/PBEMGameStamp")) {
+    const std::wstring stamp = ini.GetString("Save/PBEMGameStamp", L"");
+    int64_t value = 0;
+    if (tables::ParseWholeInt64(stamp, value) && value >= 0) d.pbemGameStamp = value;
+    else LogF(L"WARNING: Save/PBEMGameStamp holds \"%s\", which is no game stamp; it is taken as unknown", stamp);
+  }
   d.pbemPlayers.clear();
   if (d.isPbemGame) {
     for (int i = 1; i <= kMaxPbemPlayers; ++i) {
@@ -126,6 +132,7 @@ void ApplyInfoIni(const sInfoIniData& info, cGame& game) {
   game.turnsLeft = info.turnsLeft;
   game.isPbemGame = info.isPbemGame;
   game.pbemGameName = info.pbemGameName;
+  game.pbemGameStamp = info.pbemGameStamp;
   game.pbemPlayers = info.pbemPlayers;
   game.pbemEventsByAI = info.pbemEventsByAI;
   game.pbemWaitingEvents = info.pbemWaitingEvents;
@@ -148,6 +155,7 @@ sInfoIniData InfoIniOfGame(const cGame& game) {
   info.turnsLeft = game.turnsLeft;
   info.isPbemGame = game.isPbemGame;
   info.pbemGameName = game.pbemGameName;
+  info.pbemGameStamp = game.pbemGameStamp;
   info.pbemPlayers = game.pbemPlayers;
   info.pbemEventsByAI = game.pbemEventsByAI;
   info.pbemWaitingEvents = game.pbemWaitingEvents;
@@ -226,6 +234,7 @@ bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClo
   for (const sIdCounterKey& k : kIdCounterKeys) ini.SetInt(k.key, game.*k.field);
   if (game.isPbemGame) {
     ini.SetString("Save/PBEMGameName", game.pbemGameName);
+    if (game.pbemGameStamp > 0) ini.SetString("Save/PBEMGameStamp", std::to_wstring(game.pbemGameStamp));
     ini.SetBool("Save/PBEMEventsByAI", game.pbemEventsByAI);
     if (!game.pbemWaitingEvents.empty()) {
       std::wstring ids;

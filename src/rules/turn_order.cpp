@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "rules/move_path.h"
+#include "rules/pbem_handovers.h"
 #include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
@@ -75,6 +76,8 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
     LogF(L"ERROR: the play-by-e-mail game %s could not be saved; it is not handed over", game.pbemGameName);
     return ePbemHandOver::kSaveFailed;
   }
+  // What went out is remembered, so that no copy of it is played here again.
+  cPbemHandOvers::Record(cPbemHandOvers::PositionOf(game, nextHuman->id));
   const sPbemPlayer* player = FindPbemPlayer(game, nextHuman->pbemPlayerId);
   if (!player) LogF(L"WARNING: no play-by-e-mail player with id %d", nextHuman->pbemPlayerId);
   const std::wstring noName;

@@ -19,6 +19,7 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/pbem_handovers.h"
 #include "shell/console_log.h"
 #include "shell/gui_layout.h"
 #include "shell/product.h"
@@ -405,8 +406,12 @@ void cScenarioSettingsMenu::ResetCountriesForPbem() {
 }
 
 void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) {
+  Refuse(std::wstring(Text(bodyKey)), titleKey);
+}
+
+void cScenarioSettingsMenu::Refuse(const std::wstring& body, const char* titleKey) {
   const sGuiLayoutEntry& second = g_GuiLayout[kInfoBoxSecondRow];
-  PushDialog(new cDialogTekstowy(Text(bodyKey), Text(titleKey), kInfoBox, second.x, second.y, second.width,
+  PushDialog(new cDialogTekstowy(body.c_str(), Text(titleKey), kInfoBox, second.x, second.y, second.width,
                                  second.height, 12));
 }
 
@@ -430,6 +435,15 @@ bool cScenarioSettingsMenu::TryStartGame() {
     const int local = GetLocalPbemPlayer(game->pbemGameName);
     if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
       Refuse("already_played_pbem_game", "pbem_saved_game");
+      return false;
+    }
+    // A copy of a turn this machine has already sent on is not played again,
+    // whoever's country comes next in it.
+    if (const auto sent = cPbemHandOvers::AlreadyHandedOver(*game)) {
+      const std::wstring why = text::Format(Text("pbem_turn_already_handed_over"), game->pbemGameName, sent->turn,
+                                            sent->impulse, game->GetCountryName(sent->countryId));
+      LogLine(why);
+      Refuse(why, "pbem_saved_game");
       return false;
     }
     game->localPbemPlayerId = local;
@@ -465,6 +479,7 @@ bool cScenarioSettingsMenu::TryStartGame() {
     game->isPbemGame = true;
     game->pbemEventsByAI = Checked(dialog, kEventsByAi);
     game->pbemGameName = pbemName;
+    game->pbemGameStamp = cPbemHandOvers::NewGameStamp();
     for (cCountry* c : game->countries)
       if (c->IsDummy()) c->humanControlled = true;
     // This machine plays the first human country; the others are sent on.

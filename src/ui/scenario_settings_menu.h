@@ -55,6 +55,7 @@ private:
 
   // Refuses the start with an information box.
   void Refuse(const char* bodyKey, const char* titleKey);
+  void Refuse(const std::wstring& body, const char* titleKey);
   sPbemPlayer* FindPlayer(int id);
   // Another player than `exceptId` has this name (blanks and case aside).
   bool IsPlayerTaken(const std::wstring& name, int exceptId);

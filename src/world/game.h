@@ -242,6 +242,9 @@ public:
   // The e-mail players, looked up by id.
   std::vector<sPbemPlayer> pbemPlayers;
   std::wstring pbemGameName = sInfoIniData().pbemGameName;
+  // Set when the e-mail game is begun and carried by its saves: which game
+  // of its name this is.
+  int64_t pbemGameStamp = 0;
   // Events of another e-mail player's countries that fired at this machine:
   // they wait, by id, for their own player's machine to ask him.
   std::vector<int32_t> pbemWaitingEvents;

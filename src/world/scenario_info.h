@@ -24,6 +24,8 @@ struct sInfoIniData {
   int turnsLeft = 0;
   bool isPbemGame = false;
   std::wstring pbemGameName = L"unknown";
+  // Tells a new e-mail game from an old one of the same name; 0 unknown.
+  int64_t pbemGameStamp = 0;
   std::vector<sPbemPlayer> pbemPlayers;
   bool pbemEventsByAI = false;
   // Ids of the events that wait for their e-mail player's answer.

@@ -218,6 +218,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   game.pbemEventsByAI = true;
   game.pbemPlayers = {{7, L"Ann", L"ann@example.org"}, {3, L"Bob", L"bob@example.org"}};
   game.pbemWaitingEvents = {1006, 12};
+  game.pbemGameStamp = 1765000000000001;  // beyond 32 bits, as a stamp of today is
   ASSERT_TRUE(WriteInfoIni(L"data\\save\\Mine", game, &FixedClock));
 
   cIniFile ini;
@@ -255,6 +256,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_EQ(back.pbemPlayers[1].id, 2);
   EXPECT_EQ(back.pbemPlayers[1].email, L"bob@example.org");
   EXPECT_EQ(back.pbemWaitingEvents, (std::vector<int32_t>{1006, 12})) << "events waiting for their player";
+  EXPECT_EQ(back.pbemGameStamp, 1765000000000001) << "which game of its name";
 
   // The scenario's own file is left as it was.
   EXPECT_EQ(testutil::ReadBytes(log.dir() / "data/scenarios/Demo/Info.ini").find("Date"), std::string::npos);
@@ -275,6 +277,21 @@ TEST(InfoIni, WaitingEventsThatAreNoIdsAreLeftOut) {
                        "[Save]\r\nPBEMGameName = Duel\r\nPBEMWaitingEvents = 1006,x,-3,1006, 7 ,99999999999\r\n");
   EXPECT_EQ(ReadInfoIni(L"data\\save\\S\\%s").pbemWaitingEvents, (std::vector<int32_t>{1006, 7}));
   EXPECT_EQ(log.Count(L"WARNING: Save/PBEMWaitingEvents holds \"x\", which is no event id; it is left out"), 1);
+}
+
+// A stamp that is no whole number leaves the game's unknown, as a save from
+// before stamps has it.
+TEST(InfoIni, AGameStampThatIsNoNumberIsUnknown) {
+  for (const char* stamp : {"12x", "-5", "99999999999999999999", ""}) {
+    LogCapture log;
+    testutil::WriteBytes(log.dir() / "data/save/S/Info.ini",
+                         std::string("[Save]\r\nPBEMGameName = Duel\r\nPBEMGameStamp = ") + stamp + "\r\n");
+    EXPECT_EQ(ReadInfoIni(L"data\\save\\S\\%s").pbemGameStamp, 0) << stamp;
+    EXPECT_EQ(log.Count(L"WARNING: Save/PBEMGameStamp holds \"" + text::Utf8ToWide(stamp) +
+                        L"\", which is no game stamp; it is taken as unknown"),
+              1)
+        << stamp;
+  }
 }
 
 // The lists of saved games show the day the game had reached, not the day

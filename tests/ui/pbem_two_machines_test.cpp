@@ -387,6 +387,49 @@ public:
     return true;
   }
 
+  // At this machine's scenario list the player puts back a folder he
+  // received earlier and loads it from the e-mail games' tab: Start refuses
+  // it with the line that says why, which the log holds too, and he leaves.
+  void ExpectCopyRefused(const fs::path& machine, const fs::path& copy, const std::wstring& why) {
+    fs::remove_all(machine / "data/pbem/Duel");
+    fs::copy(copy, machine / "data/pbem/Duel", fs::copy_options::recursive);
+    ASSERT_NE(dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()), nullptr);
+    ASSERT_TRUE(ClickTab(178, 2));
+    ASSERT_TRUE(ClickControl(200));
+    auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+    ASSERT_NE(menu, nullptr) << "the game loaded";
+    ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+    RenderFrame(&device_, now_, 0.02f);
+    ASSERT_TRUE(ClickControl(246));
+    ASSERT_EQ(g_CurrentMenu.load(), menu) << "the turn was given again";
+    {
+      cGameLockGuard lock;
+      auto* box = dynamic_cast<cDialogTekstowy*>(TopDialog.load());
+      ASSERT_NE(box, nullptr);
+      auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687));
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->GetLabel(), why);
+    }
+    (void)ConsoleLog().IsOpen();
+    std::string log = testutil::ReadBytes((machine / "ConsoleOut.txt").string());
+    log.erase(0, std::min<size_t>(2, log.size()));
+    const std::wstring lines = text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(log.data()), log.size() / 2);
+    EXPECT_NE(lines.find(L"\r\n" + why + L"\r\n"), std::wstring::npos) << "the log says why";
+    // He closes the box by Enter and leaves the settings by Esc.
+    RouteKeyboardToMenu(VK_RETURN, true, false);
+    DeletePendingScreens();
+    EXPECT_EQ(TopDialog.load(), nullptr) << "the box closed";
+    RouteKeyboardToMenu(VK_ESCAPE, true, false);
+    DeletePendingScreens();
+    EXPECT_EQ(g_Game, nullptr) << "back at the scenario list";
+  }
+  // The line of a copy not later than the hand-over to `country` at this
+  // turn and impulse.
+  static std::wstring NotLaterLine(int turn, int impulse, int country) {
+    return text::Format(TextBase().GetText("pbem_turn_already_handed_over"), std::wstring(L"Duel"), turn, impulse,
+                        g_Game->GetCountryName(country));
+  }
+
   testutil::TempDir machineB_;
   std::unique_ptr<testutil::ScopedCwd> cwd_;
 };
@@ -624,6 +667,84 @@ TEST_F(PbemTwoMachines, TheFirstPlayerCannotTakeTheOtherPlayersCountryAfterTheHa
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetLabel(), TextBase().GetText("already_played_pbem_game"));
   EXPECT_EQ(seat(kUnitedKingdom), kingdom);
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// Anna plays Germany, Ben the Kingdom. Each may put back the folder he
+// received after he has sent his turn on, but the game never gives him that
+// turn again; what comes back from the other player still starts, and so
+// does a new game under the old name at a machine that played the old one
+// further.
+TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
+  fs::create_directories(B() / "data/scenarios");
+  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+  DestroyGuiResourceManager();
+  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
+  struct sFontsGo {
+    // A game given again plays on: its worker must not outlive the fonts.
+    ~sFontsGo() {
+      StopWorkerThread();
+      DestroyGuiResourceManager();
+    }
+  } fontsGo;
+  const tSeats seats{{kGermany, kAnna}, {kUnitedKingdom, kBen}};
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, seats));
+  sSession anna1;
+  ASSERT_TRUE(Serve(anna1, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna1, nullptr));
+  sKept sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+  fs::copy(B() / "data/pbem/Duel", B() / "received", fs::copy_options::recursive);
+
+  // Ben's first load of the game starts; he plays and sends his turn.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
+  sSession ben;
+  ASSERT_TRUE(Serve(ben, [] { return TurnOf(kUnitedKingdom); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(ben, nullptr));
+  ASSERT_FALSE(ben.handOverBody.empty());
+  const std::wstring benSent = NotLaterLine(g_Game->turnCounter, g_Game->date.impulse, kGermany);
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
+  ASSERT_NO_FATAL_FAILURE(ExpectCopyRefused(B(), B() / "received", benSent));
+
+  // What Ben sent starts at Anna's; she plays and sends hers, and cannot
+  // play his again either.
+  ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
+  fs::copy(A() / "data/pbem/Duel", A() / "received", fs::copy_options::recursive);
+  sSession anna2;
+  ASSERT_TRUE(Serve(anna2, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna2, nullptr));
+  ASSERT_FALSE(anna2.handOverBody.empty());
+  const std::wstring annaSent = NotLaterLine(g_Game->turnCounter, g_Game->date.impulse, kUnitedKingdom);
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+  ASSERT_NO_FATAL_FAILURE(ExpectCopyRefused(A(), A() / "received", annaSent));
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
+  EXPECT_EQ(StopWorkerThread(), 0);
+  DeleteTheGame();
+
+  // Anna begins a new "Duel"; its first turn is earlier than all Ben sent of
+  // the old one, and starts at his machine.
+  cwd_.reset();
+  cwd_ = std::make_unique<testutil::ScopedCwd>(A());
+  fs::remove_all(A() / "data/pbem/Duel");
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, seats));
+  sSession anna3;
+  ASSERT_TRUE(Serve(anna3, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna3, nullptr));
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+  ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
+  EXPECT_EQ(g_Game->turnCounter, 1);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 

@@ -1,0 +1,174 @@
+#include "rules/pbem_handovers.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <tuple>
+#include <unordered_set>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/console_log.h"
+#include "shell/table_io.h"
+#include "world/country.h"
+#include "world/game.h"
+
+namespace {
+
+// More lines than any machine plays games; beyond them a file is not read on.
+constexpr size_t kMostRecords = 10000;
+// As repo.dat's name field holds them.
+constexpr size_t kLongestName = 249;
+// Room for the most records with the longest names.
+constexpr uintmax_t kMostBytes = kMostRecords * (kLongestName * 4 + 64);
+
+bool ValidName(std::wstring_view name) {
+  if (name.empty() || name.size() > kLongestName) return false;
+  for (wchar_t c : name)
+    if (c < 32 || c == L';' || c == 127) return false;
+  return true;
+}
+
+bool FieldIn(std::wstring_view s, int64_t low, int64_t high, int64_t& out) {
+  return tables::ParseWholeInt64(s, out) && out >= low && out <= high;
+}
+
+std::optional<sPbemHandOver> ParseLine(std::wstring_view line) {
+  const std::vector<std::wstring> t = tables::SplitTokens(line);
+  if (t.size() != 6 || !ValidName(t[5])) return std::nullopt;
+  int64_t stamp = 0, turn = 0, impulse = 0, place = 0, country = 0;
+  if (!FieldIn(t[0], 0, INT64_MAX, stamp) || !FieldIn(t[1], 0, INT_MAX, turn) ||
+      !FieldIn(t[2], 0, INT_MAX, impulse) || !FieldIn(t[3], 0, INT_MAX, place) || !FieldIn(t[4], 1, INT_MAX, country))
+    return std::nullopt;
+  return sPbemHandOver{t[5], stamp, static_cast<int32_t>(turn), static_cast<int32_t>(impulse),
+                       static_cast<int32_t>(place), static_cast<int32_t>(country)};
+}
+
+// The records of the file; a missing file has none, and one that cannot be
+// read is taken as having none, with its line: the check it serves must
+// never keep a game from starting for a fault of its own.
+std::vector<sPbemHandOver> ReadRecords() {
+  const std::string path = cPbemHandOvers::Path();
+  std::string bytes;
+  if (!files::Exists(path)) return {};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMostBytes) {
+    LogF(L"WARNING: %s is larger than any record of hand-overs; none is remembered", text::Utf8ToWide(path));
+    return {};
+  }
+  if (!files::ReadAll(path, bytes)) {
+    LogF(L"WARNING: %s cannot be read; no hand-over of an e-mail game is remembered", text::Utf8ToWide(path));
+    return {};
+  }
+  return cPbemHandOvers::Parse(bytes);
+}
+
+// Written beside the old file and renamed over it, so an interrupted write
+// never leaves half a file.
+bool WriteRecords(const std::vector<sPbemHandOver>& records) {
+  const std::filesystem::path path(cPbemHandOvers::Path());
+  if (!files::CreateDirectories(path.parent_path().string())) return false;
+  const std::filesystem::path temp = path.string() + ".tmp";
+  const std::string bytes = cPbemHandOvers::Format(records);
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  std::error_code ec;
+  if (!written || !closed) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+bool sPbemHandOver::IsLaterThan(const sPbemHandOver& other) const {
+  return std::tie(turn, impulse, place) > std::tie(other.turn, other.impulse, other.place);
+}
+
+std::string cPbemHandOvers::Path() { return files::ResolvePath(std::string_view("data\\pbem\\handovers.txt")); }
+
+std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
+  std::vector<sPbemHandOver> records;
+  std::unordered_set<std::wstring> names;
+  size_t bad = 0, firstBad = 0, lineNo = 0;
+  for (std::string_view raw : tables::SplitLines(bytes)) {
+    ++lineNo;
+    if (raw.empty()) continue;
+    std::optional<sPbemHandOver> r;
+    if (records.size() < kMostRecords) r = ParseLine(text::Utf8ToWide(raw));
+    if (r && !names.insert(r->gameName).second) r.reset();
+    if (r) {
+      records.push_back(std::move(*r));
+    } else if (bad++ == 0) {
+      firstBad = lineNo;
+    }
+  }
+  if (bad > 0)
+    LogF(L"WARNING: %i line(s) of %s, the first line %i, are no hand-over of an e-mail game; they are left out",
+         static_cast<int>(bad), text::Utf8ToWide(Path()), static_cast<int>(firstBad));
+  return records;
+}
+
+std::string cPbemHandOvers::Format(const std::vector<sPbemHandOver>& records) {
+  std::string out;
+  for (const sPbemHandOver& r : records) {
+    out += std::to_string(r.gameStamp) + ';' + std::to_string(r.turn) + ';' + std::to_string(r.impulse) + ';' +
+           std::to_string(r.place) + ';' + std::to_string(r.countryId) + ';' + text::WideToUtf8(r.gameName) + '\n';
+  }
+  return out;
+}
+
+bool cPbemHandOvers::Record(const sPbemHandOver& handOver) {
+  if (!ValidName(handOver.gameName)) {
+    LogF(L"ERROR: the e-mail game name \"%s\" cannot be remembered as handed over", handOver.gameName);
+    return false;
+  }
+  std::vector<sPbemHandOver> records = ReadRecords();
+  bool replaced = false;
+  for (sPbemHandOver& r : records) {
+    if (r.gameName != handOver.gameName) continue;
+    r = handOver;
+    replaced = true;
+  }
+  if (!replaced) records.push_back(handOver);
+  if (!WriteRecords(records)) {
+    LogF(L"ERROR: unable to write %s; this hand-over of %s is not remembered", text::Utf8ToWide(Path()),
+         handOver.gameName);
+    return false;
+  }
+  return true;
+}
+
+std::optional<sPbemHandOver> cPbemHandOvers::Find(std::wstring_view gameName) {
+  for (sPbemHandOver& r : ReadRecords())
+    if (r.gameName == gameName) return std::move(r);
+  return std::nullopt;
+}
+
+std::optional<sPbemHandOver> cPbemHandOvers::AlreadyHandedOver(const cGame& game) {
+  if (!game.isPbemGame) return std::nullopt;
+  std::optional<sPbemHandOver> last = Find(game.pbemGameName);
+  if (!last || last->gameStamp != game.pbemGameStamp) return std::nullopt;
+  if (PositionOf(game, 0).IsLaterThan(*last)) return std::nullopt;
+  return last;
+}
+
+sPbemHandOver cPbemHandOvers::PositionOf(const cGame& game, int32_t nextCountryId) {
+  int32_t place = 0;
+  for (const cCountry* c : game.countries)
+    if (c && c->finishedTurn) ++place;
+  return {game.pbemGameName, game.pbemGameStamp, game.turnCounter, game.date.impulse, place, nextCountryId};
+}
+
+int64_t cPbemHandOvers::NewGameStamp() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  return micros > 0 ? micros : 1;
+}
