@@ -3,7 +3,8 @@
 // frame step. After every step the map drawn through its cached picture,
 // which moves with the view, equals the map painted in full at the same
 // view, pixel for pixel: no seam, no stale strip, zoomed in, zoomed out to a
-// fractional scale, and after a jump wider than the screen.
+// fractional scale, all the way across the map and back with the keys held,
+// and after a jump wider than the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -201,6 +202,29 @@ TEST(ScrolledMapPicture, EqualsTheMapPaintedInFullAfterEveryStepOfAScroll) {
   holdKeys({VK_UP, VK_RIGHT}, 6, "zoomed out, up and right arrows");
   drag(midX + 61, midY - 17, 4, "zoomed out, right drag");
   EXPECT_EQ(MapDrawCacheRepaints(), wholeZoomedOut) << "zoomed out, too";
+
+  // Held on, two arrow keys carry the view to the map's corner, where it
+  // stops, and two others all the way back: hexes come into view and leave
+  // it on every frame, and the counters blink meanwhile.
+  auto holdToEdge = [&](std::vector<UINT> keys, const char* what) {
+    for (UINT k : keys) OnGameKeyboard(k, true, false);
+    int frames = 0;
+    for (float lastX = -1, lastY = -1; frames < 120 && (map.viewX != lastX || map.viewY != lastY); ++frames) {
+      lastX = map.viewX, lastY = map.viewY;
+      demo.Step();
+      check(what);
+    }
+    for (UINT k : keys) OnGameKeyboard(k, false, false);
+    return frames;
+  };
+  const float heldX = map.viewX, heldY = map.viewY;
+  const int forth = holdToEdge({VK_RIGHT, VK_DOWN}, "zoomed out, right and down held to the map's corner");
+  EXPECT_GT(map.viewX - heldX, static_cast<float>(kW) / g_MapScale) << forth << " frames";
+  EXPECT_GT(map.viewY, heldY);
+  const float farX = map.viewX;
+  const int back = holdToEdge({VK_LEFT, VK_UP}, "zoomed out, left and up held back across the map");
+  EXPECT_GT(farX - map.viewX, static_cast<float>(kW) / g_MapScale) << back << " frames";
+  EXPECT_EQ(MapDrawCacheRepaints(), wholeZoomedOut) << "a long scroll moves the picture too";
 
   // Back at scale 1, a drag with Ctrl held moves the view twice as far:
   // wider than the screen in one frame.
