@@ -37,6 +37,7 @@ namespace {
 struct sFreeQuad {
   SpriteQuad q;
   float x1 = 0, y1 = 0;  // the far corner
+  SDL_FRect foot{};      // its footprint (Footprint), found once
 };
 
 // What one hex of the kept walk (or the moving unit) draws.
@@ -204,6 +205,7 @@ struct sCache {
   // Every quad of the kept walk at the view's origin, slot by slot; the
   // last picture's while a new one is made.
   std::vector<SpriteQuad> quads, oldQuads;
+  std::vector<SDL_FRect> foot;  // per quad: its footprint at the view's origin
   std::vector<uint32_t> slotFirst, oldSlotFirst;  // per slot: its first quad
   std::vector<int32_t> owner;                     // per quad: its slot
   std::vector<uint32_t> stillOf;                  // per quad: its number among its hex's still quads
@@ -248,7 +250,7 @@ bool Placeable(const SpriteQuad& q) {
   return q.dst.x >= 2 * q.dst.w && q.dst.y >= 2 * q.dst.h;
 }
 
-sFreeQuad Freed(const SpriteQuad& q) { return sFreeQuad{q, q.dst.x + q.dst.w, q.dst.y + q.dst.h}; }
+sFreeQuad Freed(const SpriteQuad& q) { return sFreeQuad{q, q.dst.x + q.dst.w, q.dst.y + q.dst.h, Footprint(q)}; }
 
 // As the batch computes it: each corner plus the origin, the size between them.
 SpriteQuad Placed(const sFreeQuad& f, float tx, float ty) {
@@ -596,8 +598,10 @@ CachedLayer* StretchWhileZooming(sCache& cache, Device& dev, const sMapWalk& w, 
 // screen's corner (`atView` false), or where the view puts it.
 using SlotDraw = std::function<void(uint32_t slot, bool atView, std::vector<SpriteQuad>& out)>;
 
-// The hexes kept in the picture: the view's walk widened by kKeptMargin,
-// kept while the view's walk stays inside it. A hex beyond the hexes that
+// The hexes kept in the picture: the view's walk, widened by kKeptMargin
+// once the view scrolls out of it, and kept while the view's walk stays
+// inside it. A still view keeps no margin: every hex more costs each
+// change of the picture. A hex beyond the hexes that
 // may reach the screen puts nothing on it (the walk takes a hex more all
 // round for the quads wider than their hex), so holding it changes no
 // pixel; where the view's own bounds cut the walk shorter than that, the
@@ -613,8 +617,10 @@ sMapWalk KeptWalk(const sCache& cache, const sMapWalk& view, int mapWidth, int m
     w.c0 = p.c0, w.c1 = p.c1, w.r0 = p.r0, w.r1 = p.r1;
     return w;
   }
-  const int mc = static_cast<int>(std::ceil(kKeptMargin / (kHexColumnStep * view.scale)));
-  const int mr = static_cast<int>(std::ceil(kKeptMargin / (kHexRowStep * view.scale)));
+  const bool scrolled = cache.valid && p.scale == view.scale && (p.tx != view.tx || p.ty != view.ty);
+  const float margin = scrolled ? kKeptMargin : 0.0f;
+  const int mc = static_cast<int>(std::ceil(margin / (kHexColumnStep * view.scale)));
+  const int mr = static_cast<int>(std::ceil(margin / (kHexRowStep * view.scale)));
   if (leftFree) w.c0 = std::max(0, view.c0 - mc);
   if (rightFree) w.c1 = std::min(mapWidth, view.c1 + mc);
   if (topFree) w.r0 = std::max(0, view.r0 - mr);
@@ -634,6 +640,7 @@ void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sam
     size_t total = 0;
     for (const sSlot& sl : cache.slots) total += sl.quads.size();
     cache.quads.resize(total);
+    cache.foot.resize(total);
     for (size_t k = 0, at = 0; k < slotCount; ++k) {
       const sSlot& sl = cache.slots[k];
       cache.slotFirst[k] = static_cast<uint32_t>(at);
@@ -648,14 +655,20 @@ void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sam
   for (size_t k = 0; k < slotCount; ++k) {
     const sSlot& sl = cache.slots[k];
     SpriteQuad* to = cache.quads.data() + cache.slotFirst[k];
+    SDL_FRect* foot = cache.foot.data() + cache.slotFirst[k];
     if (!sl.placeable) {
       draw(static_cast<uint32_t>(k), true, drawn);
       if (drawn.size() == sl.quads.size()) {
-        std::copy(drawn.begin(), drawn.end(), to);
+        for (const SpriteQuad& q : drawn) *to++ = q, *foot++ = Footprint(q);
         continue;
       }
     }
-    for (const sFreeQuad& f : sl.quads) *to++ = Placed(f, w.tx, w.ty);
+    // A footprint moved by the origin may differ from one found at it in the
+    // last bits; it has pixels to spare (Footprint).
+    for (const sFreeQuad& f : sl.quads) {
+      *to++ = Placed(f, w.tx, w.ty);
+      *foot++ = SDL_FRect{f.foot.x + w.tx, f.foot.y + w.ty, f.foot.w, f.foot.h};
+    }
   }
 }
 
@@ -706,7 +719,7 @@ void SortOutKept(sCache& cache, const sMapWalk& w) {
     for (size_t j = 0; j < cache.slots[k].quads.size(); ++j) {
       const SpriteQuad& q = cache.quads[first + j];
       if (q.tag == kTagStatic) continue;
-      lh.reach = Union(lh.reach, Footprint(q));
+      lh.reach = Union(lh.reach, cache.foot[first + j]);
       lh.farthest = std::max(lh.farthest, q.depth);
       lh.hasLive = true;
     }
@@ -731,7 +744,7 @@ void SortOutKept(sCache& cache, const sMapWalk& w) {
       }
       continue;
     }
-    const SDL_FRect f = Footprint(q);
+    const SDL_FRect& f = cache.foot[i];
     if ((lh.hasLive && q.depth <= lh.farthest && Overlap(f, lh.reach)) || grid.Hits(f)) {
       cache.kept[i] = 1;
       grid.Add(f);
@@ -846,7 +859,7 @@ bool Rebuild(sCache& cache, Device& dev, const sMapWalk& w, bool whole, const Sl
     for (size_t j = 0; j < sl.quads.size(); ++j)
       if (sl.kept[j]) {
         lh.held.push_back(cache.stillOf[first + j]);
-        lh.extent = Union(lh.extent, Footprint(cache.quads[first + j]));
+        lh.extent = Union(lh.extent, cache.foot[first + j]);
       }
     if (lh.hasLive || !lh.held.empty()) cache.live.push_back(std::move(lh));
   }

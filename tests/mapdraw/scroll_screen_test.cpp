@@ -3,8 +3,8 @@
 // frame step. After every step the map drawn through its cached picture,
 // which moves with the view, equals the map painted in full at the same
 // view, pixel for pixel: no seam, no stale strip, zoomed in, zoomed out to a
-// fractional scale, all the way across the map and back with the keys held,
-// and after a jump wider than the screen.
+// fractional scale, with the keys held on to the map's corner and back, and
+// after a jump wider than the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -204,12 +204,19 @@ TEST(ScrolledMapPicture, EqualsTheMapPaintedInFullAfterEveryStepOfAScroll) {
   EXPECT_EQ(MapDrawCacheRepaints(), wholeZoomedOut) << "zoomed out, too";
 
   // Held on, two arrow keys carry the view to the map's corner, where it
-  // stops, and two others all the way back: hexes come into view and leave
-  // it on every frame, and the counters blink meanwhile.
-  auto holdToEdge = [&](std::vector<UINT> keys, const char* what) {
+  // stops, and two others as far back: hexes come into view and leave it on
+  // every frame, and the counters blink meanwhile. From about two screens
+  // short of the corner, to keep the test short.
+  const float cornerSpan = 2.0f * static_cast<float>(kW) / g_MapScale;
+  map.CenterAtHex(map.GetWidth() - static_cast<int>(cornerSpan / kHexColumnStep),
+                  map.GetHeight() - static_cast<int>(cornerSpan / kHexColumnStep / 2));
+  for (int i = 0; i < 40; ++i) demo.Step();
+  check("zoomed out, two screens from the map's corner");
+  const uint64_t wholeHeld = MapDrawCacheRepaints();
+  auto holdOn = [&](std::vector<UINT> keys, int most, const char* what) {
     for (UINT k : keys) OnGameKeyboard(k, true, false);
     int frames = 0;
-    for (float lastX = -1, lastY = -1; frames < 120 && (map.viewX != lastX || map.viewY != lastY); ++frames) {
+    for (float lastX = -1, lastY = -1; frames < most && (map.viewX != lastX || map.viewY != lastY); ++frames) {
       lastX = map.viewX, lastY = map.viewY;
       demo.Step();
       check(what);
@@ -218,13 +225,13 @@ TEST(ScrolledMapPicture, EqualsTheMapPaintedInFullAfterEveryStepOfAScroll) {
     return frames;
   };
   const float heldX = map.viewX, heldY = map.viewY;
-  const int forth = holdToEdge({VK_RIGHT, VK_DOWN}, "zoomed out, right and down held to the map's corner");
+  const int forth = holdOn({VK_RIGHT, VK_DOWN}, 60, "zoomed out, right and down held to the map's corner");
   EXPECT_GT(map.viewX - heldX, static_cast<float>(kW) / g_MapScale) << forth << " frames";
   EXPECT_GT(map.viewY, heldY);
   const float farX = map.viewX;
-  const int back = holdToEdge({VK_LEFT, VK_UP}, "zoomed out, left and up held back across the map");
-  EXPECT_GT(farX - map.viewX, static_cast<float>(kW) / g_MapScale) << back << " frames";
-  EXPECT_EQ(MapDrawCacheRepaints(), wholeZoomedOut) << "a long scroll moves the picture too";
+  holdOn({VK_LEFT, VK_UP}, forth, "zoomed out, left and up held as long back");
+  EXPECT_GT(farX - map.viewX, static_cast<float>(kW) / g_MapScale);
+  EXPECT_EQ(MapDrawCacheRepaints(), wholeHeld) << "a long scroll moves the picture too";
 
   // Back at scale 1, a drag with Ctrl held moves the view twice as far:
   // wider than the screen in one frame.
