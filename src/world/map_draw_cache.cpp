@@ -600,12 +600,11 @@ using SlotDraw = std::function<void(uint32_t slot, bool atView, std::vector<Spri
 
 // The hexes kept in the picture: the view's walk, widened by kKeptMargin
 // once the view scrolls out of it, and kept while the view's walk stays
-// inside it. A still view keeps no margin: every hex more costs each
-// change of the picture. A hex beyond the hexes that
-// may reach the screen puts nothing on it (the walk takes a hex more all
-// round for the quads wider than their hex), so holding it changes no
-// pixel; where the view's own bounds cut the walk shorter than that, the
-// walk's edge is kept as it is.
+// inside it. A still view keeps no margin: every hex more costs each change
+// of the picture. A hex beyond those that may reach the screen puts nothing
+// on it (the walk takes a hex more all round for the quads wider than their
+// hex), so holding it changes no pixel; where the view's own bounds cut the
+// walk shorter than that, that edge of the walk is kept as it is.
 sMapWalk KeptWalk(const sCache& cache, const sMapWalk& view, int mapWidth, int mapHeight) {
   sMapWalk w = view;
   const bool leftFree = view.c0 <= view.reachC0, rightFree = view.c1 >= view.reachC1;
