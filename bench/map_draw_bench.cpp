@@ -6,7 +6,7 @@
 // zoomed out, also right after a hex changed; the whole picture painted
 // again (a step of the zoom) under 50 ms; the frame right after a scroll
 // under 16 ms zoomed out and 8 ms zoomed in, and under half the frame
-// painted in full. Arguments: zoomed out (1) or in (0); the large scenario (1) or
+// painted in full, also while the arrow keys are held. Arguments: zoomed out (1) or in (0); the large scenario (1) or
 // the demo (0); for the frames, through the cached picture (1) or in full (0).
 #include <benchmark/benchmark.h>
 
@@ -88,8 +88,9 @@ struct World {
     map.viewRow = map.height / 2;
     map.viewX = static_cast<float>(map.viewColumn * kHexColumnStep);
     map.viewY = static_cast<float>(map.viewRow * kHexRowStep);
-    map.visibleColumns = static_cast<int>(kW / (kHexColumnStep * scale)) + 2;
-    map.visibleRows = static_cast<int>(kH / (kHexRowStep * scale)) + 2;
+    // As the game sets them at a change of the zoom (cMap::AnimateView).
+    map.visibleColumns = static_cast<int>(1.0f / scale * static_cast<float>(static_cast<int>(kW / 41.5f + 2.0f)) + 2.0f);
+    map.visibleRows = static_cast<int>(1.0f / scale * static_cast<float>(static_cast<int>(kH / 98.0f + 2.0f)) + 2.0f);
     SelectUnitSpriteSetsAt(scale);
     SelectCitySpriteSetAt(scale);
   }
@@ -137,7 +138,7 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-enum class eChange { kNone, kOneHex, kBlink, kOneCounter, kScroll };
+enum class eChange { kNone, kOneHex, kBlink, kOneCounter, kScroll, kHeldKeys };
 
 // kOneHex: one hex's weather changes before each frame, so the cells of the
 // cached picture under it are painted again each time. kScroll: the view
@@ -145,7 +146,10 @@ enum class eChange { kNone, kOneHex, kBlink, kOneCounter, kScroll };
 // that came into view is painted. kBlink: the player's counters blink
 // (the frame's phase alternates), and each look is kept. kOneCounter: the
 // action points of the unit nearest the view's middle change, so the
-// picture with the counters is mended there.
+// picture with the counters is mended there. kHeldKeys: the view moves 17
+// screen pixels right and down, as the arrow keys held at 60 frames a
+// second move it, each way turning back only before the map's edge, so
+// each frame brings new hexes into view.
 void WholeFrame(benchmark::State& state, eChange change) {
   World world(state.range(1) != 0);
   OffscreenDevice off(kW, kH);
@@ -177,6 +181,9 @@ void WholeFrame(benchmark::State& state, eChange change) {
     state.SkipWithError("no unit near the view");
     return;
   }
+  // 1000 screen pixels a second at 60 frames a second (the game's scroll speed).
+  const float keyStep = 17.0f / g_MapScale;
+  float wayX = 1.0f, wayY = 1.0f;
   auto frame = [&] {
     dev->BeginScene();
     dev->Clear(0xFF000000u);
@@ -192,6 +199,15 @@ void WholeFrame(benchmark::State& state, eChange change) {
     if (change == eChange::kBlink) phase ^= 1;
     if (change == eChange::kOneCounter) unit->actionPoints = unit->actionPoints == 0 ? 1 : 0;
     if (change == eChange::kScroll) map.viewX += (scrolled = !scrolled) ? screenPixel : -screenPixel;
+    if (change == eChange::kHeldKeys) {
+      auto step = [&](float at, int32_t lo, int32_t hi, float& way) {
+        if (at + way * keyStep > static_cast<float>(hi) || at + way * keyStep < static_cast<float>(lo)) way = -way;
+        return at + way * keyStep;
+      };
+      const float x = step(map.viewX, map.scrollMinX, map.scrollMaxX, wayX);
+      const float y = step(map.viewY, map.scrollMinY, map.scrollMaxY, wayY);
+      map.JumpTo(x, y);
+    }
     frame();
   }
   state.counters["repaints"] = static_cast<double>(MapDrawCacheRepaints() - repaints);
@@ -207,6 +223,9 @@ BENCHMARK(BM_FrameAfterOneHexChange)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(b
 
 void BM_FrameAfterScroll(benchmark::State& state) { WholeFrame(state, eChange::kScroll); }
 BENCHMARK(BM_FrameAfterScroll)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
+
+void BM_FrameWhileKeysScroll(benchmark::State& state) { WholeFrame(state, eChange::kHeldKeys); }
+BENCHMARK(BM_FrameWhileKeysScroll)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithCountersBlinking(benchmark::State& state) { WholeFrame(state, eChange::kBlink); }
 BENCHMARK(BM_FrameWithCountersBlinking)->ArgsProduct({{1, 0}, {1, 0}, {1}})->Unit(benchmark::kMillisecond);

@@ -191,6 +191,10 @@ sMapWalk cMap::PlanWalk(int phase) const {
   const int cEnd = static_cast<int>(std::ceil(right / kHexColumnStep));
   const int rFirst = static_cast<int>(std::floor((top - kHexSpriteSize - kHexHalfRow) / kHexRowStep)) + 1;
   const int rEnd = static_cast<int>(std::ceil(bottom / kHexRowStep));
+  w.reachC0 = cFirst - 1;
+  w.reachC1 = cEnd + 1;
+  w.reachR0 = rFirst - 1;
+  w.reachR1 = rEnd + 1;
   w.r0 = std::max({viewRow - visibleRows / 2 - 1, rFirst - 1, 0});
   w.r1 = std::min({viewRow + visibleRows / 2 + 2, rEnd + 1, height});
   w.c0 = std::max({viewColumn - visibleColumns / 2, cFirst - 1, 0});

@@ -3,7 +3,9 @@
 // when the zoom or the settings change, moved with the view when it scrolls
 // (painting only what came into view), and painted only in the cells of the
 // hexes whose look changed otherwise; units, marks, ships, the moving unit
-// and labels are drawn over it each frame in the same depth order.
+// and labels are drawn over it each frame in the same depth order. What each
+// hex around the view draws is kept apart from where the view stands, so a
+// scroll moves it rather than drawing the hex again.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,10 @@ struct sMapWalk {
   int mode = 0;
   int phase = 0;
   int c0 = 0, c1 = 0, r0 = 0, r1 = 0;  // columns and rows visited, ends excluded
+  // The columns and rows whose quads may reach the screen, ends excluded;
+  // the view's own bounds (viewColumn, visibleColumns) may cut the walk
+  // shorter.
+  int reachC0 = 0, reachC1 = 0, reachR0 = 0, reachR1 = 0;
 };
 
 // What the picture's signature needs of a unit: whether it is shown, and

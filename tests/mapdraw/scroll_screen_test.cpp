@@ -3,7 +3,8 @@
 // frame step. After every step the map drawn through its cached picture,
 // which moves with the view, equals the map painted in full at the same
 // view, pixel for pixel: no seam, no stale strip, zoomed in, zoomed out to a
-// fractional scale, and after a jump wider than the screen.
+// fractional scale, with the keys held on to the map's corner and back, and
+// after a jump wider than the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -201,6 +202,36 @@ TEST(ScrolledMapPicture, EqualsTheMapPaintedInFullAfterEveryStepOfAScroll) {
   holdKeys({VK_UP, VK_RIGHT}, 6, "zoomed out, up and right arrows");
   drag(midX + 61, midY - 17, 4, "zoomed out, right drag");
   EXPECT_EQ(MapDrawCacheRepaints(), wholeZoomedOut) << "zoomed out, too";
+
+  // Held on, two arrow keys carry the view to the map's corner, where it
+  // stops, and two others as far back: hexes come into view and leave it on
+  // every frame, and the counters blink meanwhile. From about two screens
+  // short of the corner, to keep the test short.
+  const float cornerSpan = 2.0f * static_cast<float>(kW) / g_MapScale;
+  map.CenterAtHex(map.GetWidth() - static_cast<int>(cornerSpan / kHexColumnStep),
+                  map.GetHeight() - static_cast<int>(cornerSpan / kHexColumnStep / 2));
+  for (int i = 0; i < 40; ++i) demo.Step();
+  check("zoomed out, two screens from the map's corner");
+  const uint64_t wholeHeld = MapDrawCacheRepaints();
+  auto holdOn = [&](std::vector<UINT> keys, int most, const char* what) {
+    for (UINT k : keys) OnGameKeyboard(k, true, false);
+    int frames = 0;
+    for (float lastX = -1, lastY = -1; frames < most && (map.viewX != lastX || map.viewY != lastY); ++frames) {
+      lastX = map.viewX, lastY = map.viewY;
+      demo.Step();
+      check(what);
+    }
+    for (UINT k : keys) OnGameKeyboard(k, false, false);
+    return frames;
+  };
+  const float heldX = map.viewX, heldY = map.viewY;
+  const int forth = holdOn({VK_RIGHT, VK_DOWN}, 60, "zoomed out, right and down held to the map's corner");
+  EXPECT_GT(map.viewX - heldX, static_cast<float>(kW) / g_MapScale) << forth << " frames";
+  EXPECT_GT(map.viewY, heldY);
+  const float farX = map.viewX;
+  holdOn({VK_LEFT, VK_UP}, forth, "zoomed out, left and up held as long back");
+  EXPECT_GT(farX - map.viewX, static_cast<float>(kW) / g_MapScale);
+  EXPECT_EQ(MapDrawCacheRepaints(), wholeHeld) << "a long scroll moves the picture too";
 
   // Back at scale 1, a drag with Ctrl held moves the view twice as far:
   // wider than the screen in one frame.
