@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "rules/pbem_handovers.h"
+#include "rules/pbem_registry.h"
 #include "shell/console_log.h"
 #include "shell/gui_layout.h"
 #include "shell/product.h"
@@ -432,6 +433,16 @@ bool cScenarioSettingsMenu::TryStartGame() {
     }
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
+    // A new game begun under the name of one played here before is a first
+    // load of that game: the player this machine records is taken afresh,
+    // for the other machine may have numbered the players the other way.
+    const auto last = cPbemHandOvers::Find(game->pbemGameName);
+    const bool newGameOfOldName =
+        last && last->gameStamp != 0 && game->pbemGameStamp != 0 && last->gameStamp != game->pbemGameStamp;
+    if (newGameOfOldName && next && !cPbemRepository::SetLocalPlayer(next->pbemPlayerId, game->pbemGameName)) {
+      Refuse("already_played_pbem_game", "pbem_saved_game");
+      return false;
+    }
     const int local = GetLocalPbemPlayer(game->pbemGameName);
     if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
       Refuse("already_played_pbem_game", "pbem_saved_game");

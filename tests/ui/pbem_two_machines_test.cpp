@@ -136,14 +136,16 @@ public:
   // hot-seat game, which has no players).
   using tSeats = std::vector<std::pair<int, int>>;
   static tSeats DuelSeats() { return {{kGermany, kAnna}, {kFrance, kAnna}, {kUnitedKingdom, kBen}}; }
-  void StartFromSettings(int loadMode, const tSeats& seats = DuelSeats()) {
+  // `benFirst`: the players as the machine that lists Ben first numbers them.
+  void StartFromSettings(int loadMode, const tSeats& seats = DuelSeats(), bool benFirst = false) {
     ASSERT_EQ(StartWorkerThread(), 0);
     auto* menu = new cScenarioSettingsMenu(loadMode);
     g_CurrentMenu = menu;
     if (loadMode == 0) {
       cGame& game = *g_Game;
       const bool byEmail = seats.front().second > 0;
-      if (byEmail) game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
+      if (byEmail && benFirst) game.pbemPlayers = {{1, L"Ben", L"ben@example.org"}, {2, L"Anna", L"anna@example.org"}};
+      else if (byEmail) game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
       for (cCountry* c : game.countries) {
         c->humanControlled = false;
         c->pbemPlayerId = 0;
@@ -745,6 +747,25 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
   ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
   EXPECT_EQ(g_Game->turnCounter, 1);
+  EXPECT_EQ(StopWorkerThread(), 0);
+  DeleteTheGame();
+
+  // Ben begins yet another "Duel", listing himself first, so Anna is
+  // player 2 where his machine had her as 1; it starts at hers all the same.
+  cwd_.reset();
+  cwd_ = std::make_unique<testutil::ScopedCwd>(B());
+  fs::remove_all(B() / "data/pbem/Duel");
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, {{kGermany, 1}, {kUnitedKingdom, 2}}, true));
+  sSession ben3;
+  ASSERT_TRUE(Serve(ben3, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(ben3, nullptr));
+  sent = Kept();
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
+  ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
+  EXPECT_EQ(g_Game->localPbemPlayerId, 2);
   EXPECT_EQ(StopWorkerThread(), 0);
 }
 
