@@ -198,6 +198,8 @@ bool LeaveByHandOverBox() {
 TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputersWorkDone) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // Nobody reads the computer's battles here: they show no result.
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
   const fs::path pbem = fs::path(log.dir().path()) / "data" / "pbem";
 
   std::atomic<int> steps{0};
@@ -274,6 +276,7 @@ TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputers
 TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
   // Both answers of the Expeditionary Force take 13 months off the Kingdom's
   // way to its next doctrine level (14 away at the start): one rise.
   const fs::path events =
