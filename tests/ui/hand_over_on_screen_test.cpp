@@ -243,8 +243,11 @@ TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputers
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(pbem, ec))
       if (e.is_regular_file()) fs::remove(e.path(), ec);
-    if (!ClickMenu(178, 2, [] { return true; })) return;
-    sys::SleepMs(300);
+    if (!ClickMenu(178, 2, [] {
+          auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
+          return list && list->listKind == cScenarioMenu::kPbemGame;
+        }))
+      return;
     if (!ClickMenu(200, -1, [] { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }))
       return;
     if (!ClickMenu(246, -1, [] { return g_CurrentMenu.load() == nullptr && g_Game; })) return;
