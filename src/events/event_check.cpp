@@ -158,16 +158,18 @@ private:
         LogLine(L"The events check ends: the game was saved to leave");
         return false;
       }
-    } else {
-      const int n = event.ChooseOptionForAI();
-      if (n < 1) {
-        // Nothing runs, so nothing is reported and no text shows.
-        LogF(L"Event %i: no option has a weight above 0; none is executed", event.eventID);
-        return true;
-      }
-      event.ExecuteOption(n);
-      if (event.visibleByPlayer != 0) ReportComputerChoice(event, *country, n);
+      // What the answer brought (a doctrine rise) is read beside the same
+      // points as the question, not the acting country's.
+      return ShowQueuedTexts();
     }
+    const int n = event.ChooseOptionForAI();
+    if (n < 1) {
+      // Nothing runs, so nothing is reported and no text shows.
+      LogF(L"Event %i: no option has a weight above 0; none is executed", event.eventID);
+      return true;
+    }
+    event.ExecuteOption(n);
+    if (event.visibleByPlayer != 0) ReportComputerChoice(event, *country, n);
     return ShowQueuedTexts();
   }
 

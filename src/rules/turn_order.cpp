@@ -13,6 +13,7 @@
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "units/land_unit.h"
+#include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_saving.h"
@@ -58,6 +59,27 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
   ReleaseGameLock(__FILE__, __LINE__);
 }
 
+// The box of a hand-over is read on this machine's player's own side: the
+// bar's country is his, the map goes back to where he left it, and the
+// computer's last step and busy picture leave the bar, its work being done.
+// Main thread: the view is this thread's alone, so the worker's centrings
+// still queued are carried out first, or they would move the map after.
+void ShowOwnSideUnderHandOver(cGame& game) {
+  const cCountry* own = game.controller.BarCountry();
+  if (own && game.map) {
+    game.map->ServeViewRequests();
+    float x = 0, y = 0, zoom = 0;
+    own->GetSavedMapView(x, y, zoom);
+    if (zoom >= 0) {
+      game.map->JumpTo(x, y);
+    } else if (const cCity* city = own->FindMostProductiveCity()) {
+      game.map->CenterAtHex(city->x, city->y);
+    }
+  }
+  game.controller.ShowInfoText(std::wstring());
+  GameScreens().UnlockInfoPanel();
+}
+
 // The next human belongs to another e-mail player: the game is saved for
 // him and this machine stops.
 // A failed save keeps the turn here, so nothing the player did is lost.
@@ -86,6 +108,7 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
                                    nextHuman->name);
   body += L"\n\n";
   body += text::Format(TextBase().GetText("pbem_turn_end_folder"), PbemFolderShown(game.pbemGameName));
+  ShowOwnSideUnderHandOver(game);
   GameScreens().ShowPbemHandOver(TextBase().GetText("pbem_turn_end_title"), body);
   return ePbemHandOver::kDone;
 }
@@ -341,7 +364,10 @@ void ServeTurnRequests() {
   const int player = g_pbemPendingPlayerId.load();
   const bool fromDummy = g_pbemPendingFromDummy.load();
   auto playHere = [&] {
-    if (next != game->controller.country) SetActingCountry(next);
+    // Made current again even when it already is: the bar showed this
+    // machine's own country meanwhile, and the fog was his.
+    SetActingCountry(next);
+    game->humanViewCountry = next;
     GiveTurnToHuman(*game, *next);
   };
   switch (HandOverToPbemPlayer(*game, player, fromDummy, next)) {

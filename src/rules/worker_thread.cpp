@@ -124,6 +124,12 @@ bool RunComputerCountries(cGame& game, cCountry*& handOverTo) {
 // writing it is what lets the main thread act.
 void HandBack(cGame& game, cCountry* handOverTo) {
   LogLine(L"==== AI THREAD FINISHED =====");
+  cCountry* const stoppedAt = game.controller.country;
+  // The computer's countries that opened the impulse led to another e-mail
+  // player's: his fog and his view are his machine's, as above.
+  if (!handOverTo && stoppedAt && stoppedAt->humanControlled && !stoppedAt->IsDummy() && !game.gameOver.load() &&
+      PbemImpulseEndGoesElsewhere(stoppedAt))
+    handOverTo = stoppedAt;
   if (handOverTo) {
     // The game goes to another machine: this one keeps its own player's
     // view and fog, and its bar shows his country, not the next player's.

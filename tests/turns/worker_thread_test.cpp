@@ -249,6 +249,42 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
   }
 }
 
+// The computer's country opens the next impulse and the worker stops at the
+// other e-mail player's: his country is current for the save, yet the bar
+// and the fog under the hand-over stay this machine's player's.
+TEST(WorkerThread, AHandOverAfterTheComputerOpensTheImpulseKeepsThisMachinesSide) {
+  testutil::LogCapture log;
+  LiveGameLock lock;
+  RecordingHooks hooks;
+  // A computer Axis country, Bram's Allied one, Anna's Comintern one (her
+  // machine closes the impulse) and the dummy.
+  TurnGame g({Spec(5, 100), Spec(4, 50, true), Spec(6, 40, true), Spec(0, -1, true, 1)});
+  cGame& game = g.game();
+  game.isPbemGame = true;
+  game.pbemGameName = L"Spring";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+  g.country(2).pbemPlayerId = 2;
+  g.country(3).pbemPlayerId = 1;
+  game.localPbemPlayerId = 1;
+  for (int id : {1, 2, 3}) g.country(id).finishedTurn = true;
+  g.Act(4);
+  game.SetGameState(kStateTurnEnded);
+  StartWorkerThread();
+
+  g_EndDummyTurnRequested.store(true);
+  ServeTurnRequests();
+  while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
+  while (!WorkerIdle()) std::this_thread::yield();
+  EXPECT_EQ(game.controller.country, &g.country(2)) << "Bram's country is the saved game's next";
+  EXPECT_EQ(game.controller.BarCountry(), &g.country(3)) << "Anna's bar";
+  EXPECT_NE(game.humanViewCountry, &g.country(2)) << "Bram's fog is his machine's";
+  ServeTurnRequests();
+  const auto events = hooks.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Spring@3"), 1);
+  EXPECT_EQ(events.back(), "message@3");
+  EXPECT_EQ(StopWorkerThread(), 0);
+}
+
 // The worker holds state 3 while it closes an impulse; a request it leaves
 // for the main thread on the way waits until it is idle again.
 TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {

@@ -1,0 +1,358 @@
+// What the player sees when the turn leaves his hands, played through the real
+// entry and frame loop: the e-mail hand-over after the computer closed the
+// impulse shows his own country, his own view and no busy bar; the boxes an
+// asked event's answer leaves (a doctrine rise) stand under the asked
+// country's bar, as the question did.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/button_controls.h"
+#include "gui/edit_box.h"
+#include "gui/frame_controls.h"
+#include "gui/simple_controls.h"
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "shell/text_base.h"
+#include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
+#include "ui/panels.h"
+#include "ui/pbem_dialogs.h"
+#include "ui/scenario_menu.h"
+#include "ui/scenario_settings_menu.h"
+#include "world/country.h"
+#include "world/game.h"
+#include "world/map.h"
+
+namespace handoverscreen {
+
+namespace fs = std::filesystem;
+using screendriver::PushClick;
+using screendriver::PushKey;
+using screendriver::WaitUnderGameLock;
+
+constexpr int kGermany = 1, kUnitedKingdom = 3;
+constexpr int kAnna = 1, kBen = 2;
+constexpr int kBannerId = 730;
+constexpr int kHandOverToMenus = 688;  // the box's OK: back to the menus
+
+// A label of the information bar, read under the game lock.
+std::wstring BarLabel(int id) {
+  auto* label = g_InfoPanel ? dynamic_cast<CDXUTStatic*>(g_InfoPanel->dialog.FindControl(id)) : nullptr;
+  return label ? label->GetLabel() : L"?";
+}
+
+bool BusyShown() {
+  const CDXUTControl* busy = g_InfoPanel ? g_InfoPanel->dialog.FindControl(cInfoPanel::kBusyPicture) : nullptr;
+  return busy && busy->visible;
+}
+
+bool HumanTurnOf(int country) {
+  return g_Game && g_Game->GetGameState() == kStateHumanTurn && g_Game->controller.country &&
+         g_Game->controller.country->id == country;
+}
+
+// The new-turn banner of the country is up, or its turn stands bare.
+bool TurnGivenTo(int country) {
+  const cDialog* top = TopDialog.load();
+  return HumanTurnOf(country) && (ModalDialogStack.empty() || (top && top->id == kBannerId));
+}
+
+// A click closes the banner, given again while it stands.
+bool CloseBanner() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 5)) return true;
+    PushClick(512, 400);
+  }
+  return false;
+}
+
+bool AskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
+
+// Q and Enter on its question; each key only while its own screen stands,
+// so none spills into the next turn.
+bool EndTurnOf(int country) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    bool asking = false, playing = false;
+    {
+      cGameLockGuard lock;
+      asking = AskingToEndTurn();
+      playing = !asking && ModalDialogStack.empty() && HumanTurnOf(country);
+    }
+    if (asking) {
+      PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      if (WaitUnderGameLock([] { return !AskingToEndTurn(); }, 50)) return true;
+    } else if (playing) {
+      PushKey(SDLK_q, SDL_SCANCODE_Q);
+      WaitUnderGameLock(AskingToEndTurn, 30);
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Clicks the middle of a control of the current menu, or of a tab of its tab
+// frame when `tab` is 0 or more, until `done` holds.
+template <typename F>
+bool ClickMenu(int id, int tab, F done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      CDXUTControl* c = menu ? menu->dialog.FindControl(id) : nullptr;
+      if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(c); tabs && tab >= 0 && tab < tabs->GetTabCount()) {
+        int left = tabs->stripRect.left;
+        for (int i = 0; i < tab; ++i) left += tabs->GetTab(i)->captionWidth + 20;
+        x = menu->dialog.x + left + (tabs->GetTab(tab)->captionWidth + 20) / 2;
+        y = menu->dialog.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
+      } else if (c && tab < 0) {
+        x = menu->dialog.x + c->x + c->width / 2;
+        y = menu->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x >= 0) PushClick(x, y);
+    if (WaitUnderGameLock(done, 20)) return true;
+  }
+  return false;
+}
+
+// The impulse's questions answered as the driver's answerer does, and any
+// other box the computer's turn leaves for the player closed by Enter.
+// Called under the game lock on each poll.
+class cAnswerer {
+public:
+  void operator()() {
+    if (answer_()) return;
+    auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
+    if (!box || dynamic_cast<cDialogPbemHandOver*>(box)) return;
+    if (box->Serial() != last_ || ++polls_ % 20 == 0) {
+      last_ = box->Serial();
+      PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    }
+  }
+
+private:
+  screendriver::cImpulseDialogAnswerer answer_;
+  uint64_t last_ = 0;
+  int polls_ = 0;
+};
+
+// What stood on the screen while the hand-over box was up.
+struct sAtHandOver {
+  bool seen = false;
+  std::wstring bar, statusLine;
+  bool busy = true;
+  float targetX = 0, targetY = 0;  // where the map goes
+  float viewX = 0, viewY = 0;      // where it came to rest
+  float savedX = 0, savedY = 0, savedZoom = -1;  // the Kingdom's own view
+};
+
+// Answers the impulse's questions until the hand-over box stands, then reads
+// the screen under it.
+bool WaitForHandOver(sAtHandOver& seen) {
+  cAnswerer answer;
+  for (int i = 0; i < 3000 && !seen.seen; ++i) {
+    {
+      cGameLockGuard lock;
+      if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) {
+        seen.seen = true;
+        seen.bar = BarLabel(332);
+        seen.statusLine = BarLabel(293);
+        seen.busy = BusyShown();
+        seen.targetX = g_Game->map->targetX;
+        seen.targetY = g_Game->map->targetY;
+        g_Game->GetCountry(kUnitedKingdom)->GetSavedMapView(seen.savedX, seen.savedY, seen.savedZoom);
+      } else {
+        answer();
+      }
+    }
+    if (!seen.seen) sys::SleepMs(100);
+  }
+  if (!seen.seen || !screendriver::WaitForViewAtRest()) return false;
+  cGameLockGuard lock;
+  seen.viewX = g_Game->map->viewX;
+  seen.viewY = g_Game->map->viewY;
+  return screendriver::ShownTopDialog<cDialogPbemHandOver>() != nullptr;
+}
+
+// The game leaves for the menus by the hand-over box's own button.
+bool LeaveByHandOverBox() {
+  return screendriver::ClickTopDialogControl(
+      kHandOverToMenus, [] { return g_Game == nullptr && dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()) != nullptr; });
+}
+
+// Anna plays Germany, Ben the Kingdom, at one game folder: after Anna's
+// hand-over the folder forgets which player it belongs to, as Ben's machine
+// has never seen the game. The Kingdom's turn is the impulse's last human
+// one; the computer plays on and closes the impulse, and Germany, Anna's,
+// comes next: Ben's machine hands over with his bar, his view and no busy
+// picture, however the computer moved the map and whatever its last step.
+TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputersWorkDone) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // Nobody reads the computer's battles here: they show no result.
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
+  const fs::path pbem = fs::path(log.dir().path()) / "data" / "pbem";
+
+  std::atomic<int> steps{0};
+  sAtHandOver seen;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
+    if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return;
+    if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
+    if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
+    {
+      // The players and their seats as the e-mail tab would take them.
+      cGameLockGuard lock;
+      auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+      if (!menu || !g_Game) return;
+      cGame& game = *g_Game;
+      game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
+      for (cCountry* c : game.countries) {
+        c->humanControlled = false;
+        c->pbemPlayerId = 0;
+      }
+      game.GetCountry(kGermany)->humanControlled = true;
+      game.GetCountry(kGermany)->pbemPlayerId = kAnna;
+      game.GetCountry(kUnitedKingdom)->humanControlled = true;
+      game.GetCountry(kUnitedKingdom)->pbemPlayerId = kBen;
+      static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
+      static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(L"Duel");
+    }
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
+    steps = 1;
+
+    // Anna's Germany: its end goes to Ben at once.
+    if (!WaitUnderGameLock([] { return TurnGivenTo(kGermany); }, 1200) || !CloseBanner() || !EndTurnOf(kGermany))
+      return;
+    if (!WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogPbemHandOver>() != nullptr; }, 600))
+      return;
+    if (!LeaveByHandOverBox()) return;
+    steps = 2;
+
+    // Ben's machine: the received game from the e-mail games' tab.
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(pbem, ec))
+      if (e.is_regular_file()) fs::remove(e.path(), ec);
+    if (!ClickMenu(178, 2, [] {
+          auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
+          return list && list->listKind == cScenarioMenu::kPbemGame;
+        }))
+      return;
+    if (!ClickMenu(200, -1, [] { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }))
+      return;
+    if (!ClickMenu(246, -1, [] { return g_CurrentMenu.load() == nullptr && g_Game; })) return;
+    if (!WaitUnderGameLock([] { return TurnGivenTo(kUnitedKingdom); }, 1800) || !CloseBanner()) return;
+    steps = 3;
+
+    // The Kingdom's end: the dummy's events, the computer and the impulse's end.
+    if (!EndTurnOf(kUnitedKingdom) || !WaitForHandOver(seen)) return;
+    steps = 4;
+    LeaveByHandOverBox();
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 4) screendriver::PrintLogTail(log);
+  ASSERT_EQ(steps.load(), 4) << "1 started, 2 Anna handed over, 3 Ben's turn, 4 Ben's hand-over";
+  EXPECT_EQ(seen.bar, L"United Kingdom");
+  EXPECT_EQ(seen.statusLine, L"") << "no step of the computer's (its sea battles) stays on the bar";
+  EXPECT_FALSE(seen.busy) << "the computer is done: no busy picture under the box";
+  ASSERT_GE(seen.savedZoom, 0.0f) << "the Kingdom's turn end kept its view";
+  EXPECT_NEAR(seen.targetX, seen.savedX, 0.5f);
+  EXPECT_NEAR(seen.targetY, seen.savedY, 0.5f);
+  EXPECT_NEAR(seen.viewX, seen.savedX, 0.5f);
+  EXPECT_NEAR(seen.viewY, seen.savedY, 0.5f);
+}
+
+// The Kingdom's event, answered at the impulse's end of a hot-seat game when
+// Germany is already the acting country, raises the Kingdom's doctrine: the
+// rise's box is read beside the Kingdom's points, as the question was.
+TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
+  // Both answers of the Expeditionary Force take 13 months off the Kingdom's
+  // way to its next doctrine level (14 away at the start): one rise.
+  const fs::path events =
+      fs::path(log.dir().path()) / "data" / "scenarios" / "Europe1939" / "events" / "europe1939_events.xml";
+  std::string xml = testutil::ReadBytes(events.string());
+  const std::string rise =
+      "\n          <effect method=\"Country.ChangeMonthsToReachWarfareDoctrineLevel\" param0=\"3\" param1=\"-13\"/>";
+  for (const char* answer : {"param0=\"105\" param1=\"1\"/>", "param0=\"105\" param1=\"2\"/>"}) {
+    const size_t at = xml.find(answer);
+    ASSERT_NE(at, std::string::npos) << answer;
+    xml.insert(at + std::string(answer).size(), rise);
+  }
+  testutil::WriteBytes(events.string(), xml);
+
+  std::atomic<int> steps{0};
+  std::vector<std::wstring> barAtRises;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
+    if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return;
+    if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
+    if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
+    // The Kingdom's row of the countries list, then its Human radio.
+    bool seated = false;
+    for (int attempt = 0; attempt < 10 && !seated; ++attempt) {
+      PushClick(115, 468);
+      sys::SleepMs(300);
+      PushClick(412, 337);
+      seated = WaitUnderGameLock([] { return g_Game && g_Game->GetCountry(kUnitedKingdom)->humanControlled; }, 20);
+    }
+    if (!seated) return;
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
+    if (!WaitUnderGameLock([] { return TurnGivenTo(kGermany); }, 1200) || !CloseBanner() || !EndTurnOf(kGermany))
+      return;
+    if (!WaitUnderGameLock([] { return TurnGivenTo(kUnitedKingdom); }, 1800) || !CloseBanner() ||
+        !EndTurnOf(kUnitedKingdom))
+      return;
+    steps = 1;
+
+    // The impulse's end: events answered, each doctrine box read and closed
+    // by Enter, until Germany's next turn.
+    const std::wstring riseTitle = TextBase().GetText("new_doctrine_level!");
+    cAnswerer answer;
+    uint64_t lastRise = 0;
+    bool germanyAgain = false;
+    for (int i = 0; i < 3000 && !germanyAgain; ++i) {
+      {
+        cGameLockGuard lock;
+        germanyAgain = TurnGivenTo(kGermany);
+        auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
+        auto* title = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(box->layoutIndex + 1)) : nullptr;
+        if (title && title->GetLabel() == riseTitle) {
+          if (box->Serial() != lastRise) {
+            lastRise = box->Serial();
+            barAtRises.push_back(BarLabel(332));
+            PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+          } else if (i % 20 == 0) {
+            PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+          }
+        } else if (!germanyAgain) {
+          answer();
+        }
+      }
+      if (!germanyAgain) sys::SleepMs(100);
+    }
+    if (germanyAgain) steps = 2;
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 2) screendriver::PrintLogTail(log);
+  ASSERT_EQ(steps.load(), 2) << "1 both turns ended, 2 Germany's next turn";
+  ASSERT_EQ(barAtRises.size(), 1u) << "the Kingdom's one doctrine rise";
+  EXPECT_EQ(barAtRises[0], L"United Kingdom") << "not Germany's, who acts";
+}
+
+}  // namespace handoverscreen
