@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 
+#include "gui/simple_controls.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
