@@ -247,7 +247,8 @@ namespace {
 TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
-  SetWorkerSeed(1);
+  // The seed under which three German heavy ships join the battle.
+  SetWorkerSeed(4);
 
   std::atomic<int> reached{0};
   std::atomic<bool> screen{false}, humanToFire{false}, pickedFirst{false}, marked{false}, firedPick{false},
@@ -312,17 +313,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     };
 
     humanToFire = untilHumanToFire();
-    if (!humanToFire) {
-      cGameLockGuard lock;
-      cSeaBattle& b = SeaScreen()->Battle();
-      for (auto* list : {&b.Attackers(), &b.Defenders()})
-        for (const cJednostkaMorska* s : *list)
-          std::fprintf(stderr, "%s %s country %d human %d mayFire %d type %d\n", list == &b.Attackers() ? "A" : "D",
-                       text::WideToUtf8(s->name).c_str(), s->country, IsHumanShip(*s), s->mayFire, s->type);
-      std::fprintf(stderr, "rounds %d attackersFire %d\n%s\n", b.RoundsLeft(), b.AttackersFireNow(),
-                   text::WideToUtf8(b.BattleLog()).c_str());
-      return;
-    }
+    if (!humanToFire) return;
     const cJednostkaMorska *shooter = nullptr, *target = nullptr;
     if (!findHumanPair(shooter, target)) return;
     const std::wstring shooterName = shooter->name, targetName = target->name;
