@@ -304,12 +304,15 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     if (attackersAct) battle_->SelectAttackerShip(ship->id);
     else battle_->SelectDefenderShip(ship->id);
     // The battle takes only a ship that may still fire: a refused pick is
-    // not marked, and the player learns why at once.
+    // not marked, and the player learns why at once. A cargo or amphibious
+    // ship has no shot to give but may still move, so it is marked for that.
     if ((attackersAct ? battle_->SelectedAttacker() : battle_->SelectedDefender()) != ship) {
-      selected_ = previous_;
-      SetButton(kRetreat, false);
       ShowLog(WhyNotFire(*ship));
-      return;
+      if (!CannotFire(ship)) {
+        selected_ = previous_;
+        SetButton(kRetreat, false);
+        return;
+      }
     }
     ClearMarks(kMarkOwnShip | kMarkTarget);
     cell.markBits |= kMarkOwnShip;
