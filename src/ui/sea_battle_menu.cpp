@@ -306,7 +306,9 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     // The battle takes only a ship that may still fire: a refused pick is
     // not marked, and the player learns why at once. A cargo or amphibious
     // ship has no shot to give but may still move, so it is marked for that.
-    if ((attackersAct ? battle_->SelectedAttacker() : battle_->SelectedDefender()) != ship) {
+    // The battle keeps its earlier pick when it refuses, which may be this
+    // very ship: whether it may fire is asked of the ship.
+    if ((attackersAct ? battle_->SelectedAttacker() : battle_->SelectedDefender()) != ship || !ship->mayFire) {
       ShowLog(WhyNotFire(*ship));
       if (!CannotFire(ship)) {
         selected_ = previous_;
