@@ -216,8 +216,8 @@ void sMoveUndoRecord::UndoLastMove(cJednostka* unitToUndo) {
   }
   cMap* map = g_Game ? g_Game->map : nullptr;
   if (!map || !map->IsInside(startX, startY)) return;
-  LogF(TextBase().GetText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"), changeCount, startX,
-       startY);
+  LogF(GetCountedText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)", changeCount), changeCount,
+       startX, startY);
   sHex* start = map->GetHex(startX, startY);
   if (start->unit && start->unit != unit) {
     // Another unit took the start hex since; putting this one back would

@@ -356,8 +356,9 @@ void cSeaBattle::Run() {
       for (const sOpeningResult& r : openingResults_) {
         if (r.kind != kind) continue;
         const int hp = static_cast<int>(r.hitPoints);
-        out += r.destroyed ? FormatTextOf("___%s_destroyed_%s_(inflicted_%i_hp_loss)", r.attacker, r.target, hp)
-                           : FormatTextOf("___%s_attacked_%s_and_inflicted_%i_hp_loss", r.attacker, r.target, hp);
+        out += r.destroyed
+                   ? FormatCountedTextOf("___%s_destroyed_%s_(inflicted_%i_hp_loss)", hp, r.attacker, r.target, hp)
+                   : FormatCountedTextOf("___%s_attacked_%s_and_inflicted_%i_hp_loss", hp, r.attacker, r.target, hp);
         out += L"\n";
         anyLine = true;
       }
@@ -418,7 +419,8 @@ void cSeaBattle::End() {
     }
     if (ship->hitPoints < start.hitPoints) {
       (defender ? damagedDefenders : damagedAttackers) +=
-          FormatTextOf("seabattle_lost_HP", ship->name, CountryName(ship->country), start.hitPoints - ship->hitPoints);
+          FormatCountedTextOf("seabattle_lost_HP", start.hitPoints - ship->hitPoints, ship->name,
+                              CountryName(ship->country), start.hitPoints - ship->hitPoints);
     }
   }
   if (!destroyed.empty()) report.text += Text("seabattle_destroyed_ships") + destroyed;
@@ -579,9 +581,9 @@ void cSeaBattle::StrikeFamily(tSeaBattleShips& strikers, tSeaBattleShips& target
       result.hitPoints = static_cast<float>(level);
       result.destroyed = target->hitPoints == 0;
       if (!result.destroyed) {
-        g_summary.openingLines += FormatTextOf(
-            carrier ? "seabattle_aircraft_carrier_attack_hits" : "seabattle_submarine_attack_hits", result.attacker,
-            result.target, level);
+        g_summary.openingLines += FormatCountedTextOf(
+            carrier ? "seabattle_aircraft_carrier_attack_hits" : "seabattle_submarine_attack_hits", level,
+            result.attacker, result.target, level);
       } else {
         g_summary.openingLines +=
             FormatTextOf(carrier ? "seabattle_aircraft_carrier_attack_destroys" : "seabattle_submarine_attack_destroys",
@@ -645,11 +647,11 @@ void cSeaBattle::FireGuns() {
       if (sunk) target.hitPoints = 0;
     }
     if (!sunk) {
-      line = FormatTextOf(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits", shooter.name, target.name,
-                          damage);
+      line = FormatCountedTextOf(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits", damage, shooter.name,
+                                 target.name, damage);
     } else {
-      line = FormatTextOf(planes ? "seabattle_planes_shot_destroys" : "seabattle_shot_destroys", shooter.name,
-                          target.name, damage);
+      line = FormatCountedTextOf(planes ? "seabattle_planes_shot_destroys" : "seabattle_shot_destroys", damage,
+                                 shooter.name, target.name, damage);
       FileReport(kShipLostReport, FleetCountry(target),
                  FormatTextOf("seabattle_regular_battle", target.name, FleetName(target), shooter.name,
                               CountryName(shooter.country), seaZoneName_));
@@ -753,11 +755,6 @@ void cSeaBattle::TryRetreat(cJednostkaMorska* ship) {
   ship->movedInBattle = true;
   // A ship that left, or may no longer fire, is no longer the next shot.
   if (repick && !attackers_->empty() && !defenders_->empty()) PassTheFire(false);
-}
-
-void cSeaBattle::AddLogLine(const std::wstring& line) {
-  battleLog_ += L"\n";
-  battleLog_ += line;
 }
 
 void cSeaBattle::SelectAttackerShip(int unitId) {

@@ -74,8 +74,6 @@ public:
   void SelectDefenderShip(int unitId);
   void RequestNextRound();
   void RequestAutoEnd();
-  // A line of the screen's own in the battle log (why an order came to nothing).
-  void AddLogLine(const std::wstring& line);
 
   // --- Support ---------------------------------------------------------------
   static int CountShipsThatCanFire(const tSeaBattleShips& ships);

@@ -125,6 +125,16 @@ const cTextBase::sText* cTextBase::FindText(std::string_view key) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
+const wchar_t* GetCountedText(std::string_view key, double count) {
+  // A count is shown rounded (%i, %.0f): 0.6 already reads "1".
+  if (count > 0.5 && count < 1.5) {
+    std::string one(key);
+    one += "_one";
+    if (const cTextBase::sText* singular = TextBase().FindText(one)) return singular->text.c_str();
+  }
+  return TextBase().GetText(key);
+}
+
 void cTextBase::Clear() {
   std::unique_lock lock(mutex_);
   entries_.clear();

@@ -61,5 +61,16 @@ std::wstring FormatTextOf(const char* key, const Args&... args) {
   return text::Format(TextBase().GetText(key), args...);
 }
 
+// The text of the key for `count` things, as the count is shown whole:
+// exactly one takes the key's singular form, the key with "_one" added,
+// where the language has one. Every English text that counts a thing picks
+// its form here, so that "1 hit points" never shows.
+const wchar_t* GetCountedText(std::string_view key, double count);
+
+template <typename... Args>
+std::wstring FormatCountedTextOf(const char* key, double count, const Args&... args) {
+  return text::Format(GetCountedText(key, count), args...);
+}
+
 // The whole file as bytes; false when it cannot be read or is 4 GiB or more.
 bool ReadWholeFile(std::string_view fileName, std::string& out);

@@ -45,14 +45,17 @@ const char* TitleKey(int type) {
 }
 
 // One side's losses and details. Strength points and ships' hit points are
-// told apart: a total names only what it counts.
-std::wstring SideText(const std::wstring& losses, float strength, float hitPoints, const std::wstring& details) {
-  if (hitPoints == 0.0f)
-    return text::Format(Text("combat_result_main"), losses, static_cast<double>(strength), details);
-  if (strength == 0.0f)
-    return text::Format(Text("combat_result_main_hit_points"), losses, static_cast<double>(hitPoints), details);
-  return text::Format(Text("combat_result_main_strength_and_hit_points"), losses, static_cast<double>(strength),
-                      static_cast<double>(hitPoints), details);
+// told apart: a total names only what it counts, and a side that lost
+// nothing reads it in the unit its own lines name.
+std::wstring SideText(const std::wstring& losses, float strength, float hitPoints, bool inHitPoints,
+                      const std::wstring& details) {
+  if (strength != 0.0f && hitPoints != 0.0f)
+    return FormatCountedTextOf("combat_result_main_strength_and_hit_points", hitPoints, losses,
+                               static_cast<double>(strength), static_cast<double>(hitPoints), details);
+  if (hitPoints != 0.0f || (strength == 0.0f && inHitPoints))
+    return FormatCountedTextOf("combat_result_main_hit_points", hitPoints, losses, static_cast<double>(hitPoints),
+                               details);
+  return text::Format(Text("combat_result_main"), losses, static_cast<double>(strength), details);
 }
 
 }  // namespace
@@ -79,9 +82,13 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResult& result, float delayM
   flag(kAttackerFlag, result.attackerCountry);
   flag(kDefenderFlag, result.defenderCountry);
   dialog.AddMemoFromLayout(kAttackerText, SideText(result.attackerLossesText, result.attackerLosses,
-                                                    result.attackerHitPoints, result.attackerDetails).c_str());
+                                                    result.attackerHitPoints, result.attackerInHitPoints,
+                                                    result.attackerDetails)
+                                               .c_str());
   dialog.AddMemoFromLayout(kDefenderText, SideText(result.defenderLossesText, result.defenderLosses,
-                                                    result.defenderHitPoints, result.defenderDetails).c_str());
+                                                    result.defenderHitPoints, result.defenderInHitPoints,
+                                                    result.defenderDetails)
+                                               .c_str());
 
   Texture* gui = dialog.TextureOfSlot(0);
   auto icon = [&](int id, const RECT& source, int x, int y, const char* hintKey) {

@@ -66,7 +66,7 @@ bool MulberryAllowed(const sHex& hex, const cCountry* acting, std::wstring& hint
   } else if (!acting || !IsFriendlyHex(hex, *acting)) {
     hint = Text("hexpanel_mulberry_hint_not_friendly_hex");
   } else if (const float cost = MulberryCost(*acting); cost > acting->productionPoints) {
-    hint = text::Format(Text("hexpanel_mulberry_hint_not_enough_pp"), cost);
+    hint = FormatCountedTextOf("hexpanel_mulberry_hint_not_enough_pp", cost, cost);
   } else {
     hint = Text("hexpanel_mulberry_hint");
     return true;

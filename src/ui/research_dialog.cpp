@@ -146,7 +146,7 @@ void cDialogResearchu::UpdateResearch() {
     } else if (price < 0.0f) {
       refusal = L"-";
     } else if (country->productionPoints < static_cast<double>(price)) {
-      refusal = text::Format(Text("research_invest_hint_not_enough_pp"), price);
+      refusal = FormatCountedTextOf("research_invest_hint_not_enough_pp", price, price);
     }
     invest->Enable(refusal.empty());
     invest->SetHint(refusal.empty() ? Text("research_invest_hint") : refusal.c_str());

@@ -259,9 +259,9 @@ void cScenarioMenu::ShowDetails(int row) {
   SetEdit(dialog, kAuthor, ini.GetString("Misc/Author", L"unknown"));
   SetEdit(dialog, kVersion, ini.GetString("Misc/Version", L"1.0"));
   SetEdit(dialog, kDuration,
-          text::Format(Text("scenario_duration_%s_to_%s_%i_turns"),
-                       ini.GetString("Duration/StartDate", L"--.--.-- --:--"),
-                       ini.GetString("Duration/EndDate", L"--.--.-- --:--"), ini.GetInt("Duration/Turns", 0)));
+          FormatCountedTextOf("scenario_duration_%s_to_%s_%i_turns", ini.GetInt("Duration/Turns", 0),
+                              ini.GetString("Duration/StartDate", L"--.--.-- --:--"),
+                              ini.GetString("Duration/EndDate", L"--.--.-- --:--"), ini.GetInt("Duration/Turns", 0)));
   SetEdit(dialog, kMapSize, text::Format(L"%ix%i", ini.GetInt("Map/SizeX", 0), ini.GetInt("Map/SizeY", 0)));
   if (listKind != kNewGame) {
     // A save without these keys must not show the previous row's.

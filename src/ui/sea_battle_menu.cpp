@@ -79,12 +79,14 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
             std::to_wstring(battle.RoundsLeft()).c_str());
   captioned(kTimeoutCaption, kTimeout, "seabattle_next_turn_timeout", "seabattle_next_turn_timeout_hint", L"-");
   dialog.AddStaticFromLayout(kLogCaption, Text("seabattle_log"));
-  dialog.AddMemoFromLayout(kLog, battle.BattleLog().c_str());
+  shown_ = battle.BattleLog();
+  logShown_ = shown_.size();
+  dialog.AddMemoFromLayout(kLog, shown_.c_str());
 
   const bool pbem = g_Game && g_Game->isPbemGame;
   dialog.AddButtonFromLayout(kRetreat, Text("seabattle_retreat"), Text("seabattle_retreat_hint"));
   dialog.AddButtonFromLayout(kAutoEnd, Text("seabattle_auto_end"), Text("seabattle_auto_end_hint"));
-  dialog.AddButtonFromLayout(kExecuteShot, Text("seabattle_execute_shot"), Text("seabattle_next_turn_hint"));
+  dialog.AddButtonFromLayout(kExecuteShot, Text("seabattle_execute_shot"), Text("seabattle_execute_shot_hint"));
   dialog.AddButtonFromLayout(kNextRound, Text("seabattle_next_turn"), Text("seabattle_next_turn_hint"));
   dialog.AddButtonFromLayout(kClose, Text("seabattle_close"), Text("seabattle_close_hint"));
   if (CDXUTControl* retreat = dialog.FindControl(kRetreat)) retreat->Show(!pbem);
@@ -296,11 +298,25 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     SetButton(kRetreat, IsHuman(*ship) && !ship->movedInBattle);
     if (ship->movedInBattle) {
       selected_ = previous_;
+      ShowLog(text::Format(Text("seabattle_cannot_fire_this_round_%s"), ship->name));
       return;
     }
-    ClearMarks(kMarkOwnShip);
     if (attackersAct) battle_->SelectAttackerShip(ship->id);
     else battle_->SelectDefenderShip(ship->id);
+    // The battle takes only a ship that may still fire: a refused pick is
+    // not marked, and the player learns why at once. A cargo or amphibious
+    // ship has no shot to give but may still move, so it is marked for that.
+    // The battle keeps its earlier pick when it refuses, which may be this
+    // very ship: whether it may fire is asked of the ship.
+    if ((attackersAct ? battle_->SelectedAttacker() : battle_->SelectedDefender()) != ship || !ship->mayFire) {
+      ShowLog(WhyNotFire(*ship));
+      if (!CannotFire(ship)) {
+        selected_ = previous_;
+        SetButton(kRetreat, false);
+        return;
+      }
+    }
+    ClearMarks(kMarkOwnShip | kMarkTarget);
     cell.markBits |= kMarkOwnShip;
     pickMode_ = 1;
     MarkReachableCells(*ship);
@@ -309,22 +325,26 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
 
   // A target on the other side.
   SetButton(kRetreat, false);
-  cJednostkaMorska* shooter = attackersAct ? battle_->SelectedAttacker() : battle_->SelectedDefender();
-  cJednostkaMorska* picked = nullptr;
-  for (sHex& c : grid_)
-    if (c.markBits & kMarkOwnShip) picked = static_cast<cJednostkaMorska*>(c.battleUnit);
-  if (!ship->fleetActiveInBattle) return;
-  // A picked ship that cannot fire at all, or not again in this round: the
-  // log says so rather than the click coming to nothing.
-  if (picked && (CannotFire(picked) || !picked->mayFire)) {
-    battle_->AddLogLine(text::Format(
-        Text(CannotFire(picked) ? "seabattle_cannot_fire_unarmed_%s" : "seabattle_cannot_fire_this_round_%s"),
-        picked->name));
-    ShowLog();
+  sHex* pickedCell = MarkedCell(kMarkOwnShip);
+  cJednostkaMorska* picked = pickedCell ? ShipAt(pickedCell->x, pickedCell->y) : nullptr;
+  // A click that comes to nothing says why, rather than leaving the player
+  // to guess.
+  if (!ship->fleetActiveInBattle) {
+    ShowLog(text::Format(Text("seabattle_target_not_spotted_%s"), ship->name));
     return;
   }
-  // Only the ship the player picked fires.
-  if (!shooter || shooter != picked) return;
+  if (!picked) {
+    ShowLog(Text("seabattle_pick_shooter_first"));
+    return;
+  }
+  if (const std::wstring why = WhyNotFire(*picked); !why.empty()) {
+    ShowLog(why);
+    return;
+  }
+  // Only the ship the player picked fires: the battle may have chosen
+  // another of the side since.
+  if (attackersAct) battle_->SelectAttackerShip(picked->id);
+  else battle_->SelectDefenderShip(picked->id);
   auto selectTarget = [&] {
     if (attackersAct) battle_->SelectDefenderShip(ship->id);
     else battle_->SelectAttackerShip(ship->id);
@@ -336,9 +356,7 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     pickMode_ = 2;
   } else if (pickMode_ == 2) {
     if (cell.markBits & kMarkTarget) {
-      ClearMarks(kMarkOwnShip | kMarkReachable | kMarkTarget);
-      ExecuteShot();
-      pickMode_ = 0;
+      FirePicks();
     } else {
       ClearMarks(kMarkTarget);
       cell.markBits |= kMarkTarget;
@@ -350,8 +368,61 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
 void cSeaBattleMenu::ExecuteShot() {
   cGameLockGuard lock;
   battle_->ExecuteShot();
+  // The side to fire and its ships have changed: an old pick would fire a
+  // ship the player no longer means.
+  ClearPicks();
+  SetButton(kRetreat, false);
   ShowRoundsLeft();
   ShowLog();
+}
+
+sHex* cSeaBattleMenu::MarkedCell(int32_t mark) {
+  for (sHex& c : grid_)
+    if ((c.markBits & mark) && c.battleUnit) return &c;
+  return nullptr;
+}
+
+std::wstring cSeaBattleMenu::WhyNotFire(const cJednostkaMorska& ship) {
+  if (CannotFire(&ship)) return text::Format(Text("seabattle_cannot_fire_unarmed_%s"), ship.name);
+  if (!ship.mayFire || ship.hitPoints <= 0) return text::Format(Text("seabattle_cannot_fire_this_round_%s"), ship.name);
+  return {};
+}
+
+void cSeaBattleMenu::FirePicks() {
+  cGameLockGuard lock;
+  const bool attackersAct = battle_->AttackersFireNow();
+  tSeaBattleShips& firing = attackersAct ? battle_->Attackers() : battle_->Defenders();
+  sHex* shooterCell = MarkedCell(kMarkOwnShip);
+  sHex* targetCell = MarkedCell(kMarkTarget);
+  cJednostkaMorska* shooter = shooterCell ? ShipAt(shooterCell->x, shooterCell->y) : nullptr;
+  cJednostkaMorska* target = targetCell ? ShipAt(targetCell->x, targetCell->y) : nullptr;
+  if (!shooter) {
+    // With a ship of a human country still to fire, the shot is the
+    // player's to choose; otherwise the computer's side fires its own.
+    const bool playerChooses = std::any_of(firing.begin(), firing.end(), [](const cJednostkaMorska* s) {
+      return IsHuman(*s) && s->hitPoints > 0 && s->mayFire && !CannotFire(s);
+    });
+    if (playerChooses) ShowLog(Text("seabattle_pick_shooter_first"));
+    else ExecuteShot();
+    return;
+  }
+  if (const std::wstring why = WhyNotFire(*shooter); !why.empty()) {
+    ShowLog(why);
+    return;
+  }
+  if (!target) {
+    ShowLog(text::Format(Text("seabattle_pick_target_first_%s"), shooter->name));
+    return;
+  }
+  battle_->SelectAttackerShip(attackersAct ? shooter->id : target->id);
+  battle_->SelectDefenderShip(attackersAct ? target->id : shooter->id);
+  // Whatever the battle would not take, nothing fires in the player's name.
+  if (battle_->SelectedAttacker() != (attackersAct ? shooter : target) ||
+      battle_->SelectedDefender() != (attackersAct ? target : shooter)) {
+    ShowLog(WhyNotFire(*shooter));
+    return;
+  }
+  ExecuteShot();
 }
 
 void cSeaBattleMenu::ShowRoundsLeft() {
@@ -359,9 +430,13 @@ void cSeaBattleMenu::ShowRoundsLeft() {
     box->SetContents(std::to_wstring(battle_->RoundsLeft()).c_str());
 }
 
-void cSeaBattleMenu::ShowLog() {
+void cSeaBattleMenu::ShowLog(const std::wstring& hint) {
+  const std::wstring& log = battle_->BattleLog();
+  if (log.size() > logShown_) shown_.append(log, logShown_, std::wstring::npos);
+  logShown_ = log.size();
+  if (!hint.empty()) shown_ += L"\n" + hint;
   if (auto* memo = static_cast<CDXUTMemo*>(dialog.FindControlOfType(kLog, kControlMemo))) {
-    memo->SetContents(battle_->BattleLog().c_str());
+    memo->SetContents(shown_.c_str());
     memo->ScrollToEnd();
   }
 }
@@ -402,7 +477,10 @@ void cSeaBattleMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       else battle_->RequestAutoEnd();
       break;
     case kExecuteShot:
-      ExecuteShot();
+      // A running auto end fires the battle's own shots; the player's Fire
+      // fires the player's picks.
+      if (Idle()) FirePicks();
+      else ExecuteShot();
       break;
     default:
       break;
@@ -563,7 +641,7 @@ void cSeaBattleMenu::OnFrameRender(float elapsed) {
       for (int column = 0; column < kGridSide; ++column) {
         const float x = left + static_cast<float>(kHexColumnStep * column);
         const float y = top + static_cast<float>(kHexRowStep * row + (column % 2 == 0 ? kHexHalfRow : 0));
-        Cell(column, row).DrawTileMarkAndUnit(x, y, 0.0f, side);
+        Cell(column, row).DrawTileMarkAndUnit(x, y, 0.0f, side, kMarkTarget);
       }
     }
     sprite->End();

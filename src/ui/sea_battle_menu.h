@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/gfx_types.h"
 #include "ui/menu.h"
@@ -87,8 +88,18 @@ private:
   void PlaceShips();
   void ClearMarks(int32_t mask);
   void SetButton(int id, bool enabled);
+  // The battle's own next shot; every pick goes with it.
   void ExecuteShot();
-  void ShowLog();
+  // Fire as the player asked: the marked ship at the marked target, the
+  // computer's shot when the side to fire leaves the player nothing to pick,
+  // or a hint saying why not.
+  void FirePicks();
+  // The cell of the one ship marked with the mark; null when none is.
+  sHex* MarkedCell(int32_t mark);
+  // Shows the new part of the battle log, then the hint when there is one.
+  void ShowLog(const std::wstring& hint = {});
+  // Why the ship may not fire now; empty when it may.
+  static std::wstring WhyNotFire(const cJednostkaMorska& ship);
   void ShowRoundsLeft();
   void SetTimeoutText(const wchar_t* text);
   // Clears the picks and the three marks, as every request does.
@@ -114,4 +125,9 @@ private:
   bool leftWasDown_ = false;
   // The arrow keys held on this screen: 1 left, 2 up, 4 right, 8 down.
   unsigned arrowKeys_ = 0;
+  // The memo's text: the battle log with the screen's hints between its
+  // lines. The hints are the player's alone; the battle's report never
+  // carries them.
+  std::wstring shown_;
+  size_t logShown_ = 0;
 };

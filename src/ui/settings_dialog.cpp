@@ -276,7 +276,7 @@ std::wstring cDialogUstawien::DelayLabel(int index, float ms) {
 
 std::wstring cDialogUstawien::VisibilityLabel(int range) {
   if (range < 1) return Text("pref_visibility_disabled");
-  return text::Format(Text("pref_visibility_%i_hexes"), range);
+  return FormatCountedTextOf("pref_visibility_%i_hexes", range, range);
 }
 
 cDialogUstawien::cDialogUstawien()

@@ -311,14 +311,11 @@ void cUnitPanel::Refresh() {
   if (unit->supply == 0) {
     const int turns = game->rules.Int(kCutOffTurnsRow);
     supply = text::Format(Text("unitpanel_supply_out_of_supply_more"), turns);
-    supplyHint = text::Format(Text(turns == 1 ? "unitpanel_supply_out_of_supply_more_1_turn_hint"
-                                              : "unitpanel_supply_out_of_supply_more_hint"),
-                              turns);
+    supplyHint = FormatCountedTextOf("unitpanel_supply_out_of_supply_more_hint", turns, turns);
   } else if (unit->turnsWithoutSupply > 0) {
     supply = text::Format(Text("unitpanel_supply_out_of_supply"), unit->turnsWithoutSupply);
-    supplyHint = text::Format(Text(unit->turnsWithoutSupply == 1 ? "unitpanel_supply_out_of_supply_1_turn_hint"
-                                                                 : "unitpanel_supply_out_of_supply_hint"),
-                              unit->turnsWithoutSupply);
+    supplyHint =
+        FormatCountedTextOf("unitpanel_supply_out_of_supply_hint", unit->turnsWithoutSupply, unit->turnsWithoutSupply);
   } else if (unit->supplySourceX == -1 || unit->supplySourceY == -1) {
     supply = text::Format(Text("unitpanel_supply_peace_time"), unit->supply);
     supplyHint = text::Format(Text("unitpanel_supply_peace_time_hint"), unit->supply);
@@ -342,8 +339,7 @@ void cUnitPanel::Refresh() {
     apHint = Text("unitpanel_ap_frozen_unknown_hint");
   } else if (land && unit->freezeCounter > 0) {
     ap = text::Format(Text("unitpanel_ap_frozen"), unit->freezeCounter);
-    apHint = text::Format(Text(unit->freezeCounter == 1 ? "unitpanel_ap_frozen_1_turn_hint" : "unitpanel_ap_frozen_hint"),
-                          unit->freezeCounter);
+    apHint = FormatCountedTextOf("unitpanel_ap_frozen_hint", unit->freezeCounter, unit->freezeCounter);
   }
   field(kAp, ap, apHint);
   std::wstring bonus = L"-";

@@ -128,8 +128,7 @@ void CenterAndSelect(cUnit& unit) {
 
 std::wstring Availability(const cUnit& u) {
   if (u.availableInTurns < 1) return Text("units_mgr_units_list_avail_now");
-  if (u.availableInTurns == 1) return Text("units_mgr_units_list_avail_in_1_turn");
-  return text::Format(Text("units_mgr_units_list_avail_in_%i_turns"), u.availableInTurns);
+  return FormatCountedTextOf("units_mgr_units_list_avail_in_%i_turns", u.availableInTurns, u.availableInTurns);
 }
 
 wchar_t Mark(bool on) { return on ? L'+' : L' '; }

@@ -90,25 +90,31 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
   result->intercepted = true;
   (missionShip ? result->attackerHitPoints : result->attackerLosses) += aLoss;
   (carrier ? result->defenderHitPoints : result->defenderLosses) += dLoss;
-  result->attackerLossesText += FormatTextOf(
-      missionShip ? "report_looses_interception_hit_points" : "report_looses_interception", static_cast<double>(aLoss));
+  if (missionShip) result->attackerInHitPoints = true;
+  if (carrier) result->defenderInHitPoints = true;
+  result->attackerLossesText +=
+      FormatCountedTextOf(missionShip ? "report_looses_interception_hit_points" : "report_looses_interception", aLoss,
+                          static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   result->attackerCountry = attacker->country;
-  result->defenderLossesText += FormatTextOf(
-      carrier ? "report_looses_interception_hit_points" : "report_looses_interception", static_cast<double>(dLoss));
+  result->defenderLossesText +=
+      FormatCountedTextOf(carrier ? "report_looses_interception_hit_points" : "report_looses_interception", dLoss,
+                          static_cast<double>(dLoss));
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
   const size_t attFrom = result->attackerDetails.size(), defFrom = result->defenderDetails.size();
   result->attackerDetails +=
-      FormatTextOf(missionShip ? "report_details_interception_att_hit_points" : "report_details_interception_att",
-                   attacker->name, g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss),
-                   mission.left(), static_cast<double>(dLoss));
+      FormatCountedTextOf(missionShip ? "report_details_interception_att_hit_points" : "report_details_interception_att",
+                          missionShip ? aLoss : static_cast<float>(mission.left()), attacker->name,
+                          g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
+                          static_cast<double>(dLoss));
   result->attackerDetails += L"\n";
   result->defenderDetails +=
-      FormatTextOf(carrier ? "report_details_interception_hit_points" : "report_details_interception",
-                   interceptor->name, g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
-                   static_cast<double>(aLoss));
+      FormatCountedTextOf(carrier ? "report_details_interception_hit_points" : "report_details_interception",
+                          carrier ? dLoss : static_cast<float>(dLeft), interceptor->name,
+                          g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
+                          static_cast<double>(aLoss));
   result->defenderDetails += L"\n";
   auto progress = [&](const wchar_t* line) {
     if (mission.logProgress) LogLine(line);
@@ -220,8 +226,9 @@ void cJednostkaLotnicza::Airfight(sCombatResult* result, cUnit* attacker) {
     result->attackerKilled = true;
   }
   (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(aLoss);
-  result->attackerLossesText +=
-      FormatTextOf(air ? "report_looses_air_fight" : "report_looses_air_fight_hit_points", static_cast<double>(aLoss));
+  if (!air) result->attackerInHitPoints = true;
+  result->attackerLossesText += FormatCountedTextOf(
+      air ? "report_looses_air_fight" : "report_looses_air_fight_hit_points", aLoss, static_cast<double>(aLoss));
   result->attackerLossesText += L"\n";
   // This unit may die below: what the texts need is taken now.
   const std::wstring defenderName = name;

@@ -130,14 +130,16 @@ void cJednostkaLadowa::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   if (left < 0.0f) left = 0.0f;
   // A ship pays in hit points and is told so.
   (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(h);
-  result->attackerLossesText +=
-      FormatTextOf(air ? "report_looses_bombardment" : "report_looses_bombardment_hit_points", static_cast<double>(h));
+  if (!air) result->attackerInHitPoints = true;
+  result->attackerLossesText += FormatCountedTextOf(
+      air ? "report_looses_bombardment" : "report_looses_bombardment_hit_points", h, static_cast<double>(h));
   result->attackerLossesText += L"\n";
   g_Game->relations.ChangeLosses(country, attacker->country, static_cast<float>(h));
 
   std::wstring& att = result->attackerDetails;
-  att += FormatTextOf(air ? "report_bombardment_land_unit_attacker" : "report_bombardment_land_unit_attacker_hit_points",
-                      GetUnitTypeText(attacker->type), attacker->name, static_cast<double>(left), h);
+  att += FormatCountedTextOf(
+      air ? "report_bombardment_land_unit_attacker" : "report_bombardment_land_unit_attacker_hit_points", left,
+      GetUnitTypeText(attacker->type), attacker->name, static_cast<double>(left), h);
   att += L"\n";
   att += FormatTextOf("report_bombardment_land_unit_attacker_parameters", 100.0 * s, static_cast<double>(levelFactor),
                    static_cast<double>(supply));
@@ -218,8 +220,8 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
   int left = (air ? air->strength : ship->hitPoints) - k;
   if (left < 0) left = 0;
   result->attackerDetails +=
-      FormatTextOf(air ? "report_bombardment_city_attacker" : "report_bombardment_city_attacker_hit_points", name,
-                   GetUnitTypeText(attacker->type), attacker->name, left, k);
+      FormatCountedTextOf(air ? "report_bombardment_city_attacker" : "report_bombardment_city_attacker_hit_points",
+                          left, name, GetUnitTypeText(attacker->type), attacker->name, left, k);
   const std::wstring defenderName = g_Game->GetCountryName(defenderId);
   result->defenderDetails +=
       FormatTextOf("report_bombardment_city", name, defenderName, static_cast<double>(productionPoints), loss);
@@ -240,9 +242,10 @@ void cCity::SufferStrategicBombardment(sCombatResult* result, cUnit* attacker, s
     result->attackerKilled = true;
   }
   result->attackerLossesText +=
-      FormatTextOf(air ? "report_looses_city_bombardment" : "report_looses_city_bombardment_hit_points", k);
+      FormatCountedTextOf(air ? "report_looses_city_bombardment" : "report_looses_city_bombardment_hit_points", k, k);
   result->attackerLossesText += L"\n";
   (air ? result->attackerLosses : result->attackerHitPoints) += static_cast<float>(k);
+  if (!air) result->attackerInHitPoints = true;
   result->attackerDetails += L"\n\n";
   result->type = 2;
   result->defenderCountry = defenderId;

@@ -207,7 +207,7 @@ void sConvoy::Execute(sConvoyResult& result, const TopographyGroups& groups, con
     unitsServed = count;
     supplyCost = cost;
     routeGroup = group;
-    result.cargo = FormatTextOf("supply_for_%i_units", count);
+    result.cargo = FormatCountedTextOf("supply_for_%i_units", count, count);
     needed = std::max(1, std::min(static_cast<int>(cost), value));
   } else {
     result.cargo = FormatTextOf("resources_(%i_pp)", carried);
@@ -333,11 +333,15 @@ void cConvoyManager::ExecuteCountryConvoys(int countryId, const TopographyGroups
       sReport r;
       r.type = kConvoyReport;
       r.country = countryId;
-      // What arrived, as the details tell it: a supply convoy's value only
-      // bounds the points it takes, and a resource convoy may sail short.
-      r.text = text::Format(L"Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", result.carried,
-                            convoy.type == sConvoy::kProductionPoints ? L"PP" : L"supply", result.departureName,
-                            result.destinationName, result.result, result.details);
+      // The header keeps what the player ordered; the result tells what
+      // arrived, which a refusal, a sinking or a short hold makes differ.
+      const wchar_t* cargo =
+          TextBase().GetText(convoy.type == sConvoy::kProductionPoints ? "convoy_report_pp" : "convoy_report_supply");
+      const std::wstring arrived = result.carried > 0
+                                       ? FormatTextOf("convoy_report_arrived_%i_%s", result.carried, cargo)
+                                       : std::wstring(TextBase().GetText("convoy_report_nothing_arrived"));
+      r.text = FormatTextOf("convoy_report_%i_%s_%s_%s_%s_%s_%s", convoy.value, cargo, result.departureName,
+                            result.destinationName, result.result, arrived, result.details);
       game->reportManager->AddReport(r);
     }
   }

@@ -79,6 +79,7 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   const int before = hitPoints;
   AddHitPoints(-1.0f);
   result->defenderHitPoints += 1.0f;
+  result->defenderInHitPoints = true;
   if (hitPoints >= 1 && RandomInt(1, 100) <= game.Int(183)) {
     AddHitPoints(-1.0f);
     result->defenderHitPoints += 1.0f;
@@ -117,6 +118,7 @@ void cJednostkaMorska::TakeBombardment(sCombatResult* result, cUnit* attacker, s
   // The point lost to the answer counts in the attacker's losses in all:
   // a carrier's among its hit points.
   if (lost) (carrier ? result->attackerHitPoints : result->attackerLosses) += 1.0f;
+  if (carrier) result->attackerInHitPoints = true;
   if (down) {
     att += L"\n";
     att += NavalText("report_unit_killed");
@@ -322,10 +324,16 @@ void cJednostkaLadowa::SufferShoreBombardment(cFleet* fleet, sCombatResult* resu
   if (n > 0 && exponent != 0.0f) attenuation = std::pow(static_cast<float>(n), -1.0f / exponent);
   else if (n > 0) WarnOnce(L"consts.csv row 117 gives shore bombardment no exponent; a bombardment hits nothing");
 
+  // The result names the unit on both sides: the hex alone leaves the
+  // player to guess whom the guns found.
+  const std::wstring target = FormatTextOf("report_shore_bombardment_target", GetUnitTypeText(type), name,
+                                           g_Game->GetCountryName(country));
   std::wstring& att = result->attackerDetails;
+  att += target;
   att += NavalText("report_shore_bombardment_fleet");
   att += fleet->name;
   att += L"\n";
+  result->defenderDetails += target;
   float hits = 0.0f;
   auto fire = [&](const std::vector<cJednostkaMorska*>& ships, const char* key, int firstField) {
     if (ships.empty()) return;

@@ -134,8 +134,11 @@ bool cJednostkaLadowa::CanAirborneAssault(std::wstring* hint) {
     return Hint(hint, false, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen");
   if (supply < JumpSupply(*this)) return Hint(hint, false, "unitpanel_airborne_assault_hint_supply_too_low");
   const int preparation = Rules().Int(134);
-  if (turnsSinceParadrop < preparation)
-    return Hint(hint, false, "unitpanel_airborne_assault_hint_not_prepared", preparation - turnsSinceParadrop);
+  if (turnsSinceParadrop < preparation) {
+    const int left = preparation - turnsSinceParadrop;
+    if (hint) *hint = FormatCountedTextOf("unitpanel_airborne_assault_hint_not_prepared", left, left);
+    return false;
+  }
   return Hint(hint, true, "unitpanel_airborne_assault_icon_hint");
 }
 

@@ -7,6 +7,7 @@ void sCombatResult::Reset() {
   defenderLosses = 0.0f;
   attackerHitPoints = 0.0f;
   defenderHitPoints = 0.0f;
+  attackerInHitPoints = defenderInHitPoints = false;
   attackerLossesText.clear();
   defenderLossesText.clear();
   attackerDetails.clear();

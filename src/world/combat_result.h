@@ -19,6 +19,10 @@ struct sCombatResult {
   // counted apart, under their own words.
   float attackerHitPoints = 0.0f;
   float defenderHitPoints = 0.0f;
+  // The side's lines count hit points (a ship's side): a side that lost
+  // nothing still reads its total in those.
+  bool attackerInHitPoints = false;
+  bool defenderInHitPoints = false;
   std::wstring attackerLossesText;
   std::wstring defenderLossesText;
   std::wstring attackerDetails;

@@ -117,8 +117,8 @@ void cCountry::CalculateResearch(sReportText& report) {
     if (techProgress[f] < perLevel) {
       const int months =
           static_cast<int>((perLevel - techProgress[f]) / (techInvestment[f] * 3.5) + 0.5);
-      report.body += text::Format(Text("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months."),
-                                  old, techProgress[f], months);
+      report.body += FormatCountedTextOf("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months.",
+                                         months, old, techProgress[f], months);
     } else {
       ++techLevel[f];
       techInvestment[f] = 0;

@@ -121,7 +121,9 @@ struct sHex {
   void Draw(float x, float y, float z, const sMapDecoration* decoration, int phase);
   void DrawSimple(float x, float y, float z, const sMapDecoration* decoration, int phase);
   void DrawPolitical(float x, float y, float z);
-  void DrawTileMarkAndUnit(float x, float y, float z, int side);
+  // `marksOverCounter`: the mark bits that lie over a ship's counter, since
+  // the counter would all but hide them.
+  void DrawTileMarkAndUnit(float x, float y, float z, int side, int32_t marksOverCounter = 0);
 
   // Air operations on the whole hex.
   cJednostkaLotnicza* FindInterceptor(int attackerCountryId);

@@ -356,10 +356,17 @@ void sHex::DrawPolitical(float x, float y, float /*z*/) {
   }
 }
 
-void sHex::DrawTileMarkAndUnit(float x, float y, float /*z*/, int side) {
+void sHex::DrawTileMarkAndUnit(float x, float y, float /*z*/, int side, int32_t marksOverCounter) {
   Sprite* sprite = MapSprite();
   if (!sprite) return;
   Cell(sprite, TerrainSheet(), TerrainCellX(TERRAIN_WATER, tileVariant), 1, x, y, Depth(kRowWater));
-  if (markBits != 0) DrawMark(*this, x, y);
-  if (battleUnit) battleUnit->DrawBattleCounter(x, y, Depth(kRowMarks) - 0.1f, side);
+  const float counterDepth = Depth(kRowMarks) - 0.1f;
+  const int i = LowestBit(markBits);
+  if (i >= 0 && battleUnit && (marksOverCounter & (1 << i)) != 0) {
+    // The counter's elements reach 0.001 nearer than its depth.
+    Cell(sprite, OthersSheet(), 1003 + kPitch * (i % 6), kPitch * (i / 6), x, y, counterDepth - 0.002f);
+  } else if (markBits != 0) {
+    DrawMark(*this, x, y);
+  }
+  if (battleUnit) battleUnit->DrawBattleCounter(x, y, counterDepth, side);
 }

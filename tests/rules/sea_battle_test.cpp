@@ -146,7 +146,8 @@ TEST(SeaBattleGuns, TwoBattleshipsFightOneRoundToTheirReports) {
     EXPECT_EQ(log.Count(L"AUTOBATTLE end"), 1);
     const std::wstring& text = battle.BattleLog();
     const std::wstring first =
-        FormatTextOf(c.sinks ? "seabattle_shot_destroys" : "seabattle_shot_hits", L"Warden", L"Raptor", c.damage);
+        FormatCountedTextOf(c.sinks ? "seabattle_shot_destroys" : "seabattle_shot_hits", c.damage, L"Warden", L"Raptor",
+                            c.damage);
     EXPECT_EQ(text.rfind(FormatTextOf("seabattle_at", L"North Sea") + L"\n" + first + L"\n", 0), 0u) << text;
     const size_t answer = text.find(FormatTextOf("seabattle_shot_misses", L"Raptor", L"Warden"));
     const size_t round = text.find(SeaKey("seabattle_turn_completed"));
@@ -165,7 +166,7 @@ TEST(SeaBattleGuns, TwoBattleshipsFightOneRoundToTheirReports) {
     }
     EXPECT_TRUE(g.Reports(20, 3).empty());
     const std::wstring report = g.Reports(20, 1)[0].text;
-    const std::wstring lost = FormatTextOf("seabattle_lost_HP", L"Raptor", L"C2", 1);
+    const std::wstring lost = L"Raptor (C2) lost 1 hit point\n";  // one of them, singular
     if (c.sinks) {
       EXPECT_FALSE(g.InPlay(d));
       EXPECT_EQ(g.game().FindNavalUnit(defenderId), nullptr);

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +183,46 @@ TEST(TextBase, CompiledTextsLoadAsWritten) {
     WriteBytes(log.dir() / "bad/x.txt", source);
     EXPECT_NE(std::system((tool + " out/bad.db bad 2>/dev/null").c_str()), 0) << what;
   }
+}
+
+// One of a thing is singular: the count as shown picks the form, and every
+// English text that puts a count before a plural noun has its singular.
+TEST(TextBase, OneOfAThingReadsSingularInEveryEnglishText) {
+  LogCapture log;
+  std::filesystem::create_directory(log.dir() / "out");
+  const std::string tool = std::string(CORVANEL_BINARY_DIR) + "/make_textbase";
+  ASSERT_EQ(std::system((tool + " out/lang_ENG.db " CORVANEL_SOURCE_DIR "/data/texts/ENG 2>/dev/null").c_str()), 0);
+  TextBase().Clear();
+  ASSERT_TRUE(TextBase().Load("out/lang_LANGID.db", true));
+  const struct {
+    double count;
+    const wchar_t* text;
+  } cases[] = {{0, L"Supply for 0 units"}, {1, L"Supply for 1 unit"}, {2, L"Supply for 2 units"},
+               {0.6, L"Supply for 1 unit"}, {1.5, L"Supply for 2 units"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatCountedTextOf("supply_for_%i_units", c.count, static_cast<int>(c.count + 0.5)), c.text) << c.count;
+  }
+  EXPECT_STREQ(GetCountedText("mainmenu_start", 1), TextBase().GetText("mainmenu_start")) << "no singular: the key";
+  EXPECT_STREQ(GetCountedText("no_such_key", 1), L"no_such_key");
+
+  const std::regex counted(
+      R"(%(i|d|\.0f)( more)? (hit points|strength points|production points|units|turns|hexes|impulses|months|ships)\b)");
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(CORVANEL_SOURCE_DIR "/data/texts/ENG")) {
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t tab = line.find('\t');
+      if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+      const std::string key = line.substr(0, tab);
+      if (key.ends_with("_one") || !std::regex_search(line.substr(tab + 1), counted)) continue;
+      ++checked;
+      const cTextBase::sText* one = TextBase().FindText(key + "_one");
+      EXPECT_NE(one, nullptr) << entry.path().filename() << ": " << key << " has no singular";
+    }
+  }
+  EXPECT_GT(checked, 20);
+  TextBase().Clear();
 }
 
 }  // namespace

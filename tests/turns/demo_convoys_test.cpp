@@ -111,9 +111,11 @@ TEST_F(DemoConvoys, EveryConvoySailsAtTheEndOfTheFirstImpulseWithResultsAndRepor
   std::vector<sReport> reports;
   game.reportManager->GetReports(reports, 1, 24);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].text.rfind(L"Convoy with 10 of supply from Stettin to Koenigsberg\n\nResult: Success\n\n", 0),
-            0u)
-      << reports[0].text;
+  // The header keeps the value ordered; the result says what arrived.
+  const std::wstring header = L"Convoy with " + std::to_wstring(convoys.convoys[0][0].value) +
+                              L" of supply from Stettin to Koenigsberg\n\nResult: Success, " +
+                              std::to_wstring(german.carried) + L" of supply arrived\n\n";
+  EXPECT_EQ(reports[0].text.rfind(header, 0), 0u) << reports[0].text;
   EXPECT_EQ(log_.Count(L"Dodawanie raportu o wykonanym konwoju (indeks 0)"), 3);
   // Only the human player's results are shown.
   std::lock_guard lk(convoyScreens_.m);

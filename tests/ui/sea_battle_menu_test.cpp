@@ -225,12 +225,13 @@ TEST_F(SeaBattleScreen, ACargoShipIsPickedAndMovedButNeverFiresAndTheLogSaysWhy)
     Click(17, 16);
     EXPECT_EQ(screen_->PickMode(), 1) << type;
     EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0) << type;
-    // Nothing was fired, and the log the player reads says why.
-    const std::wstring told = log + L"\nTransport Seven has no guns: cargo and amphibious ships do not fire.";
-    EXPECT_EQ(battle_->BattleLog(), told) << type;
+    // Nothing was fired, and the log box says why, at the pick and at the
+    // target; the battle's own log, which its report carries, does not.
+    const std::wstring why = L"\nTransport Seven has no guns: cargo and amphibious ships do not fire.";
+    EXPECT_EQ(battle_->BattleLog(), log) << type;
     auto* memo = static_cast<CDXUTMemo*>(screen_->dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
     ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(std::wstring(memo->GetText()), told) << type;
+    EXPECT_EQ(std::wstring(memo->GetText()), log + why + why) << type;
 
     Click(13, 16);
     Click(11, 15);
@@ -244,10 +245,20 @@ TEST_F(SeaBattleScreen, AShipThatHasFiredSaysSoWhenPickedAgainThisRound) {
   att_[0]->name = L"First Gun";
   att_[0]->mayFire = false;
   const std::wstring log = battle_->BattleLog();
+  auto* memo = static_cast<CDXUTMemo*>(screen_->dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
+  ASSERT_NE(memo, nullptr);
+  // The refused pick is not marked and says why at once.
   Click(13, 16);
+  EXPECT_EQ(std::wstring(memo->GetText()), log + L"\nFirst Gun cannot fire again in this round.");
+  EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkOwnShip | cSeaBattleMenu::kMarkReachable), 0);
+  EXPECT_EQ(screen_->PickMode(), 0);
+  // A target with no shooter picked, and Fire with nothing picked, say why
+  // and fire nothing.
   Click(17, 16);
-  EXPECT_EQ(battle_->BattleLog(), log + L"\nFirst Gun cannot fire again in this round.");
+  EXPECT_TRUE(std::wstring(memo->GetText()).ends_with(L"\nPick a ship of the side to fire first, then its target."));
   EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0);
+  screen_->OnKeyboard('M', true, false);
+  EXPECT_EQ(battle_->BattleLog(), log) << "the hints stay out of the battle's log";
 }
 
 TEST_F(SeaBattleScreen, OnlyASpottedEnemyIsTargetedAndTheSecondPressFiresOnce) {
@@ -380,7 +391,9 @@ TEST_F(SeaBattleScreen, TheWorkerWaitsWhileTheScreenFiresAndGoesOnAfterTheClose)
   double t = 0;
   for (int i = 0; i < 200 && !screen->ButtonEnabled(cSeaBattleMenu::kClose); ++i) {
     cGameLockGuard lock;
-    screen->OnGuiEvent(GuiEventButtonClicked, cSeaBattleMenu::kExecuteShot, nullptr);
+    // Fire with nothing picked fires only the computer's side: the auto
+    // end fires the human side's shots.
+    screen->OnGuiEvent(GuiEventButtonClicked, cSeaBattleMenu::kAutoEnd, nullptr);
     screen->OnFrameMove(nullptr, t += 0.02, 0.02f);
   }
   ASSERT_TRUE(screen->ButtonEnabled(cSeaBattleMenu::kClose));

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gui/memo.h"
+#include "platform/gfx_texture.h"
 #include "rules/sea_battles.h"
 #include "rules/worker_thread.h"
 #include "screen_driver.h"
@@ -18,6 +21,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/sea_battle_menu.h"
 #include "units/air_unit.h"
+#include "units/fleet.h"
 #include "units/naval_unit.h"
 #include "world/country.h"
 
@@ -60,6 +64,92 @@ bool FindShooterAndTarget(cSeaBattleMenu& s, std::pair<int, int>& shooter, std::
   return found;
 }
 
+// The demo game started, the fleets kept where it starts them and the Allied
+// bombers gone, the turn ended and the impulse answered until the sea-battle
+// screen is current; false when it never came. `highSeasFleet` sends the
+// German battle fleet from its port into the North Sea first, so that the
+// player's side has guns of its own there.
+bool StartTheNorthSeaBattle(screendriver::Player& p, int& reached, bool highSeasFleet = false) {
+  reached = p.StartDemoGame();
+  if (reached != 5) return false;
+  {
+    cGameLockGuard lock;
+    for (cCountry* c : g_Game->countries) {
+      c->aiSettings.SeaZonesToPatrol.clear();
+      c->aiSettings.TransportsUnitsToFrontsBySea = false;
+    }
+    std::vector<cJednostkaLotnicza*> bombers;
+    for (const auto& a : g_Game->airUnits)
+      if (a->type == UNIT_TACTICAL_BOMBER && a->GetCountry() && a->GetCountry()->name != L"Germany")
+        bombers.push_back(a.get());
+    for (cJednostkaLotnicza* b : bombers) b->Kill();
+    if (highSeasFleet) {
+      constexpr int kNorthSea = 6;
+      cFleet* fleet = nullptr;
+      for (const auto& f : g_Game->fleets)
+        if (f->name == L"High Seas Fleet") fleet = f.get();
+      if (!fleet) return false;
+      fleet->MoveToward(kNorthSea);
+      if (fleet->seaNode != kNorthSea) return false;
+    }
+  }
+  if (!p.Until(L"Event fired (ID=1001", [] {
+        screendriver::PushClick(952, 728);
+        sys::SleepMs(300);
+        screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      }))
+    return false;
+  screendriver::cImpulseDialogAnswerer answer;
+  return screendriver::WaitUnderGameLock(
+      [&] {
+        if (SeaScreen()) return true;
+        if (dynamic_cast<cDialogTekstowy*>(TopDialog.load())) screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        else answer();
+        return false;
+      },
+      1200);
+}
+
+bool IsHumanShip(const cJednostkaMorska& s) {
+  const cCountry* c = g_Game->GetCountry(s.country);
+  return c && c->humanControlled;
+}
+
+bool Armed(const cJednostkaMorska& s) { return s.type != UNIT_CARGO_SHIP && s.type != UNIT_AMPHIBIOUS_SHIP; }
+
+// What the screen's log box shows; under the game lock.
+std::wstring MemoText(cSeaBattleMenu& s) {
+  auto* memo = static_cast<CDXUTMemo*>(s.dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
+  return memo ? memo->GetText() : L"";
+}
+
+bool AnyPickMarked(cSeaBattleMenu& s) {
+  for (int r = 0; r < cSeaBattleMenu::kGridSide; ++r)
+    for (int c = 0; c < cSeaBattleMenu::kGridSide; ++c)
+      if (s.Cell(c, r).markBits & (cSeaBattleMenu::kMarkOwnShip | cSeaBattleMenu::kMarkTarget)) return true;
+  return false;
+}
+
+// The mean colour distance between two shots over a square around a point.
+double ShotDifference(const std::string& a, const std::string& b, int x, int y, int half) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint32_t> pa, pb;
+  if (!gfx::DecodePng(testutil::ReadBytes(a), &wa, &ha, &pa, nullptr) ||
+      !gfx::DecodePng(testutil::ReadBytes(b), &wb, &hb, &pb, nullptr) || wa != wb || ha != hb)
+    return -1;
+  double sum = 0;
+  int n = 0;
+  for (int j = y - half; j <= y + half; ++j)
+    for (int i = x - half; i <= x + half; ++i) {
+      if (i < 0 || j < 0 || i >= wa || j >= ha) continue;
+      const uint32_t u = pa[static_cast<size_t>(j * wa + i)], v = pb[static_cast<size_t>(j * wa + i)];
+      for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((u >> shift) & 0xFF) - static_cast<int>((v >> shift) & 0xFF));
+      ++n;
+    }
+  return n ? sum / n : -1;
+}
+
 TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
@@ -69,41 +159,10 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
   std::atomic<bool> picked{false}, fired{false}, ended{false}, closed{false}, impulseDone{false}, shot{false};
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
-    reached = p.StartDemoGame();
-    if (reached != 5) return;
-    {
-      // The fleets stay where the demo starts them, so the North Sea meeting
-      // comes at the first end of the impulse.
-      cGameLockGuard lock;
-      for (cCountry* c : g_Game->countries) {
-        c->aiSettings.SeaZonesToPatrol.clear();
-        c->aiSettings.TransportsUnitsToFrontsBySea = false;
-      }
-      // Left alone, the Allied bombers strike the North Sea once per action
-      // point and may sink the German squadron before the fleets ever meet.
-      std::vector<cJednostkaLotnicza*> bombers;
-      for (const auto& a : g_Game->airUnits)
-        if (a->type == UNIT_TACTICAL_BOMBER && a->GetCountry() && a->GetCountry()->name != L"Germany")
-          bombers.push_back(a.get());
-      for (cJednostkaLotnicza* b : bombers) b->Kill();
-    }
-    if (!p.Until(L"Event fired (ID=1001", [] {
-          screendriver::PushClick(952, 728);
-          sys::SleepMs(300);
-          screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        }))
-      return;
-    // The event and the convoy results are answered, and the opening report
-    // of the battle read, until the screen comes.
+    int r = 0;
+    const bool screen = StartTheNorthSeaBattle(p, r);
+    reached = r;
     screendriver::cImpulseDialogAnswerer answer;
-    const bool screen = screendriver::WaitUnderGameLock(
-        [&] {
-          if (SeaScreen()) return true;
-          if (dynamic_cast<cDialogTekstowy*>(TopDialog.load())) screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-          else answer();
-          return false;
-        },
-        1200);
     if (!screen || screendriver::CountInLog(L"----- Sea Battle Screen -----") < 1) return;
     screendriver::InstallFrameShots();
 
@@ -173,6 +232,194 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
     if (screendriver::ExpectedLogLine(line)) continue;
     EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << text::WideToUtf8(line);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A battle by hand on the real screen: a ship that has fired in the round is
+// picked again, Fire is pressed with nothing picked, a target is clicked with
+// no shooter. Each says why at once in the log box, and none fires a ship
+// the player did not pick nor writes the screen's words into the battle's
+// report. The target's mark shows over its counter at the opening zoom, and
+// Fire fires the marked ship at the marked target and clears the picks.
+TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The seed under which three German heavy ships join the battle.
+  SetWorkerSeed(4);
+
+  std::atomic<int> reached{0};
+  std::atomic<bool> screen{false}, humanToFire{false}, pickedFirst{false}, marked{false}, firedPick{false},
+      firedByPick{false}, picksCleared{false}, backToHuman{false}, refusedUnmarked{false}, refusalShown{false},
+      fireRefused{false}, fireRefusalShown{false}, targetRefusalShown{false}, reportClean{false}, closed{false};
+  std::atomic<double> markDifference{-2};
+  const std::string shots = std::string(CORVANEL_BINARY_DIR) + "/screenshots/";
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    int r = 0;
+    screen = StartTheNorthSeaBattle(p, r, true);
+    reached = r;
+    if (!screen) return;
+    screendriver::InstallFrameShots();
+
+    // The computer's side fires its own shots by Fire until a ship of the
+    // player's may fire; true when one may.
+    auto untilHumanToFire = [&] {
+      for (int i = 0; i < 12; ++i) {
+        std::wstring before;
+        {
+          cGameLockGuard lock;
+          cSeaBattle& b = SeaScreen()->Battle();
+          if (b.RoundsLeft() <= 0) return false;
+          for (const cJednostkaMorska* s : b.AttackersFireNow() ? b.Attackers() : b.Defenders())
+            if (IsHumanShip(*s) && s->mayFire && Armed(*s)) return true;
+          before = b.BattleLog();
+        }
+        screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
+        screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 30);
+      }
+      return false;
+    };
+    // A human shooter that may fire and a spotted target, both in sight.
+    auto findHumanPair = [&](const cJednostkaMorska*& shooter, const cJednostkaMorska*& target) {
+      cGameLockGuard lock;
+      cSeaBattleMenu& s = *SeaScreen();
+      cSeaBattle& b = s.Battle();
+      for (const cJednostkaMorska* a : b.AttackersFireNow() ? b.Attackers() : b.Defenders()) {
+        if (!IsHumanShip(*a) || !a->mayFire || !Armed(*a) || a->x < 0 || !SeaCellClear(s, a->x, a->y)) continue;
+        for (const cJednostkaMorska* t : b.AttackersFireNow() ? b.Defenders() : b.Attackers()) {
+          if (!t->fleetActiveInBattle || t->x < 0 || !SeaCellClear(s, t->x, t->y)) continue;
+          shooter = a;
+          target = t;
+          return true;
+        }
+      }
+      return false;
+    };
+    auto restPointer = [] {
+      const sGuiLayoutEntry& memo = g_GuiLayout[cSeaBattleMenu::kLog];
+      SDL_Event move{};
+      move.type = SDL_MOUSEMOTION;
+      move.motion.x = memo.x + memo.width / 2;
+      move.motion.y = memo.y + memo.height / 2;
+      SDL_PushEvent(&move);
+      sys::SleepMs(300);
+    };
+    auto onScreen = [](const cJednostkaMorska* ship) {
+      cGameLockGuard lock;
+      return SeaCellOnScreen(*SeaScreen(), ship->x, ship->y);
+    };
+
+    humanToFire = untilHumanToFire();
+    if (!humanToFire) return;
+    const cJednostkaMorska *shooter = nullptr, *target = nullptr;
+    if (!findHumanPair(shooter, target)) return;
+    const std::wstring shooterName = shooter->name, targetName = target->name;
+    const int shooterId = shooter->id;
+    const auto shooterAt = onScreen(shooter), targetAt = onScreen(target);
+
+    screendriver::PushClick(shooterAt.first, shooterAt.second);
+    pickedFirst = screendriver::WaitUnderGameLock([] { return SeaScreen()->PickMode() == 1; }, 50);
+    if (!pickedFirst) return;
+    // The pointer rests on the log box for both pictures.
+    restPointer();
+    if (!screendriver::FrameShot("sea_battle_picked.png")) return;
+    screendriver::PushClick(targetAt.first, targetAt.second);
+    marked = screendriver::WaitUnderGameLock([] { return SeaScreen()->PickMode() == 2; }, 50);
+    if (!marked) return;
+    restPointer();
+    if (!screendriver::FrameShot("sea_battle_target.png")) return;
+    markDifference = ShotDifference(shots + "sea_battle_picked.png", shots + "sea_battle_target.png", targetAt.first,
+                                    targetAt.second, 8);
+
+    std::wstring before;
+    {
+      cGameLockGuard lock;
+      before = SeaScreen()->Battle().BattleLog();
+    }
+    screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
+    firedPick = screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 50);
+    if (!firedPick) return;
+    {
+      cGameLockGuard lock;
+      const std::wstring added = SeaScreen()->Battle().BattleLog().substr(before.size());
+      const size_t at = added.find(shooterName);
+      firedByPick = at != std::wstring::npos && at <= 13 && added.find(targetName) != std::wstring::npos;
+      picksCleared = !AnyPickMarked(*SeaScreen()) && SeaScreen()->PickMode() == 0;
+    }
+
+    // The other side fires its shot; the player's side is to fire again, in
+    // the same round, while the shooter may not.
+    backToHuman = untilHumanToFire();
+    if (!backToHuman) return;
+    {
+      cGameLockGuard lock;
+      cSeaBattle& b = SeaScreen()->Battle();
+      const cJednostkaMorska* again =
+          cSeaBattle::FindShipById(b.AttackersFireNow() ? b.Attackers() : b.Defenders(), shooterId);
+      if (!again || again->mayFire) return;
+      before = b.BattleLog();
+    }
+    const std::wstring refusal = shooterName + L" cannot fire again in this round.";
+    const std::wstring pickFirst = L"Pick a ship of the side to fire first";
+    screendriver::PushClick(shooterAt.first, shooterAt.second);
+    refusalShown = screendriver::WaitUnderGameLock([&] { return MemoText(*SeaScreen()).ends_with(refusal); }, 30);
+    {
+      cGameLockGuard lock;
+      refusedUnmarked = !AnyPickMarked(*SeaScreen()) && SeaScreen()->PickMode() == 0;
+    }
+    screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
+    fireRefusalShown = screendriver::WaitUnderGameLock(
+        [&] { return MemoText(*SeaScreen()).find(pickFirst) != std::wstring::npos; }, 30);
+    sys::SleepMs(500);
+    {
+      cGameLockGuard lock;
+      fireRefused = SeaScreen()->Battle().BattleLog() == before;
+    }
+    screendriver::PushClick(targetAt.first, targetAt.second);
+    targetRefusalShown = screendriver::WaitUnderGameLock(
+        [&] {
+          const std::wstring memo = MemoText(*SeaScreen());
+          return memo.ends_with(L"then its target.") && memo.find(pickFirst) != memo.rfind(pickFirst);
+        },
+        30);
+
+    // Auto end, then close once the battle is over: the report filed for
+    // both sides carries none of the screen's words.
+    screendriver::PushKey(SDLK_e, SDL_SCANCODE_E);
+    if (!screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300))
+      return;
+    {
+      cGameLockGuard lock;
+      const std::wstring& report = SeaScreen()->Battle().BattleLog();
+      reportClean = report.find(L"cannot fire") == std::wstring::npos && report.find(pickFirst) == std::wstring::npos;
+    }
+    screendriver::RemoveFrameShots();
+    screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
+    closed = screendriver::WaitUnderGameLock([] { return !SeaScreen(); }, 100);
+  });
+  SetWorkerSeed(-1);
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_TRUE(screen.load());
+  ASSERT_TRUE(humanToFire.load());
+  ASSERT_TRUE(pickedFirst.load());
+  ASSERT_TRUE(marked.load());
+  EXPECT_GT(markDifference.load(), 12.0) << "the target's mark shows over its counter";
+  ASSERT_TRUE(firedPick.load());
+  EXPECT_TRUE(firedByPick.load()) << "the marked ship fired at the marked target";
+  EXPECT_TRUE(picksCleared.load()) << "no pick outlives the shot";
+  ASSERT_TRUE(backToHuman.load());
+  EXPECT_TRUE(refusalShown.load()) << "a refused pick says why at once";
+  EXPECT_TRUE(refusedUnmarked.load()) << "a refused pick is not marked";
+  EXPECT_TRUE(fireRefusalShown.load()) << "Fire with nothing picked says why";
+  EXPECT_TRUE(fireRefused.load()) << "Fire with nothing picked fires no ship";
+  EXPECT_TRUE(targetRefusalShown.load()) << "a target click with no shooter says why";
+  EXPECT_TRUE(reportClean.load()) << "the screen's hints stay out of the battle's report";
+  EXPECT_TRUE(closed.load());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/memo.h"
 #include "rules/player_controller.h"
 #include "world/report_manager.h"
 #include "screen_driver.h"
@@ -194,7 +195,7 @@ TEST(ShipsOnScreen, FleetsBombardStrikeReconnoitreMoveAndDeployOnTheMarkedHexes)
                             "[Delay]\r\nHumanCombatResult=-1\r\n[Gameplay]\r\nFogOfWar=0\r\n");
 
   std::atomic<int> reached{0}, steps{0};
-  bool shot = false, strengthKept = false, shipsSpent = false, bombardReported = false;
+  bool shot = false, strengthKept = false, shipsSpent = false, bombardReported = false, shoreNamesUnit = false;
   bool portReported = false, zoneReported = false, reconDone = false, moved = false, deployed = false;
   std::string closedResults;
   std::wstring fleetName;
@@ -282,6 +283,17 @@ TEST(ShipsOnScreen, FleetsBombardStrikeReconnoitreMoveAndDeployOnTheMarkedHexes)
     if (t.first < 0) return;
     if (!ShipsOrderClick(shore, t.first, t.second, ShipsResultShown)) return;
     shot = screendriver::FrameShot("shore_bombardment_result.png");
+    {
+      // Both sides of the result name the unit the guns found.
+      cGameLockGuard lock;
+      cDialog* result = TopDialog.load();
+      auto memo = [&](int id) {
+        auto* m = result ? static_cast<CDXUTMemo*>(result->dialog.FindControlOfType(id, kControlMemo)) : nullptr;
+        return std::wstring(m ? m->GetText() : L"");
+      };
+      const std::wstring named = L"Target: " + GetUnitTypeText(coastal->type) + L" " + coastal->name;
+      shoreNamesUnit = memo(907).find(named) != std::wstring::npos && memo(914).find(named) != std::wstring::npos;
+    }
     closedResults += ShipsCloseResult() ? "y" : "n";
     {
       cGameLockGuard lock;
@@ -398,6 +410,7 @@ TEST(ShipsOnScreen, FleetsBombardStrikeReconnoitreMoveAndDeployOnTheMarkedHexes)
   EXPECT_TRUE(strengthKept);
   EXPECT_TRUE(shipsSpent);
   EXPECT_TRUE(bombardReported);
+  EXPECT_TRUE(shoreNamesUnit) << "the shore bombardment's result names the unit it hit";
   EXPECT_TRUE(portReported);
   EXPECT_TRUE(zoneReported);
   EXPECT_TRUE(reconDone);

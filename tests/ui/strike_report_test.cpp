@@ -173,10 +173,14 @@ TEST_F(StrikeReportTest, ACarrierStrikeAtSeaCountsTheShipsInHitPointsApartFromTh
   EXPECT_TRUE(Has(def, L"Losses in all: 1.00 strength points and 2 hit points\n")) << U(def);
   EXPECT_TRUE(Has(def, L"Hit points lost: 1")) << U(def);
   EXPECT_FALSE(Has(def, L"Strength lost")) << U(def);
-  EXPECT_TRUE(Has(att, text::Format(Key("report_looses_interception_hit_points"), 0.0))) << U(att);
+  EXPECT_TRUE(Has(att, L"Lost 0 hit points in the interception\n")) << U(att);
+  // The carrier's side lost nothing: its total is still in hit points.
+  EXPECT_TRUE(Has(att, L"Losses in all: 0 hit points\n")) << U(att);
+  EXPECT_FALSE(Has(att, L"strength points")) << U(att);
 }
 
-// A carrier over an enemy port city pays its losses in hit points.
+// A carrier over an enemy port city pays its losses in hit points; one of
+// them is a hit point, singular.
 TEST_F(StrikeReportTest, ACarrierOverAPortCityLosesHitPointsAndIsToldSo) {
   sea_.hex(1, 3).controller = 2;  // port B
   cJednostkaMorska* carrier = sea_.Fleet(1, 1, {UNIT_AIRCRAFT_CARRIER})->ships[0];
@@ -187,8 +191,9 @@ TEST_F(StrikeReportTest, ACarrierOverAPortCityLosesHitPointsAndIsToldSo) {
   ASSERT_NO_FATAL_FAILURE(CarrierStrike(1, kMarkFleetLandTarget));
   const auto [att, def] = ReadAndClose();
   EXPECT_EQ(carrier->hitPoints, 4);  // table B takes 1 over the city
-  EXPECT_TRUE(Has(att, text::Format(Key("report_looses_city_bombardment_hit_points"), 1))) << U(att);
-  EXPECT_TRUE(Has(att, L"Losses in all: 1 hit points\n")) << U(att);
+  EXPECT_TRUE(Has(att, L"Lost 1 hit point over the city\n")) << U(att);
+  EXPECT_TRUE(Has(att, L"Losses in all: 1 hit point\n")) << U(att);
+  EXPECT_TRUE(Has(att, L": 4 hit points left, 1 lost")) << U(att);
   EXPECT_FALSE(Has(att, L"strength points")) << U(att);
 }
 

@@ -197,7 +197,7 @@ TEST_F(UnitsDialogTest, AReserveUnitDeploysOnlyWhenReadyAndWithSomewhereToGo) {
   // The first row, selected: one turn to wait, said in the singular.
   EXPECT_EQ(list->SelectedRow(), 0);
   EXPECT_EQ(list->RowAt(0)->texts, (std::vector<std::wstring>{L"Late", GetUnitTypeText(0), L"1",
-                                                              Text("units_mgr_units_list_avail_in_1_turn")}));
+                                                              L"In 1 turn"}));
   EXPECT_EQ(unitsSelectedUnit, late_);
   EXPECT_FALSE(Control(*d, 502)->IsEnabled());
   EXPECT_EQ(ButtonHint(*d), Text("units_mgr_deploy_hint_not_ready_to_deploy"));

@@ -477,22 +477,59 @@ TEST(ConvoyExecution, TurnReportsWaitForTheFirstTurn) {
     EXPECT_EQ(sea.Reports(2, 18), static_cast<size_t>(turn));
     EXPECT_EQ(sea.Reports(1, 24), static_cast<size_t>(turn));
   }
-  testutil::LogCapture log;
-  ConvoySea sea;
-  sea.UnitsAtC(2);
-  // The report tells what arrived, not the shortfall the order was made for.
-  sea.convoys().AddConvoy(1, 0, 10, 0, 2, 7, 3);
-  sea.Sail(1);
-  std::vector<sReport> reports;
-  sea.game().reportManager->GetReports(reports, 1, 24);
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].text,
-            L"Convoy with 20 of supply from City0_2 to City7_3\n\nResult: success\n\nDetails: convoy_route:_"
-            L"\n>>> Port A\n>>> North Sea\n>>> Middle Sea\n>>> East Sea\n>>> Port C\n" +
-                KeyF(L"convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_recieve_"
-                     L"supply_%i_unless_their_own_supply_value_is_higher._",
-                     20, L"City7_3", 20));
-  EXPECT_EQ(log.Count(L"Dodawanie raportu o wykonanym konwoju (indeks 0)"), 1);
+}
+
+// The report's header keeps the value the player ordered, whatever came of
+// it; the result says what arrived: all of it, part, or nothing when the
+// convoy was refused or sunk.
+TEST(ConvoyExecution, TheReportKeepsTheOrderedValueAndTellsWhatArrived) {
+  struct Case {
+    const char* name;
+    std::function<void(ConvoySea&)> setUp;
+    int ordered;
+    const wchar_t* cargo;
+    const wchar_t* result;
+    int arrived;
+  };
+  const Case cases[] = {
+      {"supplies worth more than the shortfall",
+       [](ConvoySea& s) {
+         s.UnitsAtC(2);
+         s.convoys().AddConvoy(1, 0, 10, 0, 2, 7, 3);
+       },
+       10, L"convoy_report_supply", L"success", 20},
+      {"resources refused for want of sea transport",
+       [](ConvoySea& s) {
+         s.country(1).seaTransportPoints = 0;
+         s.hex(7, 3).controller = 4;
+         s.convoys().AddConvoy(1, 1, 8, 0, 2, 7, 3);
+       },
+       8, L"convoy_report_pp", L"convoy_not_executed", 0},
+      {"resources sunk on the way",
+       [](ConvoySea& s) {
+         s.hex(7, 3).controller = 4;
+         s.Fleet(2, 1, {40, 41, 42, 43, 44, 45});
+         s.convoys().AddConvoy(1, 1, 8, 0, 2, 7, 3);
+       },
+       8, L"convoy_report_pp", L"failure", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::LogCapture log;
+    ConvoySea sea;
+    c.setUp(sea);
+    sea.Sail(1);
+    const sConvoyResult& r = sea.Result(1);
+    ASSERT_EQ(r.result, c.result);
+    std::vector<sReport> reports;
+    sea.game().reportManager->GetReports(reports, 1, 24);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::wstring arrived = c.arrived > 0 ? KeyF(L"convoy_report_arrived_%i_%s", c.arrived, c.cargo)
+                                               : std::wstring(L"convoy_report_nothing_arrived");
+    EXPECT_EQ(reports[0].text, KeyF(L"convoy_report_%i_%s_%s_%s_%s_%s_%s", c.ordered, c.cargo, L"City0_2", L"City7_3",
+                                    c.result, arrived, r.details));
+    EXPECT_EQ(log.Count(L"Dodawanie raportu o wykonanym konwoju (indeks 0)"), 1);
+  }
 }
 
 }  // namespace
