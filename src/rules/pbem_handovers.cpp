@@ -70,20 +70,7 @@ std::vector<sPbemHandOver> ReadRecords() {
 bool WriteRecords(const std::vector<sPbemHandOver>& records) {
   const std::filesystem::path path(cPbemHandOvers::Path());
   if (!files::CreateDirectories(path.parent_path().string())) return false;
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const std::string bytes = cPbemHandOvers::Format(records);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  return files::WriteFileReplacing(path.string(), cPbemHandOvers::Format(records));
 }
 
 }  // namespace

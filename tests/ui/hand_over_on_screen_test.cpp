@@ -34,6 +34,7 @@ namespace handoverscreen {
 
 namespace fs = std::filesystem;
 using screendriver::PushClick;
+using screendriver::EndTurnOf;
 using screendriver::PushKey;
 using screendriver::WaitUnderGameLock;
 
@@ -69,31 +70,6 @@ bool CloseBanner() {
   for (int attempt = 0; attempt < 20; ++attempt) {
     if (WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 5)) return true;
     PushClick(512, 400);
-  }
-  return false;
-}
-
-bool AskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
-
-// Q and Enter on its question; each key only while its own screen stands,
-// so none spills into the next turn.
-bool EndTurnOf(int country) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    bool asking = false, playing = false;
-    {
-      cGameLockGuard lock;
-      asking = AskingToEndTurn();
-      playing = !asking && ModalDialogStack.empty() && HumanTurnOf(country);
-    }
-    if (asking) {
-      PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-      if (WaitUnderGameLock([] { return !AskingToEndTurn(); }, 50)) return true;
-    } else if (playing) {
-      PushKey(SDLK_q, SDL_SCANCODE_Q);
-      WaitUnderGameLock(AskingToEndTurn, 30);
-    } else {
-      return false;
-    }
   }
   return false;
 }

@@ -106,31 +106,6 @@ bool PnClickPanelIcon(int id, F done) {
   return false;
 }
 
-bool PnAskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
-
-// Q and Enter on its question end the acting human's turn.
-bool PnEndTurnOf(int country) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    bool asking = false, playing = false;
-    {
-      cGameLockGuard lock;
-      asking = PnAskingToEndTurn();
-      playing = !asking && ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn &&
-                g_Game->controller.country && g_Game->controller.country->id == country;
-    }
-    if (asking) {
-      screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-      if (screendriver::WaitUnderGameLock([] { return !PnAskingToEndTurn(); }, 50)) return true;
-    } else if (playing) {
-      screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
-      screendriver::WaitUnderGameLock(PnAskingToEndTurn, 30);
-    } else {
-      return false;
-    }
-  }
-  return false;
-}
-
 bool PnBannerFor(int country) {
   const cDialog* top = TopDialog.load();
   return top && top->id == 730 && g_Game->controller.country && g_Game->controller.country->id == country &&
@@ -358,7 +333,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
     steps = 5;
 
     // The United Kingdom's turn: the reports window.
-    if (!PnEndTurnOf(kPnGermany)) return;
+    if (!screendriver::EndTurnOf(kPnGermany)) return;
     if (!screendriver::WaitUnderGameLock([] { return PnBannerFor(kPnUnitedKingdom); }, 1200)) return;
     bool closed = false;
     for (int attempt = 0; attempt < 20 && !closed; ++attempt) {

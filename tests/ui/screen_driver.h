@@ -32,7 +32,9 @@
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
+#include "ui/generic_dialogs.h"
 #include "ui/sea_battle_menu.h"
+#include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -148,6 +150,31 @@ inline bool EndTurnByKeys() {
 }
 
 // The view centred on the hex, and the hex clicked once the view is there.
+// Q and Enter on its question end the acting human's turn. Each key is given
+// again only while its own screen stands, so none spills into the next turn.
+inline bool AskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
+inline bool EndTurnOf(int country) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    bool asking = false, playing = false;
+    {
+      cGameLockGuard lock;
+      asking = AskingToEndTurn();
+      playing = !asking && ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn &&
+                g_Game->controller.country && g_Game->controller.country->id == country;
+    }
+    if (asking) {
+      PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      if (WaitUnderGameLock([] { return !AskingToEndTurn(); }, 50)) return true;
+    } else if (playing) {
+      PushKey(SDLK_q, SDL_SCANCODE_Q);
+      WaitUnderGameLock(AskingToEndTurn, 30);
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
 inline void CenterAndClickHex(int x, int y) {
   {
     cGameLockGuard lock;

@@ -106,32 +106,6 @@ bool SlClickPanelIcon(int id, F done) {
   return false;
 }
 
-bool SlAskingToEndTurn() { return dynamic_cast<cDialogPotwKoncaTury*>(TopDialog.load()) != nullptr; }
-
-// Q and Enter on its question end the acting human's turn. Each key is given
-// again only while its own screen stands, so none spills into the next turn.
-bool SlEndTurnOf(int country) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    bool asking = false, playing = false;
-    {
-      cGameLockGuard lock;
-      asking = SlAskingToEndTurn();
-      playing = !asking && ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn &&
-                g_Game->controller.country && g_Game->controller.country->id == country;
-    }
-    if (asking) {
-      screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-      if (screendriver::WaitUnderGameLock([] { return !SlAskingToEndTurn(); }, 50)) return true;
-    } else if (playing) {
-      screendriver::PushKey(SDLK_q, SDL_SCANCODE_Q);
-      screendriver::WaitUnderGameLock(SlAskingToEndTurn, 30);
-    } else {
-      return false;
-    }
-  }
-  return false;
-}
-
 bool SlBannerFor(int country) {
   const cDialog* top = TopDialog.load();
   return top && top->id == 730 && g_Game->controller.country && g_Game->controller.country->id == country &&
@@ -184,7 +158,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
     steps = 2;
 
     // Germany ends its turn; Italy plays; the banner greets the United Kingdom.
-    if (!SlEndTurnOf(kSlGermany)) return;
+    if (!screendriver::EndTurnOf(kSlGermany)) return;
     if (!screendriver::WaitUnderGameLock([] { return SlBannerFor(kSlUnitedKingdom); }, 1200)) return;
     turnStart = SlSettledLine(SlHint("statusbar_hint_no_action"));
     // A click closes the banner.
