@@ -410,6 +410,25 @@ public:
     return reached;
   }
 
+  // As StartDemoGame, with the United Kingdom's row of the countries list
+  // and then its Human radio clicked first: a hot-seat game of Germany and
+  // the United Kingdom. False when a step came to nothing.
+  bool StartHotSeatWithTheUnitedKingdom() {
+    constexpr int kUnitedKingdom = 3;
+    if (!Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
+    if (!Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
+    if (!Until(L"----- Loading -----", [] { PushClick(870, 692); })) return false;
+    if (!Until(L"----- Scenario Settings Menu -----", [] {})) return false;
+    bool seated = false;
+    for (int attempt = 0; attempt < 10 && !seated; ++attempt) {
+      PushClick(115, 468);
+      sys::SleepMs(300);
+      PushClick(412, 337);
+      seated = WaitUnderGameLock([] { return g_Game && g_Game->GetCountry(kUnitedKingdom)->humanControlled; }, 20);
+    }
+    return seated && Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
+  }
+
   // Runs the game's entry on this thread and `play` on the player's, then
   // closes the window until the entry returns; the entry's exit code.
   int Run(const std::function<void(Player&)>& play) {

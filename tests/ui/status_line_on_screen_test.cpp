@@ -121,21 +121,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     using screendriver::PushClick;
-    if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
-    if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return;
-    if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
-    if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
-    // The United Kingdom's row of the countries list, then its Human radio.
-    bool seated = false;
-    for (int attempt = 0; attempt < 10 && !seated; ++attempt) {
-      PushClick(115, 468);
-      sys::SleepMs(300);
-      PushClick(412, 337);
-      seated = screendriver::WaitUnderGameLock(
-          [] { return g_Game && g_Game->GetCountry(kSlUnitedKingdom)->humanControlled; }, 20);
-    }
-    if (!seated) return;
-    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
+    if (!p.StartHotSeatWithTheUnitedKingdom()) return;
     if (!screendriver::WaitUnderGameLock([] {
           return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn &&
                  g_Game->GetCountry(kSlUnitedKingdom)->humanControlled;
