@@ -86,9 +86,11 @@ void cSeaGraph::AttackConvoyInNode(int countryId, int nodeId, sConvoyResult& con
     if (!fleet->ships.empty()) chance += CommanderBonus(fleet->ships.front());
     if (chance >= RandomInt(1, 100)) {
       const int loss = std::clamp(fleet->RollConvoyDamage(), 0, Remaining(convoy));
+      const int ships = static_cast<int>(fleet->ships.size());
       TakeLoss(game, convoy, loss,
-               text::Format(L"[ATTACKED by enemy FLEET (%i ships), lost %i STP] ",
-                            static_cast<int>(fleet->ships.size()), loss),
+               text::Format(ships == 1 ? L"[ATTACKED by enemy FLEET (%i ship), lost %i STP] "
+                                       : L"[ATTACKED by enemy FLEET (%i ships), lost %i STP] ",
+                            ships, loss),
                fleet->country, fleet->name, node->name);
     }
   }

@@ -401,6 +401,7 @@ TEST(ConvoyExecution, AttacksAtSeaTakeTheirShareOfTheCargo) {
     const sConvoyResult& r = sea.Result(1);
     EXPECT_EQ(r.result, L"partial_success");
     EXPECT_EQ(r.stpLost, 1);
+    EXPECT_NE(r.details.find(L"[ATTACKED by enemy FLEET (1 ship), lost 1 STP] "), std::wstring::npos) << r.details;
     const int s = 3 * 20 / 4;
     EXPECT_EQ(sea.C().supplyByCountry[0], s);
     EXPECT_EQ(r.carried, s);
