@@ -393,6 +393,8 @@ TEST(ShoreBombardment, LowersEffectivenessOnlyAndSpendsTheShips) {
   EXPECT_EQ(r.type, 7);
   EXPECT_EQ(r.attackerCountry, 2);
   EXPECT_EQ(r.defenderCountry, 1);
+  EXPECT_TRUE(r.attackerInHitPoints) << "the fleet's losses count in hit points";
+  EXPECT_FALSE(r.defenderInHitPoints);
   EXPECT_EQ(target->strength, strength);
   EXPECT_NEAR(target->shoreBombardmentEffect, expected, 1e-5);
   EXPECT_LT(target->effectiveness, effectiveness);
