@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "gui/frame_controls.h"
 #include "gui/list_box.h"
 #include "gui/memo.h"
 #include "gui/scroll_controls.h"
@@ -338,13 +337,12 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
     }
     bool convoyReports = false;
     for (int attempt = 0; attempt < 5 && !convoyReports; ++attempt) {
-      std::pair<int, int> row;
+      std::pair<int, int> row{-1, -1};
       {
         cGameLockGuard lock;
         auto* types = CrsTopControl<CDXUTListBox>(kCrsReportTypes, kControlListBox);
         const sListBoxItem* item = types ? types->RowAt(kCrsConvoyReportRow) : nullptr;
         if (item && item->data == kCrsConvoyReportType) row = CrsListRowOnScreen(kCrsReportTypes, kCrsConvoyReportRow);
-        else row = {-1, -1};
       }
       if (row.first < 0) break;
       screendriver::PushClick(row.first, row.second);
