@@ -308,6 +308,8 @@ void cJednostkaLadowa::SufferShoreBombardment(cFleet* fleet, sCombatResult* resu
   result->type = 7;
   result->attackerCountry = g;
   result->defenderCountry = country;
+  // The guns lose nothing, but the fleet's side still reads its total in hit points.
+  result->attackerInHitPoints = true;
 
   std::vector<cJednostkaMorska*> battleships, cruisers;
   for (cJednostkaMorska* ship : fleet->ships) {
