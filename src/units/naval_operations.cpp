@@ -308,7 +308,7 @@ void cJednostkaLadowa::SufferShoreBombardment(cFleet* fleet, sCombatResult* resu
   result->type = 7;
   result->attackerCountry = g;
   result->defenderCountry = country;
-  // The guns' side is ships: what it lost, nothing here, counts in hit points.
+  // The guns lose nothing, but the fleet's side still reads its total in hit points.
   result->attackerInHitPoints = true;
 
   std::vector<cJednostkaMorska*> battleships, cruisers;
