@@ -122,12 +122,16 @@ void sHex::SufferAirBombardment(sCombatResult* result, cUnit* attacker) {
   } else if (auto* carrier = dynamic_cast<cJednostkaMorska*>(attacker)) {
     carrier->airstrikeDone = true;
     result->type = land ? 8 : 9;
+    // A carrier's side reads in hit points even when nothing fires back.
+    result->attackerInHitPoints = true;
   }
   result->attackerCountry = attacker->country;
   result->defenderCountry = defender;
   std::wstring& text = result->defenderDetails;
 
   if (!land) {
+    // Only ships lie in a sea zone, so its side counts hit points, even of none hit.
+    result->defenderInHitPoints = true;
     Append(text, "report_bombardment_sea_zone_affected", L"\n");
     sWezelGrafuMorz* node = g_Game->seaGraph.GetNode(seaNode);
     if (node && node->isSeaZone) {

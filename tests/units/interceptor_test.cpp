@@ -58,6 +58,7 @@ TEST(HexAirStrike, SpendsAPointSpotsTheUnitAndReportsWhatWasHit) {
   EXPECT_EQ(r.type, 2);
   EXPECT_EQ(r.attackerCountry, 2);
   EXPECT_EQ(r.defenderCountry, 1);
+  EXPECT_FALSE(r.attackerInHitPoints || r.defenderInHitPoints) << "a bomber and a division count strength points";
   EXPECT_EQ(target->visibility, 3);
   EXPECT_EQ(g.country(2).discoveredUnits, std::list<cUnit*>{target});
   // The unit's own bombardment lines stand between the heading and the port line.
@@ -72,6 +73,9 @@ TEST(HexAirStrike, SpendsAPointSpotsTheUnitAndReportsWhatWasHit) {
   EXPECT_TRUE(carrier->airstrikeDone);
   EXPECT_EQ(r.type, 9);
   EXPECT_EQ(r.defenderCountry, 0);
+  // Ships on both sides, though none was hit: both totals read in hit points.
+  EXPECT_TRUE(r.attackerInHitPoints);
+  EXPECT_TRUE(r.defenderInHitPoints);
   // The zone's own lines follow the heading: no enemy ship lies there.
   EXPECT_EQ(r.defenderDetails,
             std::wstring(TextBase().GetText("report_bombardment_sea_zone_affected")) + L"\n" +
