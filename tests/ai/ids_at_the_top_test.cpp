@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ai_demo_turns.h"
 #include "files/demo_load_fixture.h"
 #include "files/game_saver.h"
+#include "rules/worker_thread.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
 #include "units/fleet.h"
@@ -54,12 +56,22 @@ protected:
   static std::string ReadSaved(const fs::path& folder, const char* file) {
     return testutil::ReadBytes((folder / file).string());
   }
+  // Two saves a moment apart may fall in two minutes of the wall clock.
+  static std::tm SameMinute() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mday = 1;
+    return t;
+  }
 };
 
 // One land id of room in the scenario and one fleet id in the save: the
 // computer's first impulse buys units and splits fleets past the top.
 TEST_F(IdsAtTheTop, AGameWhoseCountersReachTheTopSavesLoadsAndPlaysOn) {
   CreateGameLock();
+  // A seeded computer plays the same game at every run, whatever the machine's speed.
+  SetWorkerSeed(1939);
+  SetSaveClock(&SameMinute);
   SetField("land_units.csv", "7", 0, "2147483645");
   // Four patrol zones make the British fleet step split the Home Fleet.
   Replace("ai_data.csv", "SeaZonesToPatrol;6;5;7;3", "SeaZonesToPatrol;6;0;7;0;8;0;2;0");
@@ -93,16 +105,17 @@ TEST_F(IdsAtTheTop, AGameWhoseCountersReachTheTopSavesLoadsAndPlaysOn) {
     EXPECT_EQ(ReadSaved(again, file.c_str()), ReadSaved(saved, file.c_str())) << file;
   }
 
-  // And it plays on, new ids taken from the free ones.
-  const size_t fleetsLoaded = g_Game->fleets.size();
+  // And it plays on, new ids taken from the free ones; a fleet may merge or
+  // sink on the way, so only the ids are held to account.
   ASSERT_TRUE(PlayComputerRound());
-  EXPECT_GE(g_Game->fleets.size(), fleetsLoaded);
   ExpectIdsGivenOnce(*g_Game);
   ASSERT_TRUE(cGameSaver().SaveGame(L"PlayedOn", true));
   DeleteTheGame();
   EXPECT_EQ(Load(eGameFolder::Save, L"PlayedOn"), -1);
   DeleteTheGame();
   DeleteGameLock();
+  SetWorkerSeed(-1);
+  SetSaveClock(nullptr);
 }
 
 }  // namespace
