@@ -112,8 +112,9 @@ RECT DfScreenRect(const cPanel& panel, const CDXUTControl& c) {
 }
 
 // The spots of the top dialog's frame to try: above the end-turn button and
-// above the minimap where the frame covers them, else above the first control
-// of a shown panel it covers, else above the map. Under the game lock.
+// above the minimap where the frame covers them, else above the first button,
+// or else control, of a shown panel it covers, else above the map. Under the
+// game lock.
 std::vector<sDfSpot> DfSpotsOfTopDialog() {
   std::vector<sDfSpot> spots;
   cDialog* top = TopDialog.load();
@@ -134,18 +135,22 @@ std::vector<sDfSpot> DfSpotsOfTopDialog() {
     }
   }
   if (!spots.empty()) return spots;
+  // A button first: what answers a click.
   cPanel* const panels[] = {g_UnitPanel, g_HexPanel, g_AttackPanel, g_DiplomacyPanel, g_InfoPanel};
-  for (cPanel* p : panels) {
-    if (!p) continue;
-    for (const auto& c : p->dialog.controls) {
-      if (c->id == p->id || !c->IsShown() || !DfFindSpot(*top, p, c.get(), DfScreenRect(*p, *c), s)) continue;
-      s.beneath = "control " + std::to_string(c->id) + " of a panel";
-      spots.push_back(s);
-      return spots;
+  for (const bool buttons : {true, false})
+    for (cPanel* p : panels) {
+      if (!p) continue;
+      for (const auto& c : p->dialog.controls) {
+        if (c->id == p->id || !c->IsShown() || (buttons && c->type != kControlButton) ||
+            !DfFindSpot(*top, p, c.get(), DfScreenRect(*p, *c), s))
+          continue;
+        s.beneath = "control " + std::to_string(c->id) + " of a panel";
+        spots.push_back(s);
+        return spots;
+      }
     }
-  }
-  // The panels hide outside the player's turn: at the impulse's end a
-  // dialog may cover the map alone.
+  // The panels hide outside the player's turn and the bar is locked: at the
+  // impulse's end a dialog may cover the map alone.
   if (DfFindSpot(*top, nullptr, nullptr, RECT{0, 0, 1 << 14, 1 << 14}, s)) {
     s.beneath = "the map";
     spots.push_back(s);
@@ -251,8 +256,8 @@ void DfShowPanel(cPanel* (*panel)(), int toggle) {
   }
 }
 
-// The middle of a control of the top dialog, or of the current menu; false
-// when it has none. Under the game lock.
+// The middle of a control of a dialog or menu on the screen; false when it
+// has none. Under the game lock.
 bool DfMiddleOf(const CDXUTDialog& d, int id, int& x, int& y) {
   const CDXUTControl* c = d.FindControl(id);
   if (!c) return false;
@@ -507,4 +512,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   EXPECT_NE(seen.find("fleets / the end-turn button"), std::string::npos) << seen;
   EXPECT_NE(seen.find("units / the minimap"), std::string::npos) << seen;
   EXPECT_NE(seen.find("reports / the minimap"), std::string::npos) << seen;
+  // The minimap answers at the impulse's end too, while the panels hide and
+  // the bar is locked.
+  EXPECT_NE(seen.find("convoy results / the minimap"), std::string::npos) << seen;
 }
