@@ -1,20 +1,24 @@
 // A shown dialog owns its whole frame, played through the real entry and
 // frame loop in one demo game. Each kind of dialog the game shows over the
-// map is hovered and clicked on a bare spot of its frame (no control of its
-// own there, or only a text) above the bar's end-turn button, above the
-// minimap, or, where its frame covers neither, above another panel's control.
-// Nothing beneath answers: no hint of the bar or a panel shows, the turn goes
-// on, the view stays, no pause menu opens and the dialog stays on top.
+// map comes as the player brings it (its key or click, the pause menu's
+// save, the result of his own attack, the event and the convoy results at
+// the end of his turn's impulse) and is hovered and clicked on a bare spot of
+// its frame (no control of its own there, or only a text) above the bar's
+// end-turn button, above the minimap, or, where its frame covers neither,
+// above another panel's control. Nothing beneath answers: no hint of the bar
+// or a panel shows, the game's state stays, the view stays, no pause menu
+// opens and the dialog stays on top.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "events/event_records.h"
 #include "gui/control.h"
 #include "screen_driver.h"
 #include "shell/cursor.h"
@@ -28,7 +32,9 @@
 #include "ui/event_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/menu.h"
+#include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
+#include "ui/pause_menu.h"
 #include "ui/purchase_dialog.h"
 #include "ui/research_dialog.h"
 #include "ui/save_game_dialog.h"
@@ -36,20 +42,26 @@
 #include "ui/statistics_dialog.h"
 #include "ui/units_dialog.h"
 #include "units/fleet.h"
-#include "world/combat_result.h"
+#include "units/land_unit.h"
 #include "world/game.h"
+#include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
 namespace {
 
-constexpr int kDfGermany = 1, kDfUnitedKingdom = 3;
+constexpr int kDfGermany = 1, kDfPoland = 5;
 constexpr int kDfEndTurnButton = 343;
+constexpr int kDfPauseSave = 273;  // the pause menu's save button
 
 struct sDfSpot {
   int x = -1, y = -1;
   std::string beneath;
 };
+
+std::vector<cPanel*> DfPanels() {
+  return {g_UnitPanel, g_HexPanel, g_AttackPanel, g_DiplomacyPanel, g_MinimapPanel, g_InfoPanel};
+}
 
 // Bare for the dialog: its own hit there is its frame or a text, which
 // answer no click.
@@ -58,12 +70,20 @@ bool DfBareForDialog(cDialog& top, int x, int y) {
   return hit && (hit->id == top.id || hit->type == kControlStatic);
 }
 
+bool DfShown(const cPanel* p) { return p && !p->hidden && p->dialog.GetVisible(); }
+
 // The first point of `area` (screen terms) inside the top dialog's frame that
 // is bare for the dialog, as is the point just right of it, and where the
-// panel's own hit is `want` (any control when null). Under the game lock.
+// panel's own hit is `want` (any control when null); with no panel, where no
+// shown panel has a control, over the bare map. Under the game lock.
 bool DfFindSpot(cDialog& top, cPanel* panel, CDXUTControl* want, const RECT& area, sDfSpot& out) {
   CDXUTControl* frame = top.dialog.FindControlOfType(top.id, kControlFrame);
-  if (!frame || !panel || panel->hidden || !panel->dialog.GetVisible()) return false;
+  if (!frame || (panel && !DfShown(panel))) return false;
+  const auto mapOnly = [](int x, int y) {
+    for (cPanel* p : DfPanels())
+      if (DfShown(p) && p->dialog.HitTestControls(x - p->dialog.x, y - p->dialog.y)) return false;
+    return true;
+  };
   const int left = std::max<int>(area.left, top.dialog.x + frame->x);
   const int right = std::min<int>(area.right, top.dialog.x + frame->x + frame->width);
   const int upper = std::max<int>(area.top, top.dialog.y + frame->y);
@@ -71,6 +91,12 @@ bool DfFindSpot(cDialog& top, cPanel* panel, CDXUTControl* want, const RECT& are
   for (int y = upper + 1; y < lower - 1; y += 2)
     for (int x = left + 1; x < right - 2; x += 2) {
       if (!DfBareForDialog(top, x, y) || !DfBareForDialog(top, x + 1, y)) continue;
+      if (!panel) {
+        if (!mapOnly(x, y) || !mapOnly(x + 1, y)) continue;
+        out.x = x;
+        out.y = y;
+        return true;
+      }
       CDXUTControl* under = panel->dialog.HitTestControls(x - panel->dialog.x, y - panel->dialog.y);
       if (!under || (want && under != want)) continue;
       out.x = x;
@@ -86,8 +112,9 @@ RECT DfScreenRect(const cPanel& panel, const CDXUTControl& c) {
 }
 
 // The spots of the top dialog's frame to try: above the end-turn button and
-// above the minimap where the frame covers them, else above the first control
-// of a shown panel it covers. Under the game lock.
+// above the minimap where the frame covers them, else above the first button,
+// or else control, of a shown panel it covers, else above the map. Under the
+// game lock.
 std::vector<sDfSpot> DfSpotsOfTopDialog() {
   std::vector<sDfSpot> spots;
   cDialog* top = TopDialog.load();
@@ -108,15 +135,25 @@ std::vector<sDfSpot> DfSpotsOfTopDialog() {
     }
   }
   if (!spots.empty()) return spots;
+  // A button first: what answers a click.
   cPanel* const panels[] = {g_UnitPanel, g_HexPanel, g_AttackPanel, g_DiplomacyPanel, g_InfoPanel};
-  for (cPanel* p : panels) {
-    if (!p) continue;
-    for (const auto& c : p->dialog.controls) {
-      if (c->id == p->id || !c->IsShown() || !DfFindSpot(*top, p, c.get(), DfScreenRect(*p, *c), s)) continue;
-      s.beneath = "control " + std::to_string(c->id) + " of a panel";
-      spots.push_back(s);
-      return spots;
+  for (const bool buttons : {true, false})
+    for (cPanel* p : panels) {
+      if (!p) continue;
+      for (const auto& c : p->dialog.controls) {
+        if (c->id == p->id || !c->IsShown() || (buttons && c->type != kControlButton) ||
+            !DfFindSpot(*top, p, c.get(), DfScreenRect(*p, *c), s))
+          continue;
+        s.beneath = "control " + std::to_string(c->id) + " of a panel";
+        spots.push_back(s);
+        return spots;
+      }
     }
+  // The panels hide outside the player's turn and the bar is locked: at the
+  // impulse's end a dialog may cover the map alone.
+  if (DfFindSpot(*top, nullptr, nullptr, RECT{0, 0, 1 << 14, 1 << 14}, s)) {
+    s.beneath = "the map";
+    spots.push_back(s);
   }
   return spots;
 }
@@ -176,6 +213,10 @@ void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std
     const CDXUTControl* hinted = g_Cursor.control;
     if (hinted && (!top || hinted->GetDialog() != &top->dialog))
       faults.push_back(where + "the hint of control " + std::to_string(hinted->id) + " beneath shows");
+    for (const cPanel* p : DfPanels())
+      if (p && p->dialog.hoveredControl)
+        faults.push_back(where + "control " + std::to_string(p->dialog.hoveredControl->id) +
+                         " beneath is lit as under the pointer");
   }
   const sDfState before = DfRead();
   screendriver::PushClick(spot.x, spot.y);
@@ -215,19 +256,24 @@ void DfShowPanel(cPanel* (*panel)(), int toggle) {
   }
 }
 
-struct sDfCase {
-  const char* name;
-  int id;
-  std::function<void()> open;  // from the player's thread
-  SDL_Keycode close;
-  SDL_Scancode closeCode;
-};
+// The middle of a control of a dialog or menu on the screen; false when it
+// has none. Under the game lock.
+bool DfMiddleOf(const CDXUTDialog& d, int id, int& x, int& y) {
+  const CDXUTControl* c = d.FindControl(id);
+  if (!c) return false;
+  x = d.x + c->x + c->width / 2;
+  y = d.y + c->y + c->height / 2;
+  return true;
+}
 
-// Pushed as the game pushes it; for the dialogs the game's own course brings.
-std::function<void()> DfPush(std::function<cDialog*()> make) {
-  return [make] {
-    cGameLockGuard lock;
-    PushDialog(make(), 0);
+// Given again while the dialog has not come.
+std::function<bool()> DfUntilTop(int id, std::function<void()> input) {
+  return [id, input] {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      input();
+      if (DfTopIs(id)) return true;
+    }
+    return false;
   };
 }
 
@@ -235,45 +281,152 @@ std::function<void()> DfKey(SDL_Keycode key, SDL_Scancode code) {
   return [key, code] { screendriver::PushKey(key, code); };
 }
 
+std::function<void()> DfClickTopControl(int id) {
+  return [id] {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      if (cDialog* top = TopDialog.load(); !top || !DfMiddleOf(top->dialog, id, x, y)) return;
+    }
+    screendriver::PushClick(x, y);
+  };
+}
+
+bool DfPauseMenuShown() { return dynamic_cast<cPauseMenu*>(g_CurrentMenu.load()) != nullptr; }
+
+// Esc opens the pause menu, and its save button the save dialog; a key or
+// click a busy frame lost is given again only while its own screen stands.
+bool DfOpenSaveFromPauseMenu() {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!screendriver::WaitUnderGameLock(DfPauseMenuShown, 1)) {
+      screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+      if (!screendriver::WaitUnderGameLock(DfPauseMenuShown, 50)) continue;
+    }
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu.load();
+      if (!menu || !DfMiddleOf(menu->dialog, kDfPauseSave, x, y)) continue;
+    }
+    screendriver::PushClick(x, y);
+    if (DfTopIs(cDialogZapisuGry::kId)) return true;
+  }
+  return false;
+}
+
+// A German land unit with action points beside a Polish one attacks it: the
+// attacker clicked, then the defender for the plan, then the defender again
+// for the battle, whose result waits for the player.
+bool DfOpenCombatResultOfAnAttack() {
+  int ax = -1, ay = -1, dx = -1, dy = -1;
+  {
+    cGameLockGuard lock;
+    for (const auto& d : g_Game->landUnits) {
+      if (d->country != kDfPoland || !d->IsOnMap() || ax >= 0) continue;
+      for (const auto& a : g_Game->landUnits) {
+        if (a->country != kDfGermany || !a->IsOnMap() || a->actionPoints <= 0) continue;
+        if (HexDistance(a->x, a->y, d->x, d->y) != 1) continue;
+        ax = a->x, ay = a->y, dx = d->x, dy = d->y;
+        break;
+      }
+    }
+    if (ax < 0) return false;
+    g_Game->map->CenterAtHex(dx, dy);
+  }
+  screendriver::WaitForViewAtRest();
+  // A map click is answered at the next frame: the defender is clicked only
+  // once the attacker is the selection, or both clicks land in one frame.
+  auto attackerSelected = [ax, ay] {
+    const sHex* hex = g_Game->controller.selectedHex;
+    return hex && hex->x == ax && hex->y == ay;
+  };
+  bool planned = false;
+  for (int attempt = 0; attempt < 4 && !planned; ++attempt) {
+    if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
+      screendriver::ClickHex(ax, ay);
+      screendriver::WaitUnderGameLock(attackerSelected, 50);
+    }
+    screendriver::ClickHex(dx, dy);
+    planned = screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan != nullptr; }, 50);
+  }
+  if (!planned) return false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // The battle under way took the click: its result is waited for, not
+    // given another one.
+    if (!screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 1))
+      screendriver::ClickHex(dx, dy);
+    if (DfTopIs(cDialogWynikuWalki::kId)) return true;
+  }
+  return false;
+}
+
+// Waits at the end of the impulse for the dialog, answering the events, the
+// convoy results and the sea battles before it as the player does; false
+// when the next turn's banner came first or nothing came in three minutes.
+bool DfAtImpulseEnd(int id) {
+  screendriver::cImpulseDialogAnswerer answer;
+  bool passed = false;
+  const bool came = screendriver::WaitUnderGameLock(
+      [&] {
+        const cDialog* top = TopDialog.load();
+        if (top && top->id == id && top->dialog.GetVisible()) return true;
+        passed = dynamic_cast<const cDialogNowejTury*>(top) != nullptr;
+        if (!passed) answer();
+        return passed;
+      },
+      1800);
+  return came && !passed;
+}
+
+struct sDfCase {
+  const char* name;
+  int id;
+  std::function<bool()> open;   // from the player's thread; true once it is the shown top dialog
+  std::function<void()> close;  // as the player closes it
+  bool fromTheMap = true;       // opened in the player's turn with nothing else open
+};
+
 }  // namespace
 
 TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The player's preferences: his battle's result waits for its Close, and
+  // the computer's battles show none, as nobody reads them here.
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\nAICombatResult=0\r\n");
 
   int port[2] = {-1, -1};
-  auto openFleets = [&port] { screendriver::CenterAndClickHex(port[0], port[1]); };
+  const auto escape = DfKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  const auto openByKey = [](int id, SDL_Keycode key, SDL_Scancode code) { return DfUntilTop(id, DfKey(key, code)); };
+  // The turn-ending ones last: the end of Germany's turn brings the event,
+  // then the convoy results, at the impulse's end.
   const sDfCase cases[] = {
-      {"fleets", cDialogFlot::kId, openFleets, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"units", cDialogJednostek::kId, DfKey(SDLK_u, SDL_SCANCODE_U), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"convoys", cDialogKonwojow::kId, DfKey(SDLK_c, SDL_SCANCODE_C), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"purchase", cDialogZakupow::kId, DfKey(SDLK_p, SDL_SCANCODE_P), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"research", cDialogResearchu::kId, DfKey(SDLK_t, SDL_SCANCODE_T), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"reports", cDialogStatystyk::kId, DfKey(SDLK_r, SDL_SCANCODE_R), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"preferences", cDialogUstawien::kId, DfKey(SDLK_F1, SDL_SCANCODE_F1), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"developer", cDialogCheatow::kId, DfKey(SDLK_F12, SDL_SCANCODE_F12), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"save", cDialogZapisuGry::kId, DfPush([] { return new cDialogZapisuGry(); }), SDLK_ESCAPE,
-       SDL_SCANCODE_ESCAPE},
-      {"event", cDialogEventu::kId, DfPush([] {
-         cEvent e;
-         e.eventID = 9001;  // none of the demo's own
-         e.countryID = kDfGermany;
-         e.title = L"A quiet front";
-         e.description = L"Nothing happens.";
-         return new cDialogEventu(e);
-       }),
-       SDLK_RETURN, SDL_SCANCODE_RETURN},
-      {"combat result", cDialogWynikuWalki::kId, DfPush([] {
-         sCombatResult r;
-         r.attackerCountry = kDfGermany;
-         r.defenderCountry = kDfUnitedKingdom;
-         r.attackerLosses = 1.0f;  // one strength point each, for some text to show
-         r.defenderLosses = 1.0f;
-         return new cDialogWynikuWalki(r, -1.0f);
-       }),
-       SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
-      {"convoy results", cDialogWynikuKonwojow::kId,
-       DfPush([] { return new cDialogWynikuKonwojow(kDfGermany); }), SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
+      {"fleets", cDialogFlot::kId,
+       DfUntilTop(cDialogFlot::kId, [&port] { screendriver::CenterAndClickHex(port[0], port[1]); }), escape},
+      {"units", cDialogJednostek::kId, openByKey(cDialogJednostek::kId, SDLK_u, SDL_SCANCODE_U), escape},
+      {"convoys", cDialogKonwojow::kId, openByKey(cDialogKonwojow::kId, SDLK_c, SDL_SCANCODE_C), escape},
+      {"purchase", cDialogZakupow::kId, openByKey(cDialogZakupow::kId, SDLK_p, SDL_SCANCODE_P), escape},
+      {"research", cDialogResearchu::kId, openByKey(cDialogResearchu::kId, SDLK_t, SDL_SCANCODE_T), escape},
+      {"reports", cDialogStatystyk::kId, openByKey(cDialogStatystyk::kId, SDLK_r, SDL_SCANCODE_R), escape},
+      {"preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1), escape},
+      {"developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12), escape},
+      {"save", cDialogZapisuGry::kId, DfOpenSaveFromPauseMenu, escape},
+      {"combat result", cDialogWynikuWalki::kId, DfOpenCombatResultOfAnAttack,
+       DfClickTopControl(cDialogWynikuWalki::kClose)},
+      {"event", cDialogEventu::kId,
+       [] { return screendriver::EndTurnOf(kDfGermany) && DfAtImpulseEnd(cDialogEventu::kId); },
+       [] {
+         int x = -1, y = -1;
+         {
+           cGameLockGuard lock;
+           const auto* event = screendriver::ShownTopDialog<cDialogEventu>();
+           if (!event) return;
+           std::tie(x, y) = screendriver::FirstEventButtonOnScreen(*event);
+         }
+         screendriver::PushClick(x, y);
+       }},
+      {"convoy results", cDialogWynikuKonwojow::kId, [] { return DfAtImpulseEnd(cDialogWynikuKonwojow::kId); },
+       DfKey(SDLK_RETURN, SDL_SCANCODE_RETURN), false},
   };
 
   std::vector<std::string> faults;
@@ -302,40 +455,47 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
     screendriver::WaitForViewAtRest();
 
     for (const sDfCase& k : cases) {
-      if (!DfStackEmpty() || !screendriver::WaitUnderGameLock(
-                                 [] { return g_Game->GetGameState() == kStateHumanTurn && !g_CurrentMenu.load(); })) {
+      if (k.fromTheMap &&
+          (!DfStackEmpty() || !screendriver::WaitUnderGameLock([] {
+            return g_Game->GetGameState() == kStateHumanTurn && !g_CurrentMenu.load();
+          }))) {
         faults.push_back(std::string(k.name) + ": the game was not back on the map before it");
         return;
       }
-      bool open = false;
-      for (int attempt = 0; attempt < 4 && !open; ++attempt) {
-        k.open();
-        open = DfTopIs(k.id);
-      }
-      if (!open) {
-        faults.push_back(std::string(k.name) + ": did not open");
+      if (!k.open()) {
+        // What the impulse's end brings after it cannot be waited for.
+        const bool last = !k.fromTheMap || k.id == cDialogEventu::kId;
+        faults.push_back(std::string(k.name) + ": did not open" + (last ? "; the cases after it were not tried" : ""));
+        if (last) return;
         continue;
       }
       sys::SleepMs(300);
       std::vector<sDfSpot> spots;
+      uint64_t serial = 0;
       {
         cGameLockGuard lock;
         spots = DfSpotsOfTopDialog();
+        serial = TopDialog.load()->Serial();
       }
-      if (spots.empty()) faults.push_back(std::string(k.name) + ": no bare spot of its frame over a panel");
+      if (spots.empty()) faults.push_back(std::string(k.name) + ": no bare spot of its frame");
       for (const sDfSpot& s : spots) {
         covered.push_back(std::string(k.name) + " / " + s.beneath);
         DfCheckSpot(k.name, s, faults);
       }
-      // Closed by its key as the player closes it; a dialog a fault left
-      // behind goes too, so the next one is seen alone.
+      // Closed as the player closes it; a dialog a fault left behind goes
+      // too, so the next one is seen alone. The end of the impulse may show
+      // the next one at once.
+      const auto gone = [serial] {
+        return std::none_of(ModalDialogStack.begin(), ModalDialogStack.end(),
+                            [serial](const cDialog* d) { return d && d->Serial() == serial; });
+      };
       bool closed = false;
       for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        screendriver::PushKey(k.close, k.closeCode);
-        closed = DfStackEmpty();
+        k.close();
+        closed = screendriver::WaitUnderGameLock(gone, 50);
       }
       if (!closed) {
-        faults.push_back(std::string(k.name) + ": its key left it open");
+        faults.push_back(std::string(k.name) + ": the player's way to close it left it open");
         cGameLockGuard lock;
         CloseTopDialogs(-1);
       }
@@ -352,4 +512,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   EXPECT_NE(seen.find("fleets / the end-turn button"), std::string::npos) << seen;
   EXPECT_NE(seen.find("units / the minimap"), std::string::npos) << seen;
   EXPECT_NE(seen.find("reports / the minimap"), std::string::npos) << seen;
+  // The minimap answers at the impulse's end too, while the panels hide and
+  // the bar is locked.
+  EXPECT_NE(seen.find("convoy results / the minimap"), std::string::npos) << seen;
 }
