@@ -16,6 +16,7 @@
 #include "real_screens.h"
 #include "rules/player_controller.h"
 #include "shell/game_lock.h"
+#include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "ui/app_shell.h"
@@ -56,6 +57,8 @@ class StrikeReportTest : public guitest::GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // The dice start alike whichever test ran before in this process.
+    SeedRandom(1);
     ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     savedResult_ = g_DelayValues[DELAY_HUMAN_COMBAT_RESULT];
     savedRecon_ = g_DelayValues[DELAY_HUMAN_RECON_AFTER];
