@@ -168,28 +168,33 @@ bool CachedLayer::RepaintRects(Device& device, CachedLayer& scratch, const Cache
     SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
     SDL_RenderFillRects(r, rects.data(), static_cast<int>(rects.size()));
   }
-  // Only the rectangles are copied back: a quad cut pixel by pixel leaves
-  // the same pixels in them when it is painted only near them, which saves
-  // most of a large one.
-  std::vector<SDL_Rect> byRow(rects);
-  std::sort(byRow.begin(), byRow.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
-  int tallest = 0;
-  for (const SDL_Rect& rect : byRow) tallest = std::max(tallest, rect.h);
-  std::vector<uint32_t> one(1);
-  for (uint32_t i : order) {
-    const SpriteQuad& q = quads[i];
-    SDL_Rect near;
-    if (!device.CutsCleanly(q)) {
-      SDL_RenderSetClipRect(r, nullptr);
-    } else if (NearRects(q.dst, byRow, tallest, near)) {
-      SDL_RenderSetClipRect(r, &near);
-    } else {
-      continue;
+  if (!device.IsSoftware()) {
+    device.RenderQuads(quads, order, blend);
+  } else {
+    // Only the rectangles are copied back, and the software renderer paints
+    // quad by quad anyway: one it cuts pixel by pixel leaves the same pixels
+    // in them when it is painted only near them, which saves most of a
+    // large one.
+    std::vector<SDL_Rect> byRow(rects);
+    std::sort(byRow.begin(), byRow.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    int tallest = 0;
+    for (const SDL_Rect& rect : byRow) tallest = std::max(tallest, rect.h);
+    std::vector<uint32_t> one(1);
+    for (uint32_t i : order) {
+      const SpriteQuad& q = quads[i];
+      SDL_Rect near;
+      if (!device.CutsCleanly(q)) {
+        SDL_RenderSetClipRect(r, nullptr);
+      } else if (NearRects(q.dst, byRow, tallest, near)) {
+        SDL_RenderSetClipRect(r, &near);
+      } else {
+        continue;
+      }
+      one[0] = i;
+      device.RenderQuads(quads, one, blend);
     }
-    one[0] = i;
-    device.RenderQuads(quads, one, blend);
+    SDL_RenderSetClipRect(r, nullptr);
   }
-  SDL_RenderSetClipRect(r, nullptr);
   scratch.epoch_ = Texture::UploadEpoch();
   scratch.painted_ = true;
   painted_ = false;

@@ -34,13 +34,14 @@ public:
   bool PaintOver(Device& device, const CachedLayer& base, const std::vector<SDL_Rect>& restore,
                  const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order, bool blend);
   // Paints `rects` of the layer again as Paint, or PaintOver of `base`,
-  // would leave them, quads cut nowhere: in `scratch` (kept at this layer's
-  // size) the rectangles are cleared to `argb`, or copied from `base` when
-  // given, the quads in `order` are painted over them whole, and the
-  // rectangles are copied back here. Every quad touching a rectangle must be
-  // in `order`; one the renderer cuts pixel by pixel (Device::CutsCleanly)
-  // is painted only near the rectangles. False when the renderer cannot keep a picture, or this layer
-  // or `base` lost what it held.
+  // would leave them: in `scratch` (kept at this layer's size) the
+  // rectangles are cleared to `argb`, or copied from `base` when given, the
+  // quads in `order` are painted over them, and the rectangles are copied
+  // back here. A quad is painted whole, as a clip would cut a scaled one
+  // with a rounding of its own, unless the software renderer cuts it pixel
+  // by pixel (Device::CutsCleanly): then only near the rectangles. Every
+  // quad touching a rectangle must be in `order`. False when the renderer
+  // cannot keep a picture, or this layer or `base` lost what it held.
   bool RepaintRects(Device& device, CachedLayer& scratch, const CachedLayer* base, const std::vector<SDL_Rect>& rects,
                     uint32_t argb, const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order,
                     bool blend);
