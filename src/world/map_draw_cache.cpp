@@ -191,7 +191,7 @@ private:
 
 struct sCache {
   CachedLayer layer;
-  CachedLayer scratch;  // where cells of the pictures are painted again
+  CachedLayer scratch;  // where cells of the pictures are painted again, and a moved one straightened
   // One for each parity of the phase: the player's counters blink between
   // two looks, and each is kept.
   sComposite full[2];
@@ -220,7 +220,7 @@ struct sCache {
   // Mend cells (see kMendCell) of the still picture to paint again.
   std::vector<uint8_t> stillDirty;
   std::vector<uint8_t> touches;
-  std::vector<int> dirtyColumns;
+  std::vector<uint32_t> dirtyBefore;
   std::vector<uint32_t> repaintOrder;
   std::vector<SDL_Rect> repaintRects;
   // ShowWithFrame's own.
@@ -305,13 +305,6 @@ struct sCells {
     for (int y = s.y0; y <= s.y1; ++y)
       for (int x = s.x0; x <= s.x1; ++x) cells[static_cast<size_t>(y) * cols + x] = 1;
   }
-  bool Touches(const std::vector<uint8_t>& cells, const SpriteQuad& q) const {
-    const sCellSpan s = Of(q);
-    for (int y = s.y0; y <= s.y1; ++y)
-      for (int x = s.x0; x <= s.x1; ++x)
-        if (cells[static_cast<size_t>(y) * cols + x]) return true;
-    return false;
-  }
   int cols, rows;
 };
 
@@ -376,27 +369,30 @@ void MarkUncovered(std::vector<uint8_t>& dirty, const sMapWalk& w, int dx, int d
 
 // The quads of `order` (`quads` by number) that touch a marked cell, in
 // that order. They are tested in their stored order, not the painting
-// order: they are many, and read at random they wait on memory; and most
-// lie in columns with nothing marked, which are passed over first.
+// order: they are many, and read at random they wait on memory. A count of
+// the marked cells above and left of each cell corner answers for any span
+// of cells in four reads.
 void QuadsOverDirty(sCache& cache, const sMapWalk& w, const std::vector<uint8_t>& dirty,
                     const std::vector<SpriteQuad>& quads, const std::vector<uint32_t>& order,
                     std::vector<uint32_t>& out) {
   const sCells cells(w);
-  std::vector<int>& dirtyBefore = cache.dirtyColumns;
-  dirtyBefore.assign(static_cast<size_t>(cells.cols) + 1, 0);
-  for (int x = 0; x < cells.cols; ++x) {
-    bool any = false;
-    for (int y = 0; y < cells.rows && !any; ++y) any = dirty[static_cast<size_t>(y) * cells.cols + x] != 0;
-    dirtyBefore[static_cast<size_t>(x) + 1] = dirtyBefore[static_cast<size_t>(x)] + (any ? 1 : 0);
-  }
+  const size_t stride = static_cast<size_t>(cells.cols) + 1;
+  std::vector<uint32_t>& before = cache.dirtyBefore;
+  before.assign(stride * (static_cast<size_t>(cells.rows) + 1), 0);
+  for (size_t y = 0; y < static_cast<size_t>(cells.rows); ++y)
+    for (size_t x = 0; x < static_cast<size_t>(cells.cols); ++x)
+      before[(y + 1) * stride + x + 1] = dirty[y * cells.cols + x] + before[y * stride + x + 1] +
+                                         before[(y + 1) * stride + x] - before[y * stride + x];
   std::vector<uint8_t>& touches = cache.touches;
   touches.assign(quads.size(), 0);
   for (size_t i = 0; i < quads.size(); ++i) {
-    const SpriteQuad& q = quads[i];
-    const int x0 = std::clamp(static_cast<int>(std::floor((q.dst.x - 2) / kMendCell)), 0, cells.cols - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((q.dst.x + q.dst.w + 2) / kMendCell)), 0, cells.cols - 1);
-    if (dirtyBefore[static_cast<size_t>(x1) + 1] == dirtyBefore[static_cast<size_t>(x0)]) continue;
-    touches[i] = cells.Touches(dirty, q) ? 1 : 0;
+    const sCellSpan s = cells.Of(quads[i]);
+    if (s.x1 < s.x0) continue;
+    const size_t x0 = static_cast<size_t>(s.x0), y0 = static_cast<size_t>(s.y0);
+    const size_t x1 = static_cast<size_t>(s.x1) + 1, y1 = static_cast<size_t>(s.y1) + 1;
+    const uint32_t marked =
+        before[y1 * stride + x1] - before[y0 * stride + x1] - before[y1 * stride + x0] + before[y0 * stride + x0];
+    touches[i] = marked != 0;
   }
   out.clear();
   for (uint32_t i : order)
@@ -410,7 +406,7 @@ void QuadsOverDirty(sCache& cache, const sMapWalk& w, const std::vector<uint8_t>
 void MoveComposites(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   for (sComposite& f : cache.full) {
     if (!f.valid) continue;
-    if (&f != &cache.full[w.phase & 1] || f.hasPending || !f.layer.MoveBy(dev, cache.scratch, dx, dy)) {
+    if (&f != &cache.full[w.phase & 1] || f.hasPending || !f.layer.MoveBy(dev, dx, dy)) {
       f.valid = false;
       continue;
     }
@@ -588,10 +584,11 @@ CachedLayer* StretchWhileZooming(sCache& cache, Device& dev, const sMapWalk& w, 
   if (ratio < kStretchOut || ratio > kStretchIn) return nullptr;
   dst = SDL_FRect{w.tx - p.tx * ratio, w.ty - p.ty * ratio, static_cast<float>(p.screenW) * ratio,
                   static_cast<float>(p.screenH) * ratio};
-  for (int k : {w.phase & 1, (w.phase + 1) & 1}) {
-    if (cache.full[k].valid && cache.full[k].layer.Holds(dev)) return &cache.full[k].layer;
-  }
-  return &cache.layer;  // without the counters, should neither look be kept
+  CachedLayer* last = &cache.layer;  // without the counters, should neither look be kept
+  for (int k : {(w.phase + 1) & 1, w.phase & 1})
+    if (cache.full[k].valid && cache.full[k].layer.Holds(dev)) last = &cache.full[k].layer;
+  // One scaled copy of the whole target, filtered without seams.
+  return last->Straighten(dev, cache.scratch) ? last : nullptr;
 }
 
 // Draws one slot of the kept walk into `out`: with the view's origin in the
@@ -627,9 +624,10 @@ sMapWalk KeptWalk(const sCache& cache, const sMapWalk& view, int mapWidth, int m
   return w;
 }
 
-// Puts every slot's quads at the view's origin into cache.quads; with
-// `sameHexes` the slots are those of the last call and only the places
-// change.
+// Puts every slot's quads at the view's origin into cache.quads, and their
+// footprints into cache.foot; with `sameHexes` the slots are those of the
+// last call and only the places change, and the footprints are left: only
+// sorting out the kept quads reads them, and a move keeps that as it was.
 void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sameHexes) {
   const size_t slotCount = cache.slots.size();
   if (!sameHexes) {
@@ -654,11 +652,14 @@ void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sam
   for (size_t k = 0; k < slotCount; ++k) {
     const sSlot& sl = cache.slots[k];
     SpriteQuad* to = cache.quads.data() + cache.slotFirst[k];
-    SDL_FRect* foot = cache.foot.data() + cache.slotFirst[k];
+    SDL_FRect* foot = sameHexes ? nullptr : cache.foot.data() + cache.slotFirst[k];
     if (!sl.placeable) {
       draw(static_cast<uint32_t>(k), true, drawn);
       if (drawn.size() == sl.quads.size()) {
-        for (const SpriteQuad& q : drawn) *to++ = q, *foot++ = Footprint(q);
+        for (const SpriteQuad& q : drawn) {
+          *to++ = q;
+          if (foot) *foot++ = Footprint(q);
+        }
         continue;
       }
     }
@@ -666,7 +667,7 @@ void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sam
     // last bits; it has pixels to spare (Footprint).
     for (const sFreeQuad& f : sl.quads) {
       *to++ = Placed(f, w.tx, w.ty);
-      *foot++ = SDL_FRect{f.foot.x + w.tx, f.foot.y + w.ty, f.foot.w, f.foot.h};
+      if (foot) *foot++ = SDL_FRect{f.foot.x + w.tx, f.foot.y + w.ty, f.foot.w, f.foot.h};
     }
   }
 }
@@ -677,7 +678,7 @@ void PlaceSlots(sCache& cache, const sMapWalk& w, const SlotDraw& draw, bool sam
 // when the renderer could not move or mend the picture, which must then be
 // painted whole.
 bool MoveFrame(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy, const SlotDraw& draw) {
-  if (!cache.layer.MoveBy(dev, cache.scratch, dx, dy)) return false;
+  if (!cache.layer.MoveBy(dev, dx, dy)) return false;
   std::swap(cache.oldQuads, cache.quads);
   cache.oldSlotFirst = cache.slotFirst;
   cache.oldOf.resize(cache.slots.size());
@@ -812,7 +813,7 @@ void MarkKeptFlips(sCache& cache, const sMapWalk& w) {
 bool MendStill(sCache& cache, Device& dev, const sMapWalk& w, int dx, int dy) {
   cache.stillDirty.assign(sCells(w).Count(), 0);
   if (dx != 0 || dy != 0) {
-    if (!cache.layer.MoveBy(dev, cache.scratch, dx, dy)) return false;
+    if (!cache.layer.MoveBy(dev, dx, dy)) return false;
     MarkUncovered(cache.stillDirty, w, dx, dy);
     MarkQuadsMovedAmiss(cache, dev, w, dx, dy);
     MoveComposites(cache, dev, w, dx, dy);
