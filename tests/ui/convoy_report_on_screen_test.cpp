@@ -102,38 +102,10 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
   int supplyCarried = -1;
   screendriver::Player player;
 
-  // Whatever step failed, no dialog stays on the stack when the window
-  // closes: Escape while one shows, C while the convoys dialog hides.
-  auto closeAll = [] {
-    for (int attempt = 0; attempt < 30; ++attempt) {
-      bool hidden = false;
-      if (screendriver::WaitUnderGameLock([&] {
-            cDialog* top = TopDialog.load();
-            hidden = top && !top->dialog.GetVisible();
-            return ModalDialogStack.empty();
-          }, 5))
-        return;
-      if (hidden) {
-        screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
-      } else {
-        screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-      }
-    }
-  };
-  auto pressUntil = [](SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      screendriver::PushKey(key, code);
-      if (screendriver::WaitUnderGameLock(done, 20)) return true;
-    }
-    return false;
-  };
   auto convoysDialog = [] { return screendriver::ShownTopDialog<cDialogKonwojow>(); };
 
   const int code = player.Run([&](screendriver::Player& p) {
-    struct sCloseAtEnd {
-      std::function<void()> close;
-      ~sCloseAtEnd() { close(); }
-    } closeAtEnd{closeAll};
+    const screendriver::RunAtExit closeAtEnd{screendriver::CloseEveryDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!screendriver::WaitUnderGameLock(
@@ -142,7 +114,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
     screendriver::InstallFrameShots();
 
     // C, New, and two of Germany's own ports picked on the map.
-    if (!pressUntil(SDLK_c, SDL_SCANCODE_C, [&] { return convoysDialog() != nullptr; })) {
+    if (!screendriver::PressUntil(SDLK_c, SDL_SCANCODE_C, [&] { return convoysDialog() != nullptr; })) {
       stuck = "C opened no convoys dialog";
       return;
     }
@@ -238,7 +210,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
       orderedType = CrsGermanConvoys().back().type;
     }
     steps = 2;
-    if (!pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+    if (!screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
 
     // Q and its question end the turn until the end of the impulse shows
     // the convoy results; the demo's event is answered on the way.
@@ -304,7 +276,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
     }
     sys::SleepMs(300);
     resultsShot = screendriver::FrameShot("convoy_refused_results.png");
-    if (!pressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
+    if (!screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
                     [] { return dynamic_cast<cDialogWynikuKonwojow*>(TopDialog.load()) == nullptr; }))
       return;
     steps = 4;

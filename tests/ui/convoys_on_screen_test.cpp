@@ -96,36 +96,8 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
   bool boxOverDialog = true, boxOnMap = false, boxAfterLeaving = true;
   std::string stuck;
   screendriver::Player player;
-  // Whatever step failed, no dialog stays on the stack when the window
-  // closes: Escape while one shows, C while the convoys dialog hides.
-  auto closeAll = [] {
-    for (int attempt = 0; attempt < 30; ++attempt) {
-      bool hidden = false;
-      if (screendriver::WaitUnderGameLock([&] {
-            cDialog* top = TopDialog.load();
-            hidden = top && !top->dialog.GetVisible();
-            return ModalDialogStack.empty();
-          }, 5))
-        return;
-      if (hidden) {
-        screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
-      } else {
-        screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-      }
-    }
-  };
-  auto pressUntil = [](SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      screendriver::PushKey(key, code);
-      if (screendriver::WaitUnderGameLock(done, 20)) return true;
-    }
-    return false;
-  };
   const int code = player.Run([&](screendriver::Player& p) {
-    struct sCloseAtEnd {
-      std::function<void()> close;
-      ~sCloseAtEnd() { close(); }
-    } closeAtEnd{closeAll};
+    const screendriver::RunAtExit closeAtEnd{screendriver::CloseEveryDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!screendriver::WaitUnderGameLock(
@@ -134,7 +106,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     screendriver::InstallFrameShots();
 
     // C: Germany's convoys.
-    if (!pressUntil(SDLK_c, SDL_SCANCODE_C, [] { return CosConvoysDialog() != nullptr; })) {
+    if (!screendriver::PressUntil(SDLK_c, SDL_SCANCODE_C, [] { return CosConvoysDialog() != nullptr; })) {
       stuck = "C opened no convoys dialog";
       return;
     }
@@ -201,7 +173,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       boxOverDialog = g_Cursor.seaNode != nullptr;
     }
     steps = 3;
-    if (!pressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+    if (!screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
 
     // The pointer over that port shows its box; the pointer leaving the
     // window takes it away.
@@ -256,7 +228,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     steps = 4;
     sys::SleepMs(300);
     resultsShot = screendriver::FrameShot("convoy_results.png");
-    if (pressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
+    if (screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
                    [] { return dynamic_cast<cDialogWynikuKonwojow*>(TopDialog.load()) == nullptr; }))
       steps = 5;
   });

@@ -451,4 +451,38 @@ private:
   bool deviceUp_ = false;
 };
 
+// Presses the key until `done`, read under the game lock, holds; a busy
+// machine may drop a key given before the screen was ready for it.
+inline bool PressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    PushKey(key, code);
+    if (WaitUnderGameLock(done, 20)) return true;
+  }
+  return false;
+}
+
+// Whatever step failed, no dialog stays on the stack when the window
+// closes: Escape while one shows, C while the convoys dialog hides.
+inline void CloseEveryDialog() {
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    bool hidden = false;
+    if (WaitUnderGameLock(
+            [&] {
+              cDialog* top = TopDialog.load();
+              hidden = top && !top->dialog.GetVisible();
+              return ModalDialogStack.empty();
+            },
+            5))
+      return;
+    if (hidden) PushKey(SDLK_c, SDL_SCANCODE_C);
+    else PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  }
+}
+
+// Runs its step when the player's part ends, however it ends.
+struct RunAtExit {
+  std::function<void()> run;
+  ~RunAtExit() { run(); }
+};
+
 }  // namespace screendriver

@@ -86,10 +86,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
     }
   };
   const int code = player.Run([&](screendriver::Player& p) {
-    struct sCloseAtEnd {
-      std::function<void()> close;
-      ~sCloseAtEnd() { close(); }
-    } closeAtEnd{closeAll};
+    const screendriver::RunAtExit closeAtEnd{closeAll};
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;

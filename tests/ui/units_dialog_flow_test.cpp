@@ -92,10 +92,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     }
   };
   const int code = player.Run([&](screendriver::Player& p) {
-    struct sCloseAtEnd {
-      std::function<void()> close;
-      ~sCloseAtEnd() { close(); }
-    } closeAtEnd{closeDialog};
+    const screendriver::RunAtExit closeAtEnd{closeDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
     if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
