@@ -214,34 +214,8 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
 
     // Q and its question end the turn until the end of the impulse shows
     // the convoy results; the demo's event is answered on the way.
-    bool results = false;
-    screendriver::cImpulseDialogAnswerer answer;
-    for (int turn = 0; turn < 6 && !results; ++turn) {
-      if (!screendriver::EndTurnByKeys()) {
-        stuck = "the turn did not end";
-        return;
-      }
-      bool banner = false;
-      if (!screendriver::WaitUnderGameLock([&] {
-            cDialog* top = TopDialog.load();
-            if (dynamic_cast<cDialogEventu*>(top)) {
-              answer();
-              return false;
-            }
-            results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
-            banner = dynamic_cast<cDialogNowejTury*>(top) != nullptr;
-            return results || banner;
-          }, 1800))
-        break;
-      for (int attempt = 0; attempt < 20 && banner; ++attempt) {
-        screendriver::PushClick(100, 100);
-        banner = !screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20);
-      }
-    }
-    if (!results) {
-      stuck = "no convoy results";
-      return;
-    }
+    stuck = screendriver::EndTurnsUntilConvoyResults();
+    if (!stuck.empty()) return;
     steps = 3;
 
     // The refused convoy's row, clicked for its details.
@@ -282,6 +256,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
     steps = 4;
 
     // Back in Germany's turn, past whatever the new impulse asks first.
+    screendriver::cImpulseDialogAnswerer answer;
     if (!screendriver::WaitUnderGameLock([&] {
           if (answer()) return false;
           if (screendriver::ShownTopDialog<cDialogNowejTury>()) {

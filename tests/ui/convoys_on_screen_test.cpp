@@ -195,36 +195,8 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     // Q and its question end each human turn (the player took a second
     // country in the settings, whose banner a click closes) until the end of
     // the impulse shows the convoy results.
-    bool results = false;
-    screendriver::cImpulseDialogAnswerer answer;
-    for (int turn = 0; turn < 6 && !results; ++turn) {
-      const bool ended = screendriver::EndTurnByKeys();
-      if (!ended) {
-        stuck = "the turn did not end";
-        return;
-      }
-      bool banner = false;
-      if (!screendriver::WaitUnderGameLock([&] {
-            // The demo's event asks first; its answer lets the impulse go on.
-            if (dynamic_cast<cDialogEventu*>(TopDialog.load())) {
-              answer();
-              return false;
-            }
-            cDialog* top = TopDialog.load();
-            results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
-            banner = dynamic_cast<cDialogNowejTury*>(top) != nullptr;
-            return results || banner;
-          }, 1800))
-        break;
-      for (int attempt = 0; attempt < 20 && banner; ++attempt) {
-        screendriver::PushClick(100, 100);
-        banner = !screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20);
-      }
-    }
-    if (!results) {
-      stuck = "no convoy results";
-      return;
-    }
+    stuck = screendriver::EndTurnsUntilConvoyResults();
+    if (!stuck.empty()) return;
     steps = 4;
     sys::SleepMs(300);
     resultsShot = screendriver::FrameShot("convoy_results.png");

@@ -33,10 +33,12 @@
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/generic_dialogs.h"
+#include "ui/new_turn_dialog.h"
 #include "ui/sea_battle_menu.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/unit.h"
 
 namespace screendriver {
 
@@ -484,5 +486,50 @@ struct RunAtExit {
   std::function<void()> run;
   ~RunAtExit() { run(); }
 };
+
+// Clicks a unit's hex, centred first, until the unit is the selected one.
+inline bool SelectByClick(const cJednostka* unit) {
+  int x = 0, y = 0;
+  {
+    cGameLockGuard lock;
+    x = unit->x;
+    y = unit->y;
+  }
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    CenterAndClickHex(x, y);
+    if (WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 30)) return true;
+  }
+  return false;
+}
+
+// Q and its question end the turns, the demo's events answered and a new
+// turn's banner closed by a click, until the end of the impulse shows the
+// convoy results; empty when they show, else where the player got stuck.
+inline std::string EndTurnsUntilConvoyResults() {
+  cImpulseDialogAnswerer answer;
+  for (int turn = 0; turn < 6; ++turn) {
+    if (!EndTurnByKeys()) return "the turn did not end";
+    bool results = false, banner = false;
+    if (!WaitUnderGameLock(
+            [&] {
+              cDialog* top = TopDialog.load();
+              if (dynamic_cast<cDialogEventu*>(top)) {
+                answer();
+                return false;
+              }
+              results = dynamic_cast<cDialogWynikuKonwojow*>(top) != nullptr;
+              banner = dynamic_cast<cDialogNowejTury*>(top) != nullptr;
+              return results || banner;
+            },
+            1800))
+      break;
+    if (results) return {};
+    for (int attempt = 0; attempt < 20 && banner; ++attempt) {
+      PushClick(100, 100);
+      banner = !WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20);
+    }
+  }
+  return "no convoy results";
+}
 
 }  // namespace screendriver

@@ -64,21 +64,6 @@ sSlSeen SlSettledLine(const std::wstring& wanted) {
 // Not a port's city, whose click would open the fleets dialog of its ships.
 bool SlOffPort(const cJednostka& u) { return g_Game->seaGraph.FindNodeAtMainHex(u.x, u.y) <= 0; }
 
-// Clicks an own unit on the map until it is the selected one.
-bool SlSelectByClick(const cJednostka* unit) {
-  int x = 0, y = 0;
-  {
-    cGameLockGuard lock;
-    x = unit->x;
-    y = unit->y;
-  }
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    screendriver::CenterAndClickHex(x, y);
-    if (screendriver::WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 30)) return true;
-  }
-  return false;
-}
-
 // The unit panel shown with its toggle on the bar.
 bool SlShowUnitPanel() {
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -139,7 +124,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
           break;
         }
     }
-    if (!division || !SlSelectByClick(division)) return;
+    if (!division || !screendriver::SelectByClick(division)) return;
     germanMove = SlSettledLine(SlHint("statusbar_hint_move_destination_hex"));
     steps = 2;
 
@@ -168,7 +153,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
         }
       }
     }
-    if (!boarder || !SlSelectByClick(boarder) || !SlShowUnitPanel()) return;
+    if (!boarder || !screendriver::SelectByClick(boarder) || !SlShowUnitPanel()) return;
     if (!SlClickPanelIcon(kSlSeaTransportIcon, [&] { return boarder->x < 0; })) return;
     afterBoarding = SlSettledLine(SlHint("statusbar_hint_no_action"));
     steps = 4;
@@ -195,7 +180,7 @@ TEST(StatusLineOnScreen, EachTurnAndEachOrderShowsItsOwnLine) {
       german->visibility = 6;
       if (HexDistance(german->x, german->y, fighter->x, fighter->y) != 2) return;
     }
-    if (!SlSelectByClick(fighter)) return;
+    if (!screendriver::SelectByClick(fighter)) return;
     if (SlSettledLine(SlHint("statusbar_hint_rebase_destination_hex")).mode != ORDER_REBASE) return;
     if (!SlShowUnitPanel()) return;
     if (!SlClickPanelIcon(kSlAirfightIcon, [] { return g_Game->controller.orderMode == ORDER_AIR_FIGHT; })) return;

@@ -159,21 +159,6 @@ sResult ReadAndClose(bool byEnter) {
   return r;
 }
 
-// The unit selected by clicks on its hex.
-bool SelectByClick(const cUnit* unit) {
-  int x = 0, y = 0;
-  {
-    cGameLockGuard lock;
-    x = unit->x;
-    y = unit->y;
-  }
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    screendriver::CenterAndClickHex(x, y);
-    if (WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 30)) return true;
-  }
-  return false;
-}
-
 // A unit panel icon clicked until `done` holds; the panel shown first by its
 // button on the information bar.
 template <typename F>
@@ -337,7 +322,7 @@ TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNa
       }
       if (!bomber || !fighter) return;
     }
-    if (!SelectByClick(bomber)) return;
+    if (!screendriver::SelectByClick(bomber)) return;
     if (!ClickPanelIcon(kPanelBombard, [] { return g_Game->controller.orderMode == ORDER_AIR_BOMBARDMENT; })) return;
     const auto division = BestMarkedHex(kMarkBombard, [&](const sHex& h) {
       if (!h.unit || h.unit->country != kPoland || h.unit->category != UNIT_CATEGORY_LAND) return -1;
