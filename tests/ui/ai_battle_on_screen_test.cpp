@@ -29,7 +29,7 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (p.StartDemoGame() != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     screendriver::InstallFrameShots();
     sCountryAISettings saved[2];

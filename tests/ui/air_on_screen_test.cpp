@@ -144,7 +144,7 @@ TEST(AirOnScreen, BombersFightersAndANuclearStrikeActOnTheMarkedHexes) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     screendriver::InstallFrameShots();
 
     cJednostkaLotnicza *bomber = nullptr, *heavy = nullptr, *fighter = nullptr;

@@ -49,7 +49,7 @@ TEST(ComputerImpulseOnScreen, AfterGermanysTurnEveryCountryAtWarPlaysItsTurnOfWa
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (p.StartDemoGame() != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     screendriver::InstallFrameShots();
     {

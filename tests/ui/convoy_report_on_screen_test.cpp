@@ -108,8 +108,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
     const screendriver::RunAtExit closeAtEnd{screendriver::CloseEveryDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock(
-            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     screendriver::InstallFrameShots();
 

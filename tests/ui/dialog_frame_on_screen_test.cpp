@@ -436,8 +436,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   const int code = player.Run([&](screendriver::Player& p) {
     started = p.StartDemoGame();
     if (started != 5) return;
-    if (!screendriver::WaitUnderGameLock(
-            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     {
       cGameLockGuard lock;

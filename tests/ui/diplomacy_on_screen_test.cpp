@@ -71,7 +71,7 @@ TEST(DiplomacyOnScreen, TheToggleShowsThePanelWarIsDeclaredWithYesAndTheElection
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     screendriver::InstallFrameShots();
 

@@ -280,7 +280,7 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     }
     run.CheckScreen("scenario_settings");
     if (!p.Until(L"============== Enjoy your game :)", [] { ClickRow(246); })) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     sys::SleepMs(500);
     run.CheckScreen("map");

@@ -100,8 +100,7 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
   const int code = player.Run([&](screendriver::Player& p) {
     started = p.StartDemoGame();
     if (started != 5) return;
-    if (!screendriver::WaitUnderGameLock(
-            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     int portX = -1, portY = -1;
     {

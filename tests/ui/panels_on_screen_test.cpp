@@ -170,8 +170,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
   const int code = player.Run([&](screendriver::Player& p) {
     using screendriver::PushClick;
     if (!p.StartHotSeatWithTheUnitedKingdom()) return;
-    if (!screendriver::WaitUnderGameLock(
-            [] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; }))
+    if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
     steps = 1;
 

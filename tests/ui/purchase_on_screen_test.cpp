@@ -53,7 +53,7 @@ TEST(PurchaseOnScreen, TheBarsKeysOpenThePurchaseAndResearchDialogsAndClicksSpen
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     screendriver::InstallFrameShots();
 
     if (!ShopGiveUntil([] { screendriver::PushKey(SDLK_p, SDL_SCANCODE_P); },

@@ -81,7 +81,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     screendriver::InstallFrameShots();
 
     // A German unit with points beside a Polish one.

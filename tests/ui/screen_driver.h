@@ -532,4 +532,9 @@ inline std::string EndTurnsUntilConvoyResults() {
   return "no convoy results";
 }
 
+// Waits until a started game shows its map in a human turn.
+inline bool WaitForTheMapInAHumanTurn() {
+  return WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; });
+}
+
 }  // namespace screendriver

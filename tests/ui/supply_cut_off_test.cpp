@@ -57,7 +57,7 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
   const int code = player.Run([&](screendriver::Player& p) {
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     runsAtLoad = screendriver::CountInLog(L"Rozpoczynam obliczanie zaopatrzenia...");
     screendriver::InstallFrameShots();
 

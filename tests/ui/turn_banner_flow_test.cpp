@@ -89,7 +89,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
     const screendriver::RunAtExit closeAtEnd{closeAll};
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     screendriver::InstallFrameShots();
 
     // I: the hot-keys list.

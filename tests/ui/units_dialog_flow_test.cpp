@@ -95,7 +95,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
     const screendriver::RunAtExit closeAtEnd{closeDialog};
     reached = p.StartDemoGame();
     if (reached != 5) return;
-    if (!screendriver::WaitUnderGameLock([] { return g_Game && g_Game->map && g_Game->GetGameState() == kStateHumanTurn; })) return;
+    if (!screendriver::WaitForTheMapInAHumanTurn()) return;
     screendriver::InstallFrameShots();
 
     // U, until the dialog is on top.
