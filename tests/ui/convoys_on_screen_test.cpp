@@ -178,11 +178,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     // window takes it away.
     {
       const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
-      SDL_Event move{};
-      move.type = SDL_MOUSEMOTION;
-      move.motion.x = sx + 3;
-      move.motion.y = sy;
-      SDL_PushEvent(&move);
+      screendriver::PushMotion(sx + 3, sy);
       boxOnMap = screendriver::WaitUnderGameLock([] { return g_Cursor.seaNode != nullptr; }, 50);
       SDL_Event leave{};
       leave.type = SDL_WINDOWEVENT;

@@ -158,14 +158,6 @@ std::vector<sDfSpot> DfSpotsOfTopDialog() {
   return spots;
 }
 
-void DfPushMotion(int x, int y) {
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.x = x;
-  move.motion.y = y;
-  SDL_PushEvent(&move);
-}
-
 bool DfPointerAt(int x, int y) {
   return screendriver::WaitUnderGameLock([x, y] { return g_Cursor.mouseX == x && g_Cursor.mouseY == y; }, 50);
 }
@@ -201,7 +193,7 @@ sDfState DfRead() {
 void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std::string>& faults) {
   const std::string where = dialog + " over " + spot.beneath + " at " + std::to_string(spot.x) + "," +
                             std::to_string(spot.y) + ": ";
-  DfPushMotion(spot.x, spot.y);
+  screendriver::PushMotion(spot.x, spot.y);
   if (!DfPointerAt(spot.x, spot.y)) {
     faults.push_back(where + "the pointer never came");
     return;
@@ -221,7 +213,7 @@ void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std
   const sDfState before = DfRead();
   screendriver::PushClick(spot.x, spot.y);
   // The pointer moved on once the click has been taken.
-  DfPushMotion(spot.x + 1, spot.y);
+  screendriver::PushMotion(spot.x + 1, spot.y);
   if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(where + "the pointer never moved on");
   sys::SleepMs(150);
   const sDfState after = DfRead();

@@ -78,14 +78,6 @@ void MtHoldKey(SDL_Keycode key, SDL_Scancode code, int ms) {
   SDL_PushEvent(&e);
 }
 
-void MtPushMotion(int x, int y) {
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.x = x;
-  move.motion.y = y;
-  SDL_PushEvent(&move);
-}
-
 }  // namespace
 
 TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
@@ -116,7 +108,7 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
     screendriver::WaitForViewAtRest();
     // The pointer comes to rest on the port, whose box shows.
     const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
-    MtPushMotion(sx, sy);
+    screendriver::PushMotion(sx, sy);
     if (!screendriver::WaitUnderGameLock([&] {
           const sHex* h = g_Game->controller.hoveredHex;
           return h && h->x == portX && h->y == portY && g_Cursor.seaNode;
@@ -137,7 +129,7 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
     }
     screendriver::InstallFrameShots();
     const auto [bx, by] = screendriver::HexOnScreen(portX, portY);
-    MtPushMotion(bx, by);
+    screendriver::PushMotion(bx, by);
     if (screendriver::WaitUnderGameLock([&] {
           const sHex* h = g_Game->controller.hoveredHex;
           return g_Cursor.mouseX == bx && g_Cursor.mouseY == by && h && h->x == portX && h->y == portY &&
@@ -174,12 +166,12 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
 
     // The pointer on the map's left edge, left of the panels: the map
     // scrolls while it stays there, and its hex is read during the scroll.
-    MtPushMotion(1, 300);
+    screendriver::PushMotion(1, 300);
     screendriver::WaitUnderGameLock([] { return g_Cursor.mouseX == 1 && g_Cursor.mouseY == 300; }, 30);
     edgeBefore = MtRead();
     sys::SleepMs(500);
     edgeAfter = MtRead();
-    MtPushMotion(512, 384);
+    screendriver::PushMotion(512, 384);
     steps = 4;
   });
   EXPECT_EQ(code, 0);

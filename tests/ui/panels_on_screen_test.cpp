@@ -228,11 +228,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
       nameAt = PnMiddleOf(g_UnitPanel->dialog, kPnName);
     }
     // The pointer rests on the name: its hint is the tooltip's text.
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = nameAt.first;
-    move.motion.y = nameAt.second;
-    SDL_PushEvent(&move);
+    screendriver::PushMotion(nameAt.first, nameAt.second);
     const std::wstring whole = seen.typedName;
     screendriver::WaitUnderGameLock([&] { return g_Cursor.text.find(whole) != std::wstring::npos; }, 30);
     {

@@ -83,12 +83,16 @@ inline void PushKey(SDL_Keycode key, SDL_Scancode code) {
   }
 }
 
-inline void PushClick(int x, int y) {
+inline void PushMotion(int x, int y) {
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
   move.motion.x = x;
   move.motion.y = y;
   SDL_PushEvent(&move);
+}
+
+inline void PushClick(int x, int y) {
+  PushMotion(x, y);
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;

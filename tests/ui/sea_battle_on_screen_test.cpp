@@ -300,11 +300,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     };
     auto restPointer = [] {
       const sGuiLayoutEntry& memo = g_GuiLayout[cSeaBattleMenu::kLog];
-      SDL_Event move{};
-      move.type = SDL_MOUSEMOTION;
-      move.motion.x = memo.x + memo.width / 2;
-      move.motion.y = memo.y + memo.height / 2;
-      SDL_PushEvent(&move);
+      screendriver::PushMotion(memo.x + memo.width / 2, memo.y + memo.height / 2);
       sys::SleepMs(300);
     };
     auto onScreen = [](const cJednostkaMorska* ship) {

@@ -87,11 +87,7 @@ TEST(SessionGames, TheSecondGameKeepsTheDefaultFlagTheTooltipFrameAndTheSavedZoo
     }
     // The pause button of the information bar (row 342) shows its hint.
     const sGuiLayoutEntry& pause = g_GuiLayout[342];
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = pause.x + pause.width / 2;
-    move.motion.y = pause.y + pause.height / 2;
-    SDL_PushEvent(&move);
+    screendriver::PushMotion(pause.x + pause.width / 2, pause.y + pause.height / 2);
     hint = screendriver::WaitUnderGameLock([] { return !g_Cursor.text.empty(); }, 50);
     sys::SleepMs(static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]) + 500);
     shot = screendriver::FrameShot("second_game_tooltip.png");
