@@ -89,6 +89,21 @@ void LeaveScreensBeneath() {
   if (cMenu* menu = g_CurrentMenu; menu && menu->dialog.hoveredControl) menu->dialog.TrackMouseOver(kNowhere, kNowhere);
 }
 
+// Set while the right button that is down was pressed on a shown dialog's
+// frame: that press is the dialog's, so the cursor hears the button only
+// once it is up again, and neither a drag of the map nor a click of it comes
+// of the press or its release. A drag begun on the map keeps its button over
+// a dialog. Main thread only.
+bool g_rightPressOnDialog = false;
+
+// The pointer's place and buttons to the cursor, all but a right press that
+// a shown dialog's frame took.
+void TrackPointer(bool left, bool right, int x, int y) {
+  if (!right) g_rightPressOnDialog = false;
+  else if (!g_Cursor.rightDown && UnderShownDialog(x, y)) g_rightPressOnDialog = true;
+  GameCommands().TrackMouse(left, right && !g_rightPressOnDialog, x, y);
+}
+
 bool InHumanTurn() {
   const int state = g_Game ? g_Game->GetGameState() : -1;
   return state == 7 || state == 8;
@@ -328,7 +343,7 @@ void RouteKeyboardToMenu(UINT key, bool keyDown, bool altDown) {
 void RouteMouseToMenu(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
   RouterScope scope;
   ApplyPendingInputReset();
-  GameCommands().TrackMouse(left, right, x, y);
+  TrackPointer(left, right, x, y);
   // A dialog over the menu keeps its frame's clicks from the screen beneath.
   if (UnderShownDialog(x, y)) return;
   if (cMenu* menu = g_CurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
@@ -375,7 +390,7 @@ void OnGameKeyboard(UINT key, bool keyDown, bool altDown) {
 void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
   RouterScope scope;
   ApplyPendingInputReset();
-  GameCommands().TrackMouse(left, right, x, y);
+  TrackPointer(left, right, x, y);
   const bool held = left || right || middle || side1 || side2;
   if (cDialog* top = VisibleTopDialog()) {
     // The map is not under the pointer: its box of a port goes, even over a

@@ -2,12 +2,14 @@
 // frame loop in one demo game. Each kind of dialog the game shows over the
 // map comes as the player brings it (its key or click, the pause menu's
 // save, the result of his own attack, the event and the convoy results at
-// the end of his turn's impulse) and is hovered and clicked on a bare spot of
-// its frame (no control of its own there, or only a text) above the bar's
-// end-turn button, above the minimap, or, where its frame covers neither,
-// above another panel's control. Nothing beneath answers: no hint of the bar
-// or a panel shows, the game's state stays, the view stays, no pause menu
-// opens and the dialog stays on top.
+// the end of his turn's impulse) and is hovered, clicked with either button
+// and dragged with the right one on a bare spot of its frame (no control of
+// its own there, or only a text) above the bar's end-turn button, above the
+// minimap, or, where its frame covers neither, above another panel's
+// control. Nothing beneath answers: no hint of the bar or a panel shows, the
+// game's state stays, the view stays, the order in hand stays, no pause menu
+// opens and the dialog stays on top. Beside a dialog the right button is
+// still the map's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -53,6 +55,7 @@ namespace {
 constexpr int kDfGermany = 1, kDfPoland = 5;
 constexpr int kDfEndTurnButton = 343;
 constexpr int kDfPauseSave = 273;  // the pause menu's save button
+constexpr int kDfMoveFleet = 557;  // the fleets dialog's move button
 
 struct sDfSpot {
   int x = -1, y = -1;
@@ -72,6 +75,13 @@ bool DfBareForDialog(cDialog& top, int x, int y) {
 
 bool DfShown(const cPanel* p) { return p && !p->hidden && p->dialog.GetVisible(); }
 
+// No shown panel has a control at the point. Under the game lock.
+bool DfMapOnly(int x, int y) {
+  for (cPanel* p : DfPanels())
+    if (DfShown(p) && p->dialog.HitTestControls(x - p->dialog.x, y - p->dialog.y)) return false;
+  return true;
+}
+
 // The first point of `area` (screen terms) inside the top dialog's frame that
 // is bare for the dialog, as is the point just right of it, and where the
 // panel's own hit is `want` (any control when null); with no panel, where no
@@ -79,11 +89,6 @@ bool DfShown(const cPanel* p) { return p && !p->hidden && p->dialog.GetVisible()
 bool DfFindSpot(cDialog& top, cPanel* panel, CDXUTControl* want, const RECT& area, sDfSpot& out) {
   CDXUTControl* frame = top.dialog.FindControlOfType(top.id, kControlFrame);
   if (!frame || (panel && !DfShown(panel))) return false;
-  const auto mapOnly = [](int x, int y) {
-    for (cPanel* p : DfPanels())
-      if (DfShown(p) && p->dialog.HitTestControls(x - p->dialog.x, y - p->dialog.y)) return false;
-    return true;
-  };
   const int left = std::max<int>(area.left, top.dialog.x + frame->x);
   const int right = std::min<int>(area.right, top.dialog.x + frame->x + frame->width);
   const int upper = std::max<int>(area.top, top.dialog.y + frame->y);
@@ -92,7 +97,7 @@ bool DfFindSpot(cDialog& top, cPanel* panel, CDXUTControl* want, const RECT& are
     for (int x = left + 1; x < right - 2; x += 2) {
       if (!DfBareForDialog(top, x, y) || !DfBareForDialog(top, x + 1, y)) continue;
       if (!panel) {
-        if (!mapOnly(x, y) || !mapOnly(x + 1, y)) continue;
+        if (!DfMapOnly(x, y) || !DfMapOnly(x + 1, y)) continue;
         out.x = x;
         out.y = y;
         return true;
@@ -162,7 +167,7 @@ bool DfPointerAt(int x, int y) {
   return screendriver::WaitUnderGameLock([x, y] { return g_Cursor.mouseX == x && g_Cursor.mouseY == y; }, 50);
 }
 
-// What a click beneath a dialog could change.
+// What a click or a drag beneath a dialog could change.
 struct sDfState {
   uint64_t topSerial = 0;
   bool topShown = false;
@@ -171,6 +176,12 @@ struct sDfState {
   bool viewPending = false;
   const cMenu* menu = nullptr;
   size_t stacked = 0;
+  // The order in hand: a right click on the map drops it.
+  const sHex* selectedHex = nullptr;
+  const cJednostka* selectedUnit = nullptr;
+  int orderMode = ORDER_NONE;
+  const void* assaultPlan = nullptr;
+  size_t marked = 0;
 };
 
 sDfState DfRead() {
@@ -186,7 +197,19 @@ sDfState DfRead() {
   s.viewPending = map.ViewRequestsPending();
   s.menu = g_CurrentMenu.load();
   s.stacked = ModalDialogStack.size();
+  const cPlayerController& c = g_Game->controller;
+  s.selectedHex = c.selectedHex;
+  s.selectedUnit = c.selectedUnit;
+  s.orderMode = c.orderMode;
+  s.assaultPlan = c.assaultPlan.get();
+  s.marked = map.GetMarkedHexes().size();
   return s;
+}
+
+bool DfOrderKept(const sDfState& before, const sDfState& after) {
+  return after.selectedHex == before.selectedHex && after.selectedUnit == before.selectedUnit &&
+         after.orderMode == before.orderMode && after.assaultPlan == before.assaultPlan &&
+         after.marked == before.marked;
 }
 
 // Hovers the spot, then clicks it; what answered from beneath goes to `faults`.
@@ -210,20 +233,116 @@ void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std
         faults.push_back(where + "control " + std::to_string(p->dialog.hoveredControl->id) +
                          " beneath is lit as under the pointer");
   }
+  // A right drag goes toward the screen's middle, where the view could move.
+  const int toX = spot.x + (spot.x < 512 ? 60 : -60), toY = spot.y + (spot.y < 384 ? 45 : -45);
+  // Each given where the pointer is, then the pointer moved on to the other
+  // point of the pair: once it is there the input has been taken.
+  const struct {
+    const char* what;
+    std::function<void(int x)> give;
+  } inputs[] = {
+      {"a left click", [&spot](int x) { screendriver::PushClick(x, spot.y); }},
+      {"a right click", [&spot](int x) { screendriver::PushRightClick(x, spot.y); }},
+      {"a right drag", [&spot, toX, toY](int x) { screendriver::PushRightDrag(x, spot.y, toX, toY); }},
+  };
+  int at = spot.x;
+  for (const auto& input : inputs) {
+    const std::string what = where + input.what + ": ";
+    const int next = at == spot.x ? spot.x + 1 : spot.x;
+    const sDfState before = DfRead();
+    input.give(at);
+    screendriver::PushMotion(next, spot.y);
+    if (!DfPointerAt(next, spot.y)) faults.push_back(what + "the pointer never moved on");
+    at = next;
+    sys::SleepMs(150);
+    const sDfState after = DfRead();
+    if (after.topSerial != before.topSerial || !after.topShown || after.stacked != before.stacked)
+      faults.push_back(what + "the dialog is no longer the shown top one");
+    if (after.gameState != before.gameState) faults.push_back(what + "the game's state changed");
+    if (after.menu != before.menu) faults.push_back(what + "a menu opened");
+    if (after.viewX != before.viewX || after.viewY != before.viewY || after.targetX != before.targetX ||
+        after.targetY != before.targetY || (after.viewPending && !before.viewPending))
+      faults.push_back(what + "the map's view moved");
+    if (!DfOrderKept(before, after)) faults.push_back(what + "the order in hand was dropped");
+  }
+}
+
+// A point of the bare map beside the top dialog's frame, where no shown
+// panel has a control, and off the screen edge that scrolls. Under the game
+// lock.
+bool DfMapSpotBesideTopDialog(sDfSpot& out) {
+  cDialog* top = TopDialog.load();
+  const CDXUTControl* frame = top ? top->dialog.FindControlOfType(top->id, kControlFrame) : nullptr;
+  const bool shown = frame && top->dialog.GetVisible();
+  constexpr int kMargin = 8;
+  for (int y = 16; y < 752; y += 4)
+    for (int x = 16; x < 1008; x += 4) {
+      if (shown && x >= top->dialog.x + frame->x - kMargin && x < top->dialog.x + frame->x + frame->width + kMargin &&
+          y >= top->dialog.y + frame->y - kMargin && y < top->dialog.y + frame->y + frame->height + kMargin)
+        continue;
+      int column = -1, row = -1;
+      if (!DfMapOnly(x, y) || !g_Game->map->PickHex(x, y, column, row)) continue;
+      out.x = x;
+      out.y = y;
+      out.beneath = "the map";
+      return true;
+    }
+  return false;
+}
+
+// Beside the fleets dialog the right button is the map's: a drag begun there
+// scrolls the view, on over the dialog's frame too, and keeps the port
+// selected; once the dialog hid itself for a fleet's move, a right click on
+// the map drops the move and brings the dialog back.
+void DfRightButtonBesideTheFleets(const sDfSpot& onFrame, std::vector<std::string>& faults) {
+  sDfSpot spot;
+  bool found = false;
+  {
+    cGameLockGuard lock;
+    found = DfMapSpotBesideTopDialog(spot);
+  }
+  if (!found) {
+    faults.push_back("fleets: no bare spot of the map beside it");
+    return;
+  }
   const sDfState before = DfRead();
-  screendriver::PushClick(spot.x, spot.y);
-  // The pointer moved on once the click has been taken.
-  screendriver::PushMotion(spot.x + 1, spot.y);
-  if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(where + "the pointer never moved on");
-  sys::SleepMs(150);
+  screendriver::PushRightDrag(spot.x, spot.y, onFrame.x, onFrame.y);
+  if (!screendriver::WaitUnderGameLock(
+          [&before] { return g_Game->map->viewX != before.viewX || g_Game->map->viewY != before.viewY; }, 50))
+    faults.push_back("fleets: a right drag begun on the map beside it did not scroll the view");
+  screendriver::WaitForViewAtRest();
   const sDfState after = DfRead();
-  if (after.topSerial != before.topSerial || !after.topShown || after.stacked != before.stacked)
-    faults.push_back(where + "the dialog is no longer the shown top one");
-  if (after.gameState != before.gameState) faults.push_back(where + "the game's state changed");
-  if (after.menu != before.menu) faults.push_back(where + "a menu opened");
-  if (after.viewX != before.viewX || after.viewY != before.viewY || after.targetX != before.targetX ||
-      after.targetY != before.targetY || (after.viewPending && !before.viewPending))
-    faults.push_back(where + "the map's view moved");
+  if (after.topSerial != before.topSerial || !after.topShown)
+    faults.push_back("fleets: a right drag on the map beside it took the dialog away");
+  if (!DfOrderKept(before, after)) faults.push_back("fleets: a right drag on the map beside it dropped the order in hand");
+
+  const uint64_t serial = before.topSerial;
+  const auto picking = [serial] {
+    const cDialog* top = TopDialog.load();
+    return g_Game->controller.orderMode == ORDER_FLEET_MOVE && top && top->Serial() == serial &&
+           !top->dialog.GetVisible();
+  };
+  if (!screendriver::ClickTopDialogControl(kDfMoveFleet, picking)) {
+    faults.push_back("fleets: its move button started no move");
+    return;
+  }
+  {
+    cGameLockGuard lock;
+    found = DfMapSpotBesideTopDialog(spot);
+  }
+  if (!found) {
+    faults.push_back("fleets: no bare spot of the map for the right click");
+    return;
+  }
+  screendriver::PushRightClick(spot.x, spot.y);
+  if (!screendriver::WaitUnderGameLock(
+          [serial] {
+            const cDialog* top = TopDialog.load();
+            return top && top->Serial() == serial && top->dialog.GetVisible() &&
+                   g_Game->controller.orderMode == ORDER_NONE;
+          },
+          100))
+    faults.push_back("fleets: a right click on the map did not drop the move and bring the dialog back");
 }
 
 bool DfTopIs(int id) {
@@ -370,12 +489,28 @@ bool DfAtImpulseEnd(int id) {
   return came && !passed;
 }
 
+// A German land unit with action points selected by its click before the
+// dialog is opened, so that the dialog stands over an order in hand.
+std::function<bool()> DfOverASelectedUnit(std::function<bool()> open) {
+  return [open] {
+    const cJednostka* unit = nullptr;
+    {
+      cGameLockGuard lock;
+      for (const auto& u : g_Game->landUnits)
+        if (!unit && u->country == kDfGermany && u->IsOnMap() && u->actionPoints > 0) unit = u.get();
+    }
+    return unit && screendriver::SelectByClick(unit) && open();
+  };
+}
+
 struct sDfCase {
   const char* name;
   int id;
   std::function<bool()> open;   // from the player's thread; true once it is the shown top dialog
   std::function<void()> close;  // as the player closes it
   bool fromTheMap = true;       // opened in the player's turn with nothing else open
+  // The right button beside the dialog, given a bare spot of its frame.
+  std::function<void(const sDfSpot&, std::vector<std::string>&)> beside = nullptr;
 };
 
 }  // namespace
@@ -389,12 +524,15 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
 
   int port[2] = {-1, -1};
   const auto escape = DfKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-  const auto openByKey = [](int id, SDL_Keycode key, SDL_Scancode code) { return DfUntilTop(id, DfKey(key, code)); };
+  const auto openByKey = [](int id, SDL_Keycode key, SDL_Scancode code) {
+    return DfOverASelectedUnit(DfUntilTop(id, DfKey(key, code)));
+  };
   // The turn-ending ones last: the end of Germany's turn brings the event,
   // then the convoy results, at the impulse's end.
   const sDfCase cases[] = {
       {"fleets", cDialogFlot::kId,
-       DfUntilTop(cDialogFlot::kId, [&port] { screendriver::CenterAndClickHex(port[0], port[1]); }), escape},
+       DfUntilTop(cDialogFlot::kId, [&port] { screendriver::CenterAndClickHex(port[0], port[1]); }), escape, true,
+       DfRightButtonBesideTheFleets},
       {"units", cDialogJednostek::kId, openByKey(cDialogJednostek::kId, SDLK_u, SDL_SCANCODE_U), escape},
       {"convoys", cDialogKonwojow::kId, openByKey(cDialogKonwojow::kId, SDLK_c, SDL_SCANCODE_C), escape},
       {"purchase", cDialogZakupow::kId, openByKey(cDialogZakupow::kId, SDLK_p, SDL_SCANCODE_P), escape},
@@ -402,7 +540,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
       {"reports", cDialogStatystyk::kId, openByKey(cDialogStatystyk::kId, SDLK_r, SDL_SCANCODE_R), escape},
       {"preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1), escape},
       {"developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12), escape},
-      {"save", cDialogZapisuGry::kId, DfOpenSaveFromPauseMenu, escape},
+      {"save", cDialogZapisuGry::kId, DfOverASelectedUnit(DfOpenSaveFromPauseMenu), escape},
       {"combat result", cDialogWynikuWalki::kId, DfOpenCombatResultOfAnAttack,
        DfClickTopControl(cDialogWynikuWalki::kClose)},
       {"event", cDialogEventu::kId,
@@ -473,6 +611,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
         covered.push_back(std::string(k.name) + " / " + s.beneath);
         DfCheckSpot(k.name, s, faults);
       }
+      if (k.beside && !spots.empty()) k.beside(spots.front(), faults);
       // Closed as the player closes it; a dialog a fault left behind goes
       // too, so the next one is seen alone. The end of the impulse may show
       // the next one at once.

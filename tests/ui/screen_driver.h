@@ -91,18 +91,40 @@ inline void PushMotion(int x, int y) {
   SDL_PushEvent(&move);
 }
 
+// One press or release of a mouse button at the point.
+inline void PushButton(int x, int y, Uint8 button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
 inline void PushClick(int x, int y) {
   PushMotion(x, y);
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+  PushButton(x, y, SDL_BUTTON_LEFT, true);
+  PushButton(x, y, SDL_BUTTON_LEFT, false);
+}
+
+inline void PushRightClick(int x, int y) {
+  PushMotion(x, y);
+  PushButton(x, y, SDL_BUTTON_RIGHT, true);
+  PushButton(x, y, SDL_BUTTON_RIGHT, false);
+}
+
+// The right button pressed at the first point, held while the pointer goes
+// to the second in steps a frame or so apart, and let go there.
+inline void PushRightDrag(int fromX, int fromY, int toX, int toY, int steps = 6) {
+  PushMotion(fromX, fromY);
+  PushButton(fromX, fromY, SDL_BUTTON_RIGHT, true);
+  for (int i = 1; i <= steps; ++i) {
+    sys::SleepMs(20);
+    PushMotion(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
   }
+  PushButton(toX, toY, SDL_BUTTON_RIGHT, false);
 }
 
 // Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
