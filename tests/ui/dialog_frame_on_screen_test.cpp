@@ -33,6 +33,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/fleets_dialog.h"
+#include "ui/hotkeys_dialog.h"
 #include "ui/menu.h"
 #include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
@@ -56,6 +57,7 @@ constexpr int kDfGermany = 1, kDfPoland = 5;
 constexpr int kDfEndTurnButton = 343;
 constexpr int kDfPauseSave = 273;  // the pause menu's save button
 constexpr int kDfMoveFleet = 557;  // the fleets dialog's move button
+constexpr int kDfEndTurnQuestion = 701;  // the question box Q brings
 
 struct sDfSpot {
   int x = -1, y = -1;
@@ -212,7 +214,8 @@ bool DfOrderKept(const sDfState& before, const sDfState& after) {
          after.marked == before.marked;
 }
 
-// Hovers the spot, then clicks it; what answered from beneath goes to `faults`.
+// Hovers the spot, then clicks it with either button and drags it with the
+// right one; what answered from beneath goes to `faults`.
 void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std::string>& faults) {
   const std::string where = dialog + " over " + spot.beneath + " at " + std::to_string(spot.x) + "," +
                             std::to_string(spot.y) + ": ";
@@ -540,6 +543,10 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
       {"reports", cDialogStatystyk::kId, openByKey(cDialogStatystyk::kId, SDLK_r, SDL_SCANCODE_R), escape},
       {"preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1), escape},
       {"developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12), escape},
+      {"hot keys", cDialogSkrotowKlawiszowych::kId, openByKey(cDialogSkrotowKlawiszowych::kId, SDLK_i, SDL_SCANCODE_I),
+       escape},
+      // Escape answers no: the turn goes on.
+      {"end-turn question", kDfEndTurnQuestion, openByKey(kDfEndTurnQuestion, SDLK_q, SDL_SCANCODE_Q), escape},
       {"save", cDialogZapisuGry::kId, DfOverASelectedUnit(DfOpenSaveFromPauseMenu), escape},
       {"combat result", cDialogWynikuWalki::kId, DfOpenCombatResultOfAnAttack,
        DfClickTopControl(cDialogWynikuWalki::kClose)},
