@@ -361,6 +361,48 @@ bool DfStackEmpty() {
   return screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 30);
 }
 
+// A right drag begun on the bare map is the map's to its end, even when a
+// dialog comes under it midway: the view follows it onto the dialog's frame
+// and is let go at its release, and the frame then takes the right button as
+// ever. The hot-keys list, closed first, comes by its key during the drag.
+void DfRightDragAsTheHotKeysCome(const sDfSpot& onFrame, std::vector<std::string>& faults) {
+  const std::string where = "hot keys coming during a right drag: ";
+  screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  sDfSpot spot;
+  bool found = false;
+  if (DfStackEmpty()) {
+    cGameLockGuard lock;
+    found = DfMapSpotBesideTopDialog(spot);
+  }
+  if (!found) {
+    faults.push_back(where + "no bare map with the dialog closed");
+    return;
+  }
+  const sDfState before = DfRead();
+  screendriver::PushMotion(spot.x, spot.y);
+  screendriver::PushButton(spot.x, spot.y, SDL_BUTTON_RIGHT, true);
+  screendriver::PushKey(SDLK_i, SDL_SCANCODE_I);
+  const bool came = DfTopIs(cDialogSkrotowKlawiszowych::kId);
+  for (int i = 1; i <= 6; ++i) {
+    sys::SleepMs(20);
+    screendriver::PushMotion(spot.x + (onFrame.x - spot.x) * i / 6, spot.y + (onFrame.y - spot.y) * i / 6);
+  }
+  screendriver::PushButton(onFrame.x, onFrame.y, SDL_BUTTON_RIGHT, false);
+  if (!came) {
+    faults.push_back(where + "the dialog did not come");
+    return;
+  }
+  if (!screendriver::WaitUnderGameLock(
+          [] { return !g_Cursor.rightDown && !g_Cursor.rightDragging && !g_Cursor.rightReleased; }, 50))
+    faults.push_back(where + "the drag never ended");
+  screendriver::WaitForViewAtRest();
+  const sDfState after = DfRead();
+  if (after.viewX == before.viewX && after.viewY == before.viewY) faults.push_back(where + "the view did not follow it");
+  if (!after.topShown || after.stacked != 1) faults.push_back(where + "the dialog is not the one shown");
+  if (!DfOrderKept(before, after)) faults.push_back(where + "the order in hand was dropped");
+  DfCheckSpot("hot keys after a right drag came through", onFrame, faults);
+}
+
 // The panel shown by its toggle on the bar.
 void DfShowPanel(cPanel* (*panel)(), int toggle) {
   for (int attempt = 0; attempt < 6; ++attempt) {
@@ -544,7 +586,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
       {"preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1), escape},
       {"developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12), escape},
       {"hot keys", cDialogSkrotowKlawiszowych::kId, openByKey(cDialogSkrotowKlawiszowych::kId, SDLK_i, SDL_SCANCODE_I),
-       escape},
+       escape, true, DfRightDragAsTheHotKeysCome},
       // Escape answers no: the turn goes on.
       {"end-turn question", kDfEndTurnQuestion, openByKey(kDfEndTurnQuestion, SDLK_q, SDL_SCANCODE_Q), escape},
       {"save", cDialogZapisuGry::kId, DfOverASelectedUnit(DfOpenSaveFromPauseMenu), escape},
