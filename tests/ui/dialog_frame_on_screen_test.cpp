@@ -317,7 +317,8 @@ void DfRightButtonBesideTheFleets(const sDfSpot& onFrame, std::vector<std::strin
   const sDfState after = DfRead();
   if (after.topSerial != before.topSerial || !after.topShown)
     faults.push_back("fleets: a right drag on the map beside it took the dialog away");
-  if (!DfOrderKept(before, after)) faults.push_back("fleets: a right drag on the map beside it dropped the order in hand");
+  if (!DfOrderKept(before, after))
+    faults.push_back("fleets: a right drag on the map beside it dropped the order in hand");
 
   const uint64_t serial = before.topSerial;
   const auto picking = [serial] {
@@ -397,7 +398,8 @@ void DfRightDragAsTheHotKeysCome(const sDfSpot& onFrame, std::vector<std::string
     faults.push_back(where + "the drag never ended");
   screendriver::WaitForViewAtRest();
   const sDfState after = DfRead();
-  if (after.viewX == before.viewX && after.viewY == before.viewY) faults.push_back(where + "the view did not follow it");
+  if (after.viewX == before.viewX && after.viewY == before.viewY)
+    faults.push_back(where + "the view did not follow it");
   if (!after.topShown || after.stacked != 1) faults.push_back(where + "the dialog is not the one shown");
   if (!DfOrderKept(before, after)) faults.push_back(where + "the order in hand was dropped");
   DfCheckSpot("hot keys after a right drag came through", onFrame, faults);
