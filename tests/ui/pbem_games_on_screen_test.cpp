@@ -19,12 +19,13 @@
 #include "rules/pbem_registry.h"
 #include "rules/worker_thread.h"
 #include "screen_driver.h"
-#include "shell/music_manager.h"
 #include "shell/game_lock.h"
+#include "shell/music_manager.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/generic_dialogs.h"
+#include "ui/panels.h"
 #include "ui/pbem_dialogs.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
@@ -110,7 +111,9 @@ bool LoadTheEmailGameFromTheList() {
         return list && list->listKind == cScenarioMenu::kPbemGame;
       }))
     return false;
-  return ClickMenu(200, -1, AtSettings);
+  // The list gives way to the loading screen at once; the load takes its time.
+  if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); })) return false;
+  return WaitUnderGameLock(AtSettings, 1200);
 }
 // The same from the intro.
 bool OpenTheEmailGame(screendriver::Player& p) {
@@ -283,7 +286,7 @@ protected:
   // The player repo.dat records for the game at the machine.
   int RecordedPlayer(const fs::path& machine) {
     testutil::ScopedCwd here(machine);
-    return cPbemRepository::GetLocalPlayer(L"Duel");
+    return cPbemRepository::FindLocalPlayer(L"Duel").value_or(0);
   }
 
   testutil::LogCapture log_;
@@ -360,6 +363,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   // again, and once answered, the impulse's end sends the game to Anna.
   steps = 0;
   eCame came = eCame::kNothing;
+  std::wstring barAtHandOver;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenTheEmailGame(p) || !StartFromSettings()) return;
     steps = 1;
@@ -367,11 +371,20 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     if (came == eCame::kNothing) return;
     if (came == eCame::kEvent && WaitForEventOrHandOver(0) != eCame::kHandOver) return;
     steps = 2;
+    {
+      cGameLockGuard lock;
+      auto* bar = g_InfoPanel ? dynamic_cast<CDXUTStatic*>(g_InfoPanel->dialog.FindControl(332)) : nullptr;
+      barAtHandOver = bar ? bar->GetLabel() : L"?";
+    }
     LeaveByHandOverBox();
   }), 0);
   ASSERT_EQ(steps.load(), 2) << "1 the saved game started, 2 handed over";
   EXPECT_EQ(came, eCame::kEvent) << "Ben's event is asked again at his machine";
+  EXPECT_EQ(barAtHandOver, L"United Kingdom") << "his own country's bar under the hand-over box";
   EXPECT_EQ(RecordedPlayer(B()), kBen) << "his machine still knows him as the Kingdom's player";
+  // A fresh folder never held anything to lock Ben out with: the chain to
+  // here is its control.
+  if (!playedBefore) return;
   Send(B(), A());
 
   // The game goes on: Anna's next turn starts at hers and goes to Ben, whose
@@ -383,6 +396,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   }), 0);
   ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
   Send(A(), B());
+  steps = 0;
   std::wstring refused;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenTheEmailGame(p)) return;
@@ -392,10 +406,10 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
       refused = TopBoxBody();
     }
     if (!WaitForTurnOf(kUnitedKingdom)) return;
-    steps = 2;
+    steps = 1;
   }), 0);
   EXPECT_EQ(refused, L"") << "Ben's turn from Anna's copy";
-  EXPECT_EQ(steps.load(), 2) << "Ben's turn from Anna's copy";
+  EXPECT_EQ(steps.load(), 1) << "Ben's turn from Anna's copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(BenFolder, PbemEventSaveOnScreen, ::testing::Values(true, false),
