@@ -79,7 +79,9 @@ bool sPbemHandOver::IsLaterThan(const sPbemHandOver& other) const {
   return std::tie(turn, impulse, place) > std::tie(other.turn, other.impulse, other.place);
 }
 
-std::string cPbemHandOvers::Path() { return files::ResolvePath(std::string_view("data\\pbem\\handovers.txt")); }
+std::string cPbemHandOvers::Path() {
+  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(kFileName)));
+}
 
 std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
   std::vector<sPbemHandOver> records;

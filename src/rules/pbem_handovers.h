@@ -52,6 +52,8 @@ public:
   static std::vector<sPbemHandOver> Parse(std::string_view bytes);
   static std::string Format(const std::vector<sPbemHandOver>& records);
 
-  // Where the file lives, relative to the game folder.
+  // Where the file lives, relative to the game folder, and its name in
+  // data\pbem, beside the e-mail games' folders.
   static std::string Path();
+  static constexpr std::wstring_view kFileName = L"handovers.txt";
 };

@@ -1,10 +1,13 @@
 #include "rules/pbem_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/table_io.h"
 #include "world/country.h"
@@ -72,7 +75,9 @@ size_t FindRecord(const std::string& bytes, const std::string& encodedName) {
 
 }  // namespace
 
-std::string cPbemRepository::Path() { return files::ResolvePath(std::string_view("data\\pbem\\repo.dat")); }
+std::string cPbemRepository::Path() {
+  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(kFileName)));
+}
 
 bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameName) {
   std::string record = EncodeName(gameName);
@@ -98,23 +103,50 @@ bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameNam
   return true;
 }
 
-int32_t cPbemRepository::GetLocalPlayer(std::wstring_view gameName) {
+std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName) {
   std::string bytes;
   if (!ReadRegistry(bytes)) {
     LogLine(L"ERROR: unable to open repo.dat. Exiting");
     tables::FatalLoadExit();
   }
-  const std::string encoded = EncodeName(gameName);
-  const size_t at = FindRecord(bytes, encoded);
-  if (at != std::string::npos) return ReadId(bytes.data() + at);
-  cCountry* next = g_Game ? g_Game->controller.GetNextHumanCountry(g_Game->countries) : nullptr;
-  if (!next) {
-    LogLine(L"WARNING: no human country to record in repo.dat");
+  const size_t at = FindRecord(bytes, EncodeName(gameName));
+  if (at == std::string::npos) return std::nullopt;
+  return ReadId(bytes.data() + at);
+}
+
+int32_t cPbemRepository::GetLocalPlayer(std::wstring_view gameName) {
+  if (const std::optional<int32_t> recorded = FindLocalPlayer(gameName)) return *recorded;
+  const cCountry* seat = g_Game ? SeatToPlay(*g_Game) : nullptr;
+  if (!seat) {
+    // The dummy's 0 recorded here would lock this machine out of the game.
+    LogLine(L"WARNING: no e-mail player's country to record in repo.dat");
     return 0;
   }
-  if (!SetLocalPlayer(next->pbemPlayerId, gameName)) {
+  if (!SetLocalPlayer(seat->pbemPlayerId, gameName)) {
     LogLine(L"ERROR: unable to open repo.dat. Exiting");
     tables::FatalLoadExit();
   }
-  return next->pbemPlayerId;
+  return seat->pbemPlayerId;
+}
+
+const cCountry* cPbemRepository::SeatToPlay(const cGame& game) {
+  auto playersSeat = [](const cCountry* c) {
+    return c && c->isActive && c->humanControlled && !c->IsDummy() && c->pbemPlayerId > 0;
+  };
+  const cCountry* next = game.controller.GetNextHumanCountry(game.countries);
+  if (playersSeat(next)) return next;
+  if (next && !next->IsDummy()) return nullptr;
+  // The impulse order, as GetNextHumanCountry walks it.
+  std::vector<cCountry*> sides[4];
+  for (cCountry* c : game.countries) {
+    const int side = c ? ImpulseSideOf(c->alliance) : -1;
+    if (side >= 0) sides[side].push_back(c);
+  }
+  const cCountry* last = nullptr;
+  for (auto& side : sides) {
+    std::stable_sort(side.begin(), side.end(), &PoliticalStrengthGreater);
+    for (const cCountry* c : side)
+      if (playersSeat(c) && c->finishedTurn) last = c;
+  }
+  return last;
 }

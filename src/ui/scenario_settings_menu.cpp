@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -33,7 +34,6 @@
 #include "ui/generic_dialogs.h"
 #include "ui/load_entry.h"
 #include "ui/scenario_menu.h"
-#include "ui/turn_entry.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -95,12 +95,28 @@ bool TakesPart(const cCountry* c) { return c && c->isActive && c->politicalStren
 
 }  // namespace
 
-bool IsValidPbemGameName(std::wstring_view name) {
-  if (!files::IsSafeComponent(name)) return false;
-  if (name.front() == L' ' || name.back() == L' ') return false;
-  if (name.find_first_of(kPbemNameExcluded) != std::wstring_view::npos) return false;
-  return text::Utf16Length(name) <= 249;
+std::wstring PbemGameNameFault(std::wstring_view name) {
+  if (!files::IsSafeComponent(name)) return L"it is no single folder name";
+  if (name.front() == L' ' || name.back() == L' ') return L"it begins or ends with a blank";
+  if (name.find_first_of(kPbemNameExcluded) != std::wstring_view::npos)
+    return L"it holds a character the name box keeps out";
+  if (text::Utf16Length(name) > 249) return L"it is longer than 249 characters";
+  // The game's folder stands beside this machine's own files, and every open
+  // matches names without regard to case: a folder of such a name stops the
+  // file from being written, or is taken for it. The files are written
+  // through a temporary file of the same name and ".tmp".
+  std::wstring_view bare = name;
+  while (!bare.empty() && bare.back() == L'.') bare.remove_suffix(1);  // as the other systems drop them
+  for (std::wstring_view own : {cPbemRepository::kFileName, cPbemHandOvers::kFileName}) {
+    for (const std::wstring& file : {std::wstring(own), std::wstring(own) + L".tmp"}) {
+      if (boost::algorithm::iequals(bare, file))
+        return text::Format(L"data\\pbem holds this computer's own file %s", file);
+    }
+  }
+  return {};
 }
+
+bool IsValidPbemGameName(std::wstring_view name) { return PbemGameNameFault(name).empty(); }
 
 cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_) {
   cGame* game = g_Game;
@@ -411,6 +427,8 @@ void cScenarioSettingsMenu::Refuse(const char* bodyKey, const char* titleKey) {
 }
 
 void cScenarioSettingsMenu::Refuse(const std::wstring& body, const char* titleKey) {
+  // The log says why the game did not start, whichever check refused it.
+  LogLine(body);
   const sGuiLayoutEntry& second = g_GuiLayout[kInfoBoxSecondRow];
   PushDialog(new cDialogTekstowy(body.c_str(), Text(titleKey), kInfoBox, second.x, second.y, second.width,
                                  second.height, 12));
@@ -423,7 +441,16 @@ bool cScenarioSettingsMenu::TryStartGame() {
     Refuse("not_compatible_with_current_game_version", "incompatible_version");
     return false;
   }
+  // What the start records for this machine; written only once every check passed.
+  std::optional<int32_t> recordLocal;
   if (game->isPbemGame && loadMode == 2) {
+    // A received Info.ini names the game: its folder and records must stay
+    // this game's own.
+    if (const std::wstring fault = PbemGameNameFault(game->pbemGameName); !fault.empty()) {
+      LogF(L"WARNING: the e-mail game '%s' cannot be played: %s", game->pbemGameName, fault);
+      Refuse("pbem_game_name_incorrect", "pbem_game_settings");
+      return false;
+    }
     // Whose turn comes is read from the seats as the folder brought them.
     for (const sSeat& seat : savedSeats) {
       if (cCountry* c = game->GetCountry(seat.country)) {
@@ -433,17 +460,21 @@ bool cScenarioSettingsMenu::TryStartGame() {
     }
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
-    // A new game begun under the name of one played here before is a first
-    // load of that game: the player this machine records is taken afresh,
-    // for the other machine may have numbered the players the other way.
+    const std::optional<int32_t> recorded = cPbemRepository::FindLocalPlayer(game->pbemGameName);
+    // A new game begun under the name of one played here before, and a game
+    // not recorded yet, take this machine's player from the seat the copy
+    // stands at: the other machine may have numbered the players the other
+    // way. Only an e-mail player's own country tells; a copy that stands at
+    // none keeps what is recorded.
     const auto last = cPbemHandOvers::Find(game->pbemGameName);
     const bool newGameOfOldName =
         last && last->gameStamp != 0 && game->pbemGameStamp != 0 && last->gameStamp != game->pbemGameStamp;
-    if (newGameOfOldName && next && !cPbemRepository::SetLocalPlayer(next->pbemPlayerId, game->pbemGameName)) {
-      Refuse("already_played_pbem_game", "pbem_saved_game");
-      return false;
+    const cCountry* seat = cPbemRepository::SeatToPlay(*game);
+    int local = recorded.value_or(0);
+    if ((newGameOfOldName || !recorded) && seat) {
+      local = seat->pbemPlayerId;
+      if (recorded != local) recordLocal = local;
     }
-    const int local = GetLocalPbemPlayer(game->pbemGameName);
     if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
       Refuse("already_played_pbem_game", "pbem_saved_game");
       return false;
@@ -451,10 +482,9 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // A copy of a turn this machine has already sent on is not played again,
     // whoever's country comes next in it.
     if (const auto sent = cPbemHandOvers::AlreadyHandedOver(*game)) {
-      const std::wstring why = text::Format(Text("pbem_turn_already_handed_over"), game->pbemGameName, sent->turn,
-                                            sent->impulse, game->GetCountryName(sent->countryId));
-      LogLine(why);
-      Refuse(why, "pbem_saved_game");
+      Refuse(text::Format(Text("pbem_turn_already_handed_over"), game->pbemGameName, sent->turn, sent->impulse,
+                          game->GetCountryName(sent->countryId)),
+             "pbem_saved_game");
       return false;
     }
     game->localPbemPlayerId = local;
@@ -474,8 +504,8 @@ bool cScenarioSettingsMenu::TryStartGame() {
       return false;
     }
     // The name becomes the game's folder: one new folder under data\pbem.
-    if (!IsValidPbemGameName(pbemName)) {
-      LogF(L"WARNING: '%s' cannot name a play-by-e-mail game", pbemName);
+    if (const std::wstring fault = PbemGameNameFault(pbemName); !fault.empty()) {
+      LogF(L"WARNING: '%s' cannot name a play-by-e-mail game: %s", pbemName, fault);
       Refuse("pbem_game_name_incorrect", "pbem_game_settings");
       return false;
     }
@@ -497,6 +527,10 @@ bool cScenarioSettingsMenu::TryStartGame() {
     const cCountry* first = game->controller.GetNextHumanCountry(game->countries);
     game->localPbemPlayerId = first && !first->IsDummy() ? first->pbemPlayerId : 0;
   }
+  // The start is decided: this machine's player of the game is recorded.
+  // A failed write was logged; the player is taken from the copy again at
+  // its next start.
+  if (recordLocal) cPbemRepository::SetLocalPlayer(*recordLocal, game->pbemGameName);
   g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
   // The game's start closes this menu; it goes once the click is handled.
   if (g_CurrentMenu.load() == this) g_CurrentMenu = nullptr;

@@ -13,8 +13,12 @@ struct sPbemPlayer;
 
 // A play-by-e-mail game name becomes a folder under data\pbem and a record
 // of repo.dat: one folder name, no characters the name box excludes, no
-// blanks at either end, at most 249 UTF-16 units.
+// blanks at either end, at most 249 UTF-16 units, and none of this
+// machine's own files in data\pbem, in any case.
 bool IsValidPbemGameName(std::wstring_view name);
+// Why the name cannot name a play-by-e-mail game, for the log; empty when
+// it can.
+std::wstring PbemGameNameFault(std::wstring_view name);
 // What the game name box keeps out when typed or pasted.
 inline constexpr const wchar_t* kPbemNameExcluded = L"\\/:*?<>;#&|%\"";
 

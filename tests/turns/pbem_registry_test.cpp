@@ -75,4 +75,41 @@ TEST_F(PbemRegistry, ATrailingPartRecordAndANameWithoutItsZeroMatchNothing) {
   EXPECT_EQ(bytes(), broken + Record(L"Autumn", 2));
 }
 
+// A copy saved at an event of the dummy's turn stands at the dummy, which
+// no player plays: the dummy's turn runs at the machine of the player who
+// ended the turn before it, and he is the one a fresh machine records. With
+// no e-mail player's country to take, nothing is recorded.
+TEST(PbemRegistrySeat, AtTheDummysTurnThePlayerWhoEndedTheTurnBeforeItIsRecorded) {
+  struct Case {
+    const char* what;
+    bool franceHuman;
+    bool players;  // the countries have e-mail players
+    int32_t recorded;  // 0: nothing
+  };
+  const Case cases[] = {
+      {"the Kingdom ended last", false, true, 2},
+      {"France, weaker, ended after the Kingdom", true, true, 1},
+      {"no e-mail player's country", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::LogCapture log;
+    // Germany, the Kingdom, France, the dummy, in the order they act.
+    TurnGame g{{{2, 0, true, 100}, {1, 0, true, 90}, {1, 0, c.franceHuman, 80}, {0, 0, true, 1, 1}}};
+    for (int id = 1; id <= 3; ++id) g.country(id).finishedTurn = true;
+    if (c.players) {
+      g.country(1).pbemPlayerId = 1;
+      g.country(2).pbemPlayerId = 2;
+      g.country(3).pbemPlayerId = c.franceHuman ? 1 : 0;
+    }
+    g.game().isPbemGame = true;
+    g.game().controller.country = &g.country(4);
+    ASSERT_EQ(g.game().controller.GetNextHumanCountry(g.game().countries), &g.country(4)) << "the dummy's turn";
+    EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), c.recorded);
+    const std::string repo = log.dir() / "data/pbem/repo.dat";
+    if (c.recorded > 0) EXPECT_EQ(testutil::ReadBytes(repo), Record(L"Autumn", c.recorded));
+    else EXPECT_FALSE(std::filesystem::exists(repo)) << "the dummy's 0 is never recorded";
+  }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "ui/scenario_settings_menu.h"
 #include "ui/sea_battle_menu.h"
 #include "events/event_manager.h"
+#include "shell/ini_file.h"
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
@@ -767,6 +768,87 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
   ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
   EXPECT_EQ(g_Game->localPbemPlayerId, 2);
   EXPECT_EQ(StopWorkerThread(), 0);
+}
+
+// A copy whose game is named as one of the machine's own files in data\pbem
+// (its folder standing where that file is, or would be, written) is refused
+// at its first load as a typed name is, and records nothing.
+TEST_F(PbemTwoMachines, ALoadedCopyNamedAsTheMachinesOwnFileIsRefused) {
+  fs::create_directories(B() / "data/scenarios");
+  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
+  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+  DestroyGuiResourceManager();
+  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
+  struct sFontsGo {
+    ~sFontsGo() {
+      StopWorkerThread();
+      DestroyGuiResourceManager();
+    }
+  } fontsGo;
+  ASSERT_EQ(Load(), -1);
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, {{kGermany, kAnna}, {kUnitedKingdom, kBen}}));
+  sSession anna;
+  ASSERT_TRUE(Serve(anna, [] { return TurnOf(kGermany); }));
+  EndPlayerTurn();
+  ASSERT_TRUE(Serve(anna, nullptr));
+  ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
+
+  // At Ben's machine the game comes renamed, its folder with it.
+  cwd_.reset();
+  cwd_ = std::make_unique<testutil::ScopedCwd>(B());
+  ConsoleLog().Restart();
+  const fs::path copy = B() / "data/pbem/Repo.Dat.TMP";
+  fs::rename(B() / "data/pbem/Duel", copy);
+  {
+    cIniFile info;
+    ASSERT_TRUE(info.Load((copy / "Info.ini").wstring()));
+    info.SetString("Save/PBEMGameName", L"Repo.Dat.TMP");
+    info.Save();
+  }
+  ASSERT_TRUE(ClickTab(178, 2));
+  ASSERT_TRUE(ClickControl(200));
+  auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+  ASSERT_NE(menu, nullptr) << "the game loaded";
+  ASSERT_EQ(g_Game->pbemGameName, L"Repo.Dat.TMP");
+  ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
+  RenderFrame(&device_, now_, 0.02f);
+  ASSERT_TRUE(ClickControl(246));
+  ASSERT_EQ(g_CurrentMenu.load(), menu) << "the game started";
+  {
+    cGameLockGuard lock;
+    auto* box = dynamic_cast<cDialogTekstowy*>(TopDialog.load());
+    ASSERT_NE(box, nullptr);
+    auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetLabel(), TextBase().GetText("pbem_game_name_incorrect"));
+  }
+  (void)ConsoleLog().IsOpen();
+  std::string log = testutil::ReadBytes((B() / "ConsoleOut.txt").string());
+  log.erase(0, std::min<size_t>(2, log.size()));
+  const std::wstring lines = text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(log.data()), log.size() / 2);
+  EXPECT_NE(lines.find(L"\r\nWARNING: the e-mail game 'Repo.Dat.TMP' cannot be played: data\\pbem holds this "
+                       L"computer's own file repo.dat.tmp\r\n"),
+            std::wstring::npos)
+      << "the log says why";
+  EXPECT_FALSE(fs::exists(B() / "data/pbem/repo.dat")) << "nothing recorded for it";
+}
+
+// The names the machine's own files in data\pbem have, or take while they
+// are written, in any case, name no e-mail game; names near them do.
+TEST(PbemGameNames, TheMachinesOwnFilesNamesAreRefusedInAnyCase) {
+  const struct {
+    const wchar_t* name;
+    bool valid;
+  } cases[] = {
+      {L"repo.dat", false},          {L"REPO.DAT", false},          {L"repo.dat.tmp", false},
+      {L"Repo.Dat.Tmp", false},      {L"handovers.txt", false},     {L"HandOvers.TXT", false},
+      {L"handovers.txt.tmp", false}, {L"HANDOVERS.TXT.TMP", false}, {L"repo.dat.", false},
+      {L"handovers.txt..", false},   {L"repo", true},               {L"repo.dat2", true},
+      {L"handovers", true},          {L"my handovers.txt", true},   {L"repo.dat.tmp.old", true},
+      {L"Duel", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidPbemGameName(c.name), c.valid) << text::WideToUtf8(c.name);
 }
 
 }  // namespace pbemtwo
