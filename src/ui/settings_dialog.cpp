@@ -249,16 +249,20 @@ std::vector<sResolution> cDialogUstawien::DetectResolutions(const fw::DisplayFac
   return out;
 }
 
-void cDialogUstawien::FillResolutions(bool windowed, int shownWidth, int shownHeight) {
+void cDialogUstawien::FillResolutions(bool windowed) {
   g_resolutions = DetectResolutions(display_, windowed);
   auto* combo = Find<CDXUTComboBox>(dialog, kResolution, kControlComboBox);
   if (!combo) return;
   combo->ClearItems();
   for (const sResolution& r : g_resolutions)
     combo->AppendItem(text::Format(L"%ix%i", r.width, r.height).c_str(), r.index);
-  // A size the list leaves out shows as what the start makes of it, which
-  // the list offers.
-  const sScreenSize show = OpenSize({shownWidth, shownHeight}, display_, windowed, ListGuiLayoutSizes());
+  // The saved size may be one the list leaves out (another machine's, or a
+  // pick made for full screen): it shows as what the start makes of it,
+  // which the list offers, and Settings.ini keeps it until a pick.
+  cIniFile& ini = SettingsStore();
+  const sScreenSize saved{ini.GetInt("Main/ResolutionX", g_Settings.resolutionX),
+                          ini.GetInt("Main/ResolutionY", g_Settings.resolutionY)};
+  const sScreenSize show = OpenSize(saved, display_, windowed, ListGuiLayoutSizes());
   for (const sResolution& r : g_resolutions)
     if (r.width == show.width && r.height == show.height) combo->SelectByIndex(r.index);
   shownResolution_ = combo->selected >= 0 ? combo->SelectedItemData() : -1;
@@ -294,8 +298,10 @@ cDialogUstawien::cDialogUstawien()
   dialog.AddTabFrameFromLayout(kTabs);
   dialog.AddStaticFromLayout(kResolutionCaption, Text("pref_resolution"));
   dialog.AddComboBoxFromLayout(kResolution, Text("pref_resolution_hint"));
-  FillResolutions(s.windowed, s.resolutionX, s.resolutionY);
-  dialog.AddCheckBoxFromLayout(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"), s.windowed);
+  // Both as the next start takes them, which may differ from this run's.
+  const bool windowed = !SettingsStore().GetBool("Main/Fullscreen", !s.windowed);
+  FillResolutions(windowed);
+  dialog.AddCheckBoxFromLayout(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"), windowed);
   dialog.AddStaticFromLayout(kFpsCaption, Text("pref_fps_limit"));
   dialog.AddComboBoxFromLayout(kFps, Text("pref_fps_limit_hint"));
   if (auto* combo = Find<CDXUTComboBox>(dialog, kFps, kControlComboBox)) {
@@ -480,18 +486,12 @@ void cDialogUstawien::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
         }
       }
       break;
-    case kWindowed: {
+    case kWindowed:
       // The switch acts at the next start, and the list offers what that
-      // start opens at. Only a pick of the list writes a resolution.
-      const bool windowed = Checked(dialog, kWindowed);
-      ini.SetBool("Main/Fullscreen", !windowed);
-      const sResolution* shown =
-          shownResolution_ >= 0 && shownResolution_ < static_cast<int>(g_resolutions.size())
-              ? &g_resolutions[static_cast<size_t>(shownResolution_)]
-              : nullptr;
-      FillResolutions(windowed, shown ? shown->width : s.resolutionX, shown ? shown->height : s.resolutionY);
+      // start opens at.
+      ini.SetBool("Main/Fullscreen", !Checked(dialog, kWindowed));
+      FillResolutions(Checked(dialog, kWindowed));
       break;
-    }
     case kFps:
       if (auto* combo = Find<CDXUTComboBox>(dialog, kFps, kControlComboBox); combo && combo->selected >= 0) {
         const int limit = combo->SelectedItemData();

@@ -62,9 +62,9 @@ private:
   void OnDelayChanged(int index, int seconds);
   void OnVolumeChanged();
   void OnOk();
-  // Fills the resolution list for a window or full screen, showing `shown`
-  // where it is offered and otherwise the size the game opens at for it.
-  void FillResolutions(bool windowed, int shownWidth, int shownHeight);
+  // Fills the resolution list for a window or full screen, showing the size
+  // the next start opens at for the saved one.
+  void FillResolutions(bool windowed);
 
   // The resolution the list shows without the player's pick (its index).
   int shownResolution_ = -1;

@@ -130,25 +130,34 @@ bool WindowSwitchIs(bool on) {
 
 // In a window the monitor's own size never fits beside the panel, so the
 // list leaves it out; full screen it is a mode, and the list offers it. The
-// window switch changes what the next start opens at, and the list with it.
+// window switch changes what the next start opens at, and the list with it:
+// a size saved for full screen shows in a window as the size the start
+// makes of it, and comes back with full screen.
 TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindowSwitch) {
+  const std::vector<std::wstring> window = {L"1024x768"}, fullScreen = {L"1024x768", L"1920x1080"};
   struct Case {
     bool fullScreen;
-    std::vector<std::wstring> offered, afterSwitch;
+    const char* saved;  // width and height lines of Settings.ini
+    std::vector<std::wstring> offered;
+    std::wstring shown;
+    std::vector<std::wstring> afterSwitch;
+    std::wstring shownAfterSwitch;
   };
-  const std::vector<std::wstring> window = {L"1024x768"}, fullScreen = {L"1024x768", L"1920x1080"};
-  const Case cases[] = {{false, window, fullScreen}, {true, fullScreen, window}};
+  const Case cases[] = {
+      {false, "ResolutionX = 1024\r\nResolutionY = 768", window, L"1024x768", fullScreen, L"1024x768"},
+      {true, "ResolutionX = 1920\r\nResolutionY = 1080", fullScreen, L"1920x1080", window, L"1024x768"},
+  };
   const sSettings before = g_Settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fullScreen ? "full screen" : "in a window");
     testutil::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
-    screendriver::AddSettings(log, std::string("[Main]\r\nResolutionX = 1024\r\nResolutionY = 768\r\nFullscreen = ") +
+    screendriver::AddSettings(log, std::string("[Main]\r\n") + c.saved + "\r\nFullscreen = " +
                                        (c.fullScreen ? "true" : "false") + "\r\n");
     FakedDisplay display;
     bool opened = false, switched = false, switchedBack = false;
     std::vector<std::wstring> offered, afterSwitch, afterSwitchBack;
-    std::wstring shown, shownAfterSwitch;
+    std::wstring shown, shownAfterSwitch, shownAfterSwitchBack;
     screendriver::Player player;
     const int code = player.Run([&](screendriver::Player& p) {
       if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
@@ -167,6 +176,7 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
       shownAfterSwitch = ShownSize();
       switchedBack = screendriver::ClickTopDialogControl(86, [&] { return WindowSwitchIs(!c.fullScreen); });
       afterSwitchBack = OfferedSizes();
+      shownAfterSwitchBack = ShownSize();
       screendriver::CloseEveryDialog();
     });
     KeepWhatTheRunKeeps();
@@ -174,12 +184,15 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(opened);
     EXPECT_EQ(offered, c.offered);
-    EXPECT_EQ(shown, L"1024x768");
+    EXPECT_EQ(shown, c.shown);
     EXPECT_TRUE(switched);
     EXPECT_EQ(afterSwitch, c.afterSwitch);
-    EXPECT_EQ(shownAfterSwitch, L"1024x768");
+    EXPECT_EQ(shownAfterSwitch, c.shownAfterSwitch);
     EXPECT_TRUE(switchedBack);
     EXPECT_EQ(afterSwitchBack, c.offered);
+    EXPECT_EQ(shownAfterSwitchBack, c.shown);
+    // The switch wrote no resolution: the saved one stays for full screen.
+    EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), c.fullScreen ? 1920 : 1024);
   }
   g_Settings = before;
 }

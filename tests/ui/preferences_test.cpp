@@ -131,8 +131,9 @@ TEST_F(Preferences, OnlyModesWithALayoutFileAreOfferedSortedWithTheCurrentOneSel
                                   << c.display.usable.height << (c.windowed ? ", in a window" : ", full screen");
   }
 
-  g_Settings.resolutionX = 1920;
-  g_Settings.resolutionY = 1080;
+  // The size saved for the next start is the one shown.
+  SettingsStore().SetInt("Main/ResolutionX", 1920);
+  SettingsStore().SetInt("Main/ResolutionY", 1080);
   cDialogUstawien* d = Open();
   auto* combo = Control<CDXUTComboBox>(d, 85, kControlComboBox);
   ASSERT_NE(combo, nullptr);
