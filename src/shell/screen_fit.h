@@ -1,8 +1,9 @@
-// The screen sizes the game has a layout for, and which of them fit the
-// display: one rule for the preferences' list and for the size the game
-// starts at.
+// The screen sizes the game has a layout for, and which of them the game
+// opens at on the display: one rule for the preferences' list and for the
+// size the game starts at.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,22 +22,30 @@ std::vector<sScreenSize> ListGuiLayoutSizes();
 // The size a game opens at when Settings.ini names none it can use.
 constexpr sScreenSize kDefaultScreenSize{1024, 768};
 
-// A size fits when some mode of the display is at least as large; a display
-// that lists no modes rules none out. The preferences' list uses it.
-bool FitsDisplay(int width, int height, const std::vector<fw::DisplayMode>& modes);
+// The saved size as read from Settings.ini (the texts of its two keys): a
+// width or height that is no screen size (0, negative, empty, or not one
+// whole number, as "1 024" is) is ignored with one WARNING line naming the
+// texts, and nothing is given back: the caller uses the default and stores
+// it, as for a missing key.
+std::optional<sScreenSize> UsableSavedSize(sScreenSize saved, std::wstring_view widthText,
+                                           std::wstring_view heightText);
 
-// What a game opens on: a window must lie within the desktop's usable area,
-// a full-screen game within a mode. Where the system gives no usable area, a
-// window is judged by the modes.
-std::vector<fw::DisplayMode> FitArea(const fw::DisplayFacts& display, bool windowed);
+// The one rule for the size a game opens at, for the start and for the
+// preferences' list, so that the two never disagree. A window must lie
+// within the desktop's usable area (within a mode where the system tells no
+// such area), a full-screen game within a mode; a display that tells
+// nothing rules nothing out. The saved size is kept when it has a layout
+// among `layouts` and fits; otherwise the largest layout that fits is taken
+// (the smallest when none does, or the saved size where that is larger
+// still). With no layouts at all the saved size stands, and its load fails.
+sScreenSize OpenSize(sScreenSize saved, const fw::DisplayFacts& display, bool windowed,
+                     const std::vector<sScreenSize>& layouts);
 
-// The saved size as read from Settings.ini (the texts of its two keys for
-// the log): a width or height that is no screen size (0, negative, empty or
-// no number) is ignored with one WARNING line and the default is used, as
-// for a missing key.
-sScreenSize UsableSavedSize(sScreenSize saved, std::wstring_view widthText, std::wstring_view heightText);
+// The sizes with a layout that the game opens at as they are: what the
+// preferences offer, ascending.
+std::vector<sScreenSize> OpenableSizes(const fw::DisplayFacts& display, bool windowed);
 
-// The size to run at for a saved one: the saved size when it fits the
-// display as the game opens on it, else the largest layout size that fits
-// (the smallest layout when none does), with one log line for the change.
+// OpenSize for the start, with one WARNING line naming the saved size when
+// it gives way. It stores nothing: Settings.ini keeps the saved size for a
+// display or a game version that has room for it.
 sScreenSize FitResolutionToDisplay(sScreenSize saved, const fw::DisplayFacts& display, bool windowed);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "gui/gui_resources.h"
@@ -127,15 +128,17 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   InitMapScaleFromSettings();
   // Every message of start-up (the sound error, the playlists) shows its text.
   TextBase().Load("lang_LANGID.db", true);
-  // The display is known once the window system runs. A saved size larger
-  // than it gives way here, before the layout and its fonts are read, so the
-  // layout, the fonts and the window all have the size that fits.
-  // Settings.ini keeps the saved size for a larger display.
+  // The display is known once the window system runs. A saved size that it
+  // cannot hold, or that has no layout (a Settings.ini from another machine
+  // or version), gives way here, before the layout and its fonts are read,
+  // so the layout, the fonts and the window all have the size the game opens
+  // at. Settings.ini keeps the saved size for where it fits.
   if (FAILED(fw::Init(false, false, false))) return EndStartUp(L"ERROR: could not start the window system");
-  const sScreenSize saved = UsableSavedSize({g_Settings.resolutionX, g_Settings.resolutionY},
-                                            SettingsStore().GetString("Main/ResolutionX", L""),
-                                            SettingsStore().GetString("Main/ResolutionY", L""));
-  if (saved.width != g_Settings.resolutionX || saved.height != g_Settings.resolutionY) {
+  const std::optional<sScreenSize> usable = UsableSavedSize({g_Settings.resolutionX, g_Settings.resolutionY},
+                                                            SettingsStore().GetString("Main/ResolutionX", L""),
+                                                            SettingsStore().GetString("Main/ResolutionY", L""));
+  const sScreenSize saved = usable.value_or(kDefaultScreenSize);
+  if (!usable) {
     // As for a missing key: the next save of the settings writes the default.
     SettingsStore().SetInt("Main/ResolutionX", saved.width);
     SettingsStore().SetInt("Main/ResolutionY", saved.height);
@@ -143,6 +146,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   const sScreenSize size = FitResolutionToDisplay(saved, g_DisplayQuery(), g_Settings.windowed);
   g_Settings.resolutionX = size.width;
   g_Settings.resolutionY = size.height;
+  // Only a layout file that is there and cannot be read is left to fail:
+  // the game folder is damaged.
   if (!LoadGuiLayout()) {
     ShutdownFramework();
     DeleteGameLock();

@@ -242,25 +242,30 @@ void OpenPreferencesDialog() {
   PushDialog(new (std::nothrow) cDialogUstawien(), 0);
 }
 
-cDialogUstawien::DisplayModesFn cDialogUstawien::displayModes = &fw::ListDisplayModes;
-
-std::vector<sResolution> cDialogUstawien::DetectResolutions(const std::vector<fw::DisplayMode>& modes, int currentWidth,
-                                                             int currentHeight) {
+std::vector<sResolution> cDialogUstawien::DetectResolutions(const fw::DisplayFacts& display, bool windowed) {
   std::vector<sResolution> out;
-  auto add = [&](int width, int height) {
-    const bool known =
-        std::any_of(out.begin(), out.end(), [&](const sResolution& r) { return r.width == width && r.height == height; });
-    if (!known && width > 0 && height > 0) out.push_back({0, width, height, 0});
-  };
-  for (const sScreenSize& size : ListGuiLayoutSizes())
-    if (FitsDisplay(size.width, size.height, modes)) add(size.width, size.height);
-  // The game runs at it now, whatever the display lists.
-  add(currentWidth, currentHeight);
-  std::sort(out.begin(), out.end(), [](const sResolution& a, const sResolution& b) {
-    return a.width != b.width ? a.width < b.width : a.height < b.height;
-  });
-  for (size_t i = 0; i < out.size(); ++i) out[i].index = static_cast<int>(i);
+  for (const sScreenSize& size : OpenableSizes(display, windowed))
+    out.push_back({static_cast<int>(out.size()), size.width, size.height, 0});
   return out;
+}
+
+void cDialogUstawien::FillResolutions(bool windowed) {
+  g_resolutions = DetectResolutions(display_, windowed);
+  auto* combo = Find<CDXUTComboBox>(dialog, kResolution, kControlComboBox);
+  if (!combo) return;
+  combo->ClearItems();
+  for (const sResolution& r : g_resolutions)
+    combo->AppendItem(text::Format(L"%ix%i", r.width, r.height).c_str(), r.index);
+  // The saved size may be one the list leaves out (another machine's, or a
+  // pick made for full screen): it shows as what the start makes of it,
+  // which the list offers, and Settings.ini keeps it until a pick.
+  cIniFile& ini = SettingsStore();
+  const sScreenSize saved{ini.GetInt("Main/ResolutionX", g_Settings.resolutionX),
+                          ini.GetInt("Main/ResolutionY", g_Settings.resolutionY)};
+  const sScreenSize show = OpenSize(saved, display_, windowed, ListGuiLayoutSizes());
+  for (const sResolution& r : g_resolutions)
+    if (r.width == show.width && r.height == show.height) combo->SelectByIndex(r.index);
+  shownResolution_ = combo->selected >= 0 ? combo->SelectedItemData() : -1;
 }
 
 const std::vector<sResolution>& cDialogUstawien::Resolutions() { return g_resolutions; }
@@ -288,20 +293,15 @@ cDialogUstawien::cDialogUstawien()
     if (CDXUTControl* frame = dialog.FindControl(kId)) frame->movable = false;
   }
   LogLine(L"Detecting resolutions...");
-  g_resolutions = DetectResolutions(displayModes ? displayModes() : std::vector<fw::DisplayMode>{}, s.resolutionX,
-                                    s.resolutionY);
+  display_ = g_DisplayQuery();
 
   dialog.AddTabFrameFromLayout(kTabs);
   dialog.AddStaticFromLayout(kResolutionCaption, Text("pref_resolution"));
   dialog.AddComboBoxFromLayout(kResolution, Text("pref_resolution_hint"));
-  if (auto* combo = Find<CDXUTComboBox>(dialog, kResolution, kControlComboBox)) {
-    for (const sResolution& r : g_resolutions)
-      combo->AppendItem(text::Format(L"%ix%i", r.width, r.height).c_str(), r.index);
-    for (const sResolution& r : g_resolutions)
-      if (r.width == s.resolutionX && r.height == s.resolutionY) combo->SelectByIndex(r.index);
-    shownResolution_ = combo->selected >= 0 ? combo->SelectedItemData() : -1;
-  }
-  dialog.AddCheckBoxFromLayout(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"), s.windowed);
+  // Both as the next start takes them, which may differ from this run's.
+  const bool windowed = !SettingsStore().GetBool("Main/Fullscreen", !s.windowed);
+  FillResolutions(windowed);
+  dialog.AddCheckBoxFromLayout(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"), windowed);
   dialog.AddStaticFromLayout(kFpsCaption, Text("pref_fps_limit"));
   dialog.AddComboBoxFromLayout(kFps, Text("pref_fps_limit_hint"));
   if (auto* combo = Find<CDXUTComboBox>(dialog, kFps, kControlComboBox)) {
@@ -487,7 +487,10 @@ void cDialogUstawien::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       }
       break;
     case kWindowed:
+      // The switch acts at the next start, and the list offers what that
+      // start opens at.
       ini.SetBool("Main/Fullscreen", !Checked(dialog, kWindowed));
+      FillResolutions(Checked(dialog, kWindowed));
       break;
     case kFps:
       if (auto* combo = Find<CDXUTComboBox>(dialog, kFps, kControlComboBox); combo && combo->selected >= 0) {

@@ -10,7 +10,8 @@
 #include "platform/sdl_framework.h"
 #include "ui/game_dialog.h"
 
-// One screen size the dialog offers: a display mode with a layout file.
+// One screen size the dialog offers: a size with a layout file that the game
+// opens at on this display.
 struct sResolution {
   int index = 0;
   int width = 0;
@@ -33,21 +34,15 @@ class cDialogUstawien : public cDialog {
 public:
   static constexpr int kId = 82;
 
-  // Where the display modes come from (the video driver's list); tests set
-  // their own.
-  using DisplayModesFn = std::vector<fw::DisplayMode> (*)();
-  static DisplayModesFn displayModes;
-
   cDialogUstawien();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   // Enter and Esc leave as OK does: every change has taken effect already.
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 
-  // The sizes that have a layout file "data\GUI_<w>x<h>.csv" and fit a mode
-  // of the display, and the size the game runs at, each once, ascending by
-  // width and then height, numbered from 0.
-  static std::vector<sResolution> DetectResolutions(const std::vector<fw::DisplayMode>& modes, int currentWidth,
-                                                    int currentHeight);
+  // The sizes with a layout file "data\GUI_<w>x<h>.csv" that the game opens
+  // at on this display in a window or full screen (the start's own rule),
+  // ascending by width and then height, numbered from 0.
+  static std::vector<sResolution> DetectResolutions(const fw::DisplayFacts& display, bool windowed);
   // The resolutions the last dialog built offers.
   static const std::vector<sResolution>& Resolutions();
   // The value label of delay row `index` for `ms` milliseconds.
@@ -67,7 +62,12 @@ private:
   void OnDelayChanged(int index, int seconds);
   void OnVolumeChanged();
   void OnOk();
+  // Fills the resolution list for a window or full screen, showing the size
+  // the next start opens at for the saved one.
+  void FillResolutions(bool windowed);
 
   // The resolution the list shows without the player's pick (its index).
   int shownResolution_ = -1;
+  // The display as the dialog opened: the list is judged against it.
+  fw::DisplayFacts display_;
 };

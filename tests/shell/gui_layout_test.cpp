@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -163,14 +164,25 @@ TEST(GuiLayout, AFileWithoutTheFontSectionKeepsItsControlsAndWarns) {
   EXPECT_TRUE(g_GuiFonts[0].face.empty());
 }
 
+// No layout at all, or the layout for the size there and unreadable (a
+// folder in its place, beside a good layout of another size): the game
+// folder is damaged, and the start ends with its line rather than choose
+// another size.
 TEST(GuiLayout, MissingFileForTheResolutionEndsStartUpWithExitCodeOne) {
-  LogCapture log;
-  g_Settings.resolutionX = 1024;
-  g_Settings.resolutionY = 768;
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 1);
-  EXPECT_EQ(log.Count(L"Loading GUI coordinates from \"data\\GUI_1024x768.csv\"... FAILED"), 1);
-  EXPECT_EQ(log.Count(L"Device create"), 0);
-  EXPECT_FALSE(TheGameLock().active);
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "a folder in place of the layout" : "no layouts");
+    LogCapture log;
+    if (damaged) {
+      std::filesystem::create_directories(log.dir() / "data/GUI_1024x768.csv");
+      testutil::WriteBytes(log.dir() / "data/GUI_800x600.csv", "#\r\n#\r\n");
+    }
+    g_Settings.resolutionX = 1024;
+    g_Settings.resolutionY = 768;
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(log.Count(L"Loading GUI coordinates from \"data\\GUI_1024x768.csv\"... FAILED"), 1);
+    EXPECT_EQ(log.Count(L"Device create"), 0);
+    EXPECT_FALSE(TheGameLock().active);
+  }
 }
 
 // A 10 x 10 button at (x, y).

@@ -11,9 +11,10 @@ namespace {
 
 TEST(ScreenFit, ASavedSizeTheDisplayCannotHoldGivesWayToALayoutThatFits) {
   testutil::LogCapture log;
-  // Names the list must skip stand beside the layouts.
+  // Names the list must skip stand beside the layouts (a leading zero names
+  // a file the loader never opens).
   for (const char* name : {"GUI_800x600.csv", "gui_1920x1080.CSV", "GUI_1024x768.csv", "GUI_1280x1024.csv.bak",
-                           "GUI_x600.csv", "GUI_2560x1440.txt"})
+                           "GUI_x600.csv", "GUI_2560x1440.txt", "GUI_01366x768.csv"})
     testutil::WriteBytes(log.dir() / (std::string("data/") + name), "");
   ASSERT_EQ(ListGuiLayoutSizes(), (std::vector<sScreenSize>{{800, 600}, {1024, 768}, {1920, 1080}}));
 
@@ -29,6 +30,11 @@ TEST(ScreenFit, ASavedSizeTheDisplayCannotHoldGivesWayToALayoutThatFits) {
       {{1920, 1080}, {}, {1920, 1080}},  // a display that tells no modes rules nothing out
       {{1024, 768}, {{640, 480}}, {800, 600}},  // none fits: the smallest layout
       {{800, 600}, {{640, 480}}, {800, 600}},
+      // No layout for the saved size (another machine's Settings.ini): the
+      // largest layout that fits, and never the saved size itself.
+      {{1366, 768}, {{1920, 1200}}, {1920, 1080}},
+      {{1280, 1024}, {}, {1920, 1080}},
+      {{640, 480}, {{640, 480}}, {800, 600}},
   };
   for (const Case& c : cases) {
     const sScreenSize use = FitResolutionToDisplay(c.saved, fw::DisplayFacts{c.modes, {}}, false);
@@ -42,9 +48,14 @@ TEST(ScreenFit, ASavedSizeTheDisplayCannotHoldGivesWayToALayoutThatFits) {
   EXPECT_EQ(log.Count(L"WARNING: the resolution 1920 x 1080 does not fit the display of 1920 x 1050; using 1024 x 768"),
             1);
   EXPECT_EQ(log.Count(L"WARNING: the resolution 1024 x 768 does not fit the display of 640 x 480; using 800 x 600"), 1);
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 1366 x 768 has no layout \"data\\GUI_1366x768.csv\"; using 1920 x 1080"),
+            1);
+  EXPECT_EQ(
+      log.Count(L"WARNING: the resolution 1280 x 1024 has no layout \"data\\GUI_1280x1024.csv\"; using 1920 x 1080"), 1);
+  EXPECT_EQ(log.Count(L"WARNING: the resolution 640 x 480 has no layout \"data\\GUI_640x480.csv\"; using 800 x 600"), 1);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::wstring& l) { return l.starts_with(L"WARNING: the resolution"); }),
-            3);
+            6);
 }
 
 // A monitor that could show 1920 x 1080 with its desktop set to 1280 x 1024:

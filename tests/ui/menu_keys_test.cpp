@@ -26,7 +26,7 @@
 
 namespace {
 
-std::vector<fw::DisplayMode> MenuKeysModes() { return {{1024, 768}}; }
+fw::DisplayFacts MenuKeysDisplay() { return {{{1024, 768}}, {}}; }
 
 class MenuKeys : public guitest::GuiTest {
 protected:
@@ -36,8 +36,8 @@ protected:
     settings_ = g_Settings;
     g_Settings.resolutionX = 1024;
     g_Settings.resolutionY = 768;
-    oldModes_ = cDialogUstawien::displayModes;
-    cDialogUstawien::displayModes = &MenuKeysModes;
+    oldDisplay_ = g_DisplayQuery;
+    g_DisplayQuery = &MenuKeysDisplay;
     game_.game().controller.country = &game_.country(1);
     game_.game().SetGameState(kStateHumanTurn);
   }
@@ -45,7 +45,7 @@ protected:
     CloseTopDialogs(-1);
     if (cMenu* m = g_CurrentMenu.exchange(nullptr)) DeleteScreen(m);
     DeletePendingScreens();
-    cDialogUstawien::displayModes = oldModes_;
+    g_DisplayQuery = oldDisplay_;
     g_Settings = settings_;
     DeleteGameLock();
     GuiTest::TearDown();
@@ -66,7 +66,7 @@ protected:
 
   worldtest::TestGame game_{{{1, 0, true}, {2}}, {"....", "...."}};
   sSettings settings_;
-  cDialogUstawien::DisplayModesFn oldModes_ = nullptr;
+  DisplayQueryFn oldDisplay_ = nullptr;
 };
 
 TEST_F(MenuKeys, EscResumesFromThePauseMenuAndLeavesTheSaveDialogAndThePreferences) {

@@ -22,12 +22,13 @@
 #include "ui/intro_screens.h"
 #include "ui/menu.h"
 #include "ui/offscreen_game_folder.h"
+#include "ui/app_shell.h"
 #include "ui/preferences_menu.h"
 #include "ui/settings_dialog.h"
 
 namespace {
 
-std::vector<fw::DisplayMode> FlowTestModes() { return {{1024, 768}, {1920, 1080}, {1280, 720}}; }
+fw::DisplayFacts FlowTestDisplay() { return {{{1024, 768}, {1920, 1080}, {1280, 720}}, {}}; }
 
 TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
   audiotest::GameFolder folder;
@@ -35,8 +36,8 @@ TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
   const sSettings saved = g_Settings;
   g_Settings.resolutionX = 1024;
   g_Settings.resolutionY = 768;
-  const cDialogUstawien::DisplayModesFn oldModes = cDialogUstawien::displayModes;
-  cDialogUstawien::displayModes = &FlowTestModes;
+  const DisplayQueryFn oldDisplay = g_DisplayQuery;
+  g_DisplayQuery = &FlowTestDisplay;
 
   OffscreenDevice off(1024, 768);
   ASSERT_TRUE(off.Ok());
@@ -71,7 +72,7 @@ TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
   CloseTopDialogs(-1);
   delete g_CurrentMenu.exchange(nullptr);
   DeletePendingScreens();
-  cDialogUstawien::displayModes = oldModes;
+  g_DisplayQuery = oldDisplay;
   draw::LoseFontsAndReleaseSpriteAndLine();
   ReleaseAllTextureSlots();
   DestroyGuiResourceManager();
@@ -81,8 +82,8 @@ TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
 TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInTheGame) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
-  const cDialogUstawien::DisplayModesFn oldModes = cDialogUstawien::displayModes;
-  cDialogUstawien::displayModes = &FlowTestModes;
+  const DisplayQueryFn oldDisplay = g_DisplayQuery;
+  g_DisplayQuery = &FlowTestDisplay;
 
   std::atomic<bool> opened{false}, closed{false}, inGame{false};
   std::atomic<int> reached{0};
@@ -100,7 +101,7 @@ TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInT
       inGame = screendriver::GiveUntilLogged(L"Detecting resolutions...", 2, [] { screendriver::PushKey(SDLK_F1, SDL_SCANCODE_F1); });
     }
   });
-  cDialogUstawien::displayModes = oldModes;
+  g_DisplayQuery = oldDisplay;
 
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(opened);

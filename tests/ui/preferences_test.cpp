@@ -34,7 +34,7 @@
 namespace {
 
 std::vector<fw::DisplayMode> g_prefsModes;
-std::vector<fw::DisplayMode> PrefsTestModes() { return g_prefsModes; }
+fw::DisplayFacts PrefsTestDisplay() { return {g_prefsModes, {}}; }
 
 void WritePrefsPng(const std::string& path, int size) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -58,14 +58,14 @@ protected:
     g_Settings = sSettings{};
     LoadSettings();
     g_prefsModes = {{1024, 768}, {1920, 1080}, {800, 600}};
-    oldModes_ = cDialogUstawien::displayModes;
-    cDialogUstawien::displayModes = &PrefsTestModes;
+    oldDisplay_ = g_DisplayQuery;
+    g_DisplayQuery = &PrefsTestDisplay;
   }
   void TearDown() override {
     CloseTopDialogs(-1);
     if (cMenu* m = g_CurrentMenu.exchange(nullptr)) delete m;
     DeletePendingScreens();
-    cDialogUstawien::displayModes = oldModes_;
+    g_DisplayQuery = oldDisplay_;
     g_TextureSlots[kMapSkinOthersSlot].Release();
     g_TextureSlots[cMenu::kPreferencesWallpaperSlot].Release();
     g_Settings = sSettings{};
@@ -91,43 +91,49 @@ protected:
     return SettingsStore().GetNarrowString(key, "<none>");
   }
 
-  cDialogUstawien::DisplayModesFn oldModes_ = nullptr;
+  DisplayQueryFn oldDisplay_ = nullptr;
 };
 
 TEST_F(Preferences, OnlyModesWithALayoutFileAreOfferedSortedWithTheCurrentOneSelected) {
   g_prefsModes = {{1920, 1080}, {800, 600}, {1024, 768}, {1920, 1080}, {1280, 1024}};
-  const std::vector<sResolution> found = cDialogUstawien::DetectResolutions(g_prefsModes, 1024, 768);
+  const std::vector<sResolution> found = cDialogUstawien::DetectResolutions({g_prefsModes, {}}, false);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].index, 0);
   EXPECT_EQ(found[0].width, 1024);
   EXPECT_EQ(found[1].index, 1);
   EXPECT_EQ(found[1].height, 1080);
-  // Every size with a layout that fits the screen, whether the display
-  // lists that very mode or not, and the size the game runs at.
+  // Every size with a layout that the game opens at: full screen within a
+  // mode, whether the display lists that very mode or not; in a window
+  // within the desktop's usable area, where the system tells one.
   folder_.Write("data/GUI_800x600.txt", "not a layout\r\n");
   folder_.Write("data/GUI_x600.csv", "not a layout\r\n");
+  folder_.Write("data/GUI_0800x600.csv", "not a layout the game opens\r\n");
   struct sCase {
-    std::vector<fw::DisplayMode> modes;
-    int currentWidth, currentHeight;
+    fw::DisplayFacts display;
+    bool windowed;
     std::vector<std::pair<int, int>> offered;
   };
   const sCase cases[] = {
-      {{{1280, 1024}, {800, 600}}, 1024, 768, {{1024, 768}}},
-      {{{1920, 1080}}, 1024, 768, {{1024, 768}, {1920, 1080}}},
-      {{{1920, 1200}}, 1024, 768, {{1024, 768}, {1920, 1080}}},
-      {{{1280, 1024}}, 1920, 1080, {{1024, 768}, {1920, 1080}}},
-      {{{800, 600}}, 800, 600, {{800, 600}}},
-      {{}, 1024, 768, {{1024, 768}, {1920, 1080}}},
+      {{{{1280, 1024}, {800, 600}}, {}}, false, {{1024, 768}}},
+      {{{{1920, 1080}}, {}}, false, {{1024, 768}, {1920, 1080}}},
+      {{{{1920, 1200}}, {}}, false, {{1024, 768}, {1920, 1080}}},
+      {{{{1920, 1080}}, {1920, 1040}}, true, {{1024, 768}}},  // a panel on the desktop
+      {{{{1920, 1080}}, {1920, 1040}}, false, {{1024, 768}, {1920, 1080}}},
+      {{{{1920, 1080}}, {}}, true, {{1024, 768}, {1920, 1080}}},  // no usable area told: the modes
+      {{{{800, 600}}, {}}, false, {{1024, 768}}},  // none fits: the smallest, as the start takes it
+      {{{}, {}}, false, {{1024, 768}, {1920, 1080}}},
   };
   for (const sCase& c : cases) {
     std::vector<std::pair<int, int>> offered;
-    for (const sResolution& r : cDialogUstawien::DetectResolutions(c.modes, c.currentWidth, c.currentHeight))
+    for (const sResolution& r : cDialogUstawien::DetectResolutions(c.display, c.windowed))
       offered.emplace_back(r.width, r.height);
-    EXPECT_EQ(offered, c.offered) << c.modes.size() << " modes, running at " << c.currentWidth;
+    EXPECT_EQ(offered, c.offered) << c.display.modes.size() << " modes, usable " << c.display.usable.width << " x "
+                                  << c.display.usable.height << (c.windowed ? ", in a window" : ", full screen");
   }
 
-  g_Settings.resolutionX = 1920;
-  g_Settings.resolutionY = 1080;
+  // The size saved for the next start is the one shown.
+  SettingsStore().SetInt("Main/ResolutionX", 1920);
+  SettingsStore().SetInt("Main/ResolutionY", 1080);
   cDialogUstawien* d = Open();
   auto* combo = Control<CDXUTComboBox>(d, 85, kControlComboBox);
   ASSERT_NE(combo, nullptr);
