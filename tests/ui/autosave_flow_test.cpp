@@ -114,10 +114,7 @@ TEST(AutosaveFlow, AnEndedTurnIsSavedAndLoadsFromTheSavedGamesTab) {
 
   // Second start: the saved-games tab lists the autosave, which loads and
   // plays. The log starts afresh, so the first start's lines answer nothing.
-  // The program keeps its music manager until the process ends; a second
-  // start in one process makes another, so the first is kept reachable here.
-  static MusicManager* const firstStartMusic = g_MusicManager;
-  (void)firstStartMusic;
+  screendriver::KeepWhatAStartLeaves();
   ConsoleLog().Restart();
   std::atomic<int> steps{0};
   std::tuple<int, int, int> loadedDate;

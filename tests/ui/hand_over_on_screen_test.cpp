@@ -33,6 +33,7 @@
 namespace handoverscreen {
 
 namespace fs = std::filesystem;
+using screendriver::ClickMenu;
 using screendriver::PushClick;
 using screendriver::EndTurnOf;
 using screendriver::PushKey;
@@ -70,32 +71,6 @@ bool CloseBanner() {
   for (int attempt = 0; attempt < 20; ++attempt) {
     if (WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 5)) return true;
     PushClick(512, 400);
-  }
-  return false;
-}
-
-// Clicks the middle of a control of the current menu, or of a tab of its tab
-// frame when `tab` is 0 or more, until `done` holds.
-template <typename F>
-bool ClickMenu(int id, int tab, F done) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    int x = -1, y = -1;
-    {
-      cGameLockGuard lock;
-      cMenu* menu = g_CurrentMenu;
-      CDXUTControl* c = menu ? menu->dialog.FindControl(id) : nullptr;
-      if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(c); tabs && tab >= 0 && tab < tabs->GetTabCount()) {
-        int left = tabs->stripRect.left;
-        for (int i = 0; i < tab; ++i) left += tabs->GetTab(i)->captionWidth + 20;
-        x = menu->dialog.x + left + (tabs->GetTab(tab)->captionWidth + 20) / 2;
-        y = menu->dialog.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
-      } else if (c && tab < 0) {
-        x = menu->dialog.x + c->x + c->width / 2;
-        y = menu->dialog.y + c->y + c->height / 2;
-      }
-    }
-    if (x >= 0) PushClick(x, y);
-    if (WaitUnderGameLock(done, 20)) return true;
   }
   return false;
 }

@@ -36,6 +36,7 @@
 namespace pbemgamesonscreen {
 
 namespace fs = std::filesystem;
+using screendriver::ClickMenu;
 using screendriver::PushClick;
 using screendriver::PushKey;
 using screendriver::WaitUnderGameLock;
@@ -70,32 +71,6 @@ bool WaitForTurnOf(int country) {
       }
     }
     sys::SleepMs(100);
-  }
-  return false;
-}
-
-// Clicks the middle of a control of the current menu, or of a tab of its tab
-// frame when `tab` is 0 or more, until `done` holds.
-template <typename F>
-bool ClickMenu(int id, int tab, F done) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    int x = -1, y = -1;
-    {
-      cGameLockGuard lock;
-      cMenu* menu = g_CurrentMenu;
-      CDXUTControl* c = menu ? menu->dialog.FindControl(id) : nullptr;
-      if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(c); tabs && tab >= 0 && tab < tabs->GetTabCount()) {
-        int left = tabs->stripRect.left;
-        for (int i = 0; i < tab; ++i) left += tabs->GetTab(i)->captionWidth + 20;
-        x = menu->dialog.x + left + (tabs->GetTab(tab)->captionWidth + 20) / 2;
-        y = menu->dialog.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
-      } else if (c && tab < 0) {
-        x = menu->dialog.x + c->x + c->width / 2;
-        y = menu->dialog.y + c->y + c->height / 2;
-      }
-    }
-    if (x >= 0) PushClick(x, y);
-    if (WaitUnderGameLock(done, 20)) return true;
   }
   return false;
 }
@@ -266,12 +241,7 @@ protected:
     cwd_.reset();
     if (machine != A()) cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
     ConsoleLog().Restart();
-    // The program keeps its music manager, and the menu that stood when its
-    // window closed, until the process ends; each start forgets the last
-    // start's, so they are kept reachable here.
-    static std::vector<const void*>& earlier = *new std::vector<const void*>;
-    earlier.push_back(g_MusicManager);
-    earlier.push_back(g_CurrentMenu.load());
+    screendriver::KeepWhatAStartLeaves();
     screendriver::Player player;
     const int code = player.Run(play);
     if (HasFailure()) screendriver::PrintLogTail(log_);

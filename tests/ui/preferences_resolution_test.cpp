@@ -34,15 +34,6 @@ private:
   DisplayQueryFn query_;
 };
 
-// The program keeps its music manager and its last menu until the process
-// ends; each start in one process makes others, so the earlier ones are
-// kept reachable here.
-void KeepWhatTheRunKeeps() {
-  static std::vector<const void*>* const kept = new std::vector<const void*>();
-  kept->push_back(g_MusicManager);
-  kept->push_back(g_CurrentMenu.load());
-}
-
 std::vector<std::wstring> LinesWith(const std::vector<std::wstring>& lines, const std::wstring& part) {
   std::vector<std::wstring> out;
   for (const std::wstring& l : lines)
@@ -83,7 +74,7 @@ TEST(SavedResolutionAtStart, ASizeWithoutALayoutOrNotAWholeNumberReachesTheMainM
     const int code = player.Run([&](screendriver::Player& p) {
       menu = p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10);
     });
-    KeepWhatTheRunKeeps();
+    screendriver::KeepWhatAStartLeaves();
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(menu);
@@ -179,7 +170,7 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
       shownAfterSwitchBack = ShownSize();
       screendriver::CloseEveryDialog();
     });
-    KeepWhatTheRunKeeps();
+    screendriver::KeepWhatAStartLeaves();
 
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(opened);

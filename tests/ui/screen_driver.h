@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
@@ -25,14 +26,17 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "shell/music_manager.h"
 #include "shell/settings.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
 #include "gui/control.h"
+#include "gui/frame_controls.h"
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/generic_dialogs.h"
+#include "ui/menu.h"
 #include "ui/new_turn_dialog.h"
 #include "ui/sea_battle_menu.h"
 #include "world/country.h"
@@ -395,6 +399,16 @@ inline void CopyGameFolder(const testutil::LogCapture& log) {
               "AIReplacementAfter=0\r\n");
 }
 
+// The program keeps its music manager and its last menu until the process
+// ends; each start in one process makes others, so the earlier ones are kept
+// reachable here for the leak check. A static that only holds a pointer
+// would be optimised away.
+inline void KeepWhatAStartLeaves() {
+  static std::vector<const void*>* const kept = new std::vector<const void*>();
+  kept->push_back(g_MusicManager);
+  kept->push_back(g_CurrentMenu.load());
+}
+
 class Player {
 public:
   // Each step gives its input, then waits for the screen it leads to to say
@@ -556,6 +570,32 @@ inline std::string EndTurnsUntilConvoyResults() {
     }
   }
   return "no convoy results";
+}
+
+// Clicks the middle of a control of the current menu, or of a tab of its tab
+// frame when `tab` is 0 or more, until `done` holds.
+template <typename F>
+bool ClickMenu(int id, int tab, F done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      CDXUTControl* c = menu ? menu->dialog.FindControl(id) : nullptr;
+      if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(c); tabs && tab >= 0 && tab < tabs->GetTabCount()) {
+        int left = tabs->stripRect.left;
+        for (int i = 0; i < tab; ++i) left += tabs->GetTab(i)->captionWidth + 20;
+        x = menu->dialog.x + left + (tabs->GetTab(tab)->captionWidth + 20) / 2;
+        y = menu->dialog.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2;
+      } else if (c && tab < 0) {
+        x = menu->dialog.x + c->x + c->width / 2;
+        y = menu->dialog.y + c->y + c->height / 2;
+      }
+    }
+    if (x >= 0) PushClick(x, y);
+    if (WaitUnderGameLock(done, 20)) return true;
+  }
+  return false;
 }
 
 // Waits until a started game shows its map in a human turn.

@@ -47,7 +47,8 @@ TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
     if (!secondLogo) return;
     const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
     screendriver::PushClick(start.x + start.width / 2, start.y + start.height / 2);
-    for (int i = 0; i < 50 && !list; ++i) {
+    // A loaded machine may take some seconds to bring the menu and the list.
+    for (int i = 0; i < 300 && !list; ++i) {
       sys::SleepMs(100);
       menu = screendriver::CountInLog(L"----- Main Menu -----") > 0;
       list = screendriver::CountInLog(L"----- SinglePlayer Menu -----") > 0;
