@@ -14,13 +14,20 @@ unset DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Line tables are all a sanitizer's report needs; full debug information
-# adds about a third to the time spent compiling and linking.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANEL_SANITIZE=ON >/dev/null
+# adds about a third to the time spent compiling and linking. -O1 keeps every
+# check and runs the instrumented code about twice as fast as -O0.
+flags="-g1 -O1"
+# The on-screen tests spend most of their time waiting for the next frame or
+# for the computer: three of them share a core without slowing one another.
+tests=$(( jobs * 3 < 16 ? jobs * 3 : 16 ))
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The run to the scenario's end stays out even in a tree configured for it.
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 -LE ai_to_the_end
+ctest --test-dir build/test --output-on-failure -j "$tests" --timeout 300 -LE ai_to_the_end
 
-# The tests that run two threads once more under ThreadSanitizer.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANEL_TSAN=ON -DCORVANEL_BENCH=OFF >/dev/null
+# The tests that run two threads once more under ThreadSanitizer, in the game
+# folder the first tree made.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_TSAN=ON \
+  -DCORVANEL_BENCH=OFF "-DCORVANEL_GAME_FOLDER_FROM=$PWD/build/test/game" >/dev/null
 cmake --build build/tsan -j "$jobs"
-ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir build/tsan --output-on-failure -j "$tests" --timeout 300

@@ -3,6 +3,18 @@
 # folder: every generated part depends on the copy of data/ (so the copy never
 # lands on top of it) and `game_folder` depends on every part, so building it
 # (as ./run.sh does) gives a folder the game can start from.
+
+# A second build tree of the same sources (the thread-sanitizer tests) takes
+# the folder the first one made: its tools would draw the same files again,
+# only slower.
+if(CORVANEL_GAME_FOLDER_FROM)
+  add_custom_target(game_folder ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/game
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CORVANEL_GAME_FOLDER_FROM} ${CMAKE_BINARY_DIR}/game
+    COMMENT "Copying the game folder of ${CORVANEL_GAME_FOLDER_FROM}")
+  add_dependencies(game_folder corvanel)
+  return()
+endif()
 add_custom_target(game_data_copy
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/game
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/game/data

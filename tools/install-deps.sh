@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libtinyxml-dev libboost-dev libboost-filesystem-dev libpng-dev zlib1g-dev
