@@ -157,28 +157,7 @@ TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputers
   sAtHandOver seen;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
-    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
-    if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return;
-    if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
-    if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return;
-    {
-      // The players and their seats as the e-mail tab would take them.
-      cGameLockGuard lock;
-      auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
-      if (!menu || !g_Game) return;
-      cGame& game = *g_Game;
-      game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
-      for (cCountry* c : game.countries) {
-        c->humanControlled = false;
-        c->pbemPlayerId = 0;
-      }
-      game.GetCountry(kGermany)->humanControlled = true;
-      game.GetCountry(kGermany)->pbemPlayerId = kAnna;
-      game.GetCountry(kUnitedKingdom)->humanControlled = true;
-      game.GetCountry(kUnitedKingdom)->pbemPlayerId = kBen;
-      static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
-      static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(L"Duel");
-    }
+    if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
     if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
     steps = 1;
 

@@ -140,34 +140,9 @@ bool PlayAndHandOver(int country) {
   return WaitForEventOrHandOver(0) == eCame::kHandOver && LeaveByHandOverBox();
 }
 
-// A new e-mail game of the demo at its settings: Germany Anna's, the
-// Kingdom Ben's, as the e-mail tab sets them up; the name as given.
-bool SeatTheDuel(screendriver::Player& p, const wchar_t* name) {
-  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
-  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
-  if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return false;
-  if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return false;
-  cGameLockGuard lock;
-  auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
-  if (!menu || !g_Game) return false;
-  cGame& game = *g_Game;
-  game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
-  for (cCountry* c : game.countries) {
-    c->humanControlled = false;
-    c->pbemPlayerId = 0;
-  }
-  game.GetCountry(kGermany)->humanControlled = true;
-  game.GetCountry(kGermany)->pbemPlayerId = kAnna;
-  game.GetCountry(kUnitedKingdom)->humanControlled = true;
-  game.GetCountry(kUnitedKingdom)->pbemPlayerId = kBen;
-  static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
-  static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(name);
-  return true;
-}
-
 // "Duel" begun, Anna's Germany to play.
 bool BeginTheDuel(screendriver::Player& p) {
-  return SeatTheDuel(p, L"Duel") && p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
+  return screendriver::SeatAnEmailDuel(p, L"Duel") && p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
 }
 
 // Text as the keyboard types it into the box with the focus.
@@ -194,7 +169,7 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
   std::wstring body, expected, typed;
   screendriver::Player player;
   EXPECT_EQ(player.Run([&](screendriver::Player& p) {
-    if (!SeatTheDuel(p, L"New pbem")) return;
+    if (!screendriver::SeatAnEmailDuel(p, L"New pbem")) return;
     // The e-mail tab, the name box: its old name rubbed out, the new typed.
     if (!ClickMenu(208, 1, [] {
           const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;

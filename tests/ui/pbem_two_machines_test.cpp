@@ -70,8 +70,26 @@ inline std::wstring BarLabel(int id) {
   return label ? label->GetLabel() : L"?";
 }
 
+// A game given again plays on: its worker must not outlive the fonts.
+struct sWorkerAndFontsGo {
+  ~sWorkerAndFontsGo() {
+    StopWorkerThread();
+    DestroyGuiResourceManager();
+  }
+};
+
 class PbemTwoMachines : public aiwhole::AllComputerGame {
 public:
+  // Ben's machine holds the scenario too, and the screens have their fonts:
+  // rows, tabs and dropped lists are laid out by them.
+  void ReadyBothMachinesAndTheFonts() {
+    fs::create_directories(B() / "data/scenarios");
+    fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(UseRealScreens());
+    DestroyGuiResourceManager();
+    ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
+  }
+
   fs::path A() const { return log_.dir().path(); }
   fs::path B() const { return machineB_.path(); }
 
@@ -679,18 +697,8 @@ TEST_F(PbemTwoMachines, TheFirstPlayerCannotTakeTheOtherPlayersCountryAfterTheHa
 // does a new game under the old name at a machine that played the old one
 // further.
 TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
-  fs::create_directories(B() / "data/scenarios");
-  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
-  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
-  DestroyGuiResourceManager();
-  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
-  struct sFontsGo {
-    // A game given again plays on: its worker must not outlive the fonts.
-    ~sFontsGo() {
-      StopWorkerThread();
-      DestroyGuiResourceManager();
-    }
-  } fontsGo;
+  ASSERT_NO_FATAL_FAILURE(ReadyBothMachinesAndTheFonts());
+  sWorkerAndFontsGo fontsGo;
   const tSeats seats{{kGermany, kAnna}, {kUnitedKingdom, kBen}};
   ASSERT_EQ(Load(), -1);
   ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
@@ -774,17 +782,8 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
 // (its folder standing where that file is, or would be, written) is refused
 // at its first load as a typed name is, and records nothing.
 TEST_F(PbemTwoMachines, ALoadedCopyNamedAsTheMachinesOwnFileIsRefused) {
-  fs::create_directories(B() / "data/scenarios");
-  fs::copy(Scenario(), B() / "data/scenarios/Europe1939", fs::copy_options::recursive);
-  ASSERT_NO_FATAL_FAILURE(UseRealScreens());
-  DestroyGuiResourceManager();
-  ASSERT_EQ(GetGuiResourceManager()->CreateDeviceObjects(&device_), S_OK);
-  struct sFontsGo {
-    ~sFontsGo() {
-      StopWorkerThread();
-      DestroyGuiResourceManager();
-    }
-  } fontsGo;
+  ASSERT_NO_FATAL_FAILURE(ReadyBothMachinesAndTheFonts());
+  sWorkerAndFontsGo fontsGo;
   ASSERT_EQ(Load(), -1);
   ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
   ASSERT_NO_FATAL_FAILURE(StartFromSettings(0, {{kGermany, kAnna}, {kUnitedKingdom, kBen}}));

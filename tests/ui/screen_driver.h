@@ -30,7 +30,9 @@
 #include "shell/settings.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
+#include "gui/button_controls.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
 #include "gui/frame_controls.h"
 #include "ui/convoy_results_dialog.h"
 #include "ui/dialog_stack.h"
@@ -38,6 +40,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/menu.h"
 #include "ui/new_turn_dialog.h"
+#include "ui/scenario_settings_menu.h"
 #include "ui/sea_battle_menu.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -596,6 +599,33 @@ bool ClickMenu(int id, int tab, F done) {
     if (WaitUnderGameLock(done, 20)) return true;
   }
   return false;
+}
+
+// A new e-mail game of the demo at its settings: Germany Anna's, the
+// Kingdom Ben's, as the e-mail tab sets them up; the name as given.
+inline bool SeatAnEmailDuel(Player& p, const wchar_t* name) {
+  constexpr int kGermany = 1, kUnitedKingdom = 3;
+  constexpr int kAnna = 1, kBen = 2;
+  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
+  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
+  if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return false;
+  if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return false;
+  cGameLockGuard lock;
+  auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+  if (!menu || !g_Game) return false;
+  cGame& game = *g_Game;
+  game.pbemPlayers = {{kAnna, L"Anna", L"anna@example.org"}, {kBen, L"Ben", L"ben@example.org"}};
+  for (cCountry* c : game.countries) {
+    c->humanControlled = false;
+    c->pbemPlayerId = 0;
+  }
+  game.GetCountry(kGermany)->humanControlled = true;
+  game.GetCountry(kGermany)->pbemPlayerId = kAnna;
+  game.GetCountry(kUnitedKingdom)->humanControlled = true;
+  game.GetCountry(kUnitedKingdom)->pbemPlayerId = kBen;
+  static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
+  static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(name);
+  return true;
 }
 
 // Waits until a started game shows its map in a human turn.
