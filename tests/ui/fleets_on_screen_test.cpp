@@ -339,6 +339,10 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       if (home->seaNode != north->id) return;
       carrier = home->ships.back();
       carrier->type = UNIT_AIRCRAFT_CARRIER;
+      // Hit points for every round: the dice of return fire, interception
+      // and a land target's answer can never bring it under the three a
+      // strike needs.
+      carrier->hitPoints = carrier->maxHitPoints = 30;
       gunship = home->ships.front();
       g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
       seaX = north->ownMarkerX;
