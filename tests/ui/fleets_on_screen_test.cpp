@@ -26,6 +26,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/fleets_dialog.h"
 #include "ui/game_dialog.h"
+#include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -339,10 +340,14 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       if (home->seaNode != north->id) return;
       carrier = home->ships.back();
       carrier->type = UNIT_AIRCRAFT_CARRIER;
-      // Hit points for every round: the dice of return fire, interception
-      // and a land target's answer can never bring it under the three a
+      // Hit points for every round: neither the ships' return fire nor a
+      // land target's answer, both dice, can bring it under the three a
       // strike needs.
       carrier->hitPoints = carrier->maxHitPoints = 30;
+      // The enemy's fighters are too worn to intercept: the interception's
+      // die would otherwise decide whether a strike goes on at all.
+      for (const auto& u : g_Game->airUnits)
+        if (u->type == UNIT_FIGHTER && u->country != home->country) u->strength = 1;
       gunship = home->ships.front();
       g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
       seaX = north->ownMarkerX;
