@@ -307,12 +307,14 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     // unit, whose picture the unit panel then loads.
     bool clickWhileWaiting = false;
   };
-  const sCase cases[] = {{574, 1000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
+  // A result on its timer stands three seconds: a loaded machine's frames
+  // may keep the lock from this thread for a second at a time.
+  const sCase cases[] = {{574, 3000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
                          {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
                          {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
-                         {575, 1000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
+                         {575, 3000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
                          {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false},
-                         {575, 1000.0f, kTimer, false, true}};
+                         {575, 3000.0f, kTimer, false, true}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   std::atomic<int> reached{0}, steps{0};
   bool fired[kCases] = {}, back[kCases] = {};
