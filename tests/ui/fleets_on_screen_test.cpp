@@ -26,6 +26,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/fleets_dialog.h"
 #include "ui/game_dialog.h"
+#include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -306,12 +307,14 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     // unit, whose picture the unit panel then loads.
     bool clickWhileWaiting = false;
   };
-  const sCase cases[] = {{574, 1000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
+  // A result on its timer stands three seconds: a loaded machine's frames
+  // may keep the lock from this thread for a second at a time.
+  const sCase cases[] = {{574, 3000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
                          {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
                          {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
-                         {575, 1000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
+                         {575, 3000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
                          {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false},
-                         {575, 1000.0f, kTimer, false, true}};
+                         {575, 3000.0f, kTimer, false, true}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   std::atomic<int> reached{0}, steps{0};
   bool fired[kCases] = {}, back[kCases] = {};
@@ -339,6 +342,14 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       if (home->seaNode != north->id) return;
       carrier = home->ships.back();
       carrier->type = UNIT_AIRCRAFT_CARRIER;
+      // Hit points for every round: neither the ships' return fire nor a
+      // land target's answer, both dice, can bring it under the three a
+      // strike needs.
+      carrier->hitPoints = carrier->maxHitPoints = 30;
+      // The enemy's fighters are too worn to intercept: the interception's
+      // die would otherwise decide whether a strike goes on at all.
+      for (const auto& u : g_Game->airUnits)
+        if (u->type == UNIT_FIGHTER && u->country != home->country) u->strength = 1;
       gunship = home->ships.front();
       g_Game->seaGraph.CalculateNavalVisibilityAll(home->country, false);
       seaX = north->ownMarkerX;

@@ -47,7 +47,7 @@ TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
     if (!secondLogo) return;
     const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
     screendriver::PushClick(start.x + start.width / 2, start.y + start.height / 2);
-    // A loaded machine may take some seconds to bring the menu and the list.
+    // A loaded machine may take many seconds to build the two menus.
     for (int i = 0; i < 300 && !list; ++i) {
       sys::SleepMs(100);
       menu = screendriver::CountInLog(L"----- Main Menu -----") > 0;
@@ -56,6 +56,7 @@ TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
   });
 
   EXPECT_EQ(code, 0);
+  if (!list) screendriver::PrintLogTail(log);
   ASSERT_TRUE(secondLogo);
   EXPECT_TRUE(menu);
   EXPECT_TRUE(list) << "the click on Start went to the logos alone";

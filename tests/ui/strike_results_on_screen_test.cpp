@@ -300,6 +300,11 @@ TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNa
   // cruiser Schleswig-Holstein is the one German ship in the North Sea.
   ASSERT_NO_FATAL_FAILURE(
       ReplaceOnce(scenario / "naval_units.csv", "22;Baltic Transport 1;1;44;8;", "22;Baltic Transport 1;1;44;6;"));
+  // The Ark Royal a hit point short of full: a damaged carrier strikes with
+  // nothing to answer, so the cruiser's return fire, a die of the main
+  // thread that the clock seeds, cannot cost it a hit point.
+  ASSERT_NO_FATAL_FAILURE(
+      ReplaceOnce(scenario / "naval_units.csv", "3;HMS Ark Royal;3;40;1;6;6;", "3;HMS Ark Royal;3;40;1;5;6;"));
   // A German division on the North Sea coast, within reach of the guns.
   ASSERT_NO_FATAL_FAILURE(
       ReplaceOnce(scenario / "land_units.csv", "22;14th Infantry Division;1;33;19;", "22;14th Infantry Division;1;31;19;"));
