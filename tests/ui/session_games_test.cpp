@@ -147,12 +147,23 @@ TEST(SessionGames, EachGameLeftGivesBackWhatItTook) {
     for (int game = 1; game <= kGames; ++game) {
       if (game > 1 && !StartAgain(game)) return;
       if (!LeaveGame(game)) return;
-      // The scenario list's first frames come and go.
-      sys::SleepMs(1000);
-      screendriver::WaitUnderGameLock([&] {
-        held.push_back(Held());
-        return true;
-      });
+      // The scenario list's first frames come and go, later on a loaded
+      // machine: what it holds is read once two readings half a second
+      // apart agree. A picture kept from the game stays, and still counts.
+      sHeld last;
+      for (int reading = 0; reading < 40; ++reading) {
+        sys::SleepMs(500);
+        sHeld now;
+        screendriver::WaitUnderGameLock([&] {
+          now = Held();
+          return true;
+        });
+        const bool settled = reading > 0 && now.pixelBytes == last.pixelBytes && now.guiTextures == last.guiTextures &&
+                             now.slots == last.slots && now.dialogs == last.dialogs;
+        last = now;
+        if (settled) break;
+      }
+      held.push_back(last);
     }
   });
 
