@@ -14,9 +14,10 @@ unset DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Line tables are all a sanitizer's report needs; full debug information
-# adds about a third to the time spent compiling and linking. -O1 keeps every
-# check and runs the instrumented code about twice as fast as -O0.
-flags="-g1 -O1"
+# adds about a third to the time spent compiling and linking. -O1 would run
+# the tests faster, but compiling the sanitizers' code at -O1 takes twice as
+# long, and the build is most of the run.
+flags="-g1"
 # The on-screen tests spend most of their time waiting for the next frame or
 # for the computer: three of them share a core without slowing one another.
 tests=$(( jobs * 3 < 16 ? jobs * 3 : 16 ))
