@@ -31,4 +31,5 @@ ctest --test-dir build/test --output-on-failure -j "$tests" --timeout 300 -LE ai
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_TSAN=ON \
   -DCORVANEL_BENCH=OFF "-DCORVANEL_GAME_FOLDER_FROM=$PWD/build/test/game" >/dev/null
 cmake --build build/tsan -j "$jobs"
-ctest --test-dir build/tsan --output-on-failure -j "$tests" --timeout 300
+# A thread-sanitized game takes some times the memory: at most eight at once.
+ctest --test-dir build/tsan --output-on-failure -j "$(( tests < 8 ? tests : 8 ))" --timeout 300
