@@ -298,7 +298,10 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
             saveAndExit, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() != nullptr; }))
       return;
     steps = 3;
-    if (!screendriver::ClickTopDialogControl(kBoxOk, [] { return g_Game == nullptr; })) return;
+    // The game itself goes at the window's close without the lock; the box is read instead.
+    if (!screendriver::ClickTopDialogControl(
+            kBoxOk, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() == nullptr; }))
+      return;
     steps = 4;
   }), 0);
   ASSERT_EQ(steps.load(), 4) << "1 Ben's start, 2 his event asked, 3 saved, 4 the program ended";
