@@ -228,24 +228,28 @@ TEST(FleetsOnScreen, TheClickThatOpensTheDialogIsNotAClickInIt) {
     if (TopDialog.load()) return;
     ++steps;  // 2: the button's place known
 
-    // The port's hex brought under that place.
-    {
-      const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
-      cGameLockGuard lock;
-      cMap& map = *g_Game->map;
-      map.ScrollToPoint(map.viewX + static_cast<float>(sx - bx) / g_MapScale,
-                        map.viewY + static_cast<float>(sy - by) / g_MapScale, false);
-    }
-    screendriver::WaitForViewAtRest();
-    {
+    // The port's hex brought under that place. On a slow machine the view
+    // may still be on its way when the scroll is asked for, which moves where
+    // it ends: the place is checked, and the scroll asked for again.
+    bool placed = false;
+    for (int attempt = 0; attempt < 5 && !placed; ++attempt) {
+      screendriver::WaitForViewAtRest();
+      {
+        const auto [sx, sy] = screendriver::HexOnScreen(portX, portY);
+        cGameLockGuard lock;
+        cMap& map = *g_Game->map;
+        map.ScrollToPoint(map.viewX + static_cast<float>(sx - bx) / g_MapScale,
+                          map.viewY + static_cast<float>(sy - by) / g_MapScale, false);
+      }
+      screendriver::WaitForViewAtRest();
       cGameLockGuard lock;
       int px = -1, py = -1;
-      if (!g_Game->map->PickHex(bx, by, px, py) || px != portX || py != portY) {
+      placed = g_Game->map->PickHex(bx, by, px, py) && px == portX && py == portY;
+      if (!placed)
         std::fprintf(stderr, "the port (%d, %d) is not under (%d, %d): (%d, %d) is\n", portX, portY, bx, by, px, py);
-        return;
-      }
       fleetsBefore = g_Game->fleets.size();
     }
+    if (!placed) return;
     ++steps;  // 3: the port under the button's place
 
     screendriver::PushClick(bx, by);

@@ -304,6 +304,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
       return;
     steps = 4;
   }), 0);
+  if (steps.load() != 4) screendriver::PrintLogTail(log_);
   ASSERT_EQ(steps.load(), 4) << "1 Ben's start, 2 his event asked, 3 saved, 4 the program ended";
   EXPECT_EQ(RecordedPlayer(B()), kBen);
 
@@ -326,6 +327,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     }
     LeaveByHandOverBox();
   }), 0);
+  if (steps.load() != 2) screendriver::PrintLogTail(log_);
   ASSERT_EQ(steps.load(), 2) << "1 the saved game started, 2 handed over";
   EXPECT_EQ(came, eCame::kEvent) << "Ben's event is asked again at his machine";
   EXPECT_EQ(barAtHandOver, L"United Kingdom") << "his own country's bar under the hand-over box";
@@ -342,6 +344,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     if (!OpenTheEmailGame(p) || !StartFromSettings() || !PlayAndHandOver(kGermany)) return;
     steps = 1;
   }), 0);
+  if (steps.load() != 1) screendriver::PrintLogTail(log_);
   ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
   Send(A(), B());
   steps = 0;
