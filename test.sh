@@ -22,8 +22,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # long, and the build is most of the run.
 flags="-g1"
 # The on-screen tests spend most of their time waiting for the next frame or
-# for the computer: three of them share a core without slowing one another.
-tests=$(( jobs * 3 < 16 ? jobs * 3 : 16 ))
+# for the computer: four of them share a core without slowing one another.
+tests=$(( jobs * 4 < 16 ? jobs * 4 : 16 ))
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The run to the scenario's end stays out even in a tree configured for it.

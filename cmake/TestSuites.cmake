@@ -1,15 +1,36 @@
-# corvanel_test_suites(target): once the test program is linked, one CTest
-# test for each of its GoogleTest suites, named as the suite
-# (cmake/ListTestSuites.cmake writes them). A suite may take the usual limit
-# of a test for each of its tests.
+# corvanel_test_suites(target SOURCES files...): once the test program is
+# linked, cmake/ListTestSuites.cmake writes one CTest test for each of its
+# GoogleTest suites, named as the suite and run in one process. A test that
+# starts the whole program through tests/ui/screen_driver.h runs alone, under
+# its own name: the program starts once a process. A suite may take the
+# usual limit of a test for each of its tests.
+
 # The limit test.sh gives one test.
 set(CORVANEL_TEST_TIMEOUT 300)
 
 function(corvanel_test_suites target)
+  cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  set(_alone)
+  foreach(f ${T_SOURCES})
+    file(STRINGS ${f} _drives REGEX "^#include \"(ui/)?screen_driver\\.h\"")
+    if(NOT _drives)
+      continue()
+    endif()
+    file(STRINGS ${f} _heads REGEX "^TEST(_F|_P)?\\(")
+    foreach(h ${_heads})
+      string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" _suite "${h}")
+      list(APPEND _alone ${_suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _alone)
+  set(_alone_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone.txt)
+  file(WRITE ${_alone_file} "${_alone}")
+
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_tests}
             -D WORKDIR=${CMAKE_BINARY_DIR} -D TIMEOUT=${CORVANEL_TEST_TIMEOUT}
+            -D ALONE_FILE=${_alone_file}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${_tests}
     VERBATIM)

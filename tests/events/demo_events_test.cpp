@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events/event_manager.h"
+#include "events/first_option_screens.h"
 #include "files/demo_load_fixture.h"
 #include "platform/text.h"
 #include "screens_scope.h"
@@ -78,17 +79,6 @@ TEST_F(DemoEventsTest, EveryEventOfTheDemoLoadsWithItsTextsFromTheTextBase) {
   }
 }
 
-// Answers every event dialog with its first option, as the player's click does.
-class FirstOptionScreens : public cGameScreens {
-public:
-  uint64_t PushEventDialog(const cEvent& event) override {
-    shown.push_back(event.eventID);
-    event.ExecuteOption(1);
-    return 0;
-  }
-  std::vector<int> shown;
-};
-
 // Whichever major country the player takes, the end of his first impulse
 // asks him its own events and no other country's.
 TEST_F(DemoEventsTest, ThePlayerOfEachMajorCountryIsAskedItsOwnEventsAtTheFirstImpulsesEnd) {
@@ -104,7 +94,7 @@ TEST_F(DemoEventsTest, ThePlayerOfEachMajorCountryIsAskedItsOwnEventsAtTheFirstI
     ASSERT_EQ(Load(), -1);
     cGame& game = *g_Game;
     for (cCountry* country : game.countries) country->humanControlled = country->id == c.country;
-    FirstOptionScreens screens;
+    cFirstOptionScreens screens;
     {
       cScreensScope scope(&screens);
       game.CheckEvents();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events/event_manager.h"
+#include "events/first_option_screens.h"
 #include "files/demo_load_fixture.h"
 #include "files/game_lifetime.h"
 #include "screens_scope.h"
@@ -296,21 +297,6 @@ TEST_F(EventFilesTest, FilesTheGameCannotUseEndLoading) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// Answers every event dialog with its first option, as the player's click does.
-class FirstOptionScreens : public cGameScreens {
-public:
-  uint64_t PushEventDialog(const cEvent& event) override {
-    shown.push_back(event.eventID);
-    event.ExecuteOption(1);
-    return 0;
-  }
-  std::vector<int> shown;
-};
-
 // The demo's own events: the player of Germany is asked its September events
 // once each, and once answered they do not fire at the next impulse's end;
 // the mobilisation's follow-up waits for October.
@@ -318,7 +304,7 @@ TEST_F(EventFilesTest, TheDemosGermanEventsAreAskedOnceAndTheirAnswersKeptInThei
   ASSERT_EQ(Load(), -1);
   cGame& game = *g_Game;
   ASSERT_TRUE(game.GetCountry(1)->humanControlled);
-  FirstOptionScreens screens;
+  cFirstOptionScreens screens;
   cScreensScope scope(&screens);
   game.CheckEvents();
   const std::vector<int> september{1001, 1003, 1004, 1005};

@@ -83,9 +83,9 @@ void AddReceiver(Base* owner, const std::string& name, bool takes) {
   owner->dialog.AddControl(std::make_unique<MsgControl>(name, takes));
 }
 
-class RecDialog : public cDialog {
+class RoutedDialog : public cDialog {
 public:
-  explicit RecDialog(std::string name) : cDialog(5), name_(std::move(name)) { dialog.SetCallback(&RouteGuiEventToTopDialog); }
+  explicit RoutedDialog(std::string name) : cDialog(5), name_(std::move(name)) { dialog.SetCallback(&RouteGuiEventToTopDialog); }
   void OnKeyboard(UINT, bool, bool) override { Rec(name_ + " key"); }
   void OnMouse(bool, bool, bool, bool, bool, int, int, int) override { Rec(name_ + " mouse"); }
   void OnGuiEvent(UINT, int id, CDXUTControl*) override { Rec(name_ + " event " + std::to_string(id)); }
@@ -165,7 +165,7 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(InputRoutingTest, FrameworkOrderIsKeyboardThenMouseThenWindowMessage) {
-  auto* top = new RecDialog("dialog");
+  auto* top = new RoutedDialog("dialog");
   AddReceiver(top, "dialog", true);
   CDXUTDialog::FocusControl(top->dialog.FindControl(1));
   PushDialog(top);
@@ -215,7 +215,7 @@ TEST_F(InputRoutingTest, WindowMessageGoesToTopDialogThenMenuThenPanelsInOrder) 
   EXPECT_EQ(g_calls, (Calls{"menu message"}));
 
   // A visible top dialog that does not take it passes it on; a hidden one is skipped.
-  auto* top = new RecDialog("dialog");
+  auto* top = new RoutedDialog("dialog");
   AddReceiver(top, "dialog", false);
   PushDialog(top);
   g_calls.clear();
@@ -230,7 +230,7 @@ TEST_F(InputRoutingTest, WindowMessageGoesToTopDialogThenMenuThenPanelsInOrder) 
 // The press on the map that opened a dialog, and its release, were the
 // map's: the dialog hears the pointer move, and only the next click.
 TEST_F(InputRoutingTest, TheClickThatOpensADialogIsNotAClickInIt) {
-  auto* opened = new RecDialog("dialog");
+  auto* opened = new RoutedDialog("dialog");
   AddReceiver(opened, "dialog", true);
   game_.onAction = [opened] { PushDialog(opened); };
   fw::SetCallbackMouse(&OnGameMouse, true);
@@ -251,7 +251,7 @@ TEST_F(InputRoutingTest, TheClickThatOpensADialogIsNotAClickInIt) {
 TEST_F(InputRoutingTest, APanelBeneathADialogHearsThePointerOnlyBesideIt) {
   MakeAllPanels();
   AddReceiver(g_DiplomacyPanel, "diplomacy", true);
-  auto* top = new RecDialog("dialog");
+  auto* top = new RoutedDialog("dialog");
   // The frame the game's dialogs are built with, under the dialog's own id.
   ASSERT_EQ(top->dialog.AddFrameAt(top->id, 100, 100, 200, 200, 0), S_OK);
   PushDialog(top);
@@ -264,8 +264,8 @@ TEST_F(InputRoutingTest, APanelBeneathADialogHearsThePointerOnlyBesideIt) {
 }
 
 TEST_F(InputRoutingTest, GuiEventsReachTopDialogSidePanelsAndGame) {
-  auto* lower = new RecDialog("lower");
-  auto* top = new RecDialog("top");
+  auto* lower = new RoutedDialog("lower");
+  auto* top = new RoutedDialog("top");
   PushDialog(lower);
   PushDialog(top);
   auto* button = lower->dialog.AddControl(std::make_unique<CDXUTControl>(42, kControlButton));
@@ -288,7 +288,7 @@ TEST_F(InputRoutingTest, GuiEventsReachTopDialogSidePanelsAndGame) {
 }
 
 TEST_F(InputRoutingTest, VisibleTopDialogSwallowsEveryKeyUntilHidden) {
-  auto* top = new RecDialog("dialog");
+  auto* top = new RoutedDialog("dialog");
   PushDialog(top);
   Press(VK_CONTROL);  // reaches the dialog, not the game
   EXPECT_EQ(g_CtrlHeld, 0);

@@ -48,9 +48,9 @@ private:
   MenuAction action_;
 };
 
-class RecDialog : public cDialog {
+class DrawnDialog : public cDialog {
 public:
-  RecDialog(int id, std::string name, bool visible = true) : cDialog(id), name_(std::move(name)) {
+  DrawnDialog(int id, std::string name, bool visible = true) : cDialog(id), name_(std::move(name)) {
     dialog.SetVisible(visible);
   }
   void Render(float) override { Record("dialog " + name_); }
@@ -153,10 +153,10 @@ TEST_F(RenderFrameTest, GameThenMenuThenVisibleDialogsBottomToTopUnderTheLock) {
   g_Game = new cGame();
   g_Game->gameState = 7;
   g_CurrentMenu = new RecMenu("A", MenuAction::Stay);
-  PushDialog(new RecDialog(5, "first"));
-  PushDialog(new RecDialog(-3, "negative"));
-  PushDialog(new RecDialog(7, "hidden", false));
-  PushDialog(new RecDialog(0, "zero"));
+  PushDialog(new DrawnDialog(5, "first"));
+  PushDialog(new DrawnDialog(-3, "negative"));
+  PushDialog(new DrawnDialog(7, "hidden", false));
+  PushDialog(new DrawnDialog(0, "zero"));
   Frame();
   EXPECT_EQ(g_drawn, (std::vector<std::string>{"panel minimap", "panel hex", "panel unit", "panel attack",
                                                "panel diplomacy", "panel info", "menu A", "menu A",
@@ -167,7 +167,7 @@ TEST_F(RenderFrameTest, NoMapBeforeStartAndDuringTheSeaBattleScreen) {
   g_MinimapPanel = new RecPanel<cMinimapPanel>("minimap");
   g_Game = new cGame();
   g_CurrentMenu = new RecMenu("A", MenuAction::Stay);
-  PushDialog(new RecDialog(1, "d"));
+  PushDialog(new DrawnDialog(1, "d"));
   for (int state = 0; state <= 12; ++state) {
     g_drawn.clear();
     g_Game->gameState = state;

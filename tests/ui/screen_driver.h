@@ -396,10 +396,12 @@ inline void CopyGameFolder(const testutil::LogCapture& log) {
     std::filesystem::remove(std::filesystem::path(log.dir().path()) / "data" / movie);
   // The computer's turn unwatched: its moves, strikes, deployments and
   // replacements wait for nobody. Its result dialogs keep their delay.
+  // Frames at the preferences' limit of 25 a second: a sanitized frame costs
+  // many times a plain one, and tests that run side by side share the cores.
   AddSettings(log,
               "[Delay]\r\nAIMoveBefore=0\r\nAIMoveBetween=0\r\nAIMoveAfter=0\r\nAICombatBefore=0\r\n"
               "AICombatAfter=0\r\nAIDeployBefore=0\r\nAIDeployAfter=0\r\nAIReplacementBefore=0\r\n"
-              "AIReplacementAfter=0\r\n");
+              "AIReplacementAfter=0\r\n[Main]\r\nFPSLimit=25\r\n");
 }
 
 // The program keeps its music manager and its last menu until the process

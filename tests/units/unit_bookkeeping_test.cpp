@@ -14,7 +14,7 @@ using unittest::UnitGame;
 
 namespace {
 
-const std::vector<std::string> kPlain = {"......", "......", "......", "......"};
+const std::vector<std::string> kOpenGround = {"......", "......", "......", "......"};
 
 // A unit with a commander, discovered by another country.
 cJednostkaLadowa* Watched(UnitGame& g, cJednostkaLadowa* u, int commanderId) {
@@ -35,7 +35,7 @@ void ExpectReleased(UnitGame& g, int commanderId) {
 }  // namespace
 
 TEST(UnitKill, OnTheMapClearsItsHexItsCommanderAndEveryDiscoveredList) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   cJednostkaLadowa* u = Watched(g, g.Land(1, 0, 2, 1), 5);
   cJednostkaLadowa* other = g.Land(1, 0, 3, 1);
   u->Kill();
@@ -46,7 +46,7 @@ TEST(UnitKill, OnTheMapClearsItsHexItsCommanderAndEveryDiscoveredList) {
 }
 
 TEST(UnitKill, AboardAndInTheReservePoolTouchesNoHex) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   cJednostkaLadowa* bystander = g.Land(1, 0, 0, 0);  // on the hex a stray (-1,-1) would reach
   auto aboard = std::make_unique<cJednostkaLadowa>();
   aboard->country = 1;
@@ -66,7 +66,7 @@ TEST(UnitKill, AboardAndInTheReservePoolTouchesNoHex) {
 }
 
 TEST(UnitKill, SurrenderLoopsKillEveryUnitOfTheCountryAndKeepTheOthersInOrder) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.Land(1, 0, 0, 0);
   cJednostkaLadowa* keepA = g.Land(2, 0, 1, 0);
   g.Land(1, 4, 2, 0);
@@ -140,7 +140,7 @@ TEST(UnitReserve, AUnitSentToThePoolLeavesNoSelectionPlanOrUndoRecordBehind) {
 }
 
 TEST(UnitReserve, MoveToReservePoolAndBackInOrder) {
-  UnitGame g(1, kPlain);
+  UnitGame g(1, kOpenGround);
   testutil::LogCapture log;
   cJednostkaLadowa* a = g.Land(1, 0, 1, 1);
   cJednostkaLadowa* b = g.Land(1, 0, 2, 1);
@@ -164,7 +164,7 @@ TEST(UnitReserve, MoveToReservePoolAndBackInOrder) {
 }
 
 TEST(UnitTeleport, OnlyOntoAFreeHexOfTheMapAndOnlyFromIt) {
-  UnitGame g(1, kPlain);
+  UnitGame g(1, kOpenGround);
   cJednostkaLadowa* u = g.Land(1, 0, 1, 1, 3);
   cJednostkaLadowa* blocker = g.Land(1, 0, 4, 2);
   u->Teleport(5, 3);
@@ -185,7 +185,7 @@ TEST(UnitTeleport, OnlyOntoAFreeHexOfTheMapAndOnlyFromIt) {
 }
 
 TEST(GameUnits, LookupsById) {
-  UnitGame g(1, kPlain);
+  UnitGame g(1, kOpenGround);
   g.Commander(3, 1, 0, 0, 0);
   testutil::LogCapture log;
   EXPECT_EQ(g.game().FindCommander(-1), nullptr);
@@ -204,7 +204,7 @@ TEST(GameUnits, LookupsById) {
 }
 
 TEST(GameUnits, VictoryPointsBySideAndCountry) {
-  UnitGame g(3, kPlain);
+  UnitGame g(3, kOpenGround);
   g.country(1).alliance = 4;  // leader of bloc 1
   g.country(2).alliance = 1;
   g.country(3).alliance = 0;  // neutral
@@ -227,7 +227,7 @@ TEST(GameUnits, VictoryPointsBySideAndCountry) {
 
 TEST(GameUnits, ScoreSumsStrengthPointsAndCities) {
   // Level 1 infantry 4 points, armour 6.
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.Land(1, 0, 0, 0)->strength = 50;
   g.Land(2, 4, 1, 0);
   g.Reserve(1, 4)->strength = 100;
@@ -238,7 +238,7 @@ TEST(GameUnits, ScoreSumsStrengthPointsAndCities) {
 }
 
 TEST(GameUnits, EffectivityEffectsBySideRectangleAndOriginalOwner) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.country(1).alliance = 1;  // side 2
   g.country(2).alliance = 2;  // side 1
   cJednostkaLadowa* corners[] = {g.Land(1, 0, 1, 1), g.Land(1, 0, 3, 1), g.Land(1, 0, 1, 2), g.Land(1, 0, 3, 2)};
@@ -259,7 +259,7 @@ TEST(GameUnits, EffectivityEffectsBySideRectangleAndOriginalOwner) {
 
 TEST(GameUnits, UpkeepIsPaidForLandUnitsOnTheMapAndInThePool) {
   // Upkeep 0.1 PP per strength point; level 1 infantry 4 points, armour 6.
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.country(1).productionPoints = 10.0;
   g.Land(1, 0, 0, 0);
   g.Reserve(1, 4);
@@ -303,7 +303,7 @@ TEST(GameUnits, VisibilityFromOwnAndAlliedUnitsWithinTheFog) {
 }
 
 TEST(GameUnits, PeaceSendsUnitsOnTheOtherSidesHexesToThePool) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.War(1, 2);
   for (sHex& h : g.game().map->hexes) h.controller = 1;
   g.hex(3, 0).controller = 2;
@@ -319,7 +319,7 @@ TEST(GameUnits, PeaceSendsUnitsOnTheOtherSidesHexesToThePool) {
 }
 
 TEST(GameUnits, AFixtureGameBuildsMovesKillsAndTearsDownClean) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.War(1, 2);
   cJednostkaLadowa* leader = g.Land(1, 4, 0, 0, 5);
   UnitGame::Assign(g.Commander(1, 1, 0, 50, 10), leader);
@@ -341,7 +341,7 @@ TEST(GameUnits, AFixtureGameBuildsMovesKillsAndTearsDownClean) {
 }
 
 TEST(GameUnits, SurrenderKillsTheUnitsAndSendsTheCommandersHome) {
-  UnitGame g(2, kPlain);
+  UnitGame g(2, kOpenGround);
   g.War(1, 2);
   g.game().relations.ChangeLosses(2, 1, 5.0f);
   cJednostkaLadowa* u = g.Land(1, 0, 0, 0);
@@ -362,7 +362,7 @@ TEST(GameUnits, SurrenderKillsTheUnitsAndSendsTheCommandersHome) {
 
 TEST(UnitMoves, StrategicMovePaysByTypeAndSpendsThePoints) {
   // Strategic move points by land type: 1,1,2,2,3,3,1.
-  UnitGame g(1, kPlain);
+  UnitGame g(1, kOpenGround);
   g.country(1).strategicMovementPoints = 10;
   cJednostkaLadowa* u = g.Land(1, 4, 0, 0, 5);
   cJednostkaLadowa* other = g.Land(1, 0, 5, 3, 5);
