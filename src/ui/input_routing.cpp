@@ -90,8 +90,10 @@ void LeaveScreensBeneath() {
 }
 
 // A shown panel, the bar or the minimap has a control (its frame counts) at
-// the point: the map is not under it there.
+// the point: the map is not under it there. A menu (the sea battle's screen,
+// the pause menu) stands in the panels' place.
 bool UnderShownPanel(int px, int py) {
+  if (g_CurrentMenu.load()) return false;
   cPanel* const panels[] = {g_DiplomacyPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_MinimapPanel, g_InfoPanel};
   for (cPanel* p : panels)
     if (p && !p->hidden && p->dialog.HitTestControls(px - p->dialog.x, py - p->dialog.y)) return true;
