@@ -72,7 +72,7 @@ void cPauseMenu::OnKeyboard(UINT key, bool keyDown, bool) {
 
 void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
   // The question over the menu is answered first.
-  if (TopDialog.load()) return;
+  if (dynamic_cast<cLeaveGameQuestion*>(TopDialog.load())) return;
   switch (controlId) {
     case kResume: {
       g_CurrentMenu = nullptr;

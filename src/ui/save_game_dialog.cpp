@@ -158,4 +158,6 @@ void cDialogZapisuGry::OnReactivated() {
     FillSaveList();
   }
   overwriteWait = 0;
+  // Back from the question or a message, the name box has the keys again.
+  if (CDXUTEditBox* name = NameBox(dialog)) CDXUTDialog::FocusControl(name);
 }
