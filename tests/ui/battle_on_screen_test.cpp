@@ -80,6 +80,23 @@ sBattleFound BattleFindUnits() {
   return {};
 }
 
+// The attack planned by clicks: the attacker, then the defender. A map
+// click is answered at the next frame: the defender is clicked only once the
+// attacker is the selection, or both clicks land in one frame.
+bool BattlePlan(screendriver::Player& p, const sBattleFound& f) {
+  auto attackerSelected = [&f] {
+    const sHex* hex = g_Game->controller.selectedHex;
+    return hex && hex->x == f.ax && hex->y == f.ay;
+  };
+  return p.Until(L"Player action: new assault plan created", [&] {
+    if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
+      screendriver::ClickHex(f.ax, f.ay);
+      screendriver::WaitUnderGameLock(attackerSelected, 50);
+    }
+    screendriver::ClickHex(f.dx, f.dy);
+  });
+}
+
 TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
@@ -163,20 +180,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     ++steps;  // 2: the second attacker stands beside the defender
 
     // The first attacker, then the defender, then the second attacker.
-    // A map click is answered at the next frame: the defender is clicked only
-    // once the attacker is the selection, or both clicks land in one frame.
-    auto attackerSelected = [&] {
-      const sHex* hex = g_Game->controller.selectedHex;
-      return hex && hex->x == f.ax && hex->y == f.ay;
-    };
-    if (!p.Until(L"Player action: new assault plan created", [&] {
-          if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
-            screendriver::ClickHex(f.ax, f.ay);
-            screendriver::WaitUnderGameLock(attackerSelected, 50);
-          }
-          screendriver::ClickHex(f.dx, f.dy);
-        }))
-      return;
+    if (!BattlePlan(p, f)) return;
     ++steps;  // 3
     if (!p.Until(L"Player action: Unit added to assault plan", [&] { screendriver::ClickHex(bx, by); })) return;
     ++steps;  // 4
@@ -272,18 +276,7 @@ TEST(BattleOnScreen, AnAttackWeakerThanOneToOneSaysBeforeAndAfterThatTheDefender
     if (!BattleSeedMainThread()) return;
     ++steps;  // 1: the units found, the dice seeded
 
-    auto attackerSelected = [&] {
-      const sHex* hex = g_Game->controller.selectedHex;
-      return hex && hex->x == f.ax && hex->y == f.ay;
-    };
-    if (!p.Until(L"Player action: new assault plan created", [&] {
-          if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
-            screendriver::ClickHex(f.ax, f.ay);
-            screendriver::WaitUnderGameLock(attackerSelected, 50);
-          }
-          screendriver::ClickHex(f.dx, f.dy);
-        }))
-      return;
+    if (!BattlePlan(p, f)) return;
     ++steps;  // 2: planned
     // The panel's toggle on the information bar shows it.
     screendriver::PushClick(432, 728);
