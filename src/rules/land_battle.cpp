@@ -92,7 +92,10 @@ void sBattle::WriteFigures() {
                                      odds.attackerWeather * 100.0, odds.fortification * 100.0);
   const std::wstring defInfo = TextF("combatresult_land_battle_def_info", odds.terrain * 100.0, odds.city * 100.0,
                                      odds.defenderWeather * 100.0, odds.entrenchment * 100.0);
-  const std::wstring columnText = TextF("combatresult_column", odds.column);
+  // A weak attack is fought at the first column, but the defender loses
+  // nothing: the box says so rather than a column that promises losses.
+  const std::wstring columnText =
+      odds.weak ? std::wstring(Text("combatresult_column_weak")) : TextF("combatresult_column", odds.column);
   result.attackerDetails += attInfo + L"\n" + columnText;
   result.defenderDetails += defInfo + L"\n";
 

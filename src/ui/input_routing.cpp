@@ -89,19 +89,33 @@ void LeaveScreensBeneath() {
   if (cMenu* menu = g_CurrentMenu; menu && menu->dialog.hoveredControl) menu->dialog.TrackMouseOver(kNowhere, kNowhere);
 }
 
-// Set while the right button that is down was pressed on a shown dialog's
-// frame: that press is the dialog's, so the cursor hears the button only
-// once it is up again, and neither a drag of the map nor a click of it comes
-// of the press or its release. A drag begun on the map keeps its button over
-// a dialog. Main thread only.
-bool g_rightPressOnDialog = false;
+// A shown panel, the bar or the minimap has a control (its frame counts) at
+// the point: the map is not under it there. A menu (the sea battle's screen,
+// the pause menu) stands in the panels' place.
+bool UnderShownPanel(int px, int py) {
+  if (g_CurrentMenu.load()) return false;
+  cPanel* const panels[] = {g_DiplomacyPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_MinimapPanel, g_InfoPanel};
+  for (cPanel* p : panels)
+    if (p && !p->hidden && p->dialog.HitTestControls(px - p->dialog.x, py - p->dialog.y)) return true;
+  return false;
+}
+
+// Set while the right button that is down was pressed off the map, on a
+// shown dialog's frame or on a panel: that press is not the map's, so the
+// cursor hears the button only once it is up again, and neither a drag of
+// the map nor a click of it (which drops the order in hand) comes of the
+// press or its release. A drag begun on the map keeps its button over a
+// dialog or a panel. Main thread only.
+bool g_rightPressOffTheMap = false;
 
 // The pointer's place and buttons to the cursor, all but a right press that
-// a shown dialog's frame took.
+// a shown dialog's frame or a panel took.
 void TrackPointer(bool left, bool right, int x, int y) {
-  if (!right) g_rightPressOnDialog = false;
-  else if (!g_Cursor.rightDown && UnderShownDialog(x, y)) g_rightPressOnDialog = true;
-  GameCommands().TrackMouse(left, right && !g_rightPressOnDialog, x, y);
+  if (!right)
+    g_rightPressOffTheMap = false;
+  else if (!g_Cursor.rightDown && (UnderShownDialog(x, y) || UnderShownPanel(x, y)))
+    g_rightPressOffTheMap = true;
+  GameCommands().TrackMouse(left, right && !g_rightPressOffTheMap, x, y);
 }
 
 bool InHumanTurn() {

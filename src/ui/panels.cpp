@@ -174,5 +174,12 @@ void cAttackPanel::UpdateOdds() {
     field(kDefMod, none, &noHint);
     field(kDefEffective, none);
   }
-  field(kColumn, attackers && defender ? text::Format(L"%i : 1", odds.column) : none);
+  // A weak attack is fought at the first column, yet the defender loses
+  // nothing: the field says so rather than promise the column's losses.
+  const bool weak = attackers && defender && odds.weak;
+  const std::wstring columnHint = PanelText(weak ? "attack_panel_column_weak_hint" : "attack_panel_def_column_hint");
+  const std::wstring column = !(attackers && defender) ? none
+                              : weak                  ? std::wstring(PanelText("attack_panel_column_weak"))
+                                                      : text::Format(L"%i : 1", odds.column);
+  field(kColumn, column, &columnHint);
 }

@@ -8,6 +8,7 @@
 #include "shell/text_base.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "ui/save_game_dialog.h"
 #include "ui/scenario_menu.h"
 #include "ui/settings_dialog.h"
@@ -18,6 +19,22 @@ namespace {
 enum : int { kFrame = 270, kResume = 272, kSave = 273, kPreferences = 274, kAbort = 275, kExit = 276, kVersion = 7001 };
 
 const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
+
+// What was played since the last save goes with the game: the player says
+// so first. Yes leaves for the scenario list; no stays in the pause menu.
+class cLeaveGameQuestion : public cDialogPotwierdzenia {
+public:
+  cLeaveGameQuestion()
+      : cDialogPotwierdzenia(Text("pause_abort_title"), Text("pause_abort_question"), Text("pause_abort_yes"),
+                             Text("pause_abort_yes_hint"), Text("pause_abort_no"), Text("pause_abort_no_hint")) {}
+  void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override {
+    cDialogPotwierdzenia::OnGuiEvent(event, controlId, control);
+    if (!g_DialogAnswer) return;
+    TearDownGame();
+    // The new menu takes the pause menu's place and deletes it.
+    CreateScenarioMenu();
+  }
+};
 
 }  // namespace
 
@@ -54,6 +71,8 @@ void cPauseMenu::OnKeyboard(UINT key, bool keyDown, bool) {
 }
 
 void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+  // The question over the menu is answered first.
+  if (dynamic_cast<cLeaveGameQuestion*>(TopDialog.load())) return;
   switch (controlId) {
     case kResume: {
       g_CurrentMenu = nullptr;
@@ -73,9 +92,7 @@ void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       PushDialog(new (std::nothrow) cDialogUstawien(), 0);
       break;
     case kAbort:
-      TearDownGame();
-      // The new menu takes this one's place and deletes it.
-      CreateScenarioMenu();
+      PushDialog(new (std::nothrow) cLeaveGameQuestion(), 0);
       break;
     case kExit:
       TearDownGame();

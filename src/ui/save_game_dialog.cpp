@@ -6,6 +6,7 @@
 #include "files/game_saver.h"
 #include "files/save_list.h"
 #include "gui/control.h"
+#include "gui/dxut_dialog.h"
 #include "gui/edit_box.h"
 #include "gui/gui_input.h"
 #include "gui/list_box.h"
@@ -56,7 +57,13 @@ cDialogZapisuGry::cDialogZapisuGry()
   if (CDXUTListBox* list = List(dialog)) list->SetColumns(4, Text("save_list_saved_game_columns"), {35, 40, 5, 20});
   dialog.AddStaticFromLayout(kNameCaption, Text("save_game_new_name"));
   dialog.AddEditBoxFromLayout(kName, Text("save_game_default_name"), Text("save_game_new_name_hint"));
-  if (CDXUTEditBox* name = NameBox(dialog)) name->SetExcludedCharacters(kExcludedNameCharacters);
+  // The name box has the keys from the start, its default name selected, so
+  // a name typed at once replaces it.
+  if (CDXUTEditBox* name = NameBox(dialog)) {
+    name->SetExcludedCharacters(kExcludedNameCharacters);
+    name->SetContents(Text("save_game_default_name"), true);
+    CDXUTDialog::FocusControl(name);
+  }
   dialog.AddButtonFromLayout(kSave, Text("save_game_save"), Text("save_game_save_hint"));
   dialog.AddButtonFromLayout(kExit, Text("save_game_exit"), Text("save_game_exit_hint"));
   FillSaveList();
@@ -151,4 +158,6 @@ void cDialogZapisuGry::OnReactivated() {
     FillSaveList();
   }
   overwriteWait = 0;
+  // Back from the question or a message, the name box has the keys again.
+  if (CDXUTEditBox* name = NameBox(dialog)) CDXUTDialog::FocusControl(name);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "../rules/battle_fixture.h"
@@ -125,8 +126,10 @@ TEST_F(AttackPanelTest, ThreeAttackersStandOnThreeLinesInSlotOrder) {
 }
 
 // The column shown is the one the battle's figures name, at the edges of the
-// table too: 1 : 1 exactly, just below it, and 8 : 1 exactly, where the
-// defender is overrun.
+// table too: 1 : 1 exactly, and 8 : 1 exactly, where the defender is
+// overrun. Just below 1 : 1 the attack is weak: fought at the first column,
+// it costs the defender nothing, and the panel and the result say so rather
+// than name the column (column 0 in the table).
 TEST_F(AttackPanelTest, ThePanelsColumnIsTheOneTheBattleIsFoughtAt) {
   struct Case {
     std::vector<int> attackers;  // strengths, slots from 0
@@ -134,21 +137,27 @@ TEST_F(AttackPanelTest, ThePanelsColumnIsTheOneTheBattleIsFoughtAt) {
     int column;
   };
   const Case cases[] = {
-      {{49}, 50, 1}, {{50}, 50, 1}, {{100}, 50, 2}, {{100}, 34, 2}, {{100}, 33, 3},
+      {{49}, 50, 0}, {{1}, 100, 0}, {{50}, 50, 1}, {{100}, 50, 2}, {{100}, 34, 2}, {{100}, 33, 3},
       {{60, 40}, 25, 6}, {{79}, 10, 7}, {{80}, 10, 7}, {{100}, 5, 7},
   };
   testutil::TempDir dir;
   const std::string db = (dir.path() / "texts.db").string();
-  // Only the battle's column line is needed in words.
+  // Only the battle's column lines and the panel's weak odds are needed in words.
   {
+    const std::pair<std::string, std::wstring> records[] = {
+        {"combatresult_column", L"Odds column: %i\n"},
+        {"combatresult_column_weak", L"Weak attack\n"},
+        {"attack_panel_column_weak", L"weak"},
+    };
     std::string out(1, '\x5A');
-    const std::string key = "combatresult_column";
-    const std::string value = text::WideToUtf16LE(L"Odds column: %i\n");
-    out += std::string("\x01\0\0\0\0\0\0\0", 8);
-    out += static_cast<char>(key.size()) + key;
-    out += static_cast<char>((value.size() / 2) & 0xFF);
-    out += static_cast<char>((value.size() / 2) >> 8);
-    out += value;
+    out += std::string("\x03\0\0\0\0\0\0\0", 8);
+    for (const auto& [key, text] : records) {
+      const std::string value = text::WideToUtf16LE(text);
+      out += static_cast<char>(key.size()) + key;
+      out += static_cast<char>((value.size() / 2) & 0xFF);
+      out += static_cast<char>((value.size() / 2) >> 8);
+      out += value;
+    }
     testutil::WriteBytes(db, out);
   }
   ASSERT_TRUE(TextBase().Load(db, true));
@@ -159,11 +168,12 @@ TEST_F(AttackPanelTest, ThePanelsColumnIsTheOneTheBattleIsFoughtAt) {
     for (size_t i = 0; i < c.attackers.size(); ++i) world.Attacker(static_cast<int>(i), c.attackers[i]);
     world.game_.game().controller.assaultPlan = std::make_unique<sAssaultPlan>(world.plan_);
     panel_->UpdateOdds();
-    EXPECT_EQ(Field(473), text::Format(L"%i : 1", c.column)) << c.defender;
+    EXPECT_EQ(Field(473), c.column == 0 ? std::wstring(L"weak") : text::Format(L"%i : 1", c.column)) << c.defender;
 
     world.game_.game().controller.assaultPlan.reset();
     ASSERT_TRUE(world.Fight({battletest::Die(1), battletest::Die(1), battletest::Any(), battletest::Any()}));
-    EXPECT_NE(world.result_.attackerDetails.find(text::Format(L"Odds column: %i\n", c.column)), std::wstring::npos)
+    const std::wstring line = c.column == 0 ? L"Weak attack\n" : text::Format(L"Odds column: %i\n", c.column);
+    EXPECT_NE(world.result_.attackerDetails.find(line), std::wstring::npos)
         << c.defender << ": " << text::WideToUtf8(world.result_.attackerDetails);
   }
 }

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "gui/edit_box.h"
+#include "gui/memo.h"
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
 #include "world/assault_plan.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
+#include "shell/helpers.h"
 #include "shell/settings.h"
 #include "ui/dialog_stack.h"
 #include "ui/panels.h"
@@ -76,6 +78,23 @@ sBattleFound BattleFindUnits() {
     return f;
   }
   return {};
+}
+
+// The attack planned by clicks: the attacker, then the defender. A map
+// click is answered at the next frame: the defender is clicked only once the
+// attacker is the selection, or both clicks land in one frame.
+bool BattlePlan(screendriver::Player& p, const sBattleFound& f) {
+  auto attackerSelected = [&f] {
+    const sHex* hex = g_Game->controller.selectedHex;
+    return hex && hex->x == f.ax && hex->y == f.ay;
+  };
+  return p.Until(L"Player action: new assault plan created", [&] {
+    if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
+      screendriver::ClickHex(f.ax, f.ay);
+      screendriver::WaitUnderGameLock(attackerSelected, 50);
+    }
+    screendriver::ClickHex(f.dx, f.dy);
+  });
 }
 
 TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
@@ -161,20 +180,7 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
     ++steps;  // 2: the second attacker stands beside the defender
 
     // The first attacker, then the defender, then the second attacker.
-    // A map click is answered at the next frame: the defender is clicked only
-    // once the attacker is the selection, or both clicks land in one frame.
-    auto attackerSelected = [&] {
-      const sHex* hex = g_Game->controller.selectedHex;
-      return hex && hex->x == f.ax && hex->y == f.ay;
-    };
-    if (!p.Until(L"Player action: new assault plan created", [&] {
-          if (!screendriver::WaitUnderGameLock(attackerSelected, 1)) {
-            screendriver::ClickHex(f.ax, f.ay);
-            screendriver::WaitUnderGameLock(attackerSelected, 50);
-          }
-          screendriver::ClickHex(f.dx, f.dy);
-        }))
-      return;
+    if (!BattlePlan(p, f)) return;
     ++steps;  // 3
     if (!p.Until(L"Player action: Unit added to assault plan", [&] { screendriver::ClickHex(bx, by); })) return;
     ++steps;  // 4
@@ -218,6 +224,95 @@ TEST(BattleOnScreen, APlanOfTwoAttackersShowsItsOddsAndTheBattleItsResult) {
   EXPECT_TRUE(attackPanelShot);
   EXPECT_TRUE(resultShot);
   EXPECT_TRUE(deadUnitForgotten);
+  EXPECT_TRUE(closed);
+}
+
+// The player's battle is fought on the main thread, at his click: its dice
+// are seeded there, once, at the next frame.
+std::atomic<fw::FrameRenderFn> g_battleRender{nullptr};
+std::atomic<bool> g_battleSeeded{false};
+void BattleSeedingRender(Device* device, double time, float elapsed) {
+  if (!g_battleSeeded.exchange(true)) SeedRandom(1939);
+  if (fw::FrameRenderFn render = g_battleRender.load()) render(device, time, elapsed);
+}
+bool BattleSeedMainThread() {
+  g_battleSeeded = false;
+  g_battleRender = fw::GetCallbackFrameRender();
+  fw::SetCallbackFrameRender(&BattleSeedingRender);
+  const bool seeded = screendriver::WaitUnderGameLock([] { return g_battleSeeded.load(); }, 50);
+  fw::SetCallbackFrameRender(g_battleRender.load());
+  return seeded;
+}
+
+// An attack weaker than 1 : 1 takes strength from the attackers and nothing
+// from the defender: the attack panel says so before the player fights, and
+// the result box after, rather than show the first column as if the
+// defender would lose by it. A German unit worn down to a tenth attacks a
+// Polish one at full strength.
+TEST(BattleOnScreen, AnAttackWeakerThanOneToOneSaysBeforeAndAfterThatTheDefenderLosesNothing) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\n");
+
+  std::atomic<int> reached{0}, steps{0};
+  bool weak = false, defenderKept = false, closed = false;
+  std::wstring panelOdds, panelHint, result;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    reached = p.StartDemoGame();
+    if (reached != 5 || !screendriver::WaitForTheMapInAHumanTurn()) return;
+    const sBattleFound f = BattleFindUnits();
+    if (f.dx < 0) return;
+    cJednostkaLadowa* defender = nullptr;
+    float before = 0.0f;
+    {
+      cGameLockGuard lock;
+      BattleUnitAt(f.ax, f.ay)->strength = 10;
+      defender = BattleUnitAt(f.dx, f.dy);
+      before = defender->GetStrengthPoints();
+      g_Game->map->CenterAtHex(f.dx, f.dy);
+    }
+    screendriver::WaitForViewAtRest();
+    if (!BattleSeedMainThread()) return;
+    ++steps;  // 1: the units found, the dice seeded
+
+    if (!BattlePlan(p, f)) return;
+    ++steps;  // 2: planned
+    // The panel's toggle on the information bar shows it.
+    screendriver::PushClick(432, 728);
+    if (!screendriver::WaitUnderGameLock([] { return g_AttackPanel && !g_AttackPanel->hidden; }, 50)) return;
+    {
+      cGameLockGuard lock;
+      weak = g_Game->controller.assaultPlan && g_Game->controller.assaultPlan->GetBattleOdds().weak;
+      if (auto* e = static_cast<CDXUTEditBox*>(g_AttackPanel->dialog.FindControlOfType(473, kControlEditBox))) {
+        panelOdds = e->GetText();
+        panelHint = e->Hint() ? e->Hint() : L"";
+      }
+    }
+    ++steps;  // 3: the panel read
+
+    if (!p.Until(L"===BATTLE END===", [&] { screendriver::ClickHex(f.dx, f.dy); })) return;
+    if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() && TopDialog.load()->id == 900; }, 50)) return;
+    ++steps;  // 4: fought, the result shows
+    {
+      cGameLockGuard lock;
+      for (const auto& c : TopDialog.load()->dialog.controls)
+        if (c->type == kControlMemo) result += static_cast<const CDXUTMemo*>(c.get())->GetText() + std::wstring(L"\n");
+      defenderKept = BattleIsLive(defender) && defender->GetStrengthPoints() == before;
+    }
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    closed = screendriver::WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 50);
+  });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_EQ(steps.load(), 4) << "1 units found, 2 plan, 3 panel read, 4 battle";
+  ASSERT_TRUE(weak) << "a tenth of a division against a whole one";
+  EXPECT_EQ(panelOdds, L"< 1 : 1, no loss");
+  EXPECT_NE(panelHint.find(L"weaker than 1 : 1: the defender will lose nothing"), std::wstring::npos) << panelHint;
+  EXPECT_NE(result.find(L"Odds weaker than 1 : 1: the defender loses nothing"), std::wstring::npos) << result;
+  EXPECT_EQ(result.find(L"Odds column"), std::wstring::npos) << result;
+  EXPECT_TRUE(defenderKept);
   EXPECT_TRUE(closed);
 }
 

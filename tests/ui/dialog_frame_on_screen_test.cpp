@@ -472,11 +472,11 @@ bool DfOpenSaveFromPauseMenu() {
   return false;
 }
 
-// A German land unit with action points beside a Polish one attacks it: the
-// attacker clicked, then the defender for the plan, then the defender again
-// for the battle, whose result waits for the player.
-bool DfOpenCombatResultOfAnAttack() {
-  int ax = -1, ay = -1, dx = -1, dy = -1;
+// A German land unit with action points beside a Polish one plans an attack
+// on it: the attacker clicked, then the defender. The defender's hex in
+// `dx`, `dy`.
+bool DfPlanAnAttack(int& dx, int& dy) {
+  int ax = -1, ay = -1;
   {
     cGameLockGuard lock;
     for (const auto& d : g_Game->landUnits) {
@@ -507,7 +507,14 @@ bool DfOpenCombatResultOfAnAttack() {
     screendriver::ClickHex(dx, dy);
     planned = screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan != nullptr; }, 50);
   }
-  if (!planned) return false;
+  return planned;
+}
+
+// The planned attack fought by a click on the defender again, whose result
+// waits for the player.
+bool DfOpenCombatResultOfAnAttack() {
+  int dx = -1, dy = -1;
+  if (!DfPlanAnAttack(dx, dy)) return false;
   for (int attempt = 0; attempt < 3; ++attempt) {
     // The battle under way took the click: its result is waited for, not
     // given another one.
@@ -548,6 +555,35 @@ std::function<bool()> DfOverASelectedUnit(std::function<bool()> open) {
     }
     return unit && screendriver::SelectByClick(unit) && open();
   };
+}
+
+// A bare spot of a shown panel: its own hit there is its frame, a text, a
+// field or a picture, which answer no right click, or the control `want`
+// (any bare one when 0), and no other panel has a control there. Under the
+// game lock.
+bool DfPanelSpot(cPanel* panel, int want, sDfSpot& out) {
+  if (!DfShown(panel)) return false;
+  CDXUTDialog& d = panel->dialog;
+  for (const auto& c : d.controls) {
+    if (!c->IsShown() || (want != 0 && c->id != want) || (c->type != kControlFrame && c->type != kControlStatic && c->type != kControlImage &&
+                          c->type != kControlEditBox))
+      continue;
+    for (int y = c->y + 2; y < c->y + c->height - 2; y += 2)
+      for (int x = c->x + 2; x < c->x + c->width - 2; x += 2) {
+        if (d.HitTestControls(x, y) != c.get() || d.HitTestControls(x + 1, y) != c.get()) continue;
+        bool alone = true;
+        for (cPanel* other : DfPanels())
+          if (other != panel && DfShown(other) &&
+              other->dialog.HitTestControls(d.x + x - other->dialog.x, d.y + y - other->dialog.y))
+            alone = false;
+        if (!alone) continue;
+        out.x = d.x + x;
+        out.y = d.y + y;
+        out.beneath = "control " + std::to_string(c->id);
+        return true;
+      }
+  }
+  return false;
 }
 
 struct sDfCase {
@@ -696,4 +732,126 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   // The minimap answers at the impulse's end too, while the panels hide and
   // the bar is locked.
   EXPECT_NE(seen.find("convoy results / the minimap"), std::string::npos) << seen;
+}
+
+// A short right click drops the order in hand on the map only: on a panel,
+// the bar or the minimap a right press drops nothing and drags no map, and
+// its release does nothing beneath. A right drag begun on the map still
+// scrolls it when it passes over a panel, and a short right click on the map
+// still drops the order. The order in hand is a planned attack, which the
+// attack panel shows.
+TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  const struct {
+    const char* name;
+    cPanel* (*panel)();
+    int control;  // 0: any bare one
+  } panels[] = {
+      {"attack panel", []() -> cPanel* { return g_AttackPanel; }, 0},
+      {"unit panel", []() -> cPanel* { return g_UnitPanel; }, 0},
+      {"hex panel", []() -> cPanel* { return g_HexPanel; }, 0},
+      {"diplomacy panel", []() -> cPanel* { return g_DiplomacyPanel; }, 0},
+      {"bar", []() -> cPanel* { return g_InfoPanel; }, 0},
+      {"minimap", []() -> cPanel* { return g_MinimapPanel; }, cMinimapPanel::kMinimapImage},
+  };
+  std::vector<std::string> faults, covered;
+  bool planned = false, mapDragScrolled = false, mapClickDropped = false;
+  int started = 0;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    started = p.StartDemoGame();
+    if (started != 5 || !screendriver::WaitForTheMapInAHumanTurn()) return;
+    int dx = -1, dy = -1;
+    planned = DfPlanAnAttack(dx, dy);
+    if (!planned) return;
+    DfShowPanel([]() -> cPanel* { return g_UnitPanel; }, 350);
+    DfShowPanel([]() -> cPanel* { return g_HexPanel; }, 400);
+    DfShowPanel([]() -> cPanel* { return g_AttackPanel; }, 450);
+    DfShowPanel([]() -> cPanel* { return g_DiplomacyPanel; }, 600);
+    screendriver::WaitForViewAtRest();
+
+    sDfSpot onAttackPanel;
+    for (const auto& k : panels) {
+      // Each panel is tried with the order in hand, whatever the one before
+      // did with it.
+      if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan != nullptr; }, 1) &&
+          !DfPlanAnAttack(dx, dy)) {
+        faults.push_back(std::string(k.name) + ": the attack could not be planned again before it");
+        continue;
+      }
+      screendriver::WaitForViewAtRest();
+      sDfSpot spot;
+      bool found = false;
+      {
+        cGameLockGuard lock;
+        found = DfPanelSpot(k.panel(), k.control, spot);
+      }
+      if (!found) {
+        faults.push_back(std::string(k.name) + ": no bare spot of it shown");
+        continue;
+      }
+      if (k.panel() == g_AttackPanel) onAttackPanel = spot;
+      covered.push_back(std::string(k.name) + " / " + spot.beneath);
+      const std::string where =
+          std::string(k.name) + " at " + std::to_string(spot.x) + "," + std::to_string(spot.y) + ": ";
+      const int toX = spot.x + (spot.x < 512 ? 60 : -60), toY = spot.y + (spot.y < 384 ? 45 : -45);
+      const struct {
+        const char* what;
+        std::function<void()> give;
+      } inputs[] = {
+          {"a right click", [&spot] { screendriver::PushRightClick(spot.x, spot.y); }},
+          {"a right drag", [&spot, toX, toY] { screendriver::PushRightDrag(spot.x, spot.y, toX, toY); }},
+      };
+      for (const auto& input : inputs) {
+        const sDfState before = DfRead();
+        input.give();
+        // Once the pointer is back beside the spot the input has been taken.
+        screendriver::PushMotion(spot.x + 1, spot.y);
+        if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(where + input.what + ": the pointer never came back");
+        sys::SleepMs(150);
+        screendriver::WaitForViewAtRest();
+        const sDfState after = DfRead();
+        if (after.viewX != before.viewX || after.viewY != before.viewY)
+          faults.push_back(where + input.what + ": the map's view moved");
+        if (!DfOrderKept(before, after)) faults.push_back(where + input.what + ": the order in hand was dropped");
+      }
+    }
+    if (onAttackPanel.x < 0) return;
+
+    // The map's own right button: a drag begun on it scrolls the view on
+    // over the attack panel and keeps the plan; a short click on it drops
+    // the plan.
+    sDfSpot onMap;
+    bool found = false;
+    {
+      cGameLockGuard lock;
+      found = DfMapSpotBesideTopDialog(onMap);
+    }
+    if (!found) return;
+    const sDfState before = DfRead();
+    screendriver::PushRightDrag(onMap.x, onMap.y, onAttackPanel.x, onAttackPanel.y);
+    mapDragScrolled = screendriver::WaitUnderGameLock(
+        [&before] { return g_Game->map->viewX != before.viewX || g_Game->map->viewY != before.viewY; }, 50);
+    screendriver::WaitUnderGameLock([] { return !g_Cursor.rightDown && !g_Cursor.rightDragging; }, 50);
+    screendriver::WaitForViewAtRest();
+    if (!DfOrderKept(before, DfRead())) faults.push_back("a right drag begun on the map dropped the order in hand");
+    {
+      cGameLockGuard lock;
+      found = DfMapSpotBesideTopDialog(onMap);
+    }
+    if (!found) return;
+    screendriver::PushRightClick(onMap.x, onMap.y);
+    mapClickDropped = screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan == nullptr; }, 100);
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(started, 5) << "the demo game did not start";
+  ASSERT_TRUE(planned) << "no attack was planned";
+  std::string all, seen;
+  for (const std::string& f : faults) all += f + "\n";
+  for (const std::string& c : covered) seen += c + "\n";
+  EXPECT_TRUE(faults.empty()) << all << "checked:\n" << seen;
+  EXPECT_TRUE(mapDragScrolled) << "a right drag begun on the map did not scroll it";
+  EXPECT_TRUE(mapClickDropped) << "a short right click on the map did not drop the planned attack";
 }

@@ -185,9 +185,9 @@ TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndExitEndsTheProgram) {
     sys::SleepMs(500);
     if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 1, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     step = 1;
-    // Back to the scenarios (row 275); the demo scenario is still chosen, so
-    // the start button (row 200) loads it at once.
-    if (!screendriver::GiveUntilLogged(L"----- SinglePlayer Menu -----", 2, [] { PushClick(512, 439); })) return;
+    // Back to the scenarios, and yes to its question; the demo scenario is
+    // still chosen, so the start button (row 200) loads it at once.
+    if (!screendriver::GiveUntilLogged(L"----- SinglePlayer Menu -----", 2, screendriver::LeaveForTheScenarios)) return;
     step = 2;
     if (!screendriver::GiveUntilLogged(L"----- Loading -----", 2, [] { PushClick(870, 692); })) return;
     if (!screendriver::GiveUntilLogged(L"----- Scenario Settings Menu -----", 2, [] {})) return;

@@ -184,6 +184,14 @@ inline bool EndTurnByKeys() {
   return false;
 }
 
+// The pause menu's "Back to the scenarios" (row 275) clicked, and Enter on
+// the question it asks before the game is dropped.
+inline void LeaveForTheScenarios() {
+  PushClick(512, 439);
+  if (WaitUnderGameLock([] { return dynamic_cast<cDialogPotwierdzenia*>(TopDialog.load()) != nullptr; }, 20))
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+}
+
 // The view centred on the hex, and the hex clicked once the view is there.
 // Q and Enter on its question end the acting human's turn. Each key is given
 // again only while its own screen stands, so none spills into the next turn.

@@ -34,8 +34,7 @@ using screendriver::PushKey;
 bool LeaveGame(int game) {
   if (!GiveUntilLogged(L"----- Pause Menu -----", game, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }))
     return false;
-  // Abort (row 275).
-  return GiveUntilLogged(L"----- SinglePlayer Menu -----", game + 1, [] { PushClick(512, 439); });
+  return GiveUntilLogged(L"----- SinglePlayer Menu -----", game + 1, screendriver::LeaveForTheScenarios);
 }
 
 // From the scenario list, the chosen demo started again as the `game`-th.

@@ -1,0 +1,144 @@
+// The pause menu's ways out of a game in hand, played through the real entry
+// and frame loop in the started demo game: the save dialog's name box has
+// the keys as it opens, so a name typed at once and Enter save under that
+// name; and "Back to the scenarios" drops the game only when the player says
+// yes to its question (Enter or Leave), never at its first click: Esc or
+// Stay keep the game and the pause menu.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen_driver.h"
+#include "shell/game_lock.h"
+#include "shell/gui_layout.h"
+#include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
+#include "ui/menu.h"
+#include "ui/pause_menu.h"
+#include "ui/save_game_dialog.h"
+#include "world/game.h"
+
+namespace {
+
+constexpr int kLsPauseSave = 273, kLsPauseAbort = 275;
+constexpr int kLsQuestionNo = 706;
+
+bool LsPauseMenuShown() { return dynamic_cast<cPauseMenu*>(g_CurrentMenu.load()) != nullptr; }
+
+bool LsQuestionShown() { return screendriver::ShownTopDialog<cDialogPotwierdzenia>() != nullptr; }
+
+// The pause menu by Esc, from the map.
+bool LsOpenPauseMenu() {
+  return screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] {
+    return LsPauseMenuShown() && ModalDialogStack.empty();
+  });
+}
+
+// A button of the pause menu clicked until `done`; a click a busy frame lost
+// is given again only while nothing came of it.
+bool LsClickPauseButton(int id, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!screendriver::WaitUnderGameLock(LsPauseMenuShown, 1)) return false;
+    const sGuiLayoutEntry& r = g_GuiLayout[id];
+    screendriver::PushClick(r.x + r.width / 2, r.y + r.height / 2);
+    if (screendriver::WaitUnderGameLock(done, 50)) return true;
+  }
+  return false;
+}
+
+void LsType(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+bool LsGameInHand() { return g_Game != nullptr && LsPauseMenuShown() && ModalDialogStack.empty(); }
+
+TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePlayerSaysYes) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+
+  int started = 0;
+  std::vector<std::string> steps;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    started = p.StartDemoGame();
+    if (started != 5 || !screendriver::WaitForTheMapInAHumanTurn()) return;
+
+    // The name box takes the keys as the dialog opens, its default name
+    // giving way to what is typed.
+    if (!LsOpenPauseMenu() ||
+        !LsClickPauseButton(kLsPauseSave, [] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; }))
+      return;
+    sys::SleepMs(200);
+    LsType("Typed at once");
+    sys::SleepMs(200);
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    // The save's message, then the save dialog again.
+    if (!screendriver::WaitUnderGameLock(
+            [] { return TopDialog.load() && !screendriver::ShownTopDialog<cDialogZapisuGry>(); }, 300))
+      return;
+    steps.push_back("saved");
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; },
+                                         100) ||
+        !screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] {
+          return ModalDialogStack.empty() && g_Game->GetGameState() == kStateHumanTurn;
+        }))
+      return;
+
+    // Each answer that keeps the game, then the one that leaves it.
+    const struct {
+      const char* name;
+      std::function<void()> answer;
+    } stays[] = {
+        {"Esc", [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }},
+        {"Stay",
+         [] {
+           cGameLockGuard lock;
+           cDialog* top = TopDialog.load();
+           const CDXUTControl* no = top ? top->dialog.FindControl(kLsQuestionNo) : nullptr;
+           if (no) screendriver::PushClick(top->dialog.x + no->x + no->width / 2, top->dialog.y + no->y + no->height / 2);
+         }},
+    };
+    if (!LsOpenPauseMenu()) return;
+    for (const auto& s : stays) {
+      if (!LsClickPauseButton(kLsPauseAbort, LsQuestionShown)) return;
+      steps.push_back(std::string("asked before ") + s.name);
+      s.answer();
+      if (!screendriver::WaitUnderGameLock(LsGameInHand, 100)) return;
+      steps.push_back(std::string(s.name) + " kept the game");
+    }
+    if (!LsClickPauseButton(kLsPauseAbort, LsQuestionShown)) return;
+    steps.push_back("asked before Enter");
+    if (!p.Until(L"----- SinglePlayer Menu -----",
+                 [] { screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN); }))
+      return;
+    if (screendriver::WaitUnderGameLock([] { return g_Game == nullptr && ModalDialogStack.empty(); }, 100))
+      steps.push_back("Enter left the game");
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(started, 5) << "the demo game did not start";
+  std::string seen;
+  for (const std::string& s : steps) seen += s + "; ";
+  const std::vector<std::string> expected = {"saved",
+                                             "asked before Esc",
+                                             "Esc kept the game",
+                                             "asked before Stay",
+                                             "Stay kept the game",
+                                             "asked before Enter",
+                                             "Enter left the game"};
+  EXPECT_EQ(steps, expected) << seen;
+  EXPECT_TRUE(std::filesystem::exists(log.dir().path() / "data/save/Typed at once/Info.ini"))
+      << "the typed name, not the default one";
+  EXPECT_EQ(log.Count(L"Game saved in data\\save\\Typed at once"), 1);
+  EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
+}
+
+}  // namespace
