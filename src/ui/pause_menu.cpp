@@ -21,19 +21,36 @@ enum : int { kFrame = 270, kResume = 272, kSave = 273, kPreferences = 274, kAbor
 const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 
 // What was played since the last save goes with the game: the player says
-// so first. Yes leaves for the scenario list; no stays in the pause menu.
+// so first, whether he leaves for the scenario list or quits. Yes leaves;
+// no stays in the pause menu.
 class cLeaveGameQuestion : public cDialogPotwierdzenia {
 public:
-  cLeaveGameQuestion()
-      : cDialogPotwierdzenia(Text("pause_abort_title"), Text("pause_abort_question"), Text("pause_abort_yes"),
-                             Text("pause_abort_yes_hint"), Text("pause_abort_no"), Text("pause_abort_no_hint")) {}
+  enum class eWay { kToScenarios, kQuit };
+  explicit cLeaveGameQuestion(eWay way)
+      : cDialogPotwierdzenia(Text(way == eWay::kQuit ? "pause_exit_title" : "pause_abort_title"),
+                             Text(way == eWay::kQuit ? "pause_exit_question" : "pause_abort_question"),
+                             Text(way == eWay::kQuit ? "pause_exit_yes" : "pause_abort_yes"),
+                             Text(way == eWay::kQuit ? "pause_exit_yes_hint" : "pause_abort_yes_hint"),
+                             Text("pause_abort_no"), Text("pause_abort_no_hint")),
+        way_(way) {}
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override {
     cDialogPotwierdzenia::OnGuiEvent(event, controlId, control);
     if (!g_DialogAnswer) return;
     TearDownGame();
+    if (way_ == eWay::kQuit) {
+      if (cMenu* menu = g_CurrentMenu.load()) {
+        g_CurrentMenu = nullptr;
+        DeleteScreen(menu);
+      }
+      ShutdownFramework();
+      return;
+    }
     // The new menu takes the pause menu's place and deletes it.
     CreateScenarioMenu();
   }
+
+private:
+  eWay way_;
 };
 
 }  // namespace
@@ -92,13 +109,10 @@ void cPauseMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       PushDialog(new (std::nothrow) cDialogUstawien(), 0);
       break;
     case kAbort:
-      PushDialog(new (std::nothrow) cLeaveGameQuestion(), 0);
+      PushDialog(new (std::nothrow) cLeaveGameQuestion(cLeaveGameQuestion::eWay::kToScenarios), 0);
       break;
     case kExit:
-      TearDownGame();
-      g_CurrentMenu = nullptr;
-      DeleteScreen(this);
-      ShutdownFramework();
+      PushDialog(new (std::nothrow) cLeaveGameQuestion(cLeaveGameQuestion::eWay::kQuit), 0);
       break;
     default:
       break;

@@ -23,6 +23,7 @@
 #include "shell/texture_slot.h"
 #include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/generic_dialogs.h"
 #include "ui/menu.h"
 #include "ui/offscreen_game_folder.h"
 #include "ui/pause_menu.h"
@@ -167,7 +168,7 @@ TEST(PauseFlow, ASeaZonesBoxDoesNotFollowTheCursorOverThePauseMenu) {
   g_Settings = saved;
 }
 
-TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndExitEndsTheProgram) {
+TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndQuitAsksBeforeItEndsTheProgram) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 
@@ -199,13 +200,26 @@ TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndExitEndsTheProgram) {
     step = 3;
     if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 2, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     step = 4;
-    // Quit (row 276).
+    // Quit (row 276) asks first, as leaving for the scenarios does: Esc
+    // stays in the pause menu, Enter quits.
+    const auto asking = [] { return dynamic_cast<cDialogPotwierdzenia*>(TopDialog.load()) != nullptr; };
+    const auto pausedOnly = [] {
+      return TopDialog.load() == nullptr && dynamic_cast<cPauseMenu*>(g_CurrentMenu.load()) != nullptr &&
+             g_Game != nullptr;
+    };
     PushClick(512, 501);
+    if (!screendriver::WaitUnderGameLock(asking)) return;
+    PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    if (!screendriver::WaitUnderGameLock(pausedOnly)) return;
+    step = 5;
+    PushClick(512, 501);
+    if (!screendriver::WaitUnderGameLock(asking)) return;
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
   });
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(reached.load(), 5);
-  EXPECT_EQ(step.load(), 4);
+  EXPECT_EQ(step.load(), 5);
   // Each game was torn down once.
   EXPECT_EQ(log.Count(L"----- Ending game ----"), 2);
   EXPECT_EQ(log.Count(L"WARNING: the pause menu is not available yet"), 0);
