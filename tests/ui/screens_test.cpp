@@ -369,6 +369,7 @@ TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
     const wchar_t* refusal;
   };
   std::filesystem::create_directories(folder_ / "data/pbem/Taken");
+  folder_.Write("data/pbem/Taken/Info.ini", "[Save]\r\n");  // a game's, not an empty leftover
   const Case cases[] = {
       {"old version first", 1.0f, false, -1, L"x", L"not_compatible_with_current_game_version"},
       {"nobody human", 1.14f, false, -1, L"x", L"one_country_must_be_controlled_by_human"},
@@ -409,7 +410,7 @@ TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
   }
 }
 
-TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
+TEST_F(ScenarioSettings, ANewEmailGameStartsWithTheDummyPlayedByHumansAndNoFolderYet) {
   cMenu* m = Open();
   Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
   DeletePendingScreens();
@@ -428,7 +429,7 @@ TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHuma
   EXPECT_EQ(InfoBoxText(), L"");
   EXPECT_EQ(g_CurrentMenu.load(), nullptr);
   EXPECT_EQ(folder_.Count(L"============== Starting game =============="), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "data/pbem/Spring Game"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "data/pbem/Spring Game")) << "the first hand-over makes it";
   EXPECT_TRUE(game_->game().isPbemGame);
   EXPECT_EQ(game_->game().pbemGameName, L"Spring Game");
   EXPECT_TRUE(game_->country(5).humanControlled) << "the dummy country";
