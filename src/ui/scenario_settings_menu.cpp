@@ -479,13 +479,17 @@ void cScenarioSettingsMenu::ShowPbemNameFault(CDXUTControl* refusedIn) {
   if (!line) return;
   auto* tabs = Find<CDXUTTabFrame>(dialog, kTabs, kControlTabFrame);
   auto* box = Find<CDXUTEditBox>(dialog, kPbemName, kControlEditBox);
-  std::wstring said;
   if (box && refusedIn == box && box->lastRefused) {
-    said = text::Format(Text("pbem_name_char_kept_out"), std::wstring(1, box->lastRefused));
+    keptOutNote = text::Format(Text("pbem_name_char_kept_out"), std::wstring(1, box->lastRefused));
     box->lastRefused = 0;
-  } else if (box && box->IsEnabled()) {
+  }
+  // The name's own fault first; else what was kept out of it, which the
+  // player typing on would not see if it went with his next key.
+  std::wstring said = keptOutNote;
+  if (box && box->IsEnabled()) {
     if (const std::wstring fault = PbemGameNameFault(box->GetText()); !fault.empty())
       said = text::Format(Text("pbem_game_name_fault_line"), fault);
+    if (box->GetText()[0] == 0) keptOutNote.clear();
   }
   line->SetLabel(said.c_str());
   line->Show(!said.empty() && tabs && tabs->GetActiveTab() == 1);

@@ -61,6 +61,8 @@ private:
   // saved: each machine plays only its own player's countries.
   bool savedEmailGame = false;
   std::vector<sSeat> savedSeats;
+  // What the name box last kept out, said until the box is emptied.
+  std::wstring keptOutNote;
 
   // The line under the e-mail settings: which rule the name in its box
   // breaks, or the character the box just kept out (`refusedIn` the box).
