@@ -542,6 +542,7 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
     // his machine knows him as the new game's player 1. The last row plays
     // on: the honest hand-overs both ways still start.
     fs::remove_all(B() / "data/pbem/Duel");
+    fs::create_directories(B() / "data/pbem");
     fs::copy(newCopy, B() / "data/pbem/Duel", fs::copy_options::recursive);
     const bool last = &row == &rows[std::size(rows) - 1];
     steps = 0;

@@ -21,6 +21,7 @@
 #include "gui/list_box.h"
 #include "gui/memo.h"
 #include "gui/scroll_controls.h"
+#include "platform/text.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/app_shell.h"
@@ -439,6 +440,10 @@ TEST_F(ScenarioSettings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
   cMenu* m = Open();
   Type(m, 236, L"a/b\\c%d:e");
   EXPECT_EQ(Edit(m, 236), L"abcde");
+  // The line under the e-mail settings names what was kept out last.
+  auto* line = Control<CDXUTStatic>(m, 248, kControlStatic);
+  EXPECT_TRUE(line->visible);
+  EXPECT_EQ(line->GetLabel(), text::Format(TextBase().GetText("pbem_name_char_kept_out"), L":"));
   static std::wstring clip;
   clip = L"x/y%z\\..";
   GuiInput().getClipboard = [] { return clip; };
