@@ -106,10 +106,6 @@ std::wstring LoadedFolderName(std::wstring_view format) {
   return name;
 }
 
-}  // namespace
-
-namespace {
-
 // The saver writes the game into a hidden working folder, "." + name +
 // ".saving", first: with it the name must stay within a file name's 255 bytes.
 constexpr size_t kLongestPbemNameBytes = 255 - 8;
