@@ -49,6 +49,11 @@ std::vector<sSavedGameEntry> ReadSavedGameList(const wchar_t* root) {
       LogF(L"WARNING: the folder name '%s' is not a single folder name; it is not listed", folder);
       continue;
     }
+    // An empty folder holds no game (a game left before its first save, by
+    // earlier versions): nothing to list, nothing to complain of.
+    std::error_code ec;
+    const auto path = std::filesystem::path(files::ResolvePath(std::wstring_view(root))) / text::WideToUtf8(folder);
+    if (std::filesystem::is_empty(path, ec) && !ec) continue;
     sSavedGameEntry e;
     e.folder = folder;
     e.pathFormat = SaveFolderPathFormat(root, folder);

@@ -42,6 +42,8 @@ enum eGuiEvent : UINT {
   GuiEventSliderChanged = 0x0501,
   GuiEventEditBoxEnter = 0x0601,
   GuiEventEditBoxChanged = 0x0602,
+  // A character typed or pasted that the box keeps out (CDXUTEditBox::lastRefused).
+  GuiEventEditBoxRefused = 0x0603,
   GuiEventListBoxActivated = 0x0701,
   GuiEventListBoxSelection = 0x0702,
   GuiEventTabChanged = 0x0801

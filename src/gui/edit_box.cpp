@@ -240,9 +240,13 @@ void CDXUTEditBox::CopySelectionToClipboard() {
 void CDXUTEditBox::PasteClipboardText() {
   DeleteSelection();
   std::wstring text;
+  wchar_t refused = 0;
   // Pasting must not smuggle in what typing keeps out.
-  for (wchar_t c : GuiInput().getClipboard())
+  for (wchar_t c : GuiInput().getClipboard()) {
     if (c >= 32 && !IsExcluded(c)) text.push_back(c);
+    else if (c >= 32 && !refused) refused = c;
+  }
+  if (refused) Refused(refused);
   if (text.empty()) return;
   if (buffer.InsertTextAt(caret, text.c_str(), static_cast<int>(text.size()))) {
     MoveCaretTo(caret + static_cast<int>(text.size()));
@@ -252,6 +256,11 @@ void CDXUTEditBox::PasteClipboardText() {
 
 void CDXUTEditBox::Changed() {
   if (dialog) dialog->RaiseEvent(GuiEventEditBoxChanged, true, this);
+}
+
+void CDXUTEditBox::Refused(wchar_t c) {
+  lastRefused = c;
+  if (dialog) dialog->RaiseEvent(GuiEventEditBoxRefused, true, this);
 }
 
 bool CDXUTEditBox::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM) {
@@ -299,7 +308,10 @@ bool CDXUTEditBox::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM) {
   // Other control codes (and anything that is not a character) type nothing.
   if (code < 32 || code > 0x10FFFF) return true;
   const auto c = static_cast<wchar_t>(code);
-  if (IsExcluded(c)) return true;
+  if (IsExcluded(c)) {
+    Refused(c);
+    return true;
+  }
   if (HasSelection()) DeleteSelection();
   bool done;
   if (!insertMode && caret < buffer.GetLength()) {

@@ -91,9 +91,13 @@ public:
   uint32_t caretColour = 0xFFFFFFFFu;
   uint32_t disabledTextFormat = 5;
   bool mouseDragging = false;
+  // The last character the box kept out, so that its owner can say why.
+  wchar_t lastRefused = 0;
 
 private:
   void Changed();
+  // Tells the owner that `c` was kept out.
+  void Refused(wchar_t c);
   bool IsExcluded(wchar_t c) const;
   int CaretFromPoint(int px);
 };

@@ -99,6 +99,20 @@ std::wstring Utf8ToWide(std::string_view s) {
   return out;
 }
 
+std::wstring Utf8OrLatin1ToWide(std::string_view s) {
+  std::wstring wide = Utf8ToWide(s);
+  // A byte sequence that is no UTF-8 decodes with a replacement character
+  // no writer of ours puts in: those bytes are one byte a character.
+  if (wide.find(static_cast<wchar_t>(kReplacement)) == std::wstring::npos || WideToUtf8(wide) == s) return wide;
+  wide.clear();
+  for (char ch : s) wide += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+  return wide;
+}
+
+bool IsWhollyEncodable(std::wstring_view s) {
+  return std::all_of(s.begin(), s.end(), [](wchar_t c) { return IsValidScalar(static_cast<char32_t>(c)); });
+}
+
 void AppendUtf16LE(std::string& out, std::wstring_view s) {
   auto put = [&out](uint16_t u) {
     out += static_cast<char>(u & 0xFF);

@@ -1,6 +1,6 @@
 // Wide text lives in std::wstring; these are the conversions at the edges
-// (UTF-16LE files, UTF-8 for SDL and XML, Windows-1250 for the CSV, INI and
-// layout tables) and the one printf-style formatter the game uses.
+// (UTF-16LE files, UTF-8 for SDL, XML and INI files, Windows-1250 for the CSV
+// and layout tables) and the one printf-style formatter the game uses.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,11 @@ namespace text {
 
 std::string WideToUtf8(std::wstring_view s);
 std::wstring Utf8ToWide(std::string_view s);
+// UTF-8 when the bytes are UTF-8 throughout; otherwise one byte a character
+// (Latin-1), as files written one low byte a character hold them.
+std::wstring Utf8OrLatin1ToWide(std::string_view s);
+// True when every character has a UTF-8 form that reads back as itself.
+bool IsWhollyEncodable(std::wstring_view s);
 
 // UTF-16LE bytes, with surrogate pairs for characters above the BMP.
 void AppendUtf16LE(std::string& out, std::wstring_view s);
@@ -25,9 +30,9 @@ size_t Utf16Length(std::wstring_view s);
 std::wstring Cp1250ToWide(std::string_view s);
 std::string WideToCp1250(std::wstring_view s);  // unmappable characters become '?'
 
-// Byte-by-byte widening and narrowing, as the INI store and text-base misses
-// do: a byte at or above 0x80 widens as a signed 8-bit value to U+FF80..U+FFFF,
-// and narrowing keeps the low byte, so the two round-trip.
+// Byte-by-byte widening and narrowing, as text-base misses do: a byte at or
+// above 0x80 widens as a signed 8-bit value to U+FF80..U+FFFF, and narrowing
+// keeps the low byte, so the two round-trip.
 std::wstring WidenBytes(std::string_view s);
 std::string NarrowBytes(std::wstring_view s);
 

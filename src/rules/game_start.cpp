@@ -2,10 +2,12 @@
 // to whichever side acts first.
 #include <algorithm>
 
+#include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
+#include "world/city.h"
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_screens.h"
@@ -60,6 +62,11 @@ void cGame::StartGame() {
   }
   auto dummyCheck = [&](bool centre) {
     if (acting->IsDummy()) {
+      // The dummy's turn has no view of its own: an e-mail game's stands on
+      // the country of the player whose machine runs it, as when he saved.
+      const cCountry* seat = centre && isPbemGame ? cPbemRepository::SeatToPlay(*this) : nullptr;
+      const cCity* city = seat ? seat->FindMostProductiveCity() : nullptr;
+      if (city && map) map->CenterAtHex(city->x, city->y);
       g_EventsCheckRequested.store(true);
     } else if (centre) {
       controller.CenterOnCurrentCountry(true);

@@ -73,13 +73,59 @@ size_t FindRecord(const std::string& bytes, const std::string& encodedName) {
   return std::string::npos;
 }
 
-}  // namespace
-
-std::string cPbemRepository::Path() {
-  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(kFileName)));
+std::string PbemFilePath(std::wstring_view fileName) {
+  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(fileName)));
 }
 
-bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameName) {
+// The stamps file's lines: stamp, then the name, which holds no ';'.
+struct sStampLine {
+  int64_t stamp = 0;
+  std::wstring name;
+};
+
+// A missing or unreadable file has no lines: the records it would tell
+// apart then hold for games begun before stamps only.
+std::vector<sStampLine> ReadStamps() {
+  std::vector<sStampLine> lines;
+  const std::string path = cPbemRepository::StampsPath();
+  std::string bytes;
+  if (!files::Exists(path)) return lines;
+  if (!files::ReadAll(path, bytes)) {
+    LogF(L"WARNING: %s cannot be read; the players of repo.dat are taken afresh", text::Utf8ToWide(path));
+    return lines;
+  }
+  size_t bad = 0;
+  for (std::string_view raw : tables::SplitLines(bytes)) {
+    if (raw.empty()) continue;
+    const std::wstring line = text::Utf8ToWide(raw);
+    const size_t cut = line.find(L';');
+    int64_t stamp = 0;
+    if (cut == std::wstring::npos || cut + 1 == line.size() ||
+        !tables::ParseWholeInt64(std::wstring_view(line).substr(0, cut), stamp) || stamp < 0) {
+      ++bad;
+      continue;
+    }
+    lines.push_back({stamp, line.substr(cut + 1)});
+  }
+  if (bad > 0) LogF(L"WARNING: %i line(s) of %s are no game of repo.dat; left out", static_cast<int>(bad), text::Utf8ToWide(path));
+  return lines;
+}
+
+bool WriteStamp(std::wstring_view gameName, int64_t stamp) {
+  std::vector<sStampLine> lines = ReadStamps();
+  std::erase_if(lines, [&](const sStampLine& l) { return l.name == gameName; });
+  lines.push_back({stamp, std::wstring(gameName)});
+  std::string out;
+  for (const sStampLine& l : lines) out += std::to_string(l.stamp) + ';' + text::WideToUtf8(l.name) + '\n';
+  return files::WriteFileReplacing(cPbemRepository::StampsPath(), out);
+}
+
+}  // namespace
+
+std::string cPbemRepository::Path() { return PbemFilePath(kFileName); }
+std::string cPbemRepository::StampsPath() { return PbemFilePath(kStampsFileName); }
+
+bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameName, int64_t gameStamp) {
   std::string record = EncodeName(gameName);
   record.resize(kRecordSize, '\0');
   WriteId(record.data(), playerId);
@@ -100,6 +146,13 @@ bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameNam
     LogLine(L"ERROR: unable to open repo.dat");
     return false;
   }
+  // After the record: a stamp left behind by a failed write only makes the
+  // record hold for no game, and the player is taken afresh.
+  if (!WriteStamp(gameName, gameStamp)) {
+    LogF(L"ERROR: unable to write %s; the player of %s is taken afresh at its next start",
+         text::Utf8ToWide(StampsPath()), std::wstring(gameName));
+    return false;
+  }
   return true;
 }
 
@@ -111,18 +164,34 @@ std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameNa
   }
   const size_t at = FindRecord(bytes, EncodeName(gameName));
   if (at == std::string::npos) return std::nullopt;
-  return ReadId(bytes.data() + at);
+  // The dummy's 0, written by older versions, would lock this machine out.
+  const int32_t id = ReadId(bytes.data() + at);
+  if (id == 0) return std::nullopt;
+  return id;
+}
+
+std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp) {
+  const std::optional<int32_t> recorded = FindLocalPlayer(gameName);
+  if (!recorded || RecordedStamp(gameName) != gameStamp) return std::nullopt;
+  return recorded;
+}
+
+int64_t cPbemRepository::RecordedStamp(std::wstring_view gameName) {
+  for (const sStampLine& l : ReadStamps())
+    if (l.name == gameName) return l.stamp;
+  return 0;
 }
 
 int32_t cPbemRepository::GetLocalPlayer(std::wstring_view gameName) {
-  if (const std::optional<int32_t> recorded = FindLocalPlayer(gameName)) return *recorded;
+  const int64_t stamp = g_Game ? g_Game->pbemGameStamp : 0;
+  if (const std::optional<int32_t> recorded = FindLocalPlayer(gameName, stamp)) return *recorded;
   const cCountry* seat = g_Game ? SeatToPlay(*g_Game) : nullptr;
   if (!seat) {
     // The dummy's 0 recorded here would lock this machine out of the game.
     LogLine(L"WARNING: no e-mail player's country to record in repo.dat");
     return 0;
   }
-  if (!SetLocalPlayer(seat->pbemPlayerId, gameName)) {
+  if (!SetLocalPlayer(seat->pbemPlayerId, gameName, stamp)) {
     LogLine(L"ERROR: unable to open repo.dat. Exiting");
     tables::FatalLoadExit();
   }

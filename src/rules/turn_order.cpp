@@ -93,7 +93,7 @@ bool HandOverDue(const cGame& game, int actingPlayerId, bool actingIsDummy, cons
 
 ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
   if (!HandOverDue(game, actingPlayerId, actingIsDummy, nextHuman)) return ePbemHandOver::kNotDue;
-  if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName);
+  if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName, game.pbemGameStamp);
   if (!GameSaving().SavePbemGame(game.pbemGameName)) {
     LogF(L"ERROR: the play-by-e-mail game %s could not be saved; it is not handed over", game.pbemGameName);
     return ePbemHandOver::kSaveFailed;

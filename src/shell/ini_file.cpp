@@ -149,8 +149,8 @@ void cIniFile::Set(std::string_view key, std::string value) {
 }
 
 std::wstring cIniFile::GetString(std::string_view key, std::wstring_view def) {
-  const std::string* v = Lookup(key, text::NarrowBytes(def));
-  return v ? text::WidenBytes(*v) : std::wstring(def);
+  const std::string* v = Lookup(key, text::WideToUtf8(def));
+  return v ? text::Utf8OrLatin1ToWide(*v) : std::wstring(def);
 }
 
 std::string cIniFile::GetNarrowString(std::string_view key, std::string_view def) {
@@ -169,6 +169,8 @@ bool cIniFile::GetBool(std::string_view key, bool def) {
   return v ? (*v == "true" || *v == "yes") : def;
 }
 
-void cIniFile::SetString(std::string_view key, std::wstring_view value) { Set(key, text::NarrowBytes(value)); }
+// UTF-8, so that every name comes back as it was written; files written one
+// low byte a character still read as they were meant.
+void cIniFile::SetString(std::string_view key, std::wstring_view value) { Set(key, text::WideToUtf8(value)); }
 void cIniFile::SetInt(std::string_view key, int value) { Set(key, std::to_string(value)); }
 void cIniFile::SetBool(std::string_view key, bool value) { Set(key, value ? "true" : "false"); }

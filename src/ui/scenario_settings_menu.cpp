@@ -49,7 +49,8 @@ enum : int {
   kFlag = 219, kStatTabs = 220, kStats = 221, kControlledBy = 222, kAi = 224, kHuman = 225, kPlayerCombo = 226,
   kDifficulty = 227, kVeryHard = 229, kVeryEasy = 233, kPbemGame = 234, kPbemNameCaption = 235, kPbemName = 236,
   kPlayersCaption = 237, kPlayers = 238, kPlayerNameCaption = 239, kPlayerName = 240, kPlayerMailCaption = 241,
-  kPlayerMail = 242, kPlayerSave = 243, kPlayerRemove = 244, kEventsByAi = 245, kVersionLine = 7010,
+  kPlayerMail = 242, kPlayerSave = 243, kPlayerRemove = 244, kEventsByAi = 245, kPbemNameFault = 248,
+  kVersionLine = 7010,
   // A scenario author's command; no control of the menu carries it.
   kDescribeEvents = 7000,
   // The map makers' converter; the developer key F12 raises it.
@@ -93,27 +94,53 @@ std::wstring EditText(CDXUTDialog& dialog, int id) {
 
 bool TakesPart(const cCountry* c) { return c && c->isActive && c->politicalStrength != -1 && !c->IsDummy(); }
 
+// The folder a loaded game came from, from the path format the list gave.
+std::wstring LoadedFolderName(std::wstring_view format) {
+  if (format.ends_with(L"\\%s")) format.remove_suffix(3);
+  if (const size_t cut = format.find_last_of(L'\\'); cut != std::wstring_view::npos) format.remove_prefix(cut + 1);
+  std::wstring name;
+  for (size_t i = 0; i < format.size(); ++i) {
+    name += format[i];
+    if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L'%') ++i;
+  }
+  return name;
+}
+
+// The saver writes the game into a hidden working folder, "." + name +
+// ".saving", first: with it the name must stay within a file name's 255 bytes.
+constexpr size_t kLongestPbemNameBytes = 255 - 8;
+
 }  // namespace
 
-std::wstring PbemGameNameFault(std::wstring_view name) {
-  if (!files::IsSafeComponent(name)) return L"it is no single folder name";
-  if (name.front() == L' ' || name.back() == L' ') return L"it begins or ends with a blank";
-  if (name.find_first_of(kPbemNameExcluded) != std::wstring_view::npos)
-    return L"it holds a character the name box keeps out";
-  if (text::Utf16Length(name) > 249) return L"it is longer than 249 characters";
+std::wstring PbemOwnFileFault(std::wstring_view name) {
   // The game's folder stands beside this machine's own files, and every open
   // matches names without regard to case: a folder of such a name stops the
   // file from being written, or is taken for it. The files are written
   // through a temporary file of the same name and ".tmp".
   std::wstring_view bare = name;
   while (!bare.empty() && bare.back() == L'.') bare.remove_suffix(1);  // as the other systems drop them
-  for (std::wstring_view own : {cPbemRepository::kFileName, cPbemHandOvers::kFileName}) {
+  for (std::wstring_view own :
+       {cPbemRepository::kFileName, cPbemRepository::kStampsFileName, cPbemHandOvers::kFileName}) {
     for (const std::wstring& file : {std::wstring(own), std::wstring(own) + L".tmp"}) {
-      if (boost::algorithm::iequals(bare, file))
-        return text::Format(L"data\\pbem holds this computer's own file %s", file);
+      if (boost::algorithm::iequals(bare, file)) return text::Format(Text("pbem_name_fault_own_file"), file);
     }
   }
   return {};
+}
+
+std::wstring PbemGameNameFault(std::wstring_view name) {
+  if (name.empty()) return Text("pbem_name_fault_empty");
+  // Before the folder check: "." and ".." begin with a dot too.
+  if (name.front() == L'.') return Text("pbem_name_fault_dot");
+  if (const size_t bad = name.find_first_of(kPbemNameExcluded); bad != std::wstring_view::npos)
+    return text::Format(Text("pbem_name_fault_kept_out"), std::wstring(1, name[bad]));
+  if (!files::IsSafeComponent(name)) return Text("pbem_name_fault_control");
+  if (name.front() == L' ' || name.back() == L' ') return Text("pbem_name_fault_blank");
+  // Info.ini keeps the name in UTF-8: it must come back as the same name.
+  if (!text::IsWhollyEncodable(name)) return Text("pbem_name_fault_unwritable");
+  if (text::WideToUtf8(name).size() > kLongestPbemNameBytes)
+    return text::Format(Text("pbem_name_fault_long"), static_cast<int>(kLongestPbemNameBytes));
+  return PbemOwnFileFault(name);
 }
 
 bool IsValidPbemGameName(std::wstring_view name) { return PbemGameNameFault(name).empty(); }
@@ -194,8 +221,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   // Player names and addresses go into the saved tables: no column separators.
   dialog.AddStaticFromLayout(kPlayerNameCaption, Text("scenario_settings_pbem_player_name"));
   dialog.AddEditBoxFromLayout(kPlayerName, L"", Text("scenario_settings_pbem_player_name_hint"));
-  dialog.AddStaticFromLayout(kPlayerMailCaption, Text("scenario_settings_pbem_player_name"));
-  dialog.AddEditBoxFromLayout(kPlayerMail, L"", Text("scenario_settings_pbem_player_name_hint"));
+  dialog.AddStaticFromLayout(kPlayerMailCaption, Text("scenario_settings_pbem_player_mail"));
+  dialog.AddEditBoxFromLayout(kPlayerMail, L"", Text("scenario_settings_pbem_player_mail_hint"));
   for (int id : {kPlayerName, kPlayerMail})
     if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) edit->SetExcludedCharacters(L";|");
   dialog.AddButtonFromLayout(kPlayerSave, Text("scenario_settings_pbem_player_save"),
@@ -204,6 +231,15 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
                              Text("scenario_settings_pbem_player_remove_hint"));
   dialog.AddCheckBoxFromLayout(kEventsByAi, Text("scenario_settings_pbem_events_by_ai"),
                                Text("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+  // Says, under the e-mail settings, which rule the name typed breaks.
+  const sGuiLayoutEntry& below = g_GuiLayout[kEventsByAi];
+  CDXUTStatic* fault = nullptr;
+  if (SUCCEEDED(dialog.AddStaticAt(kPbemNameFault, L"", below.x, below.y + below.height * 3 / 2, below.width,
+                                   below.height * 2, false, &fault)) &&
+      fault) {
+    fault->labelFormat = 0x10;  // wrapped
+    fault->Show(false);
+  }
   if (loadedPbem) {
     savedEmailGame = true;
     for (const cCountry* c : game->countries)
@@ -434,6 +470,27 @@ void cScenarioSettingsMenu::Refuse(const std::wstring& body, const char* titleKe
                                  second.height, 12));
 }
 
+void cScenarioSettingsMenu::ShowPbemNameFault(CDXUTControl* refusedIn) {
+  auto* line = Find<CDXUTStatic>(dialog, kPbemNameFault, kControlStatic);
+  if (!line) return;
+  auto* tabs = Find<CDXUTTabFrame>(dialog, kTabs, kControlTabFrame);
+  auto* box = Find<CDXUTEditBox>(dialog, kPbemName, kControlEditBox);
+  if (box && refusedIn == box && box->lastRefused) {
+    keptOutNote = text::Format(Text("pbem_name_char_kept_out"), std::wstring(1, box->lastRefused));
+    box->lastRefused = 0;
+  }
+  // The name's own fault first; else what was kept out of it, which the
+  // player typing on would not see if it went with his next key.
+  std::wstring said = keptOutNote;
+  if (box && box->IsEnabled()) {
+    if (const std::wstring fault = PbemGameNameFault(box->GetText()); !fault.empty())
+      said = text::Format(Text("pbem_game_name_fault_line"), fault);
+    if (box->GetText()[0] == 0) keptOutNote.clear();
+  }
+  line->SetLabel(said.c_str());
+  line->Show(!said.empty() && tabs && tabs->GetActiveTab() == 1);
+}
+
 bool cScenarioSettingsMenu::TryStartGame() {
   cGame* game = g_Game;
   if (!game) return false;
@@ -448,7 +505,14 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // this game's own.
     if (const std::wstring fault = PbemGameNameFault(game->pbemGameName); !fault.empty()) {
       LogF(L"WARNING: the e-mail game '%s' cannot be played: %s", game->pbemGameName, fault);
-      Refuse("pbem_game_name_incorrect", "pbem_game_settings");
+      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
+      return false;
+    }
+    // Its folder stands in data\pbem too, under a name of its own.
+    const std::wstring folder = LoadedFolderName(game->folderName);
+    if (const std::wstring fault = PbemOwnFileFault(folder); !fault.empty()) {
+      LogF(L"WARNING: the e-mail game in the folder '%s' cannot be played: %s", folder, fault);
+      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
       return false;
     }
     // Whose turn comes is read from the seats as the folder brought them.
@@ -460,20 +524,18 @@ bool cScenarioSettingsMenu::TryStartGame() {
     }
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
-    const std::optional<int32_t> recorded = cPbemRepository::FindLocalPlayer(game->pbemGameName);
-    // A new game begun under the name of one played here before, and a game
-    // not recorded yet, take this machine's player from the seat the copy
-    // stands at: the other machine may have numbered the players the other
-    // way. Only an e-mail player's own country tells; a copy that stands at
-    // none keeps what is recorded.
-    const auto last = cPbemHandOvers::Find(game->pbemGameName);
-    const bool newGameOfOldName =
-        last && last->gameStamp != 0 && game->pbemGameStamp != 0 && last->gameStamp != game->pbemGameStamp;
+    // The player recorded here holds only for the game it was recorded for:
+    // a game not recorded yet, and a new game under the name of one this
+    // machine knew in any way, take this machine's player from the seat the
+    // copy stands at (the other machine may have numbered the players the
+    // other way). Only an e-mail player's own country tells.
+    const std::optional<int32_t> recorded =
+        cPbemRepository::FindLocalPlayer(game->pbemGameName, game->pbemGameStamp);
     const cCountry* seat = cPbemRepository::SeatToPlay(*game);
     int local = recorded.value_or(0);
-    if ((newGameOfOldName || !recorded) && seat) {
+    if (!recorded && seat) {
       local = seat->pbemPlayerId;
-      if (recorded != local) recordLocal = local;
+      recordLocal = local;
     }
     if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
       Refuse("already_played_pbem_game", "pbem_saved_game");
@@ -506,14 +568,19 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // The name becomes the game's folder: one new folder under data\pbem.
     if (const std::wstring fault = PbemGameNameFault(pbemName); !fault.empty()) {
       LogF(L"WARNING: '%s' cannot name a play-by-e-mail game: %s", pbemName, fault);
-      Refuse("pbem_game_name_incorrect", "pbem_game_settings");
+      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
       return false;
     }
+    // The folder is only tried here, and the first hand-over makes it: a game
+    // left before then leaves nothing that blocks its name. An empty folder
+    // (so left by earlier versions) held no game.
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path root = files::ResolvePath(std::wstring_view(L"data\\pbem"));
+    const fs::path folder = root / text::WideToUtf8(pbemName);
     fs::create_directories(root, ec);
-    if (!fs::create_directory(root / text::WideToUtf8(pbemName), ec)) {
+    if (fs::is_directory(folder, ec) && fs::is_empty(folder, ec)) fs::remove(folder, ec);
+    if (!fs::create_directory(folder, ec) || !fs::remove(folder, ec)) {
       Refuse("problems_with_creating_pbem_directory", "pbem_game_settings");
       return false;
     }
@@ -551,7 +618,7 @@ void cScenarioSettingsMenu::OnKeyboard(UINT key, bool keyDown, bool altDown) {
   if (key == VK_F12 && keyDown) OnGuiEvent(GuiEventButtonClicked, kConvertMap, nullptr);
 }
 
-void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
   cGame* game = g_Game;
   switch (controlId) {
     case kCountries:
@@ -566,6 +633,10 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
     case kTabs:
       // The tab shows every control of its page; the control radios follow the selection.
       UpdateCountryControls();
+      ShowPbemNameFault(nullptr);
+      break;
+    case kPbemName:
+      if (event == GuiEventEditBoxRefused || event == GuiEventEditBoxChanged) ShowPbemNameFault(control);
       break;
     case kAi:
     case kHuman:
@@ -601,8 +672,9 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       const sListBoxItem* row = list ? list->RowAt(list->SelectedRow()) : nullptr;
       const sPbemPlayer* p = FindPlayer(row ? row->data : 0);
       selectedPlayerId = p ? p->id : 0;
-      SetEdit(dialog, kPlayerName, p ? p->name : L"new player name");
-      SetEdit(dialog, kPlayerMail, p ? p->email : L"player@example.org");
+      // A new player starts with empty boxes: the captions say what goes in them.
+      SetEdit(dialog, kPlayerName, p ? p->name : L"");
+      SetEdit(dialog, kPlayerMail, p ? p->email : L"");
       if (CDXUTControl* remove = dialog.FindControl(kPlayerRemove)) remove->Enable(p != nullptr && !savedEmailGame);
       const bool full = game && game->pbemPlayers.size() >= kMaxPbemPlayers;
       if (CDXUTControl* save = dialog.FindControl(kPlayerSave))

@@ -12,13 +12,18 @@ class cCountry;
 struct sPbemPlayer;
 
 // A play-by-e-mail game name becomes a folder under data\pbem and a record
-// of repo.dat: one folder name, no characters the name box excludes, no
-// blanks at either end, at most 249 UTF-16 units, and none of this
-// machine's own files in data\pbem, in any case.
+// of repo.dat: one folder name not beginning with a dot, no characters the
+// name box excludes, no blanks at either end, at most 247 bytes in UTF-8
+// (the saver's working folder adds 8 to it), and none of this machine's
+// own files in data\pbem, in any case.
 bool IsValidPbemGameName(std::wstring_view name);
-// Why the name cannot name a play-by-e-mail game, for the log; empty when
-// it can.
+// Why the name cannot name a play-by-e-mail game, for the player and the
+// log; empty when it can. The names it takes are the ones the game can
+// save, send, receive and read back as the same name.
 std::wstring PbemGameNameFault(std::wstring_view name);
+// Why a folder of this name in data\pbem would stand in the way of this
+// machine's own files there; empty when it would not.
+std::wstring PbemOwnFileFault(std::wstring_view name);
 // What the game name box keeps out when typed or pasted.
 inline constexpr const wchar_t* kPbemNameExcluded = L"\\/:*?<>;#&|%\"";
 
@@ -56,7 +61,12 @@ private:
   // saved: each machine plays only its own player's countries.
   bool savedEmailGame = false;
   std::vector<sSeat> savedSeats;
+  // What the name box last kept out, said until the box is emptied.
+  std::wstring keptOutNote;
 
+  // The line under the e-mail settings: which rule the name in its box
+  // breaks, or the character the box just kept out (`refusedIn` the box).
+  void ShowPbemNameFault(CDXUTControl* refusedIn);
   // Refuses the start with an information box.
   void Refuse(const char* bodyKey, const char* titleKey);
   void Refuse(const std::wstring& body, const char* titleKey);

@@ -99,7 +99,11 @@ TEST_F(EditBox, TypingDeletingAndTheClipboardChangeTheTextAndRaiseTheirEvents) {
     g_events.clear();
     c.act();
     EXPECT_EQ(State(), c.after) << c.what;
-    EXPECT_EQ(g_events, std::vector<std::string>(static_cast<size_t>(c.changes), changed)) << c.what;
+    // A character kept out is told to the owner first, so that it can say why.
+    std::vector<std::string> want(static_cast<size_t>(c.changes), changed);
+    if (std::string_view(c.what).find("excluded") != std::string_view::npos)
+      want.insert(want.begin(), Ev(GuiEventEditBoxRefused, 8));
+    EXPECT_EQ(g_events, want) << c.what;
   }
   Set(L"name", 4, 0);
   Char(3);

@@ -50,6 +50,31 @@ TEST(IniFile, LineRulesAndTypedReads) {
   EXPECT_EQ(log.Lines()[1], L"Loaded");
 }
 
+// Every text written comes back as it was written, in any script (game and
+// player names, addresses, folder names); a file written one low byte a
+// character by earlier versions reads as it was meant for Latin names.
+TEST(IniFile, TextsComeBackAsWrittenAndOldLatinFilesAsMeant) {
+  LogCapture log;
+  const std::wstring texts[] = {L"Duel", L"Zwölf Länder", L"Дуэль", L"决斗 \U0001D50A", L"a\uFFFDb", L"ÿ€"};
+  {
+    cIniFile ini;
+    ini.Create(L"w.ini");
+    int i = 0;
+    for (const std::wstring& t : texts) ini.SetString("Save/T" + std::to_string(i++), t);
+    ini.Save();
+  }
+  cIniFile back;
+  ASSERT_TRUE(back.Load(L"w.ini"));
+  int i = 0;
+  for (const std::wstring& t : texts) EXPECT_EQ(back.GetString("Save/T" + std::to_string(i++), L"?"), t);
+
+  WriteBytes(log.dir() / "old.ini", "[Save]\r\nPBEMGameName = Zw\xF6lf L\xE4nder\r\nPBEMPlayer1Name = J\xFCrgen\r\n");
+  cIniFile old;
+  ASSERT_TRUE(old.Load(L"old.ini"));
+  EXPECT_EQ(old.GetString("Save/PBEMGameName", L"?"), L"Zwölf Länder");
+  EXPECT_EQ(old.GetString("Save/PBEMPlayer1Name", L"?"), L"Jürgen");
+}
+
 TEST(IniFile, SaveWritesSortedKeysWithCommentsAndAskedForDefaults) {
   LogCapture log;
   WriteBytes(log.dir() / "s.ini",

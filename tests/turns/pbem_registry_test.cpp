@@ -50,6 +50,30 @@ TEST_F(PbemRegistry, SettingAgainReplacesInPlaceAndASecondGameIsAppended) {
   EXPECT_EQ(bytes().size(), 1008u);
 }
 
+// A recorded player holds only for the game of the stamp it was recorded
+// for; the stamp goes beside repo.dat, whose records stay as they were. A
+// record of 0 is no record, and one without its stamp (written by earlier
+// versions) holds for games begun before stamps only.
+TEST_F(PbemRegistry, ARecordHoldsOnlyForTheGameItWasRecordedForAndZeroIsNone) {
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(2, L"Autumn", 111));
+  EXPECT_EQ(bytes(), Record(L"Autumn", 2));
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 111), 2);
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 222), std::nullopt) << "a new game of the name";
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 0), std::nullopt);
+  ASSERT_TRUE(cPbemRepository::SetLocalPlayer(1, L"Autumn", 222));
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 222), 1);
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 111), std::nullopt);
+  EXPECT_EQ(bytes(), Record(L"Autumn", 1));
+
+  std::filesystem::remove(cPbemRepository::StampsPath());
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 0), 1) << "a game begun before stamps";
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn", 222), std::nullopt);
+
+  testutil::WriteBytes(repo(), Record(L"Autumn", 0));
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(L"Autumn"), std::nullopt) << "the dummy's 0 of earlier versions";
+  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 2) << "taken afresh from the seat";
+}
+
 TEST_F(PbemRegistry, LongNamesFillTheFieldWithTheirZero) {
   const std::wstring longest(249, L'w');
   ASSERT_TRUE(cPbemRepository::SetLocalPlayer(4, longest));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,10 @@
 #include "gui/button_controls.h"
 #include "gui/edit_box.h"
 #include "gui/frame_controls.h"
+#include "gui/list_box.h"
 #include "gui/simple_controls.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "rules/pbem_handovers.h"
 #include "rules/pbem_registry.h"
 #include "rules/worker_thread.h"
@@ -31,6 +35,7 @@
 #include "ui/scenario_settings_menu.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/map.h"
 #include "world/scripted_events.h"
 
 namespace pbemgamesonscreen {
@@ -107,6 +112,14 @@ std::wstring TopBoxBody() {
   return body ? body->GetLabel() : std::wstring();
 }
 
+// The settings' start button once: the box that refused the start, or
+// empty when play began.
+std::wstring StartedOrRefused() {
+  if (!ClickMenu(246, -1, [] { return !AtSettings() || !TopBoxBody().empty(); })) return L"(Start did nothing)";
+  cGameLockGuard lock;
+  return TopBoxBody();
+}
+
 // The first event dialog of the country whose event it is, or a hand-over
 // box, whichever comes first while the computer's turn and the impulse's
 // end ask the player for what is not his; the questions of others answered.
@@ -140,10 +153,11 @@ bool PlayAndHandOver(int country) {
   return WaitForEventOrHandOver(0) == eCame::kHandOver && LeaveByHandOverBox();
 }
 
-// "Duel" begun, Anna's Germany to play.
-bool BeginTheDuel(screendriver::Player& p) {
-  return screendriver::SeatAnEmailDuel(p, L"Duel") && p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
+// "Duel" (or the name given) begun, Anna's Germany to play.
+bool BeginTheDuelAs(screendriver::Player& p, const wchar_t* name) {
+  return screendriver::SeatAnEmailDuel(p, name) && p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
 }
+bool BeginTheDuel(screendriver::Player& p) { return BeginTheDuelAs(p, L"Duel"); }
 
 // Text as the keyboard types it into the box with the focus.
 void Type(const char* text) {
@@ -185,7 +199,8 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
     if (!ClickMenu(246, -1, [] { return !AtSettings() || !TopBoxBody().empty(); })) return;
     cGameLockGuard lock;
     body = TopBoxBody();
-    expected = TextBase().GetText("pbem_game_name_incorrect");
+    expected = text::Format(TextBase().GetText("pbem_game_name_incorrect"),
+                            L"data\\pbem holds this computer's own file handovers.txt");
     typed = EditText(236);
     if (AtSettings()) steps = 2;
   }), 0);
@@ -200,7 +215,8 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/HandOvers.TXT"));
 }
 
-class PbemEventSaveOnScreen : public ::testing::TestWithParam<bool> {
+// Two game folders, one a machine, each started as its player starts it.
+class PbemTwoFolders : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log_));
@@ -238,6 +254,14 @@ protected:
   testutil::TempDir machineB_;
   std::unique_ptr<testutil::ScopedCwd> cwd_;
 };
+
+class PbemEventSaveOnScreen : public PbemTwoFolders, public ::testing::WithParamInterface<bool> {};
+
+// Where the map's view is going, read under the game lock.
+std::pair<float, float> ViewTarget() {
+  const cMap* map = g_Game ? g_Game->map : nullptr;
+  return map ? std::pair{map->targetX, map->targetY} : std::pair{-1.0f, -1.0f};
+}
 
 TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame) {
   const bool playedBefore = GetParam();
@@ -281,10 +305,16 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   // Ben plays the Kingdom; in the dummy's turn his event is asked, and he
   // saves to leave from it. The program ends itself.
   steps = 0;
+  std::pair<float, float> viewAtHisTurn;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenTheEmailGame(p) || !StartFromSettings()) return;
     steps = 1;
-    if (!WaitForTurnOf(kUnitedKingdom) || !screendriver::EndTurnOf(kUnitedKingdom)) return;
+    if (!WaitForTurnOf(kUnitedKingdom) || !screendriver::WaitForViewAtRest()) return;
+    {
+      cGameLockGuard lock;
+      viewAtHisTurn = ViewTarget();
+    }
+    if (!screendriver::EndTurnOf(kUnitedKingdom)) return;
     if (WaitForEventOrHandOver(kExpeditionaryForce) != eCame::kEvent) return;
     steps = 2;
     int saveAndExit = 0;
@@ -313,11 +343,16 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   steps = 0;
   eCame came = eCame::kNothing;
   std::wstring barAtHandOver;
+  std::pair<float, float> viewAtEvent;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenTheEmailGame(p) || !StartFromSettings()) return;
     steps = 1;
     came = WaitForEventOrHandOver(kExpeditionaryForce);
     if (came == eCame::kNothing) return;
+    if (came == eCame::kEvent) {
+      cGameLockGuard lock;
+      viewAtEvent = ViewTarget();
+    }
     if (came == eCame::kEvent && WaitForEventOrHandOver(0) != eCame::kHandOver) return;
     steps = 2;
     {
@@ -330,6 +365,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   if (steps.load() != 2) screendriver::PrintLogTail(log_);
   ASSERT_EQ(steps.load(), 2) << "1 the saved game started, 2 handed over";
   EXPECT_EQ(came, eCame::kEvent) << "Ben's event is asked again at his machine";
+  EXPECT_EQ(viewAtEvent, viewAtHisTurn) << "the event asked again stands on his own country's view";
   EXPECT_EQ(barAtHandOver, L"United Kingdom") << "his own country's bar under the hand-over box";
   EXPECT_EQ(RecordedPlayer(B()), kBen) << "his machine still knows him as the Kingdom's player";
   // A fresh folder never held anything to lock Ben out with: the chain to
@@ -368,5 +404,418 @@ INSTANTIATE_TEST_SUITE_P(BenFolder, PbemEventSaveOnScreen, ::testing::Values(tru
                            return info.param ? std::string("PlayedAnEarlierGameOfTheName")
                                              : std::string("Fresh");
                          });
+
+
+// What Ben's machine did with an older game "Duel", in which he was
+// player 2, before a new "Duel" came in which he is player 1.
+// His number, and Anna's, in the new game.
+constexpr int kBenNow = 1, kAnnaNow = 2;
+enum class eOlderGame { kNone, kLoadedAndQuitInMidTurn, kSentHisTurnOn, kSavedAndExitedAtHisEvent, kRecordOfZero };
+
+class PbemOlderGameOfTheName : public PbemTwoFolders {
+protected:
+  // Ben's machine's e-mail folder as it stands, and back again.
+  void KeepBensEmailFolder(const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(B() / "data/pbem", to, fs::copy_options::recursive);
+  }
+  void PutBackBensEmailFolder(const fs::path& from) {
+    fs::remove_all(B() / "data/pbem");
+    fs::copy(from, B() / "data/pbem", fs::copy_options::recursive);
+  }
+  // Ben's copy loaded and started; what refused it, if anything did.
+  std::wstring StartAtBen(std::atomic<int>& steps, bool thenHandOver) {
+    std::wstring refused;
+    EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+      if (!OpenTheEmailGame(p)) return;
+      steps = 1;
+      refused = StartedOrRefused();
+      if (!refused.empty() || !WaitForTurnOf(kUnitedKingdom)) return;
+      steps = 2;
+      if (thenHandOver && PlayAndHandOver(kUnitedKingdom)) steps = 3;
+    }), 0);
+    return refused;
+  }
+};
+
+// The rule: a machine's recorded player holds only for the game it was
+// recorded for, never for another game of the same name, whatever the
+// machine did with the older one; a record of 0 is no record. Each row's
+// control is the record the older game left at Ben's machine, which the
+// new game's copy must not be judged by; the fresh folder is the table's.
+TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFor) {
+  // Anna begins the older "Duel" (Anna 1, Ben 2) and sends her turn to Ben.
+  std::atomic<int> steps{0};
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "the older game's first turn sent";
+  Send(A(), B());
+  testutil::TempDir kept;
+  const fs::path olderAtBen = kept.path() / "older", newCopy = kept.path() / "new";
+  KeepBensEmailFolder(olderAtBen);
+
+  // Later she clears her older game and begins a new "Duel" with the players
+  // entered the other way round: Ben 1, Anna 2. Her turn goes to Ben.
+  fs::remove_all(A() / "data/pbem/Duel");
+  steps = 0;
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
+    {
+      cGameLockGuard lock;
+      g_Game->pbemPlayers = {{kBenNow, L"Ben", L"ben@example.org"}, {kAnnaNow, L"Anna", L"anna@example.org"}};
+      g_Game->GetCountry(kGermany)->pbemPlayerId = kAnnaNow;
+      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = kBenNow;
+    }
+    if (p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) && PlayAndHandOver(kGermany))
+      steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "the new game's first turn sent";
+  fs::copy(A() / "data/pbem/Duel", newCopy, fs::copy_options::recursive);
+
+  const struct {
+    const char* what;
+    eOlderGame older;
+  } rows[] = {
+      {"a fresh folder", eOlderGame::kNone},
+      {"the older game loaded and left in mid-turn", eOlderGame::kLoadedAndQuitInMidTurn},
+      {"his turn of the older game sent on", eOlderGame::kSentHisTurnOn},
+      {"saved and exited at his event of the older game", eOlderGame::kSavedAndExitedAtHisEvent},
+      {"a record of 0 from an older version", eOlderGame::kRecordOfZero},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(B() / "data/pbem");
+    if (row.older != eOlderGame::kNone) PutBackBensEmailFolder(olderAtBen);
+    steps = 0;
+    switch (row.older) {
+      case eOlderGame::kNone:
+        break;
+      case eOlderGame::kLoadedAndQuitInMidTurn:
+        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+          if (OpenTheEmailGame(p) && StartFromSettings() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
+        }), 0);
+        break;
+      case eOlderGame::kSentHisTurnOn:
+        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+          if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kUnitedKingdom)) steps = 1;
+        }), 0);
+        break;
+      case eOlderGame::kSavedAndExitedAtHisEvent:
+        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+          if (!OpenTheEmailGame(p) || !StartFromSettings() || !WaitForTurnOf(kUnitedKingdom) ||
+              !screendriver::EndTurnOf(kUnitedKingdom) || WaitForEventOrHandOver(kExpeditionaryForce) != eCame::kEvent)
+            return;
+          int saveAndExit = 0;
+          {
+            cGameLockGuard lock;
+            auto* event = screendriver::ShownTopDialog<cDialogEventu>();
+            if (!event) return;
+            saveAndExit = cDialogEventu::kFirstOption + 1 + event->Event().GetOptionCount();
+          }
+          if (screendriver::ClickTopDialogControl(
+                  saveAndExit, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() != nullptr; }) &&
+              screendriver::ClickTopDialogControl(
+                  kBoxOk, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() == nullptr; }))
+            steps = 1;
+        }), 0);
+        break;
+      case eOlderGame::kRecordOfZero: {
+        testutil::ScopedCwd here(B());
+        ASSERT_TRUE(cPbemRepository::SetLocalPlayer(0, L"Duel"));
+        steps = 1;
+        break;
+      }
+    }
+    if (row.older != eOlderGame::kNone) {
+      ASSERT_EQ(steps.load(), 1) << "Ben's machine did its part with the older game";
+      testutil::ScopedCwd here(B());
+      std::string repo;
+      ASSERT_TRUE(files::ReadAll("data/pbem/repo.dat", repo)) << "the older game is recorded at his machine";
+      EXPECT_EQ(repo.size(), cPbemRepository::kRecordSize);
+      EXPECT_EQ(static_cast<int>(repo[cPbemRepository::kNameUnits * 2]),
+                row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
+          << "his number in the older game";
+    }
+
+    // The new game's copy comes to Ben's machine: it starts at his seat, and
+    // his machine knows him as the new game's player 1. The last row plays
+    // on: the honest hand-overs both ways still start.
+    fs::remove_all(B() / "data/pbem/Duel");
+    fs::create_directories(B() / "data/pbem");
+    fs::copy(newCopy, B() / "data/pbem/Duel", fs::copy_options::recursive);
+    const bool last = &row == &rows[std::size(rows) - 1];
+    steps = 0;
+    const std::wstring refused = StartAtBen(steps, last);
+    EXPECT_EQ(refused, L"") << "the new game's copy is not refused";
+    EXPECT_GE(steps.load(), 2) << "Ben's turn of the new game";
+    EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "his number in the new game";
+    if (!last) continue;
+    ASSERT_EQ(steps.load(), 3) << "Ben's turn of the new game sent on";
+    Send(B(), A());
+    steps = 0;
+    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+      if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kGermany)) steps = 1;
+    }), 0);
+    ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
+    Send(A(), B());
+    steps = 0;
+    EXPECT_EQ(StartAtBen(steps, false), L"") << "Ben's turn from Anna's copy";
+    EXPECT_EQ(steps.load(), 2) << "Ben's turn from Anna's copy";
+  }
+}
+
+
+// Text of any length as the keyboard types it, a piece an event.
+void TypeLong(const std::string& utf8) {
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t n = std::min<size_t>(30, utf8.size() - at);
+    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;  // whole characters
+    Type(utf8.substr(at, n).c_str());
+    at += n;
+  }
+}
+
+// The name box emptied and the name typed into it.
+bool TypeTheName(const std::string& utf8, const std::wstring& expected) {
+  if (!ClickMenu(236, -1, [] { return true; })) return false;
+  PushKey(SDLK_END, SDL_SCANCODE_END);
+  for (size_t i = 0; i < EditText(236).size() + 2; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  TypeLong(utf8);
+  return WaitUnderGameLock([&] { return EditText(236) == expected; }, 100);
+}
+
+// The line under the e-mail settings that says which rule the name breaks;
+// empty when it is hidden.
+std::wstring NameFaultLine() {
+  cMenu* menu = g_CurrentMenu;
+  auto* line = menu ? dynamic_cast<CDXUTStatic*>(menu->dialog.FindControl(248)) : nullptr;
+  return line && line->visible ? line->GetLabel() : std::wstring();
+}
+
+// Clicks a row of a list of the current menu until `done` holds.
+template <typename F>
+bool ClickMenuListRow(int id, int row, F done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int x = -1, y = -1;
+    {
+      cGameLockGuard lock;
+      cMenu* menu = g_CurrentMenu;
+      auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(id)) : nullptr;
+      if (list && row < list->GetRowCount() && list->rowHeight > 0) {
+        x = menu->dialog.x + list->x + 30;
+        y = menu->dialog.y + list->rowsRect.top + row * list->rowHeight + list->rowHeight / 2;
+      }
+    }
+    if (x >= 0) PushClick(x, y);
+    if (WaitUnderGameLock(done, 20)) return true;
+  }
+  return false;
+}
+
+std::wstring Said(const char* key, const std::wstring& what) { return text::Format(TextBase().GetText(key), what); }
+std::wstring Fault(const char* key) { return TextBase().GetText(key); }
+
+// The name box takes exactly the names the game can save, send and read
+// back: a name outside them is refused at the start with the rule it
+// breaks, which the line under the settings shows as it is typed, and a
+// character the box keeps out is named as it is kept out. A new player's
+// boxes start empty: what the player types is all they hold.
+TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesStartEmpty) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  std::string accented;  // "ö" takes two bytes
+  for (int i = 0; i < 124; ++i) accented += "\xC3\xB6";
+  const std::wstring longest = text::Utf8ToWide(accented.substr(0, 246) + "a");  // 247 bytes, the most
+  const std::wstring tooLong = text::Utf8ToWide(accented);                       // 248 bytes
+  struct sRow {
+    std::string typed;
+    std::wstring held;
+    std::wstring fault;  // empty: the name is taken
+  };
+  std::vector<sRow> rows;
+  std::atomic<int> steps{0};
+  std::vector<std::wstring> lines, boxes, expectedLines, expectedBoxes;
+  std::wstring refusedLine, heldAfterSlash, newName, newMail, typedName;
+  screendriver::Player player;
+  EXPECT_EQ(player.Run([&](screendriver::Player& p) {
+    if (!screendriver::SeatAnEmailDuel(p, L"New pbem")) return;
+    {
+      cGameLockGuard lock;
+      const std::wstring lengthFault = text::Format(TextBase().GetText("pbem_name_fault_long"), 247);
+      rows = {
+          {".Duel", L".Duel", Fault("pbem_name_fault_dot")},
+          {"...", L"...", Fault("pbem_name_fault_dot")},
+          {"Duel ", L"Duel ", Fault("pbem_name_fault_blank")},
+          {accented, tooLong, lengthFault},
+          {accented.substr(0, 246) + "a", longest, L""},
+          {"Zw\xC3\xB6lf L\xC3\xA4nder \xD0\x94\xD1\x83\xD1\x8D\xD0\xBB\xD1\x8C", L"Zwölf Länder Дуэль", L""},
+      };
+    }
+    if (!ClickMenu(208, 1, [] {
+          const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;
+          return box && box->visible;
+        }))
+      return;
+    steps = 1;
+    for (const sRow& row : rows) {
+      if (!TypeTheName(row.typed, row.held)) return;
+      cGameLockGuard lock;
+      lines.push_back(NameFaultLine());
+      expectedLines.push_back(row.fault.empty() ? L"" : Said("pbem_game_name_fault_line", row.fault));
+    }
+    steps = 2;
+    // Refused at the start with its rule; the box closed, the next tried.
+    for (const sRow& row : rows) {
+      if (row.fault.empty()) continue;
+      if (!TypeTheName(row.typed, row.held)) return;
+      boxes.push_back(StartedOrRefused());
+      {
+        cGameLockGuard lock;
+        expectedBoxes.push_back(Said("pbem_game_name_incorrect", row.fault));
+      }
+      if (!screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN, [] { return ModalDialogStack.empty(); })) return;
+    }
+    steps = 3;
+    // A "/" typed is kept out, and the line says so.
+    if (!TypeTheName("a", L"a")) return;
+    Type("/");
+    Type("b");
+    if (!WaitUnderGameLock([] { return EditText(236) == L"ab"; }, 50)) return;
+    {
+      cGameLockGuard lock;
+      heldAfterSlash = EditText(236);
+      refusedLine = NameFaultLine();
+    }
+    steps = 4;
+    // The players' list: Anna, Ben, then the row of a new player.
+    if (!ClickMenuListRow(238, 2, [] {
+          auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+          return menu && menu->selectedPlayerId == 0 && EditText(240) != L"Anna" && EditText(240) != L"Ben";
+        }))
+      return;
+    {
+      cGameLockGuard lock;
+      newName = EditText(240);
+      newMail = EditText(242);
+    }
+    if (!ClickMenu(240, -1, [] { return true; })) return;
+    Type("First");
+    if (!WaitUnderGameLock([] { return EditText(240).find(L"First") != std::wstring::npos; }, 50)) return;
+    {
+      cGameLockGuard lock;
+      typedName = EditText(240);
+    }
+    steps = 5;
+  }), 0);
+  ASSERT_EQ(steps.load(), 5) << "1 the e-mail tab, 2 names typed, 3 refused at the start, 4 a slash typed, "
+                                "5 a new player typed";
+  EXPECT_EQ(lines, expectedLines) << "the line under the settings, as each name is typed";
+  EXPECT_EQ(boxes, expectedBoxes) << "the box that refuses the start";
+  EXPECT_EQ(heldAfterSlash, L"ab");
+  EXPECT_EQ(refusedLine, Said("pbem_name_char_kept_out", L"/")) << "the character kept out is named";
+  EXPECT_EQ(newName, L"") << "no text of ours in a new player's name box";
+  EXPECT_EQ(newMail, L"") << "nor in his address box";
+  EXPECT_EQ(typedName, L"First");
+  EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/.Duel"));
+}
+
+// A game begun and left before its first hand-over leaves no folder that
+// blocks its name, and the empty folder earlier versions so left is no game:
+// the list passes it by without an error, and its name begins a game.
+TEST(PbemGamesOnScreen, AGameThatSavedNothingLeavesNothingThatBlocksItsName) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  const fs::path left = log.dir().path() / "data/pbem/Empty1";
+  fs::create_directories(left);  // as earlier versions left a game begun and left
+  std::atomic<int> steps{0};
+  std::wstring refused;
+  EXPECT_EQ(screendriver::Player().Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
+    if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return;
+    auto listOf = [](int kind) {
+      return [kind] {
+        auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
+        return list && list->listKind == kind;
+      };
+    };
+    if (!ClickMenu(178, 2, listOf(cScenarioMenu::kPbemGame)) || !ClickMenu(178, 0, listOf(cScenarioMenu::kNewGame)))
+      return;
+    steps = 1;
+    if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return;
+    if (!p.Until(L"----- Scenario Settings Menu -----", [] {}) || !screendriver::SeatAnEmailDuelHere(L"Empty1")) return;
+    refused = StartedOrRefused();
+    if (refused.empty() && WaitForTurnOf(kGermany)) steps = 2;
+  }), 0);
+  ASSERT_GE(steps.load(), 1) << "the e-mail games' list opened";
+  EXPECT_EQ(refused, L"") << "the name of the empty folder begins a game";
+  EXPECT_EQ(steps.load(), 2) << "begun, and left in its first turn";
+  EXPECT_EQ(log.Count(L"ERROR during opening INI file data\\pbem\\Empty1\\Info.ini"), 0);
+  EXPECT_FALSE(fs::exists(left)) << "nothing saved, no folder";
+
+  // Begun again: the game left before leaves nothing in the way.
+  ConsoleLog().Restart();
+  screendriver::KeepWhatAStartLeaves();
+  steps = 0;
+  EXPECT_EQ(screendriver::Player().Run([&](screendriver::Player& p) {
+    if (BeginTheDuelAs(p, L"Empty1") && WaitForTurnOf(kGermany)) steps = 1;
+  }), 0);
+  EXPECT_EQ(steps.load(), 1) << "the name begins a game again";
+}
+
+
+// An e-mail game's name comes back from its own Info.ini as it was typed,
+// in any script: the machine that sent a copy knows it again, the other
+// starts it under its name. A received folder is judged by its own name
+// too: one named as this machine's own file is refused, whatever its
+// Info.ini names.
+TEST_F(PbemTwoFolders, AGameNameComesBackAsTypedAndAReceivedFoldersOwnNameIsJudgedToo) {
+  const std::wstring name = L"Zwölf Länder Дуэль";
+  const std::string folder = text::WideToUtf8(name);
+  std::atomic<int> steps{0};
+  std::wstring ownCopy, alreadyPlayed;
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    if (!BeginTheDuelAs(p, name.c_str()) || !PlayAndHandOver(kGermany) || !LoadTheEmailGameFromTheList()) return;
+    ownCopy = StartedOrRefused();
+    cGameLockGuard lock;
+    alreadyPlayed = TextBase().GetText("already_played_pbem_game");
+    steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "Anna's turn sent, and its copy loaded at her machine";
+  EXPECT_EQ(ownCopy, alreadyPlayed) << "her machine knows the copy it sent";
+
+  fs::create_directories(B() / "data/pbem");
+  fs::copy(A() / "data/pbem" / folder, B() / "data/pbem" / folder, fs::copy_options::recursive);
+  steps = 0;
+  std::wstring loadedName, refused;
+  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+    if (!OpenTheEmailGame(p)) return;
+    {
+      cGameLockGuard lock;
+      loadedName = g_Game ? g_Game->pbemGameName : L"";
+    }
+    refused = StartedOrRefused();
+    if (refused.empty() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
+  }), 0);
+  EXPECT_EQ(loadedName, name);
+  EXPECT_EQ(refused, L"");
+  EXPECT_EQ(steps.load(), 1) << "Ben's turn";
+
+  // The same copy, its folder named as his machine's record of players.
+  fs::rename(B() / "data/pbem" / folder, B() / "data/pbem/Repo.Dat");
+  steps = 0;
+  std::wstring expected;
+  refused.clear();
+  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+    if (!OpenTheEmailGame(p)) return;
+    refused = StartedOrRefused();
+    cGameLockGuard lock;
+    expected = Said("pbem_game_name_incorrect", Said("pbem_name_fault_own_file", L"repo.dat"));
+    steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "the copy loaded";
+  EXPECT_EQ(refused, expected);
+}
 
 }  // namespace pbemgamesonscreen

@@ -820,7 +820,8 @@ TEST_F(PbemTwoMachines, ALoadedCopyNamedAsTheMachinesOwnFileIsRefused) {
     ASSERT_NE(box, nullptr);
     auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->GetLabel(), TextBase().GetText("pbem_game_name_incorrect"));
+    EXPECT_EQ(body->GetLabel(), text::Format(TextBase().GetText("pbem_game_name_incorrect"),
+                                             L"data\\pbem holds this computer's own file repo.dat.tmp"));
   }
   (void)ConsoleLog().IsOpen();
   std::string log = testutil::ReadBytes((B() / "ConsoleOut.txt").string());

@@ -612,14 +612,11 @@ bool ClickMenu(int id, int tab, F done) {
 }
 
 // A new e-mail game of the demo at its settings: Germany Anna's, the
-// Kingdom Ben's, as the e-mail tab sets them up; the name as given.
-inline bool SeatAnEmailDuel(Player& p, const wchar_t* name) {
+// Kingdom Ben's, as the e-mail tab sets them up; the name as given. The
+// first at the settings already shown.
+inline bool SeatAnEmailDuelHere(const wchar_t* name) {
   constexpr int kGermany = 1, kUnitedKingdom = 3;
   constexpr int kAnna = 1, kBen = 2;
-  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
-  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
-  if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return false;
-  if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return false;
   cGameLockGuard lock;
   auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
   if (!menu || !g_Game) return false;
@@ -636,6 +633,13 @@ inline bool SeatAnEmailDuel(Player& p, const wchar_t* name) {
   static_cast<CDXUTCheckBox*>(menu->dialog.FindControl(234))->ApplyChecked(true, false, false);
   static_cast<CDXUTEditBox*>(menu->dialog.FindControl(236))->SetContents(name);
   return true;
+}
+inline bool SeatAnEmailDuel(Player& p, const wchar_t* name) {
+  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
+  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
+  if (!p.Until(L"----- Loading -----", [] { PushClick(870, 692); })) return false;
+  if (!p.Until(L"----- Scenario Settings Menu -----", [] {})) return false;
+  return SeatAnEmailDuelHere(name);
 }
 
 // Waits until a started game shows its map in a human turn.

@@ -21,6 +21,7 @@
 #include "gui/list_box.h"
 #include "gui/memo.h"
 #include "gui/scroll_controls.h"
+#include "platform/text.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/app_shell.h"
@@ -369,6 +370,7 @@ TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
     const wchar_t* refusal;
   };
   std::filesystem::create_directories(folder_ / "data/pbem/Taken");
+  folder_.Write("data/pbem/Taken/Info.ini", "[Save]\r\n");  // a game's, not an empty leftover
   const Case cases[] = {
       {"old version first", 1.0f, false, -1, L"x", L"not_compatible_with_current_game_version"},
       {"nobody human", 1.14f, false, -1, L"x", L"one_country_must_be_controlled_by_human"},
@@ -409,7 +411,7 @@ TEST_F(ScenarioSettings, TheStartChecksRefuseInOrder) {
   }
 }
 
-TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHumans) {
+TEST_F(ScenarioSettings, ANewEmailGameStartsWithTheDummyPlayedByHumansAndNoFolderYet) {
   cMenu* m = Open();
   Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
   DeletePendingScreens();
@@ -428,7 +430,7 @@ TEST_F(ScenarioSettings, ANewEmailGameStartsWithItsFolderAndTheDummyPlayedByHuma
   EXPECT_EQ(InfoBoxText(), L"");
   EXPECT_EQ(g_CurrentMenu.load(), nullptr);
   EXPECT_EQ(folder_.Count(L"============== Starting game =============="), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "data/pbem/Spring Game"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "data/pbem/Spring Game")) << "the first hand-over makes it";
   EXPECT_TRUE(game_->game().isPbemGame);
   EXPECT_EQ(game_->game().pbemGameName, L"Spring Game");
   EXPECT_TRUE(game_->country(5).humanControlled) << "the dummy country";
@@ -438,6 +440,10 @@ TEST_F(ScenarioSettings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
   cMenu* m = Open();
   Type(m, 236, L"a/b\\c%d:e");
   EXPECT_EQ(Edit(m, 236), L"abcde");
+  // The line under the e-mail settings names what was kept out last.
+  auto* line = Control<CDXUTStatic>(m, 248, kControlStatic);
+  EXPECT_TRUE(line->visible);
+  EXPECT_EQ(line->GetLabel(), text::Format(TextBase().GetText("pbem_name_char_kept_out"), L":"));
   static std::wstring clip;
   clip = L"x/y%z\\..";
   GuiInput().getClipboard = [] { return clip; };
