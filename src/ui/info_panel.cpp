@@ -117,8 +117,6 @@ cInfoPanel::cInfoPanel() : cPanel() {
   icon(341, GridCell(1, 3), "open_convoys_management_window", false);
   icon(343, GridCell(0, 0), "finish_turn", false);
   icon(344, GridCell(3, 3), "open_hotkeys_screen", false);
-  // Keys reach the bar's buttons only as the game's hot keys.
-  d.keyboardInput = false;
   d.SetCallback(&RouteGuiEventToGame);
 }
 
