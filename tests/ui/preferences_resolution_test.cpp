@@ -119,6 +119,17 @@ bool WindowSwitchIs(bool on) {
   return box && box->GetChecked() == on;
 }
 
+// Through the intro to the main menu, and its preferences button (layout
+// row 72) until the dialog is built.
+bool OpenPreferencesFromTheMainMenu(screendriver::Player& p) {
+  if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
+    return false;
+  return screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
+    const sGuiLayoutEntry& b = g_GuiLayout[72];
+    screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
+  });
+}
+
 // In a window the monitor's own size never fits beside the panel, so the
 // list leaves it out; full screen it is a mode, and the list offers it. The
 // window switch changes what the next start opens at, and the list with it:
@@ -151,13 +162,7 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
     std::wstring shown, shownAfterSwitch, shownAfterSwitchBack;
     screendriver::Player player;
     const int code = player.Run([&](screendriver::Player& p) {
-      if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
-        return;
-      // The main menu's preferences button (layout row 72).
-      opened = screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
-        const sGuiLayoutEntry& b = g_GuiLayout[72];
-        screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
-      });
+      opened = OpenPreferencesFromTheMainMenu(p);
       if (!opened || !screendriver::WaitUnderGameLock([] { return WindowSwitchIs(true) || WindowSwitchIs(false); }))
         return;
       offered = OfferedSizes();
@@ -241,12 +246,7 @@ TEST(ResolutionListOnScreen, OkKeepsTheSizeTheListShowsAndTheNextStartWarnsNoMor
     bool opened = false, picked = false, closed = false;
     screendriver::Player first;
     const int firstCode = first.Run([&](screendriver::Player& p) {
-      if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
-        return;
-      opened = screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
-        const sGuiLayoutEntry& b = g_GuiLayout[72];
-        screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
-      });
+      opened = OpenPreferencesFromTheMainMenu(p);
       if (!opened || !screendriver::WaitUnderGameLock([] { return ResolutionList() != nullptr; })) return;
       picked = !c.picked || PickTheShownSize();
       // The OK button.
