@@ -61,15 +61,23 @@ void CDXUTDialog::RaiseEvent(UINT event, bool byUser, CDXUTControl* control, boo
 // ---- showing --------------------------------------------------------------
 
 void CDXUTDialog::SetShown(bool on) {
-  if (visible && !on && hoveredControl && g_Cursor.control == hoveredControl) {
-    g_Cursor.SetTooltipFromControl(nullptr, false);
-  }
+  if (visible && !on) LetGoOfHover();
   visible = on;
 }
 
 void CDXUTDialog::AcceptMouseInput(bool on) {
   mouseInput = on;
-  if (!on) g_Cursor.SetTooltipFromControl(nullptr, false);
+  if (!on) {
+    LetGoOfHover();
+    g_Cursor.SetTooltipFromControl(nullptr, false);
+  }
+}
+
+void CDXUTDialog::LetGoOfHover() {
+  if (!hoveredControl) return;
+  hoveredControl->EndHover();
+  if (g_Cursor.control == hoveredControl) g_Cursor.SetTooltipFromControl(nullptr, false);
+  hoveredControl = nullptr;
 }
 
 // ---- controls -------------------------------------------------------------

@@ -51,12 +51,15 @@ public:
   void EnableNonUserEvents(bool on) { sendProgrammaticEvents = on; }
   bool NonUserEventsEnabled() const { return sendProgrammaticEvents; }
 
-  // Hiding clears the tooltip when it shows one of this dialog's controls.
+  // Hiding, or no longer taking the mouse, lets go of the control under the
+  // pointer (its tooltip goes with it): once the dialog takes the pointer
+  // again, the control it comes onto gives its hint at once.
   void SetShown(bool on);
   bool IsShown() const { return visible; }
   bool GetVisible() const { return visible; }
   void SetVisible(bool on) { SetShown(on); }
   void AcceptMouseInput(bool on);
+  void LetGoOfHover();
 
   // Controls.
   CDXUTControl* FindControl(int id) const;

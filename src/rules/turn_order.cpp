@@ -65,7 +65,7 @@ void GiveTurnToHuman(cGame& game, cCountry& next) {
 // Main thread: the view is this thread's alone, so the worker's centrings
 // still queued are carried out first, or they would move the map after.
 void ShowOwnSideUnderHandOver(cGame& game) {
-  const cCountry* own = game.controller.BarCountry();
+  const cCountry* own = game.BarCountry();
   if (own && game.map) {
     game.map->ServeViewRequests();
     float x = 0, y = 0, zoom = 0;

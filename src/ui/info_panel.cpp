@@ -117,8 +117,6 @@ cInfoPanel::cInfoPanel() : cPanel() {
   icon(341, GridCell(1, 3), "open_convoys_management_window", false);
   icon(343, GridCell(0, 0), "finish_turn", false);
   icon(344, GridCell(3, 3), "open_hotkeys_screen", false);
-  // Keys reach the bar's buttons only as the game's hot keys.
-  d.keyboardInput = false;
   d.SetCallback(&RouteGuiEventToGame);
 }
 
@@ -162,7 +160,7 @@ void cInfoPanel::SetMessage(const std::wstring& text) {
 }
 
 void cInfoPanel::Refresh() {
-  const cCountry* country = g_Game ? g_Game->controller.BarCountry() : nullptr;
+  const cCountry* country = g_Game ? g_Game->BarCountry() : nullptr;
   if (!country) return;
   if (auto* flag = static_cast<CDXUTImage*>(dialog.FindControlOfType(331, kControlImage))) {
     flag->Show(true);
@@ -173,7 +171,6 @@ void cInfoPanel::Refresh() {
     if (auto* s = static_cast<CDXUTStatic*>(dialog.FindControlOfType(id, kControlStatic))) s->SetLabel(text.c_str());
   };
   set(332, country->name);
-  if (!country->humanControlled) return;
   const wchar_t* pair = TextBase().GetText("%i/%i");
   set(294, text::Format(L"%.0f", country->productionPoints));
   set(296, text::Format(L"%i", country->diplomaticPoints));

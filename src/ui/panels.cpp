@@ -26,6 +26,9 @@ cPanel::sRect cPanel::LayoutOf(int id) {
 cPanel::cPanel(int id_, const sRect& rect) : cDialog(id_) {
   if (id_ > 0) dialog.AddFrameAt(id_, rect.x, rect.y, rect.width, rect.height, 1);
   rememberedHidden = 1;
+  // Keys reach a panel only as the game's hot keys: the control clicked last
+  // would take Space and the arrows from the map.
+  dialog.keyboardInput = false;
   dialog.SetCallback(&RouteGuiEventToPanels);
 }
 

@@ -258,7 +258,7 @@ void cDialogUstawien::FillResolutions(bool windowed) {
     combo->AppendItem(text::Format(L"%ix%i", r.width, r.height).c_str(), r.index);
   // The saved size may be one the list leaves out (another machine's, or a
   // pick made for full screen): it shows as what the start makes of it,
-  // which the list offers, and Settings.ini keeps it until a pick.
+  // which the list offers, and Settings.ini keeps it until a pick or OK.
   cIniFile& ini = SettingsStore();
   const sScreenSize saved{ini.GetInt("Main/ResolutionX", g_Settings.resolutionX),
                           ini.GetInt("Main/ResolutionY", g_Settings.resolutionY)};
@@ -435,7 +435,20 @@ void cDialogUstawien::OnVolumeChanged() {
   WriteVolumeLabels();
 }
 
+bool cDialogUstawien::StoreResolution(int index) {
+  if (index < 0 || index >= static_cast<int>(g_resolutions.size())) return false;
+  cIniFile& ini = SettingsStore();
+  ini.SetInt("Main/ResolutionX", g_resolutions[static_cast<size_t>(index)].width);
+  ini.SetInt("Main/ResolutionY", g_resolutions[static_cast<size_t>(index)].height);
+  return true;
+}
+
 void cDialogUstawien::OnOk() {
+  // OK takes the size the list shows, picked or not: a saved one the list
+  // stands in for (another machine's, or one for the other window switch)
+  // would otherwise warn at every start.
+  if (auto* combo = Find<CDXUTComboBox>(dialog, kResolution, kControlComboBox); combo && combo->selected >= 0)
+    StoreResolution(combo->SelectedItemData());
   SaveZoomSetting();
   // Closing frees this dialog once the handler is done: nothing of it is
   // touched below.
@@ -479,11 +492,7 @@ void cDialogUstawien::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
         const int i = combo->selected >= 0 ? combo->SelectedItemData() : -1;
         // A list opened and closed again without a pick tells of the
         // selection it kept: only a new one is written.
-        if (i >= 0 && i < static_cast<int>(g_resolutions.size()) && i != shownResolution_) {
-          shownResolution_ = i;
-          ini.SetInt("Main/ResolutionX", g_resolutions[static_cast<size_t>(i)].width);
-          ini.SetInt("Main/ResolutionY", g_resolutions[static_cast<size_t>(i)].height);
-        }
+        if (i != shownResolution_ && StoreResolution(i)) shownResolution_ = i;
       }
       break;
     case kWindowed:

@@ -62,6 +62,8 @@ private:
   void OnDelayChanged(int index, int seconds);
   void OnVolumeChanged();
   void OnOk();
+  // The list's item `index` into the settings store; false for no item.
+  bool StoreResolution(int index);
   // Fills the resolution list for a window or full screen, showing the size
   // the next start opens at for the saved one.
   void FillResolutions(bool windowed);

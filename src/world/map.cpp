@@ -287,9 +287,11 @@ void cMap::GlideToHex(int x, int y) {
 
 void cMap::CenterAtMinimapCursor(int cursorX, int cursorY) {
   if (minimapRect[2] <= 0 || minimapRect[3] <= 0) return;
-  const int c = static_cast<int>(static_cast<float>(cursorX - minimapRect[0]) / minimapRect[2] * width);
-  const int r = static_cast<int>(static_cast<float>(cursorY - minimapRect[1]) / minimapRect[3] * height);
-  CenterAtHex(c, r);
+  // Floored, as the map picks: a point off the minimap is no hex, and the
+  // view stays where it is.
+  const int c = static_cast<int>(std::floor(static_cast<float>(cursorX - minimapRect[0]) / minimapRect[2] * width));
+  const int r = static_cast<int>(std::floor(static_cast<float>(cursorY - minimapRect[1]) / minimapRect[3] * height));
+  if (IsInside(c, r)) CenterAtHex(c, r);
 }
 
 void cMap::ChangeZoom(int delta, float cursorDx, float cursorDy) {

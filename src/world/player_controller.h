@@ -102,9 +102,8 @@ public:
   // The country the information bar shows instead of the acting one: the
   // country whose event the player is asked, or at a play-by-e-mail
   // hand-over this machine's own, or the one whose convoy results are shown.
-  // A new acting country clears it.
+  // A new acting country clears it. The bar's choice is cGame::BarCountry.
   const cCountry* shownCountry = nullptr;
-  const cCountry* BarCountry() const { return shownCountry ? shownCountry : country; }
   sMovePath movePath;
   std::unique_ptr<sAssaultPlan> assaultPlan;
   sMoveUndoRecord undo;

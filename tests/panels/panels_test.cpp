@@ -462,7 +462,7 @@ TEST(MinimapDate, TurnNumbersAndTheSavedGamesOwnDay) {
   EXPECT_EQ(MinimapDateText(1, 5, 12, 13, 1941, L"March 1941"), L"March 1941_(turn_1/6)");
 }
 
-TEST_F(Panels, TheBarShowsTheActingCountrysPointsAndOnlyTheNameOfAComputerOne) {
+TEST_F(Panels, TheBarShowsOneCountrysNameAndPointsAndThePlayersOwnWhileTheComputerPlays) {
   cCountry& c = game_.country(1);
   c.productionPoints = 123.6;
   c.diplomaticPoints = 4;
@@ -480,11 +480,18 @@ TEST_F(Panels, TheBarShowsTheActingCountrysPointsAndOnlyTheNameOfAComputerOne) {
   EXPECT_EQ(Label(*g_InfoPanel, 304), L"2");
   EXPECT_TRUE(Shown(*g_InfoPanel, 331));
 
+  // A computer country plays: the bar stays on the player's own country.
   game_.game().controller.country = &game_.country(2);
   game_.country(2).productionPoints = 999;
+  game_.game().humanViewCountry = &game_.country(1);
+  g_InfoPanel->Refresh();
+  EXPECT_EQ(Label(*g_InfoPanel, 332), L"C1");
+  EXPECT_EQ(Label(*g_InfoPanel, 294), L"124");
+  // With no player to show, the computer's country is shown whole.
+  game_.game().humanViewCountry = nullptr;
   g_InfoPanel->Refresh();
   EXPECT_EQ(Label(*g_InfoPanel, 332), L"C2");
-  EXPECT_EQ(Label(*g_InfoPanel, 294), L"124");
+  EXPECT_EQ(Label(*g_InfoPanel, 294), L"999");
 
   g_InfoPanel->SetMessage(L"two\nlines\n");
   EXPECT_EQ(Label(*g_InfoPanel, 293), L"two lines ");

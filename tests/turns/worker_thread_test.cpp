@@ -276,7 +276,7 @@ TEST(WorkerThread, AHandOverAfterTheComputerOpensTheImpulseKeepsThisMachinesSide
   while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
   while (!WorkerIdle()) std::this_thread::yield();
   EXPECT_EQ(game.controller.country, &g.country(2)) << "Bram's country is the saved game's next";
-  EXPECT_EQ(game.controller.BarCountry(), &g.country(3)) << "Anna's bar";
+  EXPECT_EQ(game.BarCountry(), &g.country(3)) << "Anna's bar";
   EXPECT_NE(game.humanViewCountry, &g.country(2)) << "Bram's fog is his machine's";
   ServeTurnRequests();
   const auto events = hooks.Events();

@@ -119,6 +119,17 @@ bool WindowSwitchIs(bool on) {
   return box && box->GetChecked() == on;
 }
 
+// Through the intro to the main menu, and its preferences button (layout
+// row 72) until the dialog is built.
+bool OpenPreferencesFromTheMainMenu(screendriver::Player& p) {
+  if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
+    return false;
+  return screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
+    const sGuiLayoutEntry& b = g_GuiLayout[72];
+    screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
+  });
+}
+
 // In a window the monitor's own size never fits beside the panel, so the
 // list leaves it out; full screen it is a mode, and the list offers it. The
 // window switch changes what the next start opens at, and the list with it:
@@ -151,13 +162,7 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
     std::wstring shown, shownAfterSwitch, shownAfterSwitchBack;
     screendriver::Player player;
     const int code = player.Run([&](screendriver::Player& p) {
-      if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
-        return;
-      // The main menu's preferences button (layout row 72).
-      opened = screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
-        const sGuiLayoutEntry& b = g_GuiLayout[72];
-        screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
-      });
+      opened = OpenPreferencesFromTheMainMenu(p);
       if (!opened || !screendriver::WaitUnderGameLock([] { return WindowSwitchIs(true) || WindowSwitchIs(false); }))
         return;
       offered = OfferedSizes();
@@ -184,6 +189,93 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
     EXPECT_EQ(shownAfterSwitchBack, c.shown);
     // The switch wrote no resolution: the saved one stays for full screen.
     EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), c.fullScreen ? 1920 : 1024);
+  }
+  g_Settings = before;
+}
+
+// The resolution list of the preferences dialog on top, under the game lock.
+CDXUTComboBox* ResolutionList() {
+  auto* d = dynamic_cast<cDialogUstawien*>(TopDialog.load());
+  return d ? static_cast<CDXUTComboBox*>(d->dialog.FindControlOfType(85, kControlComboBox)) : nullptr;
+}
+
+// The list opened by a click and the item it shows clicked in it.
+bool PickTheShownSize() {
+  if (!screendriver::ClickTopDialogControl(85, [] { return ResolutionList() && ResolutionList()->opened; }))
+    return false;
+  int x = -1, y = -1;
+  if (!screendriver::WaitUnderGameLock([&] {
+        CDXUTComboBox* list = ResolutionList();
+        const sComboBoxItem* item = list ? list->SelectedItem() : nullptr;
+        if (!item || !item->itemVisible) return false;
+        x = list->dialog->x + (item->activeRect.left + item->activeRect.right) / 2;
+        y = list->dialog->y + (item->activeRect.top + item->activeRect.bottom) / 2;
+        return true;
+      }))
+    return false;
+  screendriver::PushClick(x, y);
+  return screendriver::WaitUnderGameLock([] { return ResolutionList() && !ResolutionList()->opened; });
+}
+
+// What OK leaves is what the list showed, whether the player picked it or
+// only saw it: a saved size the game does not open at (another machine's,
+// or one for full screen) is replaced by the one it opens at, and the next
+// start opens there without a word.
+TEST(ResolutionListOnScreen, OkKeepsTheSizeTheListShowsAndTheNextStartWarnsNoMore) {
+  struct Case {
+    const char* width;
+    const char* height;
+    bool fullScreen;
+    bool picked;  // the shown size chosen in the opened list before OK
+    sScreenSize kept;
+  };
+  const Case cases[] = {
+      {"1280", "1024", false, false, {1024, 768}},
+      {"1280", "1024", false, true, {1024, 768}},
+      {"1366", "768", true, false, {1920, 1080}},
+  };
+  const sSettings before = g_Settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height + (c.fullScreen ? ", full screen" : ", in a window") +
+                 (c.picked ? ", picked" : ", only shown"));
+    testutil::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+    screendriver::AddSettings(log, std::string("[Main]\r\nResolutionX = ") + c.width + "\r\nResolutionY = " +
+                                       c.height + "\r\nFullscreen = " + (c.fullScreen ? "true" : "false") + "\r\n");
+    FakedDisplay display;
+    bool opened = false, picked = false, closed = false;
+    screendriver::Player first;
+    const int firstCode = first.Run([&](screendriver::Player& p) {
+      opened = OpenPreferencesFromTheMainMenu(p);
+      if (!opened || !screendriver::WaitUnderGameLock([] { return ResolutionList() != nullptr; })) return;
+      picked = !c.picked || PickTheShownSize();
+      // The OK button.
+      closed = screendriver::ClickTopDialogControl(171, [] { return ResolutionList() == nullptr; });
+      screendriver::CloseEveryDialog();
+    });
+    screendriver::KeepWhatAStartLeaves();
+    EXPECT_EQ(firstCode, 0);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionX", 0), c.kept.width);
+    EXPECT_EQ(SettingsStore().GetInt("Main/ResolutionY", 0), c.kept.height);
+    // The log goes on in one process: what the second start adds counts.
+    const std::vector<std::wstring> warned = LinesWith(LinesWith(log.Lines(), L"WARNING"), L"resolution");
+    EXPECT_EQ(warned.size(), 1u);
+
+    screendriver::Player second;
+    bool menu = false;
+    const int secondCode = second.Run([&](screendriver::Player& p) {
+      menu = p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10);
+    });
+    screendriver::KeepWhatAStartLeaves();
+    EXPECT_EQ(secondCode, 0);
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(LinesWith(LinesWith(log.Lines(), L"WARNING"), L"resolution"), warned);
+    EXPECT_EQ(fw::GetBackBufferWidth(), c.kept.width);
+    EXPECT_EQ(fw::GetBackBufferHeight(), c.kept.height);
+    if (::testing::Test::HasFailure()) screendriver::PrintLogTail(log, 20);
   }
   g_Settings = before;
 }
