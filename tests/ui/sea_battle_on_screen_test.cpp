@@ -117,6 +117,14 @@ bool StartTheNorthSeaBattle(screendriver::Player& p, int& reached, bool highSeas
 
 bool Armed(const cJednostkaMorska& s) { return s.type != UNIT_CARGO_SHIP && s.type != UNIT_AMPHIBIOUS_SHIP; }
 
+// C closes the ended battle back to the sea phase; true once it has. Another
+// battle of the impulse may open its own screen at once.
+bool CloseTheScreen() {
+  const int seaPhase = screendriver::CountInLog(L"---- Game state = 4");
+  return screendriver::PressUntil(SDLK_c, SDL_SCANCODE_C,
+                                  [&] { return screendriver::CountInLog(L"---- Game state = 4") > seaPhase; });
+}
+
 // The computer's side fires its own shots by Fire until a ship of the
 // player's may fire; true when one may.
 bool UntilHumanToFire() {
@@ -397,8 +405,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
       reportClean = report.find(L"cannot fire") == std::wstring::npos && report.find(pickFirst) == std::wstring::npos;
     }
     screendriver::RemoveFrameShots();
-    screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
-    closed = screendriver::WaitUnderGameLock([] { return !SeaScreen(); }, 100);
+    closed = CloseTheScreen();
   });
   SetWorkerSeed(-1);
 
@@ -557,7 +564,9 @@ TEST(SeaBattleOnScreen, TheComputerAloneFiresItsShipsAndAClickOnOneIsNoPick) {
     screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
     computerFired = screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 50);
 
-    screendriver::PushKey(SDLK_e, SDL_SCANCODE_E);
+    screendriver::PressUntil(SDLK_e, SDL_SCANCODE_E, [] {
+      return SeaScreen()->Battle().AutoResolve() || SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose);
+    });
     if (!screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300))
       return;
     {
@@ -566,8 +575,7 @@ TEST(SeaBattleOnScreen, TheComputerAloneFiresItsShipsAndAClickOnOneIsNoPick) {
       reportClean = report.find(says) == std::wstring::npos;
       harmlessHitsPlain = report.find(L" 0 hit points lost") == std::wstring::npos;
     }
-    screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
-    closed = screendriver::WaitUnderGameLock([] { return !SeaScreen(); }, 100);
+    closed = CloseTheScreen();
   });
   SetWorkerSeed(-1);
 
