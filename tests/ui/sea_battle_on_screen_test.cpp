@@ -117,6 +117,14 @@ bool StartTheNorthSeaBattle(screendriver::Player& p, int& reached, bool highSeas
 
 bool Armed(const cJednostkaMorska& s) { return s.type != UNIT_CARGO_SHIP && s.type != UNIT_AMPHIBIOUS_SHIP; }
 
+// E lets the battle fight itself to its end; true once Close may close it.
+bool AutoEndTheBattle() {
+  screendriver::PressUntil(SDLK_e, SDL_SCANCODE_E, [] {
+    return SeaScreen()->Battle().AutoResolve() || SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose);
+  });
+  return screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300);
+}
+
 // C closes the ended battle back to the sea phase; true once it has. Another
 // battle of the impulse may open its own screen at once.
 bool CloseTheScreen() {
@@ -396,9 +404,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
 
     // Auto end, then close once the battle is over: the report filed for
     // both sides carries none of the screen's words.
-    screendriver::PushKey(SDLK_e, SDL_SCANCODE_E);
-    if (!screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300))
-      return;
+    if (!AutoEndTheBattle()) return;
     {
       cGameLockGuard lock;
       const std::wstring& report = SeaScreen()->Battle().BattleLog();
@@ -564,11 +570,7 @@ TEST(SeaBattleOnScreen, TheComputerAloneFiresItsShipsAndAClickOnOneIsNoPick) {
     screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
     computerFired = screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 50);
 
-    screendriver::PressUntil(SDLK_e, SDL_SCANCODE_E, [] {
-      return SeaScreen()->Battle().AutoResolve() || SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose);
-    });
-    if (!screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300))
-      return;
+    if (!AutoEndTheBattle()) return;
     {
       cGameLockGuard lock;
       const std::wstring& report = SeaScreen()->Battle().BattleLog();

@@ -26,16 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using screendriver::ReplaceOnce;
+
 constexpr int kGermany = 1, kFrance = 4;
 constexpr int kCountriesList = 216, kComputerRadio = 224, kHumanRadio = 225;
-
-void ReplaceOnce(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = testutil::ReadBytes(file.string());
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  testutil::WriteBytes(file.string(), text);
-}
 
 // On the scenario settings: the country's row of the list clicked, then the
 // radio, until the country is the player's (or the computer's).

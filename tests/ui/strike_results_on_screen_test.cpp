@@ -42,6 +42,7 @@ namespace strikescreen {
 namespace fs = std::filesystem;
 using screendriver::PushClick;
 using screendriver::PushKey;
+using screendriver::ReplaceOnce;
 using screendriver::WaitUnderGameLock;
 
 constexpr int kGermany = 1, kUnitedKingdom = 3, kPoland = 5;
@@ -93,14 +94,6 @@ void FixTheDice(const fs::path& scenario) {
   rows[183] = "0;second hit";
   rows[184] = "0;sinks";
   ASSERT_NO_FATAL_FAILURE(ReplaceRulesRows(scenario / "consts.csv", rows));
-}
-
-void ReplaceOnce(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = testutil::ReadBytes(file.string());
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  testutil::WriteBytes(file.string(), text);
 }
 
 bool HumanTurnOf(int country) {
