@@ -646,7 +646,11 @@ void cSeaBattle::FireGuns() {
       sunk = target.hitPoints <= 0;
       if (sunk) target.hitPoints = 0;
     }
-    if (!sunk) {
+    if (!sunk && damage == 0) {
+      // A hit that does no harm says so, rather than "0 hit points lost".
+      line = FormatTextOf(planes ? "seabattle_planes_shot_hits_no_harm" : "seabattle_shot_hits_no_harm", shooter.name,
+                          target.name);
+    } else if (!sunk) {
       line = FormatCountedTextOf(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits", damage, shooter.name,
                                  target.name, damage);
     } else {

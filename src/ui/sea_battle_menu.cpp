@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "gui/button_controls.h"
 #include "gui/edit_box.h"
@@ -49,6 +50,20 @@ bool OnAttackerHalf(int column) { return column <= cSeaBattleMenu::kAttackerLast
 bool IsHuman(const cJednostkaMorska& ship) {
   const cCountry* c = g_Game ? g_Game->GetCountry(ship.country) : nullptr;
   return c && c->humanControlled;
+}
+
+std::wstring CountryName(int id) { return g_Game ? g_Game->GetCountryName(id) : std::wstring(); }
+
+// The countries of a side, in the order of their first ship: "Germany, Italy".
+std::wstring SideName(const tSeaBattleShips& ships) {
+  std::vector<int> seen;
+  std::wstring out;
+  for (const cJednostkaMorska* s : ships) {
+    if (std::find(seen.begin(), seen.end(), s->country) != seen.end()) continue;
+    seen.push_back(s->country);
+    out += (out.empty() ? L"" : L", ") + CountryName(s->country);
+  }
+  return out;
 }
 
 int ScreenW() { return g_Settings.resolutionX; }
@@ -294,8 +309,26 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     return;
   }
 
+  const tSeaBattleShips& firing = attackersAct ? battle_->Attackers() : battle_->Defenders();
+  // The computer fires its own ships, whichever side attacked: while only its
+  // ships are to fire, no click is a pick, and the line says who fires.
+  if (std::none_of(firing.begin(), firing.end(), [](const cJednostkaMorska* s) { return IsHuman(*s); })) {
+    selected_ = previous_;
+    SetButton(kRetreat, false);
+    ShowLog(text::Format(Text("seabattle_computer_fires_%s"), SideName(firing)));
+    return;
+  }
+
   if (OnAttackerHalf(column) == attackersAct) {
-    SetButton(kRetreat, IsHuman(*ship) && !ship->movedInBattle);
+    // An ally's ship under the computer fights beside the player's but is
+    // never his to fire or move.
+    if (!IsHuman(*ship)) {
+      selected_ = previous_;
+      SetButton(kRetreat, false);
+      ShowLog(text::Format(Text("seabattle_computer_ship_%s_%s"), ship->name, CountryName(ship->country)));
+      return;
+    }
+    SetButton(kRetreat, !ship->movedInBattle);
     if (ship->movedInBattle) {
       selected_ = previous_;
       ShowLog(text::Format(Text("seabattle_cannot_fire_this_round_%s"), ship->name));

@@ -103,18 +103,23 @@ bool ResolveMissionInterception(const sInterceptedMission& mission, cUnit* inter
   result->defenderLossesText += L"\n";
   result->defenderCountry = interceptor->country;
   const int dLeft = std::max(0, fighter ? fighter->strength : carrier->hitPoints);
+  // Each side's line names the other unit and what it lost, in its own measure.
+  auto otherLoss = [](bool hitPoints, float loss) {
+    return hitPoints ? FormatCountedTextOf("report_details_interception_loss_hit_points", loss, static_cast<double>(loss))
+                     : FormatTextOf("report_details_interception_loss", static_cast<double>(loss));
+  };
   const size_t attFrom = result->attackerDetails.size(), defFrom = result->defenderDetails.size();
   result->attackerDetails +=
       FormatCountedTextOf(missionShip ? "report_details_interception_att_hit_points" : "report_details_interception_att",
                           missionShip ? aLoss : static_cast<float>(mission.left()), attacker->name,
                           g_Game->GetCountryName(attacker->country), static_cast<double>(aLoss), mission.left(),
-                          static_cast<double>(dLoss));
+                          interceptor->name, g_Game->GetCountryName(interceptor->country), otherLoss(carrier, dLoss));
   result->attackerDetails += L"\n";
   result->defenderDetails +=
       FormatCountedTextOf(carrier ? "report_details_interception_hit_points" : "report_details_interception",
                           carrier ? dLoss : static_cast<float>(dLeft), interceptor->name,
                           g_Game->GetCountryName(interceptor->country), static_cast<double>(dLoss), dLeft,
-                          static_cast<double>(aLoss));
+                          attacker->name, g_Game->GetCountryName(attacker->country), otherLoss(missionShip, aLoss));
   result->defenderDetails += L"\n";
   auto progress = [&](const wchar_t* line) {
     if (mission.logProgress) LogLine(line);

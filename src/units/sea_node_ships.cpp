@@ -2,6 +2,7 @@
 // viewing country sees there, and the commander they share.
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "shell/console_log.h"
@@ -114,6 +115,19 @@ cJednostkaMorska* PickShown(std::vector<cJednostkaMorska*>& ships) {
   return ships[static_cast<size_t>(RandomInt(0, static_cast<int>(ships.size()) - 1))];
 }
 
+// The own marker's ship: the viewer's own before an ally's, so that a player
+// always finds his fleet there; among them the heaviest type, then the lowest
+// id, so the counter stays the same from frame to frame and across a save
+// and its load, where a drawn pick would change.
+cJednostkaMorska* PickOwnShown(std::vector<cJednostkaMorska*>& ships, int viewer) {
+  std::erase_if(ships, [](const cJednostkaMorska* s) { return s->visibility == 0; });
+  const auto first = [viewer](const cJednostkaMorska* a, const cJednostkaMorska* b) {
+    return std::tuple(a->country != viewer, a->type, a->id) < std::tuple(b->country != viewer, b->type, b->id);
+  };
+  const auto it = std::min_element(ships.begin(), ships.end(), first);
+  return it == ships.end() ? nullptr : *it;
+}
+
 }  // namespace
 
 void sWezelGrafuMorz::CalculateNavalVisibility(bool spotMode) {
@@ -176,7 +190,7 @@ void sWezelGrafuMorz::CalculateNavalVisibility(bool spotMode) {
   }
   shownEnemyShip = nullptr;
   if (isSeaZone) shownEnemyShip = PickShown(enemy);
-  shownOwnShip = PickShown(friendly);
+  shownOwnShip = PickOwnShown(friendly, viewer);
 }
 
 void sWezelGrafuMorz::CalculateNavalVisibilityFor(int countryId, bool spotMode) {
@@ -189,9 +203,10 @@ void sWezelGrafuMorz::ChooseMarkerShips(bool pickOwn, bool pickEnemy) {
   if (!g_Game) return;
   cGameLockGuard lock(__FILE__, __LINE__);
   std::vector<cJednostkaMorska*> friendly, enemy;
-  ClassifyShips(*this, g_Game->seaGraph.viewingCountry, friendly, enemy);
+  const int viewer = g_Game->seaGraph.viewingCountry;
+  ClassifyShips(*this, viewer, friendly, enemy);
   if (pickEnemy) shownEnemyShip = isSeaZone ? PickShown(enemy) : nullptr;
-  if (pickOwn) shownOwnShip = PickShown(friendly);
+  if (pickOwn) shownOwnShip = PickOwnShown(friendly, viewer);
 }
 
 void sWezelGrafuMorz::RemoveFleetFromCounts(const cFleet* fleet) {

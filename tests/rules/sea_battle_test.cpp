@@ -145,9 +145,13 @@ TEST(SeaBattleGuns, TwoBattleshipsFightOneRoundToTheirReports) {
     EXPECT_EQ(log.Count(L"AUTOBATTLE start"), 1);
     EXPECT_EQ(log.Count(L"AUTOBATTLE end"), 1);
     const std::wstring& text = battle.BattleLog();
+    // A hit that costs nothing says so plainly, never "0 hit points lost".
     const std::wstring first =
-        FormatCountedTextOf(c.sinks ? "seabattle_shot_destroys" : "seabattle_shot_hits", c.damage, L"Warden", L"Raptor",
-                            c.damage);
+        c.damage == 0 ? FormatTextOf("seabattle_shot_hits_no_harm", L"Warden", L"Raptor")
+                      : FormatCountedTextOf(c.sinks ? "seabattle_shot_destroys" : "seabattle_shot_hits", c.damage,
+                                            L"Warden", L"Raptor", c.damage);
+    EXPECT_EQ(text.find(L" 0 hit point"), std::wstring::npos) << text;
+    EXPECT_NE(first.find(L"Warden fires at Raptor"), std::wstring::npos) << "the texts are the game's own";
     EXPECT_EQ(text.rfind(FormatTextOf("seabattle_at", L"North Sea") + L"\n" + first + L"\n", 0), 0u) << text;
     const size_t answer = text.find(FormatTextOf("seabattle_shot_misses", L"Raptor", L"Warden"));
     const size_t round = text.find(SeaKey("seabattle_turn_completed"));

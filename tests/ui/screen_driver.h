@@ -396,6 +396,16 @@ inline void AddSettings(const testutil::LogCapture& log, const std::string& text
   testutil::WriteBytes(path, before + text);
 }
 
+// The first `from` in a file of the copied game folder made `to`: a
+// scenario fixed for one test.
+inline void ReplaceOnce(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = testutil::ReadBytes(file.string());
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  testutil::WriteBytes(file.string(), text);
+}
+
 inline void CopyGameFolder(const testutil::LogCapture& log) {
   const std::filesystem::path game = std::filesystem::path(CORVANEL_BINARY_DIR) / "game";
   ASSERT_TRUE(std::filesystem::is_directory(game)) << "build the game_folder target";

@@ -16,6 +16,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/memo.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "real_screens.h"
 #include "rules/sea_battles.h"
 #include "shell/game_lock.h"
@@ -259,6 +260,44 @@ TEST_F(SeaBattleScreen, AShipThatHasFiredSaysSoWhenPickedAgainThisRound) {
   EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0);
   screen_->OnKeyboard('M', true, false);
   EXPECT_EQ(battle_->BattleLog(), log) << "the hints stay out of the battle's log";
+}
+
+// The computer alone fires the computer's ships: an ally's ship under the
+// computer on the player's side is never his pick, and while the computer's
+// side is to fire no click picks, and the line says which side fires.
+TEST_F(SeaBattleScreen, TheComputersShipsAreNeverThePlayersPick) {
+  Side(att_, 1, {UNIT_BATTLESHIP});
+  Side(att_, 4, {UNIT_BATTLESHIP});
+  Open({}, {UNIT_CRUISER});
+  ASSERT_TRUE(battle_->AttackersFireNow());
+  att_[1]->name = L"Ally";
+  auto* memo = static_cast<CDXUTMemo*>(screen_->dialog.FindControlOfType(cSeaBattleMenu::kLog, kControlMemo));
+  ASSERT_NE(memo, nullptr);
+  const int32_t picks = cSeaBattleMenu::kMarkOwnShip | cSeaBattleMenu::kMarkReachable | cSeaBattleMenu::kMarkTarget;
+
+  Click(13, 14);
+  EXPECT_TRUE(std::wstring(memo->GetText())
+                  .ends_with(L"\nAlly is a ship of " + sea_.game().GetCountryName(4) + L": the computer fires her, not you."))
+      << text::WideToUtf8(memo->GetText());
+  EXPECT_EQ(screen_->PickMode(), 0);
+  EXPECT_EQ(CountMarked(picks), 0);
+
+  // The player's own shot, then the computer's side is to fire.
+  Click(13, 16);
+  Click(17, 16);
+  Click(17, 16);
+  ASSERT_FALSE(battle_->AttackersFireNow());
+  const std::wstring fires =
+      L"\n" + sea_.game().GetCountryName(2) + L" fires now, and the computer fires its ships: press Fire (M) for its shot.";
+  for (const auto& [column, row] : {std::pair{17, 16}, std::pair{13, 16}}) {
+    Click(column, row);
+    EXPECT_TRUE(std::wstring(memo->GetText()).ends_with(fires)) << column;
+    EXPECT_EQ(screen_->PickMode(), 0) << column;
+    EXPECT_EQ(CountMarked(picks), 0) << column;
+  }
+  const std::wstring before = battle_->BattleLog();
+  screen_->OnKeyboard('M', true, false);
+  EXPECT_TRUE(battle_->BattleLog().starts_with(before + L"\n" + def_[0]->name)) << "Fire lets the computer shoot";
 }
 
 TEST_F(SeaBattleScreen, OnlyASpottedEnemyIsTargetedAndTheSecondPressFiresOnce) {

@@ -43,15 +43,20 @@ bool SeaCellClear(const cSeaBattleMenu& s, int column, int row) {
   return x > 20 && x < 1004 && y > 20 && y + 20 < g_GuiLayout[cSeaBattleMenu::kFrame].y;
 }
 
-// A shooter of the side to fire that may fire, and a spotted target of the
-// other side, both in sight.
+bool IsHumanShip(const cJednostkaMorska& s) {
+  const cCountry* c = g_Game->GetCountry(s.country);
+  return c && c->humanControlled;
+}
+
+// A shooter of the player's on the side to fire that may fire, and a spotted
+// target of the other side, both in sight.
 bool FindShooterAndTarget(cSeaBattleMenu& s, std::pair<int, int>& shooter, std::pair<int, int>& target) {
   cSeaBattle& b = s.Battle();
   bool found = false;
   for (const cJednostkaMorska* a : b.AttackersFireNow() ? b.Attackers() : b.Defenders()) {
     if (found) break;
-    if (!a->mayFire || a->x < 0 || a->type == UNIT_CARGO_SHIP || a->type == UNIT_AMPHIBIOUS_SHIP ||
-        !SeaCellClear(s, a->x, a->y))
+    if (!IsHumanShip(*a) || !a->mayFire || a->x < 0 || a->type == UNIT_CARGO_SHIP ||
+        a->type == UNIT_AMPHIBIOUS_SHIP || !SeaCellClear(s, a->x, a->y))
       continue;
     for (const cJednostkaMorska* t : b.AttackersFireNow() ? b.Defenders() : b.Attackers()) {
       if (!t->fleetActiveInBattle || t->x < 0 || !SeaCellClear(s, t->x, t->y)) continue;
@@ -110,12 +115,42 @@ bool StartTheNorthSeaBattle(screendriver::Player& p, int& reached, bool highSeas
       1200);
 }
 
-bool IsHumanShip(const cJednostkaMorska& s) {
-  const cCountry* c = g_Game->GetCountry(s.country);
-  return c && c->humanControlled;
+bool Armed(const cJednostkaMorska& s) { return s.type != UNIT_CARGO_SHIP && s.type != UNIT_AMPHIBIOUS_SHIP; }
+
+// E lets the battle fight itself to its end; true once Close may close it.
+bool AutoEndTheBattle() {
+  screendriver::PressUntil(SDLK_e, SDL_SCANCODE_E, [] {
+    return SeaScreen()->Battle().AutoResolve() || SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose);
+  });
+  return screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300);
 }
 
-bool Armed(const cJednostkaMorska& s) { return s.type != UNIT_CARGO_SHIP && s.type != UNIT_AMPHIBIOUS_SHIP; }
+// C closes the ended battle back to the sea phase; true once it has. Another
+// battle of the impulse may open its own screen at once.
+bool CloseTheScreen() {
+  const int seaPhase = screendriver::CountInLog(L"---- Game state = 4");
+  return screendriver::PressUntil(SDLK_c, SDL_SCANCODE_C,
+                                  [&] { return screendriver::CountInLog(L"---- Game state = 4") > seaPhase; });
+}
+
+// The computer's side fires its own shots by Fire until a ship of the
+// player's may fire; true when one may.
+bool UntilHumanToFire() {
+  for (int i = 0; i < 12; ++i) {
+    std::wstring before;
+    {
+      cGameLockGuard lock;
+      cSeaBattle& b = SeaScreen()->Battle();
+      if (b.RoundsLeft() <= 0) return false;
+      for (const cJednostkaMorska* s : b.AttackersFireNow() ? b.Attackers() : b.Defenders())
+        if (IsHumanShip(*s) && s->mayFire && Armed(*s)) return true;
+      before = b.BattleLog();
+    }
+    screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
+    screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 30);
+  }
+  return false;
+}
 
 // What the screen's log box shows; under the game lock.
 std::wstring MemoText(cSeaBattleMenu& s) {
@@ -166,6 +201,9 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
     if (!screen || screendriver::CountInLog(L"----- Sea Battle Screen -----") < 1) return;
     screendriver::InstallFrameShots();
 
+    // The player fires his own ship: the computer's side fires first if it
+    // is to fire.
+    if (!UntilHumanToFire()) return;
     std::pair<int, int> ship, target;
     std::wstring before;
     {
@@ -264,24 +302,6 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     if (!screen) return;
     screendriver::InstallFrameShots();
 
-    // The computer's side fires its own shots by Fire until a ship of the
-    // player's may fire; true when one may.
-    auto untilHumanToFire = [&] {
-      for (int i = 0; i < 12; ++i) {
-        std::wstring before;
-        {
-          cGameLockGuard lock;
-          cSeaBattle& b = SeaScreen()->Battle();
-          if (b.RoundsLeft() <= 0) return false;
-          for (const cJednostkaMorska* s : b.AttackersFireNow() ? b.Attackers() : b.Defenders())
-            if (IsHumanShip(*s) && s->mayFire && Armed(*s)) return true;
-          before = b.BattleLog();
-        }
-        screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
-        screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 30);
-      }
-      return false;
-    };
     // A human shooter that may fire and a spotted target, both in sight.
     auto findHumanPair = [&](const cJednostkaMorska*& shooter, const cJednostkaMorska*& target) {
       cGameLockGuard lock;
@@ -308,7 +328,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
       return SeaCellOnScreen(*SeaScreen(), ship->x, ship->y);
     };
 
-    humanToFire = untilHumanToFire();
+    humanToFire = UntilHumanToFire();
     if (!humanToFire) return;
     const cJednostkaMorska *shooter = nullptr, *target = nullptr;
     if (!findHumanPair(shooter, target)) return;
@@ -348,7 +368,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
 
     // The other side fires its shot; the player's side is to fire again, in
     // the same round, while the shooter may not.
-    backToHuman = untilHumanToFire();
+    backToHuman = UntilHumanToFire();
     if (!backToHuman) return;
     {
       cGameLockGuard lock;
@@ -384,17 +404,14 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
 
     // Auto end, then close once the battle is over: the report filed for
     // both sides carries none of the screen's words.
-    screendriver::PushKey(SDLK_e, SDL_SCANCODE_E);
-    if (!screendriver::WaitUnderGameLock([] { return SeaScreen()->ButtonEnabled(cSeaBattleMenu::kClose); }, 300))
-      return;
+    if (!AutoEndTheBattle()) return;
     {
       cGameLockGuard lock;
       const std::wstring& report = SeaScreen()->Battle().BattleLog();
       reportClean = report.find(L"cannot fire") == std::wstring::npos && report.find(pickFirst) == std::wstring::npos;
     }
     screendriver::RemoveFrameShots();
-    screendriver::PushKey(SDLK_c, SDL_SCANCODE_C);
-    closed = screendriver::WaitUnderGameLock([] { return !SeaScreen(); }, 100);
+    closed = CloseTheScreen();
   });
   SetWorkerSeed(-1);
 
@@ -415,6 +432,168 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
   EXPECT_TRUE(fireRefused.load()) << "Fire with nothing picked fires no ship";
   EXPECT_TRUE(targetRefusalShown.load()) << "a target click with no shooter says why";
   EXPECT_TRUE(reportClean.load()) << "the screen's hints stay out of the battle's report";
+  EXPECT_TRUE(closed.load());
+}
+
+}  // namespace
+
+namespace {
+
+bool HumanSideToFire(cSeaBattle& b) {
+  for (const cJednostkaMorska* s : b.AttackersFireNow() ? b.Attackers() : b.Defenders())
+    if (IsHumanShip(*s)) return true;
+  return false;
+}
+
+// How often a text shows in the log box; under the game lock.
+int CountInMemo(cSeaBattleMenu& s, const std::wstring& what) {
+  const std::wstring memo = MemoText(s);
+  int n = 0;
+  for (size_t at = memo.find(what); at != std::wstring::npos; at = memo.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A battle between a human and the computer: the computer alone fires the
+// computer's ships. While its side is to fire, a click on one of its ships
+// or on one of the player's is no pick: nothing is marked, the ship cannot
+// be moved by a click on a free cell of its reach, the line says which side
+// fires, and Fire lets the computer take its own shot.
+TEST(SeaBattleOnScreen, TheComputerAloneFiresItsShipsAndAClickOnOneIsNoPick) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  SetWorkerSeed(4);
+
+  std::atomic<int> reached{0};
+  std::atomic<bool> screen{false}, computerToFire{false}, found{false}, ownClickSaid{false}, clickSaid{false},
+      unpicked{false}, unmoved{false}, computerFired{false}, reportClean{false}, harmlessHitsPlain{false},
+      closed{false};
+  std::wstring firingSide;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    int r = 0;
+    screen = StartTheNorthSeaBattle(p, r, true);
+    reached = r;
+    if (!screen) return;
+
+    // The player's side fires its shot by picks until the computer's side is
+    // to fire.
+    for (int i = 0; i < 6; ++i) {
+      std::pair<int, int> shooter, target;
+      std::wstring before;
+      {
+        cGameLockGuard lock;
+        cSeaBattle& b = SeaScreen()->Battle();
+        if (b.RoundsLeft() <= 0) return;
+        if (!HumanSideToFire(b)) {
+          computerToFire = true;
+          break;
+        }
+        if (!FindShooterAndTarget(*SeaScreen(), shooter, target)) return;
+        before = b.BattleLog();
+      }
+      screendriver::PushClick(shooter.first, shooter.second);
+      screendriver::PushClick(target.first, target.second);
+      screendriver::PushClick(target.first, target.second);
+      screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 50);
+    }
+    if (!computerToFire) return;
+
+    // A ship of the computer's that may fire, one of the player's, and a
+    // free cell of the computer's ship's reach, all in sight.
+    std::pair<int, int> computerAt, ownAt, freeAt;
+    const cJednostkaMorska* computer = nullptr;
+    int column = -1, row = -1, computerX = -1, computerY = -1;
+    std::wstring before;
+    {
+      cGameLockGuard lock;
+      cSeaBattleMenu& s = *SeaScreen();
+      cSeaBattle& b = s.Battle();
+      const bool attackers = b.AttackersFireNow();
+      for (const cJednostkaMorska* c : attackers ? b.Attackers() : b.Defenders())
+        if (!computer && c->mayFire && Armed(*c) && c->x >= 0 && c->type != UNIT_AIRCRAFT_CARRIER &&
+            SeaCellClear(s, c->x, c->y))
+          computer = c;
+      const cJednostkaMorska* own = nullptr;
+      for (const cJednostkaMorska* o : attackers ? b.Defenders() : b.Attackers())
+        if (!own && o->x >= 0 && SeaCellClear(s, o->x, o->y)) own = o;
+      if (!computer || !own) return;
+      const int first = attackers ? 5 : 17, last = attackers ? 13 : 25;
+      for (int c = first; c <= last && column < 0; c += 2)
+        for (int r2 = 0; r2 <= 28 && column < 0; r2 += 2) {
+          const int rr = r2 + (c % 4) / 2;
+          if (!s.Cell(c, rr).battleUnit && SeaCellClear(s, c, rr)) column = c, row = rr;
+        }
+      if (column < 0) return;
+      computerAt = SeaCellOnScreen(s, computer->x, computer->y);
+      ownAt = SeaCellOnScreen(s, own->x, own->y);
+      freeAt = SeaCellOnScreen(s, column, row);
+      firingSide = g_Game->GetCountryName(computer->country);
+      computerX = computer->x;
+      computerY = computer->y;
+      before = b.BattleLog();
+    }
+    found = true;
+    const std::wstring says = L" fires now, and the computer fires its ships: press Fire (M) for its shot.";
+    auto saidTimes = [&](int n) {
+      return screendriver::WaitUnderGameLock(
+          [&] {
+            cSeaBattleMenu& s = *SeaScreen();
+            const std::wstring memo = MemoText(s);
+            const std::wstring last = memo.substr(memo.rfind(L'\n') + 1);
+            return CountInMemo(s, says) == n && last.ends_with(says) && last.find(firingSide) != std::wstring::npos;
+          },
+          100);
+    };
+
+    screendriver::PushClick(ownAt.first, ownAt.second);
+    ownClickSaid = saidTimes(1);
+    screendriver::PushClick(computerAt.first, computerAt.second);
+    clickSaid = saidTimes(2);
+    {
+      cGameLockGuard lock;
+      cSeaBattleMenu& s = *SeaScreen();
+      bool reach = false;
+      for (int r2 = 0; r2 < cSeaBattleMenu::kGridSide; ++r2)
+        for (int c = 0; c < cSeaBattleMenu::kGridSide; ++c)
+          reach = reach || (s.Cell(c, r2).markBits & cSeaBattleMenu::kMarkReachable);
+      unpicked = s.PickMode() == 0 && !AnyPickMarked(s) && !reach;
+    }
+    // The free cell, then the ship once more: its line shows once the free
+    // cell's click has been taken.
+    screendriver::PushClick(freeAt.first, freeAt.second);
+    screendriver::PushClick(computerAt.first, computerAt.second);
+    if (saidTimes(3)) {
+      cGameLockGuard lock;
+      unmoved = computer->x == computerX && computer->y == computerY && !computer->movedInBattle;
+    }
+
+    screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
+    computerFired = screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 50);
+
+    if (!AutoEndTheBattle()) return;
+    {
+      cGameLockGuard lock;
+      const std::wstring& report = SeaScreen()->Battle().BattleLog();
+      reportClean = report.find(says) == std::wstring::npos;
+      harmlessHitsPlain = report.find(L" 0 hit points lost") == std::wstring::npos;
+    }
+    closed = CloseTheScreen();
+  });
+  SetWorkerSeed(-1);
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(reached.load(), 5);
+  ASSERT_TRUE(screen.load());
+  ASSERT_TRUE(computerToFire.load()) << "the computer's side came to fire";
+  ASSERT_TRUE(found.load());
+  EXPECT_TRUE(ownClickSaid.load()) << "a click on the player's ship says that " << text::WideToUtf8(firingSide)
+                                   << " fires";
+  EXPECT_TRUE(clickSaid.load()) << "a click on the computer's ship says who fires";
+  EXPECT_TRUE(unpicked.load()) << "the computer's ship is not the player's pick";
+  EXPECT_TRUE(unmoved.load()) << "the player cannot move the computer's ship";
+  EXPECT_TRUE(computerFired.load()) << "Fire lets the computer take its shot";
+  EXPECT_TRUE(reportClean.load()) << "the screen's line stays out of the battle's report";
+  EXPECT_TRUE(harmlessHitsPlain.load()) << "a hit that costs nothing says so, not \"0 hit points lost\"";
   EXPECT_TRUE(closed.load());
 }
 

@@ -179,7 +179,13 @@ TEST_F(StrikeReportTest, ACarrierStrikeAtSeaCountsTheShipsInHitPointsApartFromTh
   EXPECT_TRUE(Has(att, L"Lost 0 hit points in the interception\n")) << U(att);
   // The carrier's side lost nothing: its total is still in hit points.
   EXPECT_TRUE(Has(att, L"Losses in all: 0 hit points\n")) << U(att);
-  EXPECT_FALSE(Has(att, L"strength points")) << U(att);
+  // Only the clause that names the fighter counts the fighter's loss, in its
+  // own strength points.
+  const std::wstring clause = L"; the interceptor, A1 (C2), lost 1.00 strength points\n";
+  EXPECT_TRUE(Has(att, clause)) << U(att);
+  std::wstring own = att;
+  if (const size_t at = own.find(clause); at != std::wstring::npos) own.erase(at, clause.size());
+  EXPECT_FALSE(Has(own, L"strength points")) << U(att);
 }
 
 // A carrier over an enemy port city pays its losses in hit points; one of

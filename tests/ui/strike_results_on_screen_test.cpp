@@ -42,6 +42,7 @@ namespace strikescreen {
 namespace fs = std::filesystem;
 using screendriver::PushClick;
 using screendriver::PushKey;
+using screendriver::ReplaceOnce;
 using screendriver::WaitUnderGameLock;
 
 constexpr int kGermany = 1, kUnitedKingdom = 3, kPoland = 5;
@@ -93,14 +94,6 @@ void FixTheDice(const fs::path& scenario) {
   rows[183] = "0;second hit";
   rows[184] = "0;sinks";
   ASSERT_NO_FATAL_FAILURE(ReplaceRulesRows(scenario / "consts.csv", rows));
-}
-
-void ReplaceOnce(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = testutil::ReadBytes(file.string());
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  testutil::WriteBytes(file.string(), text);
 }
 
 bool HumanTurnOf(int country) {
@@ -251,7 +244,7 @@ bool ClickTarget(std::pair<int, int> at, F done) {
   return false;
 }
 
-bool Has(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+bool Has(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 std::string U(const std::wstring& w) { return text::WideToUtf8(w); }
 
 // The numbers of a memo's lines that begin "Lost " and name strength points,
@@ -287,6 +280,7 @@ struct sSeen {
   int fighterBefore = 0, fighterAfter = 0;
   int shipBefore = 0, shipAfter = 0;
   std::wstring target;  // how the result should name the bombarded unit
+  std::wstring bomber, fighter;  // the interception's two units, named as its lines name them
 };
 
 TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNamesItsTarget) {
@@ -326,6 +320,8 @@ TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNa
         if (u->country == kPoland && u->type == UNIT_FIGHTER && u->IsOnMap()) fighter = u.get();
       }
       if (!bomber || !fighter) return;
+      seen.bomber = bomber->name + L" (" + g_Game->GetCountryName(kGermany) + L")";
+      seen.fighter = fighter->name + L" (" + g_Game->GetCountryName(kPoland) + L")";
     }
     if (!screendriver::SelectByClick(bomber)) return;
     if (!ClickPanelIcon(kPanelBombard, [] { return g_Game->controller.orderMode == ORDER_AIR_BOMBARDMENT; })) return;
@@ -415,6 +411,11 @@ TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNa
   const sResult& bombing = seen.bombing;
   EXPECT_EQ(seen.fighterAfter, seen.fighterBefore - 1) << "the interception was fought";
   EXPECT_TRUE(Has(bombing.defender, L"Lost 1.00 strength points in the interception\n")) << U(bombing.defender);
+  // Each side's interception line names the other unit and its measure, as
+  // every other line names its unit.
+  EXPECT_TRUE(Has(bombing.attacker, L"; the interceptor, " + seen.fighter + L", lost 1.00 strength points\n"))
+      << U(bombing.attacker);
+  EXPECT_TRUE(Has(bombing.defender, L"; the intercepted unit, " + seen.bomber + L", lost ")) << U(bombing.defender);
   for (const std::wstring* memo : {&bombing.attacker, &bombing.defender}) {
     const auto [lines, total] = StrengthLinesAndTotal(*memo);
     EXPECT_GE(total, 0.0) << U(*memo);
@@ -434,7 +435,13 @@ TEST(StrikeResultsOnScreen, EachSideCountsItsLossesInItsOwnUnitAndABombardmentNa
     EXPECT_NEAR(total, lines, 0.011) << U(strike.defender);
   }
   EXPECT_EQ(TotalLine(strike.attacker), L"Losses in all: 0 hit points") << U(strike.attacker);
-  EXPECT_FALSE(Has(strike.attacker, L"strength point")) << U(strike.attacker);
+  // The carrier's own losses are in hit points; only the line that names
+  // the fighter which intercepted it counts the fighter's in strength points.
+  std::wstring ownLines = strike.attacker;
+  const size_t clause = ownLines.find(L"; the interceptor, ");
+  EXPECT_NE(clause, std::wstring::npos) << U(strike.attacker);
+  if (clause != std::wstring::npos) ownLines.erase(clause, ownLines.find(L'\n', clause) - clause);
+  EXPECT_FALSE(Has(ownLines, L"strength point")) << U(strike.attacker);
   for (const std::wstring* memo : {&strike.attacker, &strike.defender}) {
     EXPECT_FALSE(Has(*memo, L" 1 hit points")) << U(*memo);
   }
