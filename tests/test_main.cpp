@@ -15,6 +15,7 @@
 
 #include "rules/worker_thread.h"
 #include "shell/settings.h"
+#include "shell/start_seed.h"
 #include "test_limits.h"
 #include "units/warnings_given.h"
 
@@ -88,7 +89,8 @@ void CatchFatalSignals() {
 }
 
 // Tests sharing a process start from the globals the program started with:
-// the settings, the delays, the worker's seed and the warnings said once.
+// the settings, the map's zoom, the delays, the seeds and the warnings said
+// once.
 // Each test is stopped at its limit (an alarm, which a death test's child
 // does not inherit), naming itself.
 class cEachTestAlone : public ::testing::EmptyTestEventListener {
@@ -101,8 +103,9 @@ public:
     std::snprintf(g_running, sizeof g_running, "%s.%s", test.test_suite_name(), test.name());
     g_Settings = settings_;
     g_MapScale = mapScale_;
-    g_MapTargetScale = mapScale_;
+    g_MapTargetScale = mapTargetScale_;
     std::copy(std::begin(delays_), std::end(delays_), std::begin(g_DelayValues));
+    SetStartSeed(-1);
     SetWorkerSeed(-1);
     ForgetWarningsGiven();
     g_limitSeconds = limit_;
@@ -118,6 +121,7 @@ private:
   unsigned limit_;
   sSettings settings_ = g_Settings;
   float mapScale_ = g_MapScale;
+  float mapTargetScale_ = g_MapTargetScale;
   float delays_[kDelayCount]{};
 };
 
