@@ -16,6 +16,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Every limit of the tests, CTest's and the waits for the game's events, is
+# this many times longer (a whole number): for a machine much slower than two
+# cores. The suites' tests run in a shuffled order whose seed they print.
+scale=${CORVANEL_TEST_TIME_SCALE:-1}
+export CORVANEL_TEST_TIME_SCALE=$scale
 # Line tables are all a sanitizer's report needs; full debug information
 # adds about a third to the time spent compiling and linking. -O1 would run
 # the tests faster, but compiling the sanitizers' code at -O1 takes twice as
@@ -27,7 +32,7 @@ tests=$(( jobs * 4 < 16 ? jobs * 4 : 16 ))
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The run to the scenario's end stays out even in a tree configured for it.
-ctest --test-dir build/test --output-on-failure -j "$tests" --timeout 300 -LE ai_to_the_end
+ctest --test-dir build/test --output-on-failure -j "$tests" --timeout $(( 300 * scale )) -LE ai_to_the_end
 
 # The tests that run two threads once more under ThreadSanitizer, in the game
 # folder the first tree made.
@@ -35,4 +40,4 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
   -DCORVANEL_BENCH=OFF "-DCORVANEL_GAME_FOLDER_FROM=$PWD/build/test/game" >/dev/null
 cmake --build build/tsan -j "$jobs"
 # A thread-sanitized game takes some times the memory: at most eight at once.
-ctest --test-dir build/tsan --output-on-failure -j "$(( tests < 8 ? tests : 8 ))" --timeout 300
+ctest --test-dir build/tsan --output-on-failure -j "$(( tests < 8 ? tests : 8 ))" --timeout $(( 300 * scale ))

@@ -1,16 +1,24 @@
 # Run after a test program is linked: writes one CTest test for each of its
-# GoogleTest suites, run as one process (--gtest_filter=Suite.*), and one for
-# each test of the suites named in ALONE_FILE.
-#   EXE         the test program
-#   OUT         the CTest file to write
-#   WORKDIR     where the tests run
-#   TIMEOUT     the seconds one test may take; a suite gets that for each test
-#   ALONE_FILE  the suites whose tests run one a process
+# GoogleTest suites, run as one process (--gtest_filter=Suite.*) in an order
+# shuffled anew each run (the seed printed), and one for each test of the
+# suites named in ALONE_FILE.
+#   EXE          the test program
+#   OUT          the CTest file to write
+#   WORKDIR      where the tests run
+#   TIMEOUT      the seconds one test may take
+#   LIMITS       "Suite=seconds" or "Suite.Test=seconds", by commas, for
+#                the tests that take longer
+#   ALONE_FILE   the suites whose tests run one a process
+# Each test's own limit reaches the program (CORVANEL_TEST_SECONDS), which
+# stops a test that runs past it with the test's name; CTest's limit of the
+# whole process, the sum of its tests' limits, is only the last resort. Both
+# are scaled by CORVANEL_TEST_TIME_SCALE when CTest runs.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${EXE}")
   message(FATAL_ERROR "No test program at ${EXE}")
 endif()
 file(READ "${ALONE_FILE}" _alone)
+string(REPLACE "," ";" _limits "${LIMITS}")
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
                 OUTPUT_VARIABLE _listed ERROR_VARIABLE _errors
@@ -37,12 +45,32 @@ foreach(_line IN LISTS _lines)
   endif()
 endforeach()
 
-set(_script "")
-macro(_add_test name filter limit)
+set(_script [=[
+set(_scale 1)
+if("$ENV{CORVANEL_TEST_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
+  set(_scale "$ENV{CORVANEL_TEST_TIME_SCALE}")
+endif()
+]=])
+# The limit of one test: its own, its suite's, or the usual.
+function(_limit_of suite test out)
+  string(REGEX REPLACE "^.*/" "" _plain "${suite}")
+  set(_l ${TIMEOUT})
+  foreach(_entry IN LISTS _limits)
+    if(_entry MATCHES "^([^=]+)=([0-9]+)$")
+      if(CMAKE_MATCH_1 STREQUAL _plain OR CMAKE_MATCH_1 STREQUAL "${_plain}.${test}")
+        set(_l ${CMAKE_MATCH_2})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${_l} PARENT_SCOPE)
+endfunction()
+macro(_add_test name args each all)
   string(APPEND _script
-    "add_test([=[${name}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=])\n"
+    "math(EXPR _each \"${each} * \${_scale}\")\n"
+    "math(EXPR _all \"${all} * \${_scale} + 30\")\n"
+    "add_test([=[${name}]=] [==[${EXE}]==] ${args})\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-    " TIMEOUT ${limit})\n")
+    " TIMEOUT \${_all} ENVIRONMENT \"CORVANEL_TEST_SECONDS=\${_each}\")\n")
 endmacro()
 foreach(_suite IN LISTS _suites)
   list(LENGTH _tests_${_suite} _n)
@@ -52,11 +80,20 @@ foreach(_suite IN LISTS _suites)
   string(REGEX REPLACE "^.*/" "" _plain "${_suite}")
   if(_plain IN_LIST _alone)
     foreach(_test IN LISTS _tests_${_suite})
-      _add_test("${_suite}.${_test}" "${_suite}.${_test}" ${TIMEOUT})
+      _limit_of("${_suite}" "${_test}" _l)
+      _add_test("${_suite}.${_test}" "[=[--gtest_filter=${_suite}.${_test}]=]" ${_l} ${_l})
     endforeach()
   else()
-    math(EXPR _limit "${TIMEOUT} * ${_n}")
-    _add_test("${_suite}" "${_suite}.*" ${_limit})
+    set(_each 0)
+    set(_all 0)
+    foreach(_test IN LISTS _tests_${_suite})
+      _limit_of("${_suite}" "${_test}" _l)
+      math(EXPR _all "${_all} + ${_l}")
+      if(_l GREATER _each)
+        set(_each ${_l})
+      endif()
+    endforeach()
+    _add_test("${_suite}" "[=[--gtest_filter=${_suite}.*]=] --gtest_shuffle" ${_each} ${_all})
   endif()
 endforeach()
 file(WRITE "${OUT}" "${_script}")

@@ -1,12 +1,25 @@
 # corvanel_test_suites(target SOURCES files...): once the test program is
 # linked, cmake/ListTestSuites.cmake writes one CTest test for each of its
-# GoogleTest suites, named as the suite and run in one process. A test that
-# starts the whole program through tests/ui/screen_driver.h runs alone, under
-# its own name: the program starts once a process. A suite may take the
-# usual limit of a test for each of its tests.
+# GoogleTest suites, named as the suite and run in one process, its tests in
+# a shuffled order. A test that starts the whole program through
+# tests/ui/screen_driver.h runs alone, under its own name: the program starts
+# once a process. Each test has a limit of its own, which tests/test_main.cpp
+# holds it to.
 
-# The limit test.sh gives one test.
+# The limit of one test, in seconds.
 set(CORVANEL_TEST_TIMEOUT 300)
+# The tests that take longer, their limits four times what they took under
+# ThreadSanitizer (the map's picture: AddressSanitizer) in CI on two quiet
+# cores, as "Suite=seconds" or "Suite.Test=seconds".
+set(CORVANEL_TEST_LIMITS
+  ScrolledMapPicture=900
+  SavedGamePlaysOn=720
+  SessionGames=600
+  SessionGames.EachGameLeftGivesBackWhatItTook=1200
+  PbemEventSaveOnScreen=750)
+# Suites whose tests each run in a process of their own, side by side: each
+# plays a long game of its own.
+set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)
 
 function(corvanel_test_suites target)
   cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
@@ -22,15 +35,18 @@ function(corvanel_test_suites target)
       list(APPEND _alone ${_suite})
     endforeach()
   endforeach()
+  list(APPEND _alone ${CORVANEL_TESTS_ALONE})
   list(REMOVE_DUPLICATES _alone)
   set(_alone_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone.txt)
   file(WRITE ${_alone_file} "${_alone}")
+  # On the command line, so that a changed limit writes the tests anew.
+  string(REPLACE ";" "," _limits "${CORVANEL_TEST_LIMITS}")
 
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_tests}
             -D WORKDIR=${CMAKE_BINARY_DIR} -D TIMEOUT=${CORVANEL_TEST_TIMEOUT}
-            -D ALONE_FILE=${_alone_file}
+            -D ALONE_FILE=${_alone_file} -D LIMITS=${_limits}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${_tests}
     VERBATIM)

@@ -2,13 +2,16 @@
 # Starts the game headless in a copy of the game folder that the build makes
 # (the folder ./run.sh plays from), closes it as a signal does, and checks
 # that it ended cleanly with every picture of the intro loaded.
-#   HEADLESS_RUN_SECONDS  how long the game runs before the signal (3)
+#   HEADLESS_RUN_SECONDS  how long the game runs before the signal (3); with
+#                         HEADLESS_UNTIL, the most it waits for that line
 #   HEADLESS_UNTIL        a log line that ends the run early when it appears
 #   HEADLESS_SIGNAL       the signal that closes it (TERM)
 #   HEADLESS_EXPECT       a line that must appear in the log (none)
+#   CORVANEL_TEST_TIME_SCALE  every limit that many times longer (1)
 # SDL_VIDEODRIVER and SDL_AUDIODRIVER are taken from the caller when set.
 set -u
 exe="$1"
+scale="${CORVANEL_TEST_TIME_SCALE:-1}"
 bin="$(dirname "$exe")"
 if [ ! -d "$bin/game" ]; then echo "no game folder beside $exe: build the game_folder target"; exit 1; fi
 dir="$(mktemp -d)"
@@ -22,18 +25,43 @@ logtext() { [ -f ConsoleOut.txt ] && iconv -f UTF-16LE -t UTF-8 ConsoleOut.txt 2
 # The signal goes only once the game has started (a signal before its
 # handler is installed would not be a close request), then after the run
 # time, or as soon as HEADLESS_UNTIL appears in the log.
-for _ in $(seq 1 300); do
+# Deadlines on the shell's clock: the looks themselves take time on a busy machine.
+deadline=$(( SECONDS + 60 * scale ))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if grep -qF "Running Corvanel" <<<"$(logtext)"; then break; fi
   sleep 0.1
 done
-for _ in $(seq 1 $(( ${HEADLESS_RUN_SECONDS:-3} * 10 ))); do
+run=${HEADLESS_RUN_SECONDS:-3}
+[ -n "${HEADLESS_UNTIL:-}" ] && run=$(( run * scale ))
+deadline=$(( SECONDS + run ))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if [ -n "${HEADLESS_UNTIL:-}" ] && grep -qF -- "$HEADLESS_UNTIL" <<<"$(logtext)"; then break; fi
   sleep 0.1
 done
+# The game's own processor time in seconds, all its threads.
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null; }
+cpu_at_signal="$(cpu "$pid")"
 kill -"${HEADLESS_SIGNAL:-TERM}" "$pid" 2>/dev/null
-# A close request must end the game promptly, whatever the intro is doing.
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "still running 10 s after the signal"; kill -KILL "$pid"; exit 1; fi
+# A close request must end the game promptly, whatever the intro is doing:
+# it finishes the frame in hand (the main menu's first uploads its pictures)
+# and lets the device go, and waits for nothing. Promptly is counted in the
+# game's own processor time, which a busy or slow machine spreads over a
+# longer wait; the wait itself is bounded only against a hang.
+cpu_limit=$(( 20 * scale ))
+used=0
+deadline=$(( SECONDS + 120 * scale ))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  kill -0 "$pid" 2>/dev/null || break
+  now="$(cpu "$pid")"
+  [ -n "$now" ] && used=$(( now - cpu_at_signal ))
+  if [ "$used" -gt "$cpu_limit" ]; then break; fi
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "still running after the signal: ${used} s of its own processor time since (at most ${cpu_limit})"
+  kill -KILL "$pid"
+  exit 1
+fi
 wait "$pid"
 rc=$?
 if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi

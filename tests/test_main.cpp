@@ -1,12 +1,23 @@
 // The entry of every test program: headless SDL drivers unless the caller
-// chose others, then GoogleTest.
+// chose others, each test started from the same globals and stopped at its
+// limit, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "rules/worker_thread.h"
+#include "shell/settings.h"
+#include "shell/start_seed.h"
+#include "test_limits.h"
+#include "units/warnings_given.h"
 
 extern "C" const char* __asan_default_options() {
   // Allocation failure must reach the code as the standard says (bad_alloc or null).
@@ -14,6 +25,107 @@ extern "C" const char* __asan_default_options() {
 }
 
 extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+
+// Present in a sanitized program only: run before a sanitizer's report ends it.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace {
+
+// What a signal handler may read: the test running now, and the process it
+// runs in (a death test's forked child dies on purpose, and says nothing).
+char g_running[512] = "";
+pid_t g_mainPid = 0;
+volatile sig_atomic_t g_told = 0;
+unsigned g_limitSeconds = 0;
+
+void Say(const char* text) {
+  const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+  (void)ignored;
+}
+
+// Names the test a process ended in, once; the tests after it never ran,
+// so a suite's one red line would otherwise hide them.
+void TellWhereItEnded(const char* how) {
+  if (g_running[0] == '\0' || ::getpid() != g_mainPid || g_told) return;
+  g_told = 1;
+  Say("\n[  ENDED   ] ");
+  Say(g_running);
+  Say(" ended the test process (");
+  Say(how);
+  Say("); the tests after it in this process did not run.\n");
+}
+
+void OnSanitizerDeath() { TellWhereItEnded("a sanitizer's report"); }
+void OnExit() { TellWhereItEnded("exit called inside the test"); }
+
+void OnFatalSignal(int signal) {
+  TellWhereItEnded(strsignal(signal));
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void OnLimit(int) {
+  if (::getpid() != g_mainPid) return;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%u", g_limitSeconds);
+  Say("\n[ TIMEOUT  ] ");
+  Say(g_running);
+  Say(" ran past its limit of ");
+  Say(limit);
+  Say(" s");
+  TellWhereItEnded("stopped at its limit");
+  ::_exit(124);
+}
+
+// A handler only where no sanitizer installed its own: its report says more.
+void CatchFatalSignals() {
+  for (int s : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    struct sigaction now{};
+    if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(s, &OnFatalSignal);
+  }
+  ::signal(SIGALRM, &OnLimit);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(&OnSanitizerDeath);
+  std::atexit(&OnExit);
+}
+
+// Tests sharing a process start from the globals the program started with:
+// the settings, the map's zoom, the delays, the seeds and the warnings said
+// once.
+// Each test is stopped at its limit (an alarm, which a death test's child
+// does not inherit), naming itself.
+class cEachTestAlone : public ::testing::EmptyTestEventListener {
+public:
+  explicit cEachTestAlone(unsigned limitSeconds) : limit_(limitSeconds) {
+    std::copy(std::begin(g_DelayValues), std::end(g_DelayValues), std::begin(delays_));
+  }
+
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    std::snprintf(g_running, sizeof g_running, "%s.%s", test.test_suite_name(), test.name());
+    g_Settings = settings_;
+    g_MapScale = mapScale_;
+    g_MapTargetScale = mapTargetScale_;
+    std::copy(std::begin(delays_), std::end(delays_), std::begin(g_DelayValues));
+    SetStartSeed(-1);
+    SetWorkerSeed(-1);
+    ForgetWarningsGiven();
+    g_limitSeconds = limit_;
+    ::alarm(limit_);
+  }
+
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    ::alarm(0);
+    g_running[0] = '\0';
+  }
+
+private:
+  unsigned limit_;
+  sSettings settings_ = g_Settings;
+  float mapScale_ = g_MapScale;
+  float mapTargetScale_ = g_MapTargetScale;
+  float delays_[kDelayCount]{};
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -33,6 +145,11 @@ int main(int argc, char** argv) {
     fs::current_path(scratch);
   }
   ::testing::InitGoogleTest(&argc, argv);
+  if (!deathTestChild) {
+    g_mainPid = ::getpid();
+    CatchFatalSignals();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new cEachTestAlone(testutil::TestLimitSeconds()));
+  }
   const int result = RUN_ALL_TESTS();
   if (!scratch.empty()) {
     std::error_code ec;

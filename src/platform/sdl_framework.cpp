@@ -68,6 +68,7 @@ State& S() {
 }
 
 std::atomic<bool> g_closeRequested{false};
+std::atomic<uint64_t> g_framesPresented{0};
 std::atomic<double> g_lastActivity{0.0};  // absolute time of the last change or message
 
 void NotifyPause(bool wasPaused) {
@@ -139,6 +140,7 @@ void RenderAndPresent() {
   s.gameCursorDrawn = false;
   if (FrameRenderFn render = s.frameRender.load()) render(s.device.get(), s.time.load(), s.elapsed);
   s.device->Present();
+  g_framesPresented.fetch_add(1, std::memory_order_relaxed);
   if (s.gameCursorDrawn == s.systemCursorShown) {
     s.systemCursorShown = !s.gameCursorDrawn;
     SDL_ShowCursor(s.systemCursorShown ? SDL_ENABLE : SDL_DISABLE);
@@ -410,6 +412,8 @@ void RenderFrameNow() {
   AdvanceTime();
   RenderAndPresent();
 }
+
+uint64_t FramesPresented() { return g_framesPresented.load(std::memory_order_relaxed); }
 
 void RequestClose() { g_closeRequested.store(true); }
 

@@ -89,6 +89,10 @@ void Shutdown(int exitCode = 0);
 // Moves nothing: renders and presents one frame at once, without the frame
 // sleep. For screens drawn while the loop is blocked (loading).
 void RenderFrameNow();
+// How many frames have been presented; safe from any thread. A wait for the
+// game's answer to an input counts frames, which a slower machine makes
+// later but makes all the same.
+uint64_t FramesPresented();
 
 // An idle screen makes few frames: after `kIdleAfterSeconds` without a
 // message or a noted change the loop draws `1 / kIdleFramePeriod` frames a

@@ -261,6 +261,8 @@ bool WaitWhileComputerMoveAnimates() {
 
 void SetWorkerSeed(int64_t seed) { g_workerSeed.store(seed); }
 
+int64_t WorkerSeed() { return g_workerSeed.load(); }
+
 int WorkerThreadMain() {
   t_onWorker = true;
   const int64_t seed = g_workerSeed.load();

@@ -18,6 +18,7 @@ int WorkerThreadMain();
 // The seed of the next worker's generator; negative (the default) seeds it
 // from the tick count. Tests fix it so that a worker's draws repeat.
 void SetWorkerSeed(int64_t seed);
+int64_t WorkerSeed();
 
 // False once the worker is asked to stop: long work on the worker (a
 // computer turn) checks it at its loop points and returns early.

@@ -1,6 +1,8 @@
 #include "shell/helpers.h"
 
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <cwchar>
 #include <filesystem>
 #include <system_error>
@@ -8,9 +10,11 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "shell/start_seed.h"
 
 namespace {
 thread_local uint32_t t_randomState = 1;
+std::atomic<int64_t> g_startSeed{-1};
 // The system's "file not found", as the media search reports it.
 constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80070002u);
 }
@@ -21,6 +25,13 @@ int RandomRaw() {
 }
 
 void SeedRandom(uint32_t seed) { t_randomState = seed; }
+
+void SetStartSeed(int64_t seed) { g_startSeed.store(seed); }
+
+uint32_t StartSeed() {
+  const int64_t seed = g_startSeed.load();
+  return seed >= 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(std::time(nullptr));
+}
 
 namespace {
 int Draw(int a, int b) {

@@ -1,7 +1,6 @@
 #include "files/game_lifetime.h"
 #include "ui/app_shell.h"
 
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -22,6 +21,7 @@
 #include "shell/screen_fit.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/start_seed.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/device_resources.h"
@@ -123,7 +123,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, char* /*commandLine*
   InstallGameScreens();
   LogF(L"Running %s v%.2f", kProductTitle, kProductVersion);
   // No Unicode layer to look for here: the platform's text is wide already.
-  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  SeedRandom(StartSeed());
   LoadSettings();
   InitMapScaleFromSettings();
   // Every message of start-up (the sound error, the playlists) shows its text.

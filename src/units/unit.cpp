@@ -17,6 +17,7 @@
 #include "shell/text_base.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
+#include "units/warnings_given.h"
 #include "world/assault_plan.h"
 #include "world/city.h"
 #include "world/commander.h"
@@ -82,14 +83,22 @@ std::wstring GetUnitTypeText(int type) {
 
 float CeilFloat(float value) { return std::ceil(value); }
 
+namespace {
+std::mutex g_warnedMutex;
+std::set<std::wstring> g_warned;
+}  // namespace
+
 void WarnOnce(const std::wstring& text) {
-  static std::mutex mutex;
-  static std::set<std::wstring> seen;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!seen.insert(text).second) return;
+    std::lock_guard<std::mutex> lock(g_warnedMutex);
+    if (!g_warned.insert(text).second) return;
   }
   LogLine(L"WARNING: " + text);
+}
+
+void ForgetWarningsGiven() {
+  std::lock_guard<std::mutex> lock(g_warnedMutex);
+  g_warned.clear();
 }
 
 // --- cUnit --------------------------------------------------------------------

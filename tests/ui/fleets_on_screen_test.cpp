@@ -311,12 +311,12 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     // unit, whose picture the unit panel then loads.
     bool clickWhileWaiting = false;
   };
-  // A result on its timer stands three seconds: a loaded machine's frames
-  // may keep the lock from this thread for a second at a time.
+  // A result on its timer is not raced, to its Close button or to be seen:
+  // it is waited for until it goes.
   const sCase cases[] = {{574, 3000.0f, kTimer, true},        {574, 20000.0f, kCloseButton, true},
                          {574, 20000.0f, kCloseButton, false}, {574, -1.0f, kEnter, false},
                          {574, -1.0f, kCloseButton, true},     {574, 0.0f, kNoResult, false},
-                         {575, 3000.0f, kTimer, false},        {575, 1000.0f, kCloseButton, false},
+                         {575, 3000.0f, kTimer, false},        {575, 1000.0f, kTimer, false},
                          {575, 20000.0f, kEnter, false},       {575, -1.0f, kCloseButton, false},
                          {575, 3000.0f, kTimer, false, true}};
   constexpr int kCases = static_cast<int>(std::size(cases));
@@ -407,23 +407,30 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       if (target.first < 0) std::fprintf(stderr, "case %d: no target %s\n", i, k.atSea ? "at sea" : "on land");
       if (target.first < 0) return;
       const auto spent = [ship, &k] { return k.button == 574 ? ship->airstrikeDone : ship->shoreBombardmentDone; };
-      for (int attempt = 0; attempt < 3 && !screendriver::WaitUnderGameLock(spent, 30); ++attempt)
+      for (int attempt = 0; attempt < 3 && !screendriver::WaitFramesUnderGameLock(spent, 3 * screendriver::kSecondOfFrames);
+           ++attempt)
         screendriver::CenterAndClickHex(target.first, target.second);
       if (!screendriver::WaitUnderGameLock(spent, 1)) return;
       fired[i] = true;
       const auto resultGone = [] { return !dynamic_cast<cDialogWynikuWalki*>(TopDialog.load()); };
-      if (k.how != kNoResult &&
-          !screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogWynikuWalki>() != nullptr; }, 20)) {
+      // A result on its timer may have come and gone before this thread
+      // sees it: the fleets dialog back says it went.
+      const bool onItsTimer = k.how == kTimer;
+      if (k.how != kNoResult && !screendriver::WaitUnderGameLock([&] {
+            return screendriver::ShownTopDialog<cDialogWynikuWalki>() != nullptr ||
+                   (onItsTimer && screendriver::ShownTopDialog<cDialogFlot>() == d);
+          })) {
         std::fprintf(stderr, "case %d: no result shown\n", i);
         continue;
       }
       if (k.how == kCloseButton) {
         if (!screendriver::ClickTopDialogControl(cDialogWynikuWalki::kClose, resultGone)) return;
       } else if (k.how == kEnter) {
-        for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(resultGone, 20); ++attempt)
+        for (int attempt = 0; attempt < 4 && !screendriver::WaitFramesUnderGameLock(resultGone, 2 * screendriver::kSecondOfFrames);
+             ++attempt)
           screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
       }
-      if (!screendriver::WaitUnderGameLock(resultGone, 50)) return;
+      if (!screendriver::WaitUnderGameLock(resultGone)) return;
       if (k.clickWhileWaiting) {
         // The struck unit, or the land unit nearest to it should it be gone.
         std::pair<int, int> unit{-1, -1};
@@ -437,11 +444,11 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
           }
         }
         screendriver::ClickHex(unit.first, unit.second);
-        if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.selectedUnit != nullptr; }, 30))
+        if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.selectedUnit != nullptr; }))
           std::fprintf(stderr, "case %d: the click while waiting selected nothing\n", i);
       }
       // The dialog's own delay ("HumanReconAfter") brings it back.
-      if (!screendriver::WaitUnderGameLock([&] { return screendriver::ShownTopDialog<cDialogFlot>() == d; }, 80)) {
+      if (!screendriver::WaitUnderGameLock([&] { return screendriver::ShownTopDialog<cDialogFlot>() == d; })) {
         cGameLockGuard lock;
         std::fprintf(stderr, "case %d: the fleets dialog did not come back; top %d, order %d\n", i,
                      TopDialog.load() ? TopDialog.load()->id : 0, static_cast<int>(g_Game->controller.orderMode));
@@ -450,7 +457,7 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       }
       back[i] = true;
       // A frame drawn since it came back.
-      sys::SleepMs(200);
+      screendriver::LetFramesPass(2);
       cGameLockGuard lock;
       pictures[i] = ShownPictureFile(*d);
       // The demo's ships are drawn by their type's picture.

@@ -65,14 +65,15 @@ void MtExpectFollowed(const char* how, const sMtSeen& before, const sMtSeen& aft
   EXPECT_EQ(after.box, after.boxWanted) << how << ": a box shows where none belongs, or none where one does";
 }
 
-void MtHoldKey(SDL_Keycode key, SDL_Scancode code, int ms) {
+// Held for as many frames, however long a frame takes.
+void MtHoldKey(SDL_Keycode key, SDL_Scancode code, int frames) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = key;
   e.key.keysym.scancode = code;
   SDL_PushEvent(&e);
-  sys::SleepMs(ms);
+  screendriver::LetFramesPass(frames);
   e.type = SDL_KEYUP;
   e.key.state = SDL_RELEASED;
   SDL_PushEvent(&e);
@@ -144,22 +145,24 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
         if (boxX + g_Cursor.boxWidth > 1024) boxX -= g_Cursor.boxWidth + g_Cursor.offsetX;
         if (boxY + g_Cursor.boxHeight > 768) boxY -= g_Cursor.boxHeight + g_Cursor.offsetY;
       }
-      sys::SleepMs(1500);  // the hint's delay
-      shot = screendriver::FrameShot("map_tooltip_by_minimap.png");
+      // The hint's delay runs out, then the box is in the next frame.
+      if (screendriver::WaitUnderGameLock(
+              [] { return g_Cursor.seaNode && g_Cursor.hintElapsed >= g_Cursor.hintDelay; }))
+        shot = screendriver::FrameShot("map_tooltip_by_minimap.png");
     }
     screendriver::RemoveFrameShots();
 
     // Down held: the map scrolls under the pointer.
     keyBefore = MtRead();
-    MtHoldKey(SDLK_DOWN, SDL_SCANCODE_DOWN, 700);
-    sys::SleepMs(300);
+    MtHoldKey(SDLK_DOWN, SDL_SCANCODE_DOWN, 15);
+    screendriver::LetFramesPass(5);
     keyAfter = MtRead();
     steps = 2;
 
     // Tab centres the view on the next unit that can move.
     tabBefore = MtRead();
     screendriver::PushKey(SDLK_TAB, SDL_SCANCODE_TAB);
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(5);
     screendriver::WaitForViewAtRest();
     tabAfter = MtRead();
     steps = 3;
@@ -167,9 +170,14 @@ TEST(MapTooltipOnScreen, APortsBoxFollowsTheViewUnderAStillPointer) {
     // The pointer on the map's left edge, left of the panels: the map
     // scrolls while it stays there, and its hex is read during the scroll.
     screendriver::PushMotion(1, 300);
-    screendriver::WaitUnderGameLock([] { return g_Cursor.mouseX == 1 && g_Cursor.mouseY == 300; }, 30);
+    screendriver::WaitFramesUnderGameLock([] { return g_Cursor.mouseX == 1 && g_Cursor.mouseY == 300; },
+                                          3 * screendriver::kSecondOfFrames);
     edgeBefore = MtRead();
-    sys::SleepMs(500);
+    // Read once the view has moved some frames since: the hovered hex is
+    // taken anew each frame.
+    screendriver::WaitFramesUnderGameLock([&] { return g_Game->map->viewX != edgeBefore.viewX; },
+                                          3 * screendriver::kSecondOfFrames);
+    screendriver::LetFramesPass(3);
     edgeAfter = MtRead();
     screendriver::PushMotion(512, 384);
     steps = 4;

@@ -229,15 +229,18 @@ protected:
 
   // One start of the program at the machine's folder, played by `play`.
   int RunAt(const fs::path& machine, const std::function<void(screendriver::Player&)>& play) {
+    lastMachine_ = machine;
     cwd_.reset();
     if (machine != A()) cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
     ConsoleLog().Restart();
     screendriver::KeepWhatAStartLeaves();
     screendriver::Player player;
     const int code = player.Run(play);
-    if (HasFailure()) screendriver::PrintLogTail(log_);
+    if (HasFailure()) PrintLastLogTail();
     return code;
   }
+  // The log of the machine the last start ran at, where it wrote.
+  void PrintLastLogTail() const { screendriver::PrintLogTailOf(lastMachine_); }
   // What the player sent goes to the other machine.
   static void Send(const fs::path& from, const fs::path& to) {
     fs::remove_all(to / "data/pbem/Duel");
@@ -253,6 +256,7 @@ protected:
   testutil::LogCapture log_;
   testutil::TempDir machineB_;
   std::unique_ptr<testutil::ScopedCwd> cwd_;
+  fs::path lastMachine_;
 };
 
 class PbemEventSaveOnScreen : public PbemTwoFolders, public ::testing::WithParamInterface<bool> {};
@@ -295,7 +299,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     if (!screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, AtScenarioList)) return;
     steps = 5;
   }), 0);
-  if (steps.load() != 5) screendriver::PrintLogTail(log_);
+  if (steps.load() != 5) PrintLastLogTail();
   ASSERT_EQ(steps.load(), 5) << "1 Anna's turn sent, 2 its copy loaded at her machine, 3 refused, 4 the box closed, "
                                 "5 back at the list";
   EXPECT_EQ(ownRefusal, refusalText);
@@ -334,7 +338,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
       return;
     steps = 4;
   }), 0);
-  if (steps.load() != 4) screendriver::PrintLogTail(log_);
+  if (steps.load() != 4) PrintLastLogTail();
   ASSERT_EQ(steps.load(), 4) << "1 Ben's start, 2 his event asked, 3 saved, 4 the program ended";
   EXPECT_EQ(RecordedPlayer(B()), kBen);
 
@@ -362,7 +366,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     }
     LeaveByHandOverBox();
   }), 0);
-  if (steps.load() != 2) screendriver::PrintLogTail(log_);
+  if (steps.load() != 2) PrintLastLogTail();
   ASSERT_EQ(steps.load(), 2) << "1 the saved game started, 2 handed over";
   EXPECT_EQ(came, eCame::kEvent) << "Ben's event is asked again at his machine";
   EXPECT_EQ(viewAtEvent, viewAtHisTurn) << "the event asked again stands on his own country's view";
@@ -380,7 +384,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
     if (!OpenTheEmailGame(p) || !StartFromSettings() || !PlayAndHandOver(kGermany)) return;
     steps = 1;
   }), 0);
-  if (steps.load() != 1) screendriver::PrintLogTail(log_);
+  if (steps.load() != 1) PrintLastLogTail();
   ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
   Send(A(), B());
   steps = 0;

@@ -28,6 +28,9 @@
 #include "shell/log_capture.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
+#include "shell/start_seed.h"
+#include "rules/worker_thread.h"
+#include "test_limits.h"
 #include "test_util.h"
 #include "ui/app_shell.h"
 #include "gui/button_controls.h"
@@ -48,6 +51,57 @@
 #include "world/unit.h"
 
 namespace screendriver {
+
+// The seeds of every game these tests play through the real start-up, the
+// main thread's and the worker's: the same test plays the same game, the
+// computer's and the battles' draws alike, whatever the machine's timing.
+inline constexpr int64_t kStartSeed = 1939;
+inline constexpr int64_t kWorkerSeed = 1940;
+
+// The frames the game loop has presented. A wait for the game's answer to an
+// input counts them: a slower machine draws them later, but an input has had
+// the same chance to be answered after the same frames.
+inline uint64_t Frames() { return fw::FramesPresented(); }
+// About a second of play at the tests' 25 frames a second.
+inline constexpr int kSecondOfFrames = 25;
+// A game that draws no frame for this long has stopped (blocked, or ended):
+// a frame-counted wait gives up on it. Scaled by CORVANEL_TEST_TIME_SCALE.
+inline constexpr int kStalledTenths = 1200;
+
+// Waits until `ready` holds while the game draws at most `frames` more
+// frames; false when they were drawn, or none came for kStalledTenths.
+template <typename F>
+bool WaitFrames(F ready, int frames) {
+  const uint64_t start = Frames();
+  uint64_t last = start;
+  int stalled = 0;
+  const int stallLimit = kStalledTenths * testutil::TimeScale();
+  for (;;) {
+    if (ready()) return true;
+    const uint64_t now = Frames();
+    if (now >= start + static_cast<uint64_t>(frames)) return false;
+    stalled = now == last ? stalled + 1 : 0;
+    last = now;
+    if (stalled > stallLimit) return false;
+    sys::SleepMs(100);
+  }
+}
+
+// As WaitFrames, `ready` read under the game lock.
+template <typename F>
+bool WaitFramesUnderGameLock(F ready, int frames) {
+  return WaitFrames(
+      [&] {
+        cGameLockGuard lock;
+        return ready();
+      },
+      frames);
+}
+
+// Lets the game draw `frames` frames: an input pushed before has been taken.
+inline void LetFramesPass(int frames) {
+  WaitFrames([] { return false; }, frames);
+}
 
 inline std::wstring LogText() {
   // Taking the log's lock orders this read after every line already written,
@@ -71,10 +125,7 @@ inline int CountInLog(const wchar_t* line) {
 inline bool GiveUntilLogged(const wchar_t* line, int count, const std::function<void()>& input) {
   for (int attempt = 0; attempt < 40; ++attempt) {
     input();
-    for (int i = 0; i < 50; ++i) {
-      if (CountInLog(line) >= count) return true;
-      sys::SleepMs(100);
-    }
+    if (WaitFrames([&] { return CountInLog(line) >= count; }, 5 * kSecondOfFrames)) return true;
   }
   return false;
 }
@@ -128,15 +179,18 @@ inline void PushRightDrag(int fromX, int fromY, int toX, int toY, int steps = 6)
   PushMotion(fromX, fromY);
   PushButton(fromX, fromY, SDL_BUTTON_RIGHT, true);
   for (int i = 1; i <= steps; ++i) {
-    sys::SleepMs(20);
+    LetFramesPass(1);
     PushMotion(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
   }
   PushButton(toX, toY, SDL_BUTTON_RIGHT, false);
 }
 
-// Waits up to `tenths` tenths of a second for `ready`, read under the game lock.
+// Waits up to `tenths` tenths of a second (scaled by
+// CORVANEL_TEST_TIME_SCALE) for `ready`, read under the game lock: for what
+// the game does by itself, with room for a machine four times slower.
 template <typename F>
-bool WaitUnderGameLock(F ready, int tenths = 300) {
+bool WaitUnderGameLock(F ready, int tenths = 1200) {
+  tenths *= testutil::TimeScale();
   for (int i = 0; i < tenths; ++i) {
     {
       cGameLockGuard lock;
@@ -174,12 +228,14 @@ inline bool WaitForViewAtRest() {
 
 // Ends the human turn as a player does, Q and Enter on its question, given
 // again while the turn goes on; false when it never ended.
+inline bool AskingToEndTurn();
 inline bool EndTurnByKeys() {
+  const auto ended = [] { return g_Game->GetGameState() != kStateHumanTurn; };
   for (int attempt = 0; attempt < 10; ++attempt) {
     PushKey(SDLK_q, SDL_SCANCODE_Q);
-    sys::SleepMs(300);
+    WaitFramesUnderGameLock([&] { return AskingToEndTurn() || ended(); }, kSecondOfFrames);
     PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    if (WaitUnderGameLock([] { return g_Game->GetGameState() != kStateHumanTurn; }, 30)) return true;
+    if (WaitFramesUnderGameLock(ended, 3 * kSecondOfFrames)) return true;
   }
   return false;
 }
@@ -207,10 +263,10 @@ inline bool EndTurnOf(int country) {
     }
     if (asking) {
       PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-      if (WaitUnderGameLock([] { return !AskingToEndTurn(); }, 50)) return true;
+      if (WaitFramesUnderGameLock([] { return !AskingToEndTurn(); }, 5 * kSecondOfFrames)) return true;
     } else if (playing) {
       PushKey(SDLK_q, SDL_SCANCODE_Q);
-      WaitUnderGameLock(AskingToEndTurn, 30);
+      WaitFramesUnderGameLock(AskingToEndTurn, 3 * kSecondOfFrames);
     } else {
       return false;
     }
@@ -227,11 +283,22 @@ inline void CenterAndClickHex(int x, int y) {
   ClickHex(x, y);
 }
 
-// The last lines of the log on stderr, to show where a failed test stopped.
-inline void PrintLogTail(const testutil::LogCapture& log, size_t count = 60) {
-  const auto lines = log.Lines();
+// The last lines of the log a start wrote in the folder on stderr, to show
+// where a failed test stopped.
+inline void PrintLogTailOf(const std::filesystem::path& folder, size_t count = 60) {
+  std::string bytes = testutil::ReadBytes((folder / "ConsoleOut.txt").string());
+  if (bytes.size() >= 2) bytes.erase(0, 2);  // the byte-order mark
+  const std::wstring all = text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() / 2);
+  std::vector<std::wstring> lines;
+  for (size_t start = 0, end; (end = all.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+    lines.push_back(all.substr(start, end - start));
+  std::fprintf(stderr, "The end of the log in %s:\n", folder.string().c_str());
   for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
     std::fprintf(stderr, "%s\n", text::WideToUtf8(lines[i]).c_str());
+}
+
+inline void PrintLogTail(const testutil::LogCapture& log, size_t count = 60) {
+  PrintLogTailOf(log.dir().path(), count);
 }
 
 // A log line a played game may show without a fault: the missing settings
@@ -267,7 +334,7 @@ bool ClickTopDialogControl(int id, F done) {
     }
     if (x < 0) return false;
     PushClick(x, y);
-    if (WaitUnderGameLock(done, 50)) return true;
+    if (WaitFramesUnderGameLock(done, 5 * kSecondOfFrames)) return true;
   }
   return false;
 }
@@ -292,8 +359,9 @@ class cImpulseDialogAnswerer {
 public:
   bool operator()() {
     if (auto* sea = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load())) {
-      if (sea != lastSea_ || ++polls_ % 20 == 0) {
+      if (sea != lastSea_ || Frames() >= actedAt_ + 2 * kSecondOfFrames) {
         lastSea_ = sea;
+        actedAt_ = Frames();
         if (sea->ButtonEnabled(cSeaBattleMenu::kClose)) {
           PushKey(SDLK_c, SDL_SCANCODE_C);
         } else if (sea->ButtonEnabled(cSeaBattleMenu::kAutoEnd)) {
@@ -308,9 +376,9 @@ public:
     if (!event && !results) return false;
     // The serial, not the address: the next event's dialog may be built
     // where the last one was.
-    if (top->Serial() != last_ || ++polls_ % 20 == 0) {
+    if (top->Serial() != last_ || Frames() >= actedAt_ + 2 * kSecondOfFrames) {
       last_ = top->Serial();
-      polls_ = 0;
+      actedAt_ = Frames();
       if (event) {
         const auto [x, y] = FirstEventButtonOnScreen(*event);
         PushClick(x, y);
@@ -324,13 +392,14 @@ public:
 private:
   uint64_t last_ = 0;
   const void* lastSea_ = nullptr;
-  int polls_ = 0;
+  uint64_t actedAt_ = 0;
 };
 
 // Answers the impulse's dialogs until the line stands in the log; false when
 // it has not come within `tenths` tenths of a second.
 inline bool AnswerImpulseDialogsUntilLogged(const wchar_t* line, int tenths = 1200) {
   cImpulseDialogAnswerer answer;
+  tenths *= testutil::TimeScale();
   for (int i = 0; i < tenths; ++i) {
     {
       cGameLockGuard lock;
@@ -381,7 +450,16 @@ inline bool FrameShot(const std::string& name) {
     std::lock_guard<std::mutex> lock(g_shotMutex);
     g_shotPath = path;
   }
-  for (int i = 0; i < 100 && !g_shotTaken; ++i) sys::SleepMs(50);
+  // The next frame drawn takes it: by the second one counted after the
+  // request, it was taken or the frame drawing is not wrapped. The limit
+  // only stops a game that no longer draws.
+  const uint64_t asked = Frames();
+  const int limit = kStalledTenths * 2 * testutil::TimeScale();
+  for (int i = 0; i < limit && !g_shotTaken && Frames() < asked + 2; ++i) sys::SleepMs(50);
+  {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    g_shotPath.clear();
+  }
   return g_shotTaken && std::filesystem::exists(path);
 }
 
@@ -443,12 +521,11 @@ public:
       deviceUp_ = LogText().find(L"Device create end") != std::wstring::npos;
       if (!deviceUp_) sys::SleepMs(100);
     }
+    // The wait for each input in frames: a tenth of a second of play each.
     for (int attempt = 0; attempt < 40 && !done_; ++attempt) {
       input();
-      for (int i = 0; i < waitTenths; ++i) {
-        if (LogText().find(banner) != std::wstring::npos) return true;
-        sys::SleepMs(100);
-      }
+      if (WaitFrames([&] { return LogText().find(banner) != std::wstring::npos; }, waitTenths * kSecondOfFrames / 10))
+        return true;
     }
     return false;
   }
@@ -487,9 +564,10 @@ public:
     bool seated = false;
     for (int attempt = 0; attempt < 10 && !seated; ++attempt) {
       PushClick(115, 468);
-      sys::SleepMs(300);
+      LetFramesPass(3);
       PushClick(412, 337);
-      seated = WaitUnderGameLock([] { return g_Game && g_Game->GetCountry(kUnitedKingdom)->humanControlled; }, 20);
+      seated = WaitFramesUnderGameLock(
+          [] { return g_Game && g_Game->GetCountry(kUnitedKingdom)->humanControlled; }, 2 * kSecondOfFrames);
     }
     return seated && Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
   }
@@ -497,6 +575,10 @@ public:
   // Runs the game's entry on this thread and `play` on the player's, then
   // closes the window until the entry returns; the entry's exit code.
   int Run(const std::function<void(Player&)>& play) {
+    // A test that chose the worker's seed keeps it.
+    const bool ownWorkerSeed = WorkerSeed() >= 0;
+    SetStartSeed(kStartSeed);
+    if (!ownWorkerSeed) SetWorkerSeed(kWorkerSeed);
     std::thread player([&] {
       play(*this);
       while (!done_) {
@@ -507,6 +589,8 @@ public:
     const int code = WinMain(nullptr, nullptr, nullptr, 0);
     done_ = true;
     player.join();
+    SetStartSeed(-1);
+    if (!ownWorkerSeed) SetWorkerSeed(-1);
     return code;
   }
 
@@ -521,7 +605,7 @@ private:
 inline bool PressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     PushKey(key, code);
-    if (WaitUnderGameLock(done, 20)) return true;
+    if (WaitFramesUnderGameLock(done, 2 * kSecondOfFrames)) return true;
   }
   return false;
 }
@@ -531,13 +615,13 @@ inline bool PressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<b
 inline void CloseEveryDialog() {
   for (int attempt = 0; attempt < 30; ++attempt) {
     bool hidden = false;
-    if (WaitUnderGameLock(
+    if (WaitFramesUnderGameLock(
             [&] {
               cDialog* top = TopDialog.load();
               hidden = top && !top->dialog.GetVisible();
               return ModalDialogStack.empty();
             },
-            5))
+            kSecondOfFrames / 2))
       return;
     if (hidden) PushKey(SDLK_c, SDL_SCANCODE_C);
     else PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
@@ -560,7 +644,8 @@ inline bool SelectByClick(const cJednostka* unit) {
   }
   for (int attempt = 0; attempt < 4; ++attempt) {
     CenterAndClickHex(x, y);
-    if (WaitUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 30)) return true;
+    if (WaitFramesUnderGameLock([&] { return g_Game->controller.selectedUnit == unit; }, 3 * kSecondOfFrames))
+      return true;
   }
   return false;
 }
@@ -589,7 +674,7 @@ inline std::string EndTurnsUntilConvoyResults() {
     if (results) return {};
     for (int attempt = 0; attempt < 20 && banner; ++attempt) {
       PushClick(100, 100);
-      banner = !WaitUnderGameLock([] { return ModalDialogStack.empty(); }, 20);
+      banner = !WaitFramesUnderGameLock([] { return ModalDialogStack.empty(); }, 2 * kSecondOfFrames);
     }
   }
   return "no convoy results";
@@ -616,7 +701,7 @@ bool ClickMenu(int id, int tab, F done) {
       }
     }
     if (x >= 0) PushClick(x, y);
-    if (WaitUnderGameLock(done, 20)) return true;
+    if (WaitFramesUnderGameLock(done, 2 * kSecondOfFrames)) return true;
   }
   return false;
 }

@@ -87,9 +87,10 @@ TEST(SessionGames, TheSecondGameKeepsTheDefaultFlagTheTooltipFrameAndTheSavedZoo
     // The pause button of the information bar (row 342) shows its hint.
     const sGuiLayoutEntry& pause = g_GuiLayout[342];
     screendriver::PushMotion(pause.x + pause.width / 2, pause.y + pause.height / 2);
-    hint = screendriver::WaitUnderGameLock([] { return !g_Cursor.text.empty(); }, 50);
-    sys::SleepMs(static_cast<int>(g_DelayValues[DELAY_CONTROL_HINT]) + 500);
-    shot = screendriver::FrameShot("second_game_tooltip.png");
+    hint = screendriver::WaitUnderGameLock([] { return !g_Cursor.text.empty(); });
+    // Once the hint's delay has run out, the next frame draws it.
+    if (hint && screendriver::WaitUnderGameLock([] { return g_Cursor.hintElapsed >= g_Cursor.hintDelay; }))
+      shot = screendriver::FrameShot("second_game_tooltip.png");
   });
 
   EXPECT_EQ(code, 0);
@@ -147,11 +148,11 @@ TEST(SessionGames, EachGameLeftGivesBackWhatItTook) {
       if (game > 1 && !StartAgain(game)) return;
       if (!LeaveGame(game)) return;
       // The scenario list's first frames come and go, later on a loaded
-      // machine: what it holds is read once two readings half a second
-      // apart agree. A picture kept from the game stays, and still counts.
+      // machine: what it holds is read once two readings some frames apart
+      // agree. A picture kept from the game stays, and still counts.
       sHeld last;
       for (int reading = 0; reading < 40; ++reading) {
-        sys::SleepMs(500);
+        screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
         sHeld now;
         screendriver::WaitUnderGameLock([&] {
           now = Held();
