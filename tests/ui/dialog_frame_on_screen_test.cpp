@@ -224,7 +224,7 @@ void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std
     faults.push_back(where + "the pointer never came");
     return;
   }
-  sys::SleepMs(100);
+  screendriver::LetFramesPass(3);
   {
     cGameLockGuard lock;
     const cDialog* top = TopDialog.load();
@@ -257,7 +257,7 @@ void DfCheckSpot(const std::string& dialog, const sDfSpot& spot, std::vector<std
     screendriver::PushMotion(next, spot.y);
     if (!DfPointerAt(next, spot.y)) faults.push_back(what + "the pointer never moved on");
     at = next;
-    sys::SleepMs(150);
+    screendriver::LetFramesPass(4);
     const sDfState after = DfRead();
     if (after.topSerial != before.topSerial || !after.topShown || after.stacked != before.stacked)
       faults.push_back(what + "the dialog is no longer the shown top one");
@@ -385,7 +385,7 @@ void DfRightDragAsTheHotKeysCome(const sDfSpot& onFrame, std::vector<std::string
   screendriver::PushKey(SDLK_i, SDL_SCANCODE_I);
   const bool came = DfTopIs(cDialogSkrotowKlawiszowych::kId);
   for (int i = 1; i <= 6; ++i) {
-    sys::SleepMs(20);
+    screendriver::LetFramesPass(1);
     screendriver::PushMotion(spot.x + (onFrame.x - spot.x) * i / 6, spot.y + (onFrame.y - spot.y) * i / 6);
   }
   screendriver::PushButton(onFrame.x, onFrame.y, SDL_BUTTON_RIGHT, false);
@@ -685,7 +685,7 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
         if (last) return;
         continue;
       }
-      sys::SleepMs(300);
+      screendriver::LetFramesPass(8);
       std::vector<sDfSpot> spots;
       uint64_t serial = 0;
       {
@@ -810,7 +810,7 @@ TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
         // Once the pointer is back beside the spot the input has been taken.
         screendriver::PushMotion(spot.x + 1, spot.y);
         if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(where + input.what + ": the pointer never came back");
-        sys::SleepMs(150);
+        screendriver::LetFramesPass(4);
         screendriver::WaitForViewAtRest();
         const sDfState after = DfRead();
         if (after.viewX != before.viewX || after.viewY != before.viewY)

@@ -76,9 +76,9 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePl
     if (!LsOpenPauseMenu() ||
         !LsClickPauseButton(kLsPauseSave, [] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; }))
       return;
-    sys::SleepMs(200);
+    screendriver::LetFramesPass(2);
     LsType("Typed at once");
-    sys::SleepMs(200);
+    screendriver::LetFramesPass(2);
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     // The save's message, then the save dialog again.
     if (!screendriver::WaitUnderGameLock(

@@ -50,7 +50,7 @@ bool SeatByClicks(int country, bool human) {
     }
     if (x < 0) return false;
     screendriver::PushClick(x, y);
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(8);
     if (screendriver::ClickMenu(human ? kHumanRadio : kComputerRadio, -1,
                                 [&] { return g_Game && g_Game->GetCountry(country)->humanControlled == human; }))
       return true;
@@ -108,7 +108,7 @@ bool ReadMarkers(sMarkers& m) {
       if (f->seaNode == kNorthSea && f->country != kFrance && g_Game->GetCountry(kFrance)->IsAlliedWith(f->country))
         m.alliedInNorthSea += static_cast<int>(f->ships.size());
   }
-  sys::SleepMs(1000);
+  screendriver::LetFramesPass(screendriver::kSecondOfFrames);
   cGameLockGuard lock;
   m.later = OwnMarkers();
   return true;

@@ -120,7 +120,7 @@ void UdfDeployByClicks(screendriver::Player& p, sUdfRun& run) {
     for (const auto& u : g_Game->landUnits) german += u->country == 1 ? 1 : 0;
     run.allGerman = german > 0 && run.onMap.size() == german;
   }
-  sys::SleepMs(300);
+  screendriver::LetFramesPass(8);
   run.shot = screendriver::FrameShot("units_dialog.png");
 
   // The deploy tab, the second of the mode tabs.
