@@ -64,13 +64,15 @@ function(_limit_of suite test out)
   endforeach()
   set(${out} ${_l} PARENT_SCOPE)
 endfunction()
-macro(_add_test name args each all)
+# CTest starts the costlier tests first: a whole-program test costs its
+# limit, so the longest games start at once instead of closing the run.
+macro(_add_test name args each all cost)
   string(APPEND _script
     "math(EXPR _each \"${each} * \${_scale}\")\n"
     "math(EXPR _all \"${all} * \${_scale} + 30\")\n"
     "add_test([=[${name}]=] [==[${EXE}]==] ${args})\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-    " TIMEOUT \${_all} ENVIRONMENT \"CORVANEL_TEST_SECONDS=\${_each}\")\n")
+    " TIMEOUT \${_all} COST ${cost} ENVIRONMENT \"CORVANEL_TEST_SECONDS=\${_each}\")\n")
 endmacro()
 foreach(_suite IN LISTS _suites)
   list(LENGTH _tests_${_suite} _n)
@@ -81,7 +83,7 @@ foreach(_suite IN LISTS _suites)
   if(_plain IN_LIST _alone)
     foreach(_test IN LISTS _tests_${_suite})
       _limit_of("${_suite}" "${_test}" _l)
-      _add_test("${_suite}.${_test}" "[=[--gtest_filter=${_suite}.${_test}]=]" ${_l} ${_l})
+      _add_test("${_suite}.${_test}" "[=[--gtest_filter=${_suite}.${_test}]=]" ${_l} ${_l} ${_l})
     endforeach()
   else()
     set(_each 0)
@@ -93,7 +95,7 @@ foreach(_suite IN LISTS _suites)
         set(_each ${_l})
       endif()
     endforeach()
-    _add_test("${_suite}" "[=[--gtest_filter=${_suite}.*]=] --gtest_shuffle" ${_each} ${_all})
+    _add_test("${_suite}" "[=[--gtest_filter=${_suite}.*]=] --gtest_shuffle" ${_each} ${_all} 0)
   endif()
 endforeach()
 file(WRITE "${OUT}" "${_script}")
