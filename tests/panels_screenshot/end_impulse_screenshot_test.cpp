@@ -25,6 +25,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
+#include "test_limits.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_screens_ui.h"
@@ -60,7 +61,7 @@ std::vector<std::wstring> RunAndShowBoxes(Device* dev, OffscreenDevice& off, con
     done = true;
   });
   std::vector<std::wstring> titles;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60 * testutil::TimeScale());
   int frame = 0;
   while (!done && std::chrono::steady_clock::now() < limit) {
     RenderFrame(dev, ++frame * 0.1, 0.1f);

@@ -59,7 +59,7 @@ TEST(AIBattleOnScreen, TheComputersBattleResultStandsOverTheMap) {
             [] { return dynamic_cast<cDialogWynikuWalki*>(TopDialog.load()) != nullptr; }, 1800))
       return;
     steps = 3;
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     shot = screendriver::FrameShot("ai_battle_result.png");
     {
       // Every later result closes itself at once, and the computers go back

@@ -247,7 +247,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
       stuck = "the refused convoy's details were not shown";
       return;
     }
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     resultsShot = screendriver::FrameShot("convoy_refused_results.png");
     if (!screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
                     [] { return dynamic_cast<cDialogWynikuKonwojow*>(TopDialog.load()) == nullptr; }))
@@ -311,7 +311,7 @@ TEST(ConvoyReportOnScreen, ARefusedConvoyKeepsTheOrderedValueAndSaysNothingArriv
       supplyCarried = g_Game->convoyManager->results[kCrsGermany - 1][0].carried;
     }
     steps = 5;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     reportShot = screendriver::FrameShot("convoy_refused_report.png");
 
     // The slider's track left of the thumb: the report before, the demo's

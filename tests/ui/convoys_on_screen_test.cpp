@@ -118,7 +118,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       }
     }
     steps = 1;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     convoysShot = screendriver::FrameShot("convoys.png");
 
     // New hides the dialog and marks the ports to sail from.
@@ -193,7 +193,7 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
     stuck = screendriver::EndTurnsUntilConvoyResults();
     if (!stuck.empty()) return;
     steps = 4;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     resultsShot = screendriver::FrameShot("convoy_results.png");
     if (screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN,
                    [] { return dynamic_cast<cDialogWynikuKonwojow*>(TopDialog.load()) == nullptr; }))

@@ -42,7 +42,7 @@ TEST(EndImpulseEntry, EndingTheHumanTurnRunsTheEndOfTheImpulseAndTheDateMovesOn)
     // convoy results follow; his answers let the impulse's end go on.
     if (!p.Until(L"Event fired (ID=1001", [] {
           screendriver::PushClick(952, 728);
-          sys::SleepMs(300);
+          screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
           screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
         }))
       return;
@@ -52,15 +52,16 @@ TEST(EndImpulseEntry, EndingTheHumanTurnRunsTheEndOfTheImpulseAndTheDateMovesOn)
         [&] {
           for (int i = 0; i < 30; ++i) {
             screendriver::WaitUnderGameLock([&] { return !answer(); }, 1);
-            sys::SleepMs(100);
+            screendriver::LetFramesPass(3);
           }
         },
         10);
-    for (int i = 0; i < 100 && ended && !dateMoved; ++i) {
-      after = DateLabel();
-      dateMoved = after != before;
-      sys::SleepMs(100);
-    }
+    dateMoved = ended && screendriver::WaitFrames(
+                             [&] {
+                               after = DateLabel();
+                               return after != before;
+                             },
+                             10 * screendriver::kSecondOfFrames);
   });
 
   EXPECT_EQ(code, 0);

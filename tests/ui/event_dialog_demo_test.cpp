@@ -24,7 +24,7 @@ namespace {
 void EndGermanysFirstTurn() {
   // The bar's end-turn button (layout row 343), then Enter on its question.
   screendriver::PushClick(952, 728);
-  sys::SleepMs(300);
+  screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
   screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
 }
 
@@ -65,7 +65,7 @@ TEST(EventDialogDemo, TheEndOfTheFirstImpulseAsksGermanysPlayerTheNewEventsOneAf
       const auto* d = dynamic_cast<cDialogEventu*>(TopDialog.load());
       picture = d && d->dialog.FindControl(cDialogEventu::kPicture) != nullptr;
     }
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     shot = screendriver::FrameShot("event_dialog_demo.png");
     // Every dialog that follows gets its first option, until the check ends.
     if (!screendriver::AnswerImpulseDialogsUntilLogged(L"CHECKING EVENTS FINISHED")) return;

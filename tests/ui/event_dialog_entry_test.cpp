@@ -21,7 +21,7 @@ constexpr int kDemoEventFlag = 100;
 void EndTheTurn() {
   // The bar's end-turn button (layout row 343), then Enter on its question.
   screendriver::PushClick(952, 728);
-  sys::SleepMs(300);
+  screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
   screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
 }
 

@@ -122,7 +122,7 @@ TEST(FleetsOnScreen, APortsFleetIsSplitRenamedAndSentToSeaByClicks) {
     typed.type = SDL_TEXTINPUT;
     SDL_strlcpy(typed.text.text, " Baltic", sizeof typed.text.text);
     SDL_PushEvent(&typed);
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     if (!screendriver::ClickTopDialogControl(699, [] { return screendriver::ShownTopDialog<cDialogFlot>() != nullptr; })) return;
     {
       cGameLockGuard lock;
@@ -255,7 +255,7 @@ TEST(FleetsOnScreen, TheClickThatOpensTheDialogIsNotAClickInIt) {
     screendriver::PushClick(bx, by);
     if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() != nullptr; }, 50)) return;
     // The release has long come by then.
-    sys::SleepMs(1500);
+    screendriver::LetFramesPass(3 * screendriver::kSecondOfFrames / 2);
     {
       cGameLockGuard lock;
       topAfter = TopDialog.load() ? TopDialog.load()->id : 0;

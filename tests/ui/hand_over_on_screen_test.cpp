@@ -110,7 +110,7 @@ struct sAtHandOver {
 // the screen under it.
 bool WaitForHandOver(sAtHandOver& seen) {
   cAnswerer answer;
-  for (int i = 0; i < 3000 && !seen.seen; ++i) {
+  for (int i = 0; i < 3000 * testutil::TimeScale() && !seen.seen; ++i) {
     {
       cGameLockGuard lock;
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) {
@@ -242,7 +242,7 @@ TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
     cAnswerer answer;
     uint64_t lastRise = 0;
     bool germanyAgain = false;
-    for (int i = 0; i < 3000 && !germanyAgain; ++i) {
+    for (int i = 0; i < 3000 * testutil::TimeScale() && !germanyAgain; ++i) {
       {
         cGameLockGuard lock;
         germanyAgain = TurnGivenTo(kGermany);

@@ -87,7 +87,8 @@ public:
       // A big frame under the sanitizers may take longer than the shot waits.
       const std::string path = std::string(CORVANEL_BINARY_DIR) + "/screenshots/" + prefix_ + name + ".png";
       bool late = false;
-      for (int i = 0; i < 100 && !late; ++i, sys::SleepMs(100)) late = std::filesystem::exists(path);
+      for (int i = 0; i < 100 * testutil::TimeScale() && !late; ++i, sys::SleepMs(100))
+        late = std::filesystem::exists(path);
       if (!late) unshot.push_back(name);
     }
   }
@@ -145,7 +146,7 @@ bool CheckDialog(cFitRun& run, const std::string& name, const std::function<void
     open();
   }
   if (!screendriver::WaitUnderGameLock([] { return TopDialog.load() != nullptr; }, 50)) return false;
-  sys::SleepMs(200);
+  screendriver::LetFramesPass(screendriver::kSecondOfFrames / 5);
   run.CheckScreen(name);
   cGameLockGuard lock;
   CloseTopDialogs(-1);
@@ -190,10 +191,7 @@ bool Stacked(int id) {
 bool PressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     screendriver::PushKey(key, code);
-    for (int i = 0; i < 20; ++i) {
-      if (done()) return true;
-      sys::SleepMs(100);
-    }
+    if (screendriver::WaitFrames(done, 2 * screendriver::kSecondOfFrames)) return true;
   }
   return false;
 }
@@ -211,7 +209,7 @@ void CheckDeveloperDialog(cFitRun& run) {
     run.checker.faults.push_back("developer: F12 opened no developer dialog");
     return;
   }
-  sys::SleepMs(200);
+  screendriver::LetFramesPass(screendriver::kSecondOfFrames / 5);
   run.CheckScreen("developer");
   ClickRow(350);
   if (!PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return !Stacked(cDialogCheatow::kId); })) {
@@ -252,13 +250,13 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
   screendriver::Player player;
   code = player.Run([&](screendriver::Player& p) {
     if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     run.CheckScreen("main_menu");
     if (!p.Until(L"----- SinglePlayer Menu -----", [] { ClickRow(71); })) return;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     run.CheckScreen("scenario_menu");
     if (!p.Until(L"----- Scenario Settings Menu -----", [] { ClickRow(200); })) return;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     {
       // Every country of the demo shows without scrolling, where the panel
       // has the room below the list; checked before the tabs are walked. A
@@ -282,7 +280,7 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     if (!p.Until(L"============== Enjoy your game :)", [] { ClickRow(246); })) return;
     if (!screendriver::WaitForTheMapInAHumanTurn())
       return;
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     run.CheckScreen("map");
     {
       // The information bar names the acting country: any of them.
@@ -307,7 +305,7 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
       for (int id : {350, 400, 450, 600}) HandleGameCommand(GuiEventButtonClicked, id, nullptr);
     }
     screendriver::WaitForViewAtRest();
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     run.CheckScreen("panels");
     {
       // The countries at war with Germany, three in the demo's first turn,
@@ -328,11 +326,11 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     // it (preferences, save) come later: opened from here they leave the
     // game in the menus' state.
     if (p.Until(L"----- Pause Menu -----", [] { screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, 20)) {
-      sys::SleepMs(300);
+      screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
       run.CheckScreen("pause_menu");
       ClickRow(272);
       if (!screendriver::WaitUnderGameLock([] { return g_Game->GetGameState() == kStateHumanTurn; })) return;
-      sys::SleepMs(300);
+      screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     }
     const std::pair<const char*, int> bar[] = {{"purchase", 336}, {"units", 337},   {"research", 339},
                                                 {"convoys", 341},  {"hotkeys", 344}, {"end_turn", 343}};

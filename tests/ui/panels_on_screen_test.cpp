@@ -59,11 +59,12 @@ std::wstring PnHint(const char* key) { return TextBase().GetText(key); }
 // The line settles on what the frames show; the last seen when it does not.
 std::wstring PnSettledLine(const std::wstring& wanted) {
   std::wstring line;
-  for (int i = 0; i < 20; ++i) {
-    line = PnLine();
-    if (line == wanted) return line;
-    sys::SleepMs(50);
-  }
+  screendriver::WaitFrames(
+      [&] {
+        line = PnLine();
+        return line == wanted;
+      },
+      screendriver::kSecondOfFrames);
   return line;
 }
 
@@ -201,7 +202,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
     typed.type = SDL_TEXTINPUT;
     SDL_strlcpy(typed.text.text, " of the Second Fallschirmjaeger", sizeof typed.text.text);
     SDL_PushEvent(&typed);
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     if (!screendriver::ClickTopDialogControl(699, [] { return TopDialog.load() == nullptr; })) return;
     {
       cGameLockGuard lock;
@@ -277,7 +278,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
       screendriver::CenterAndClickHex(px, py);
     if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogFlot>() != nullptr; }, 10))
       return;
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     const int loadsBefore = screendriver::CountInLog(L"Loading file");
     // Sent to sea, the dialog hides for the pick; a click on the renamed
     // division ends the order, and while the dialog waits to come back the
@@ -294,7 +295,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
     }
     if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogFlot>() != nullptr; }, 100))
       return;
-    sys::SleepMs(1000);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames);
     {
       cGameLockGuard lock;
       cDialogFlot* fleets = screendriver::ShownTopDialog<cDialogFlot>();
@@ -369,7 +370,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
       PushClick(at.first, at.second);
     }
     if (!screendriver::WaitUnderGameLock(onEvents, 10)) return;
-    sys::SleepMs(200);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 5);
     {
       cGameLockGuard lock;
       CDXUTControl* table = PnReports() ? PnReports()->dialog.FindControl(kPnTable) : nullptr;
@@ -386,7 +387,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
       PushClick(at.first, at.second);
     }
     if (!screendriver::WaitUnderGameLock(onCheating, 10)) return;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     seen.emptyRangeWarnings += screendriver::CountInLog(L"has an empty range");
     steps = 7;
   });

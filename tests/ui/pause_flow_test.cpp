@@ -181,9 +181,9 @@ TEST(PauseFlow, AbortReturnsToTheChosenScenarioAndQuitAsksBeforeItEndsTheProgram
     using screendriver::PushKey;
     // F12 opens the developer dialog; its Close button (row 640) shuts it.
     PushKey(SDLK_F12, SDL_SCANCODE_F12);
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     PushClick(632, 594);
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     if (!screendriver::GiveUntilLogged(L"----- Pause Menu -----", 1, [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); })) return;
     step = 1;
     // Back to the scenarios, and yes to its question; the demo scenario is

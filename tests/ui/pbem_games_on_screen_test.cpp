@@ -65,7 +65,7 @@ bool TurnReady(int country) {
 bool WaitForTurnOf(int country) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBanner = 0;
-  for (int i = 0; i < 2400; ++i) {
+  for (int i = 0; i < 2400 * testutil::TimeScale(); ++i) {
     {
       cGameLockGuard lock;
       if (TurnReady(country)) return true;
@@ -127,7 +127,7 @@ enum class eCame { kNothing, kEvent, kHandOver };
 eCame WaitForEventOrHandOver(int eventId) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBox = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 3000 * testutil::TimeScale(); ++i) {
     {
       cGameLockGuard lock;
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return eCame::kHandOver;

@@ -34,6 +34,7 @@
 #include "events/event_manager.h"
 #include "shell/ini_file.h"
 #include "shell/text_base.h"
+#include "test_limits.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -97,7 +98,7 @@ public:
   // hand-over: event dialogs are answered with their first option, the
   // other boxes closed, and the human turn ended once it is his.
   bool Serve(sSession& s, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(240)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + limit * testutil::TimeScale();
     while (std::chrono::steady_clock::now() < end) {
       now_ += 0.02;
       OnGameFrameMove(nullptr, now_, 0.02f);

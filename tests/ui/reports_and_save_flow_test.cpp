@@ -158,7 +158,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
         }, 100))
       return;
     ++steps;  // 3: the land-combat reports are shown
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     reportsShot = screendriver::FrameShot("statistics_dialog.png");
     {
       cGameLockGuard lock;
@@ -177,7 +177,7 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
     ++steps;  // 4: the save dialog is open
     // The name box: the default name is replaced by a typed one.
     FlowClickControl(256);
-    sys::SleepMs(200);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 5);
     screendriver::PushKey(SDLK_END, SDL_SCANCODE_END);
     for (int i = 0; i < 20; ++i) screendriver::PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     FlowType("Before Warsaw");
@@ -205,12 +205,12 @@ TEST(ReportsAndSaveFlow, TheBattlesReportIsReadAndTheGameSavedUnderATypedName) {
       auto* list = FlowTopControl<CDXUTListBox>(254, kControlListBox);
       for (int i = 0; list && i < list->GetRowCount(); ++i) listed |= list->RowAt(i)->texts.at(0) == L"Before Warsaw";
     }
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     saveShot = screendriver::FrameShot("save_dialog.png");
 
     // Another name, and Enter in the name box saves as the button does.
     FlowClickControl(256);
-    sys::SleepMs(200);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 5);
     screendriver::PushKey(SDLK_END, SDL_SCANCODE_END);
     for (int i = 0; i < 20; ++i) screendriver::PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     FlowType("By Enter");

@@ -21,6 +21,7 @@
 #include "rules/sea_battles.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
+#include "test_limits.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
 #include "world/game.h"
@@ -421,7 +422,7 @@ TEST_F(SeaBattleScreen, TheWorkerWaitsWhileTheScreenFiresAndGoesOnAfterTheClose)
     returned = true;
   });
   cSeaBattleMenu* screen = nullptr;
-  for (int i = 0; i < 300 && !screen; ++i) {
+  for (int i = 0; i < 300 * testutil::TimeScale() && !screen; ++i) {
     screen = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load());
     if (!screen) sys::SleepMs(10);
   }

@@ -100,7 +100,7 @@ bool StartTheNorthSeaBattle(screendriver::Player& p, int& reached, bool highSeas
   }
   if (!p.Until(L"Event fired (ID=1001", [] {
         screendriver::PushClick(952, 728);
-        sys::SleepMs(300);
+        screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
         screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
       }))
     return false;
@@ -238,7 +238,7 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
         [&] {
           for (int i = 0; i < 30; ++i) {
             screendriver::WaitUnderGameLock([&] { return !answer(); }, 1);
-            sys::SleepMs(100);
+            screendriver::LetFramesPass(3);
           }
         },
         10);
@@ -321,7 +321,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     auto restPointer = [] {
       const sGuiLayoutEntry& memo = g_GuiLayout[cSeaBattleMenu::kLog];
       screendriver::PushMotion(memo.x + memo.width / 2, memo.y + memo.height / 2);
-      sys::SleepMs(300);
+      screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     };
     auto onScreen = [](const cJednostkaMorska* ship) {
       cGameLockGuard lock;
@@ -389,7 +389,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     screendriver::PushKey(SDLK_m, SDL_SCANCODE_M);
     fireRefusalShown = screendriver::WaitUnderGameLock(
         [&] { return MemoText(*SeaScreen()).find(pickFirst) != std::wstring::npos; }, 30);
-    sys::SleepMs(500);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 2);
     {
       cGameLockGuard lock;
       fireRefused = SeaScreen()->Battle().BattleLog() == before;

@@ -39,10 +39,7 @@ TEST(StartedGame, TheBarsHotKeysReachTheGameAndTheLogShowsNoFailure) {
   auto pressUntil = [](SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 20; ++attempt) {
       screendriver::PushKey(key, code);
-      for (int i = 0; i < 20; ++i) {
-        if (done()) return true;
-        sys::SleepMs(100);
-      }
+      if (screendriver::WaitFrames(done, 2 * screendriver::kSecondOfFrames)) return true;
     }
     return false;
   };

@@ -43,7 +43,7 @@ void SpyFrameMove(Device* device, double time, float elapsed) {
 // Waits for `n` more frames: a loaded machine may draw few a second.
 void WaitFrames(int n) {
   const int until = g_frames + n;
-  for (int i = 0; i < 600 && g_frames < until; ++i) sys::SleepMs(50);
+  for (int i = 0; i < 600 * testutil::TimeScale() && g_frames < until; ++i) sys::SleepMs(50);
 }
 
 void PushKeyEvent(SDL_Keycode key, SDL_Scancode code, bool down) {
@@ -148,7 +148,7 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
     afterRelease = g_viewX - x0;
 
     // The tracks last 0.3 s: the playlist goes on to the other one.
-    for (int i = 0; i < 300 && g_trackChanges == 0; ++i) sys::SleepMs(100);
+    for (int i = 0; i < 300 * testutil::TimeScale() && g_trackChanges == 0; ++i) sys::SleepMs(100);
     tracks = g_trackChanges.load();
   });
 

@@ -53,11 +53,12 @@ std::wstring SlHint(const char* key) { return TextBase().GetText(key); }
 // The line settles on what the frames show; the last seen when it does not.
 sSlSeen SlSettledLine(const std::wstring& wanted) {
   sSlSeen seen;
-  for (int i = 0; i < 20; ++i) {
-    seen = SlRead();
-    if (seen.line == wanted) return seen;
-    sys::SleepMs(50);
-  }
+  screendriver::WaitFrames(
+      [&] {
+        seen = SlRead();
+        return seen.line == wanted;
+      },
+      screendriver::kSecondOfFrames);
   return seen;
 }
 

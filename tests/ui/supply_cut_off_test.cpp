@@ -93,7 +93,7 @@ TEST(SupplyCutOff, AGermanUnitSurroundedByPolishLandCountsItsTurnsAndIsCutOff) {
       finalSourceY = unit->supplySourceY;
     }
     screendriver::WaitForViewAtRest();
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     shot = screendriver::FrameShot("supply_cut_off.png");
     screendriver::RemoveFrameShots();
   });

@@ -94,7 +94,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
 
     // I: the hot-keys list.
     if (!TbfPressUntil(SDLK_i, SDL_SCANCODE_I, [] { return TbfTopId() == 667; })) return;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     hotkeysShot = screendriver::FrameShot("hotkeys_dialog.png");
     if (!TbfPressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
     steps = 1;
@@ -141,7 +141,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
       return;
     }
     steps = 2;
-    sys::SleepMs(300);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
     replacementShot = screendriver::FrameShot("replacement_dialog.png");
     // M for the most, then Enter buys it.
     if (!TbfPressUntil(SDLK_m, SDL_SCANCODE_M, [] {
@@ -177,7 +177,7 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
         return;
       steps = 4;
       if (bannerCountry == 1) {
-        sys::SleepMs(300);
+        screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
         bannerShot = screendriver::FrameShot("new_turn_banner.png");
       }
       bool closed = false;
