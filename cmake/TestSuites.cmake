@@ -8,15 +8,18 @@
 
 # The limit of one test, in seconds.
 set(CORVANEL_TEST_TIMEOUT 300)
-# The tests that take longer, their limits four times what they took under
-# ThreadSanitizer (the map's picture: AddressSanitizer) in CI on two quiet
-# cores, as "Suite=seconds" or "Suite.Test=seconds".
+# The tests that take longer, their limits four times the longest they took
+# in a whole run of the suite under either sanitizer, as "Suite=seconds" or
+# "Suite.Test=seconds".
 set(CORVANEL_TEST_LIMITS
   ScrolledMapPicture=900
   SavedGamePlaysOn=720
   SessionGames=600
   SessionGames.EachGameLeftGivesBackWhatItTook=1200
-  PbemEventSaveOnScreen=750)
+  PbemEventSaveOnScreen=750
+  PbemOlderGameOfTheName=1000
+  FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=660
+  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=600)
 # Suites whose tests each run in a process of their own, side by side: each
 # plays a long game of its own.
 set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)

@@ -14,6 +14,7 @@
 #include "shell/log_capture.h"
 #include "shell/settings.h"
 #include "turn_fixture.h"
+#include "ui/dialog_stack.h"
 #include "world/map.h"
 
 using namespace turntest;
@@ -49,7 +50,14 @@ bool AnimateUntilState(cGame& game, int state) {
 
 }  // namespace
 
-TEST(ComputerMoveOnWorker, TheMainThreadWalksTheMoveAndTheWorkerGoesOnInStateNine) {
+// A computer turn that ends hands over to the human, whose turn opens with
+// its banner: the banner goes with the test, not into the next one.
+class ComputerMoveOnWorker : public ::testing::Test {
+protected:
+  void TearDown() override { CloseTopDialogs(static_cast<int>(ModalDialogStack.size())); }
+};
+
+TEST_F(ComputerMoveOnWorker, TheMainThreadWalksTheMoveAndTheWorkerGoesOnInStateNine) {
   testutil::LogCapture log;
   LiveGameLock lock;
   NoMoveDelays delays;
@@ -80,7 +88,7 @@ TEST(ComputerMoveOnWorker, TheMainThreadWalksTheMoveAndTheWorkerGoesOnInStateNin
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);
 }
 
-TEST(ComputerMoveOnWorker, AStopRequestEndsTheWaitForTheAnimation) {
+TEST_F(ComputerMoveOnWorker, AStopRequestEndsTheWaitForTheAnimation) {
   testutil::LogCapture log;
   LiveGameLock lock;
   NoMoveDelays delays;
@@ -194,7 +202,7 @@ void StopAfterSteps(bool shown, int k) {
 // A stop is taken between two steps of a computer unit's walk, never inside
 // one: whether the main thread walks it or the worker does, and wherever
 // the stop falls, the unit stands on one hex afterwards.
-TEST(ComputerMoveOnWorker, AStopBetweenAnyTwoStepsOfAWalkLeavesTheUnitOnOneHex) {
+TEST_F(ComputerMoveOnWorker, AStopBetweenAnyTwoStepsOfAWalkLeavesTheUnitOnOneHex) {
   SetMoveClock(&FrameClock);
   SetMoveStepHook(&CountStep);
   for (const bool shown : {true, false}) {
