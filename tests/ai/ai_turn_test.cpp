@@ -9,6 +9,7 @@
 #include "ai_fixture.h"
 #include "shell/game_lock.h"
 #include "shell/log_capture.h"
+#include "shell/text_base.h"
 #include "world/country.h"
 #include "world/game_screens.h"
 
@@ -80,6 +81,9 @@ TEST(AITurn, TheCaptionsOfTheWarAndPeaceSequencesComeInOrder) {
       {"at war, every front holding", true, false, holding},
       {"at peace", false, false, {L"AI_C1_new_turn", L"[AI]: C1 nie ma wojny", L"[AI]: Ending turn"}},
   };
+  // The captions are read as their keys, whatever text base an earlier test
+  // of the program loaded.
+  TextBase().Clear();
   for (const sCase& c : cases) {
     SCOPED_TRACE(c.name);
     testutil::LogCapture log;
