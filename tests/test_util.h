@@ -44,9 +44,18 @@ private:
   std::filesystem::path old_;
 };
 
+// One read of the whole file: the on-screen tests read the log this way
+// every few frames, and a sanitizer makes a read byte by byte costly.
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const std::streamoff size = f.tellg();
+  if (size <= 0) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  f.seekg(0);
+  f.read(bytes.data(), size);
+  bytes.resize(static_cast<size_t>(f.gcount()));
+  return bytes;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -235,14 +235,18 @@ const Device::Stretched* Device::StretchedCell(Texture* tex, const SDL_Rect& src
     }
     if (ok) {
       int x0 = dw, y0 = dh, x1 = -1, y1 = -1;
-      for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x)
-          if (readBack_[static_cast<size_t>(y) * dw + x] >> 24) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-          }
+      for (int y = 0; y < dh; ++y) {
+        const uint32_t* row = readBack_.data() + static_cast<size_t>(y) * dw;
+        int x = 0;
+        while (x < dw && !(row[x] >> 24)) ++x;
+        if (x == dw) continue;
+        int last = dw - 1;
+        while (!(row[last] >> 24)) --last;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
       cell.content = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
     SDL_SetRenderTarget(renderer_, previous);

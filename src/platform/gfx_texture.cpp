@@ -71,6 +71,15 @@ void FreePixels(void* p, size_t bytes) noexcept {
   }
 }
 
+void PixelBuffer::assign(size_t n, uint32_t value) {
+  resize(n);
+  if (value == 0) {
+    if (n) std::memset(data_, 0, n * sizeof(uint32_t));
+  } else {
+    std::fill_n(data_, n, value);
+  }
+}
+
 namespace {
 
 // The pictures of our own data: 8-bit RGBA rows, not interlaced, with no
@@ -306,6 +315,13 @@ std::atomic<size_t> g_pixelBytes{0};  // of the textures' own pixel copies
 
 size_t BytesOf(const gfx::PixelBuffer& p) { return p.size() * sizeof(uint32_t); }
 
+// Whether pixel `i` has some alpha, read from the pixels or, once they are
+// gone, from the bits kept of them. Inlined even in an unoptimised build: it
+// runs for every pixel scanned.
+[[gnu::always_inline]] inline bool HasAlpha(const uint32_t* px, const uint64_t* bits, size_t i) {
+  return px ? (px[i] >> 24) != 0 : ((bits[i / 64] >> (i % 64)) & 1) != 0;
+}
+
 // Read again later, perhaps from another working folder.
 std::string FullPath(std::string_view path) {
   std::error_code ec;
@@ -330,8 +346,14 @@ void Texture::LetPixelsGo() {
   if (pixelsGone_ || file_.empty() || keepPixels_ || locked_) return;
   const size_t n = static_cast<size_t>(width_) * height_;
   alpha_.assign((n + 63) / 64, 0);
-  for (size_t i = 0; i < n; ++i)
-    if (pixels_[i] >> 24) alpha_[i / 64] |= uint64_t{1} << (i % 64);
+  const uint32_t* px = pixels_.data();
+  uint64_t* bits = alpha_.data();
+  for (size_t w = 0; w < alpha_.size(); ++w) {
+    uint64_t word = 0;
+    const size_t first = w * 64, end = std::min(n, first + 64);
+    for (size_t i = first; i < end; ++i) word |= uint64_t{(px[i] >> 24) != 0} << (i - first);
+    bits[w] = word;
+  }
   g_pixelBytes -= BytesOf(pixels_);
   gfx::PixelBuffer().swap(pixels_);
   pixelsGone_ = true;
@@ -363,18 +385,19 @@ SDL_Rect Texture::ContentBounds(const SDL_Rect& src) {
                        static_cast<uint64_t>(static_cast<uint16_t>(src.h)) << 48;
   if (auto it = bounds_.find(key); it != bounds_.end()) return it->second;
   int left = x1, top = y1, right = -1, bottom = -1;
-  auto hasAlpha = [&](int x, int y) {
-    const size_t i = static_cast<size_t>(y) * width_ + x;
-    return pixelsGone_ ? (alpha_[i / 64] >> (i % 64)) & 1 : pixels_[i] >> 24;
-  };
+  const uint32_t* px = pixelsGone_ ? nullptr : pixels_.data();
+  const uint64_t* bits = alpha_.data();
   for (int y = r.y; y < y1; ++y) {
-    for (int x = r.x; x < x1; ++x)
-      if (hasAlpha(x, y)) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+    const size_t row = static_cast<size_t>(y) * width_;
+    int x = r.x;
+    while (x < x1 && !HasAlpha(px, bits, row + x)) ++x;
+    if (x == x1) continue;
+    int last = x1 - 1;
+    while (!HasAlpha(px, bits, row + last)) --last;
+    left = std::min(left, x);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   const SDL_Rect out = right < 0 ? SDL_Rect{src.x, src.y, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
   bounds_[key] = out;

@@ -32,27 +32,54 @@ namespace gfx {
 void* AllocatePixels(size_t bytes);
 void FreePixels(void* p, size_t bytes) noexcept;
 
-// Pixel storage. Growing it leaves the new pixels unset, since a decoder
-// writes every one of them anyway; give a value to have them filled.
-template <typename T>
-struct PixelAllocator {
-  using value_type = T;
-  PixelAllocator() = default;
-  template <typename U>
-  PixelAllocator(const PixelAllocator<U>&) noexcept {}
-  T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+// Pixel storage. Sizing it leaves the pixels unset, since a decoder writes
+// every one of them anyway; assign a value to have them filled. Not a
+// vector: an unoptimised build would make and destroy each pixel by a call
+// of its own, a million calls a picture.
+class PixelBuffer {
+public:
+  PixelBuffer() = default;
+  PixelBuffer(size_t n, uint32_t value) { assign(n, value); }
+  PixelBuffer(PixelBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  PixelBuffer& operator=(PixelBuffer&& other) noexcept {
+    PixelBuffer(std::move(other)).swap(*this);
+    return *this;
   }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  PixelBuffer(const PixelBuffer&) = delete;
+  PixelBuffer& operator=(const PixelBuffer&) = delete;
+  ~PixelBuffer() { clear(); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint32_t* data() { return data_; }
+  const uint32_t* data() const { return data_; }
+  uint32_t& operator[](size_t i) { return data_[i]; }
+  uint32_t operator[](size_t i) const { return data_[i]; }
+
+  void clear() noexcept {
+    if (data_) FreePixels(data_, size_ * sizeof(uint32_t));
+    data_ = nullptr;
+    size_ = 0;
   }
-  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+  // `n` pixels, none of them set.
+  void resize(size_t n) {
+    if (n == size_) return;
+    clear();
+    if (n == 0) return;
+    data_ = static_cast<uint32_t*>(AllocatePixels(n * sizeof(uint32_t)));
+    size_ = n;
+  }
+  void assign(size_t n, uint32_t value);
+  void swap(PixelBuffer& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+  }
+
+private:
+  uint32_t* data_ = nullptr;
+  size_t size_ = 0;
 };
-using PixelBuffer = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 }  // namespace gfx
 
