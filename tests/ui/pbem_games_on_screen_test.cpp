@@ -85,20 +85,36 @@ bool AtScenarioList() { return !g_Game && dynamic_cast<cScenarioMenu*>(g_Current
 
 // The e-mail games' tab of the scenario list, its one game selected, and on
 // to the game's settings.
+// Each step that does not come names itself, and the start's log is printed.
 bool LoadTheEmailGameFromTheList() {
   if (!ClickMenu(178, 2, [] {
         auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
         return list && list->listKind == cScenarioMenu::kPbemGame;
-      }))
+      })) {
+    ADD_FAILURE() << "the e-mail games' tab did not open";
     return false;
+  }
   // The list gives way to the loading screen at once; the load takes its time.
-  if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); })) return false;
-  return WaitUnderGameLock(AtSettings, 1200);
+  if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); })) {
+    ADD_FAILURE() << "the e-mail game did not begin loading";
+    return false;
+  }
+  if (!WaitUnderGameLock(AtSettings, 1200)) {
+    ADD_FAILURE() << "the loaded e-mail game did not reach its settings";
+    return false;
+  }
+  return true;
 }
 // The same from the intro.
 bool OpenTheEmailGame(screendriver::Player& p) {
-  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return false;
-  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) return false;
+  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) {
+    ADD_FAILURE() << "no main menu";
+    return false;
+  }
+  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) {
+    ADD_FAILURE() << "no scenario list";
+    return false;
+  }
   return LoadTheEmailGameFromTheList();
 }
 
