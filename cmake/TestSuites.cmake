@@ -9,7 +9,7 @@
 # The limit of one test, in seconds.
 set(CORVANEL_TEST_TIMEOUT 300)
 # The tests that take longer, their limits four times the longest they took
-# in a whole run of the suite under either sanitizer, as "Suite=seconds" or
+# in a whole run on two cores under either sanitizer, as "Suite=seconds" or
 # "Suite.Test=seconds".
 set(CORVANEL_TEST_LIMITS
   ScrolledMapPicture=900
@@ -17,9 +17,10 @@ set(CORVANEL_TEST_LIMITS
   SessionGames=600
   SessionGames.EachGameLeftGivesBackWhatItTook=1200
   PbemEventSaveOnScreen=750
-  PbemOlderGameOfTheName=1000
-  FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=660
-  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=600)
+  PbemOlderGameOfTheName=1500
+  LayoutFitScreens=600
+  FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=700
+  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=1000)
 # Suites whose tests each run in a process of their own, side by side: each
 # plays a long game of its own.
 set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)
