@@ -32,7 +32,7 @@ tests=$(( jobs * 4 < 16 ? jobs * 4 : 16 ))
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$flags" -DCORVANEL_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The run to the scenario's end stays out even in a tree configured for it.
-ctest --test-dir build/test --output-on-failure -j "$tests" --timeout $(( 300 * scale )) -LE ai_to_the_end
+ctest --test-dir build/test --output-on-failure -j "$tests" --timeout $(( 600 * scale )) -LE ai_to_the_end
 
 # The tests that run two threads once more under ThreadSanitizer, in the game
 # folder the first tree made.
@@ -40,4 +40,4 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
   -DCORVANEL_BENCH=OFF "-DCORVANEL_GAME_FOLDER_FROM=$PWD/build/test/game" >/dev/null
 cmake --build build/tsan -j "$jobs"
 # A thread-sanitized game takes some times the memory: at most eight at once.
-ctest --test-dir build/tsan --output-on-failure -j "$(( tests < 8 ? tests : 8 ))" --timeout $(( 300 * scale ))
+ctest --test-dir build/tsan --output-on-failure -j "$(( tests < 8 ? tests : 8 ))" --timeout $(( 600 * scale ))

@@ -6,19 +6,18 @@
 # once a process. Each test has a limit of its own, which tests/test_main.cpp
 # holds it to.
 
-# The limit of one test, in seconds.
-set(CORVANEL_TEST_TIMEOUT 300)
-# The tests that take longer, their limits four times the longest they took
-# in a whole run on two cores under either sanitizer, as "Suite=seconds" or
-# "Suite.Test=seconds".
+# The limit of one test, in seconds: a hang is stopped in ten minutes.
+set(CORVANEL_TEST_TIMEOUT 600)
+# The tests that take longer, as "Suite=seconds" or "Suite.Test=seconds":
+# at least four times the longest they took in a quiet whole run on two
+# cores under either sanitizer, and half as long again as they took when
+# eight busy loops shared those two cores.
 set(CORVANEL_TEST_LIMITS
   ScrolledMapPicture=900
   SavedGamePlaysOn=720
-  SessionGames=600
-  SessionGames.EachGameLeftGivesBackWhatItTook=1200
-  PbemEventSaveOnScreen=750
-  PbemOlderGameOfTheName=1500
-  LayoutFitScreens=600
+  SessionGames.EachGameLeftGivesBackWhatItTook=1300
+  PbemEventSaveOnScreen=1200
+  PbemOlderGameOfTheName=1600
   FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=700
   DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=1000)
 # Suites whose tests each run in a process of their own, side by side: each

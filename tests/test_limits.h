@@ -15,12 +15,12 @@ inline int TimeScale() {
 }
 
 // The seconds one test may run before its process is stopped with its name:
-// what CTest gives it (CORVANEL_TEST_SECONDS, scaled already), else 300
+// what CTest gives it (CORVANEL_TEST_SECONDS, scaled already), else 600
 // scaled.
 inline unsigned TestLimitSeconds() {
   const char* text = std::getenv("CORVANEL_TEST_SECONDS");
   const int seconds = text ? std::atoi(text) : 0;
-  return seconds > 0 ? static_cast<unsigned>(seconds) : 300u * static_cast<unsigned>(TimeScale());
+  return seconds > 0 ? static_cast<unsigned>(seconds) : 600u * static_cast<unsigned>(TimeScale());
 }
 
 }  // namespace testutil

@@ -424,6 +424,8 @@ double FramePeriod(double secondsSinceActivity, double displayPeriod) {
 }
 bool IsCloseRequested() { return g_closeRequested.load(); }
 
+void DropCloseRequest() { g_closeRequested.store(false); }
+
 double GetTime() { return S().time.load(); }
 double GetAbsoluteTime() { return sys::Seconds(); }
 float GetElapsedTime() { return S().elapsed; }

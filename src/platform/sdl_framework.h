@@ -110,6 +110,9 @@ double FramePeriod(double secondsSinceActivity, double displayPeriod);
 void RequestClose();
 // A close was asked for and not yet carried out: blocking waits end on it.
 bool IsCloseRequested();
+// Forgets a close asked for after the window it was meant for had closed,
+// so that it does not close the next window the process opens.
+void DropCloseRequest();
 
 // Time: the framework clock in seconds, stopped while time is paused.
 double GetTime();

@@ -201,6 +201,25 @@ TEST(Framework, ACloseAskedForDuringStartUpEndsTheLoopAtOnce) {
   fw::SetCallbackFrameRender(nullptr);
 }
 
+// A thread that closes windows may ask once more as its window closes; that
+// ask, dropped, does not close the next window the process opens.
+int g_nextWindowFrames = 0;
+void CloseAtTheThirdFrame(Device*, double, float) {
+  if (++g_nextWindowFrames == 3) fw::RequestClose();
+}
+
+TEST(Framework, ACloseAskedForAfterItsWindowAndDroppedLeavesTheNextWindowOpen) {
+  fw::RequestClose();
+  fw::DropCloseRequest();
+  fw::SetCallbackFrameRender(&CloseAtTheThirdFrame);
+  ASSERT_EQ(fw::Init(false, false, false), S_OK);
+  ASSERT_EQ(fw::CreateWindow(L"Corvanel v1.14"), S_OK);
+  ASSERT_EQ(fw::CreateDevice(true, 320, 200), S_OK);
+  EXPECT_EQ(fw::MainLoop(), 0);
+  EXPECT_EQ(g_nextWindowFrames, 3);
+  fw::SetCallbackFrameRender(nullptr);
+}
+
 }  // namespace
 
 namespace {

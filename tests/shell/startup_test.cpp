@@ -63,6 +63,8 @@ int RunEntryUntilClosed() {
   const int code = WinMain(nullptr, nullptr, nullptr, 0);
   done = true;
   closer.join();
+  // The closer may have asked once more while the window closed.
+  fw::DropCloseRequest();
   // The program keeps its music manager until the process ends; each start
   // in one process makes another, so the earlier ones are kept reachable.
   static std::vector<MusicManager*>* const earlierMusic = new std::vector<MusicManager*>();

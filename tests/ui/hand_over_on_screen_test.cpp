@@ -110,7 +110,7 @@ struct sAtHandOver {
 // the screen under it.
 bool WaitForHandOver(sAtHandOver& seen) {
   cAnswerer answer;
-  for (int i = 0; i < 3000 * testutil::TimeScale() && !seen.seen; ++i) {
+  for (screendriver::cGameWait wait(3000); !seen.seen;) {
     {
       cGameLockGuard lock;
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) {
@@ -125,7 +125,7 @@ bool WaitForHandOver(sAtHandOver& seen) {
         answer();
       }
     }
-    if (!seen.seen) sys::SleepMs(100);
+    if (!seen.seen && !wait.Next()) break;
   }
   if (!seen.seen || !screendriver::WaitForViewAtRest()) return false;
   cGameLockGuard lock;
@@ -242,7 +242,8 @@ TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
     cAnswerer answer;
     uint64_t lastRise = 0;
     bool germanyAgain = false;
-    for (int i = 0; i < 3000 * testutil::TimeScale() && !germanyAgain; ++i) {
+    int riseTenths = 0;
+    for (screendriver::cGameWait wait(3000); !germanyAgain;) {
       {
         cGameLockGuard lock;
         germanyAgain = TurnGivenTo(kGermany);
@@ -253,14 +254,14 @@ TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
             lastRise = box->Serial();
             barAtRises.push_back(BarLabel(332));
             PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-          } else if (i % 20 == 0) {
+          } else if (++riseTenths % 20 == 0) {
             PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
           }
         } else if (!germanyAgain) {
           answer();
         }
       }
-      if (!germanyAgain) sys::SleepMs(100);
+      if (!germanyAgain && !wait.Next()) break;
     }
     if (germanyAgain) steps = 2;
   });

@@ -65,19 +65,19 @@ bool TurnReady(int country) {
 bool WaitForTurnOf(int country) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBanner = 0;
-  for (int i = 0; i < 2400 * testutil::TimeScale(); ++i) {
+  int bannerTenths = 0;
+  for (screendriver::cGameWait wait(2400);;) {
     {
       cGameLockGuard lock;
       if (TurnReady(country)) return true;
       const cDialog* top = TopDialog.load();
-      if (!answer() && top && top->id == kBannerId && (top->Serial() != lastBanner || i % 20 == 0)) {
+      if (!answer() && top && top->id == kBannerId && (top->Serial() != lastBanner || ++bannerTenths % 20 == 0)) {
         lastBanner = top->Serial();
         PushClick(512, 400);
       }
     }
-    sys::SleepMs(100);
+    if (!wait.Next()) return false;
   }
-  return false;
 }
 
 bool AtSettings() { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }
@@ -143,7 +143,7 @@ enum class eCame { kNothing, kEvent, kHandOver };
 eCame WaitForEventOrHandOver(int eventId) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBox = 0;
-  for (int i = 0; i < 3000 * testutil::TimeScale(); ++i) {
+  for (screendriver::cGameWait wait(3000);;) {
     {
       cGameLockGuard lock;
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return eCame::kHandOver;
@@ -156,9 +156,8 @@ eCame WaitForEventOrHandOver(int eventId) {
         }
       }
     }
-    sys::SleepMs(100);
+    if (!wait.Next()) return eCame::kNothing;
   }
-  return eCame::kNothing;
 }
 
 bool LeaveByHandOverBox() { return screendriver::ClickTopDialogControl(kBoxOk, AtScenarioList); }

@@ -120,14 +120,20 @@ bool WindowSwitchIs(bool on) {
 }
 
 // Through the intro to the main menu, and its preferences button (layout
-// row 72) until the dialog is built.
+// row 72) until the dialog is built. A step that does not come names itself.
 bool OpenPreferencesFromTheMainMenu(screendriver::Player& p) {
-  if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10))
+  if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) {
+    ADD_FAILURE() << "no main menu";
     return false;
-  return screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
-    const sGuiLayoutEntry& b = g_GuiLayout[72];
-    screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
-  });
+  }
+  if (!screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] {
+        const sGuiLayoutEntry& b = g_GuiLayout[72];
+        screendriver::PushClick(b.x + b.width / 2, b.y + b.height / 2);
+      })) {
+    ADD_FAILURE() << "the preferences button built no dialog";
+    return false;
+  }
+  return true;
 }
 
 // In a window the monitor's own size never fits beside the panel, so the
@@ -178,6 +184,7 @@ TEST(ResolutionListOnScreen, OffersOnlyTheSizesTheGameOpensAtAndFollowsTheWindow
     screendriver::KeepWhatAStartLeaves();
 
     EXPECT_EQ(code, 0);
+    if (!opened) screendriver::PrintLogTail(log, 20);
     ASSERT_TRUE(opened);
     EXPECT_EQ(offered, c.offered);
     EXPECT_EQ(shown, c.shown);
@@ -255,6 +262,7 @@ TEST(ResolutionListOnScreen, OkKeepsTheSizeTheListShowsAndTheNextStartWarnsNoMor
     });
     screendriver::KeepWhatAStartLeaves();
     EXPECT_EQ(firstCode, 0);
+    if (!opened) screendriver::PrintLogTail(log, 20);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(picked);
     EXPECT_TRUE(closed);

@@ -68,6 +68,39 @@ inline constexpr int kSecondOfFrames = 25;
 // a frame-counted wait gives up on it. Scaled by CORVANEL_TEST_TIME_SCALE.
 inline constexpr int kStalledTenths = 1200;
 
+// The limit of a wait for what the game does by itself: `tenths` tenths of a
+// second (scaled by CORVANEL_TEST_TIME_SCALE) and the frames the game draws
+// in that time at 25 a second. A busy machine draws them later, and the wait
+// lasts until both are spent; a game that has drawn no frame for
+// kStalledTenths draws nothing more to wait for, and its time alone counts.
+class cGameWait {
+public:
+  explicit cGameWait(int tenths)
+      : tenths_(tenths * testutil::TimeScale()),
+        frames_(static_cast<uint64_t>(tenths_) * kSecondOfFrames / 10),
+        start_(Frames()),
+        last_(start_) {}
+
+  // Sleeps a tenth of a second; false once the wait is spent.
+  bool Next() {
+    sys::SleepMs(100);
+    ++waited_;
+    const uint64_t now = Frames();
+    stalled_ = now == last_ ? stalled_ + 1 : 0;
+    last_ = now;
+    if (waited_ < tenths_) return true;
+    return now < start_ + frames_ && stalled_ < kStalledTenths * testutil::TimeScale();
+  }
+
+private:
+  int tenths_;
+  uint64_t frames_;
+  uint64_t start_;
+  uint64_t last_;
+  int waited_ = 0;
+  int stalled_ = 0;
+};
+
 // Waits until `ready` holds while the game draws at most `frames` more
 // frames; false when they were drawn, or none came for kStalledTenths.
 template <typename F>
@@ -185,20 +218,18 @@ inline void PushRightDrag(int fromX, int fromY, int toX, int toY, int steps = 6)
   PushButton(toX, toY, SDL_BUTTON_RIGHT, false);
 }
 
-// Waits up to `tenths` tenths of a second (scaled by
-// CORVANEL_TEST_TIME_SCALE) for `ready`, read under the game lock: for what
-// the game does by itself, with room for a machine four times slower.
+// Waits for `ready`, read under the game lock, as a cGameWait of `tenths`:
+// for what the game does by itself, with room for a machine four times
+// slower.
 template <typename F>
 bool WaitUnderGameLock(F ready, int tenths = 1200) {
-  tenths *= testutil::TimeScale();
-  for (int i = 0; i < tenths; ++i) {
+  for (cGameWait wait(tenths);;) {
     {
       cGameLockGuard lock;
       if (ready()) return true;
     }
-    sys::SleepMs(100);
+    if (!wait.Next()) return false;
   }
-  return false;
 }
 
 // The window pixel of a hex's middle at the map's view now (1024 x 768).
@@ -396,19 +427,17 @@ private:
 };
 
 // Answers the impulse's dialogs until the line stands in the log; false when
-// it has not come within `tenths` tenths of a second.
+// it has not come within a cGameWait of `tenths`.
 inline bool AnswerImpulseDialogsUntilLogged(const wchar_t* line, int tenths = 1200) {
   cImpulseDialogAnswerer answer;
-  tenths *= testutil::TimeScale();
-  for (int i = 0; i < tenths; ++i) {
+  for (cGameWait wait(tenths);;) {
     {
       cGameLockGuard lock;
       answer();
     }
     if (CountInLog(line) > 0) return true;
-    sys::SleepMs(100);
+    if (!wait.Next()) return false;
   }
-  return false;
 }
 
 // Screenshots of the game's own frame, taken on request just before it is
@@ -589,6 +618,8 @@ public:
     const int code = WinMain(nullptr, nullptr, nullptr, 0);
     done_ = true;
     player.join();
+    // The player's thread may have asked once more while the window closed.
+    fw::DropCloseRequest();
     SetStartSeed(-1);
     if (!ownWorkerSeed) SetWorkerSeed(-1);
     return code;

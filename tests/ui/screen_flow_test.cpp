@@ -48,8 +48,7 @@ TEST(ScreenFlow, AClickOnStartThatEndsTheLogosOpensTheScenarioList) {
     const sGuiLayoutEntry& start = g_GuiLayout[kMainMenuStartId];
     screendriver::PushClick(start.x + start.width / 2, start.y + start.height / 2);
     // A loaded machine may take many seconds to build the two menus.
-    for (int i = 0; i < 300 * testutil::TimeScale() && !list; ++i) {
-      sys::SleepMs(100);
+    for (screendriver::cGameWait wait(300); !list && wait.Next();) {
       menu = screendriver::CountInLog(L"----- Main Menu -----") > 0;
       list = screendriver::CountInLog(L"----- SinglePlayer Menu -----") > 0;
     }
