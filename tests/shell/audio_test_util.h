@@ -8,11 +8,21 @@
 #include <vector>
 
 #include "platform/media_encode.h"
+#include "platform/sys.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "test_limits.h"
 #include "test_util.h"
 
 namespace audiotest {
+
+// Polls while `playing` holds: a sound of a fraction of a second ends long
+// before the limit, which only stops one that never ends (scaled by
+// CORVANEL_TEST_TIME_SCALE for a slower machine).
+template <typename F>
+void WaitWhile(F playing, int seconds = 20) {
+  for (int i = 0; i < seconds * 200 * testutil::TimeScale() && playing(); ++i) sys::SleepMs(5);
+}
 
 // A scratch working folder whose ConsoleOut.txt collects the lines logged meanwhile.
 class GameFolder {

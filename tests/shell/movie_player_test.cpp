@@ -93,7 +93,7 @@ TEST_F(Movies, SoundOfTheMovieReachesTheMixer) {
   EXPECT_EQ(d.Height(), 48);
   ASSERT_TRUE(d.HasAudio());
   ASSERT_TRUE(d.Start());
-  for (int i = 0; i < 400 && d.Present(nullptr); ++i) sys::SleepMs(5);
+  audiotest::WaitWhile([&] { return d.Present(nullptr); });
   EXPECT_FALSE(d.Present(nullptr));
   // 0.4 s of sound, resampled to the mixer's rate.
   int rate = 0, channels = 0;

@@ -25,7 +25,7 @@ protected:
   }
   // Waits until the current track has ended (tracks here are short).
   static void WaitForEnd(const MusicManager& m) {
-    for (int i = 0; i < 400 && m.Track(m.CurrentTrack())->IsPlaying(); ++i) sys::SleepMs(5);
+    audiotest::WaitWhile([&] { return m.Track(m.CurrentTrack())->IsPlaying(); });
     ASSERT_FALSE(m.Track(m.CurrentTrack())->IsPlaying());
   }
   audiotest::GameFolder game_;

@@ -317,7 +317,7 @@ TEST_F(GameFrame, ThePlaylistMovesOnToItsNextTrack) {
   g_MusicManager = &music;
   const int first = music.CurrentTrack();
   auto waitForEnd = [&] {
-    for (int i = 0; i < 4000 && music.Track(music.CurrentTrack())->IsPlaying(); ++i) sys::SleepMs(5);
+    audiotest::WaitWhile([&] { return music.Track(music.CurrentTrack())->IsPlaying(); });
   };
   waitForEnd();
   fw::Pause(true, false);

@@ -421,8 +421,10 @@ TEST_F(SeaBattleScreen, TheWorkerWaitsWhileTheScreenFiresAndGoesOnAfterTheClose)
     while (open && GameScreens().SeaBattleScreenCurrent()) sys::SleepMs(200);
     returned = true;
   });
+  // Until the worker has opened the screen, or given up on it; the limit only
+  // stops a worker that never gets there.
   cSeaBattleMenu* screen = nullptr;
-  for (int i = 0; i < 300 * testutil::TimeScale() && !screen; ++i) {
+  for (int i = 0; i < 12000 * testutil::TimeScale() && !screen && !returned; ++i) {
     screen = dynamic_cast<cSeaBattleMenu*>(g_CurrentMenu.load());
     if (!screen) sys::SleepMs(10);
   }
