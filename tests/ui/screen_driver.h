@@ -70,9 +70,10 @@ inline constexpr int kStalledTenths = 1200;
 
 // The limit of a wait for what the game does by itself: `tenths` tenths of a
 // second (scaled by CORVANEL_TEST_TIME_SCALE) and the frames the game draws
-// in that time at 25 a second. A busy machine draws them later, and the wait
-// lasts until both are spent; a game that has drawn no frame for
-// kStalledTenths draws nothing more to wait for, and its time alone counts.
+// in that time at 25 a second. A busy machine (or an idle screen) draws them
+// later, and the wait lasts until both are spent. A game that has drawn no
+// frame for kStalledTenths draws nothing more to wait for: its time alone
+// counts then.
 class cGameWait {
 public:
   explicit cGameWait(int tenths)
