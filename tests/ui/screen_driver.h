@@ -69,16 +69,16 @@ inline constexpr int kSecondOfFrames = 25;
 inline constexpr int kStalledTenths = 1200;
 
 // The limit of a wait for what the game does by itself: `tenths` tenths of a
-// second (scaled by CORVANEL_TEST_TIME_SCALE) and the frames the game draws
-// in that time at 25 a second. A busy machine (or an idle screen) draws them
-// later, and the wait lasts until both are spent. A game that has drawn no
-// frame for kStalledTenths draws nothing more to wait for: its time alone
-// counts then.
+// second (scaled by CORVANEL_TEST_TIME_SCALE) and as many frames, what even
+// an idle screen draws in that time (fw::kIdleFramePeriod). A machine too
+// busy to draw them in time has the wait last until both are spent. A game
+// that has drawn no frame for kStalledTenths draws nothing more to wait for:
+// its time alone counts then.
 class cGameWait {
 public:
   explicit cGameWait(int tenths)
       : tenths_(tenths * testutil::TimeScale()),
-        frames_(static_cast<uint64_t>(tenths_) * kSecondOfFrames / 10),
+        frames_(static_cast<uint64_t>(tenths_ * 0.1 / fw::kIdleFramePeriod)),
         start_(Frames()),
         last_(start_) {}
 
