@@ -446,12 +446,20 @@ inline bool AnswerImpulseDialogsUntilLogged(const wchar_t* line, int tenths = 12
 inline std::atomic<fw::FrameRenderFn> g_shotGameRender{nullptr};
 inline std::mutex g_shotMutex;
 inline std::string g_shotPath;
+inline uint64_t g_shotRequest = 0;  // counts the requests, under g_shotMutex
 inline std::atomic<bool> g_shotTaken{false};
 
+// Only a frame begun after the request is taken: one already drawn by then
+// may show the game from before the state the test waited for.
 inline void ShotRender(Device* device, double time, float elapsed) {
+  uint64_t request = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    if (!g_shotPath.empty()) request = g_shotRequest;
+  }
   if (fw::FrameRenderFn render = g_shotGameRender.load()) render(device, time, elapsed);
   std::lock_guard<std::mutex> lock(g_shotMutex);
-  if (g_shotPath.empty() || !device) return;
+  if (request == 0 || request != g_shotRequest || g_shotPath.empty() || !device) return;
   g_shotTaken = gfx::SaveScreenshot(device->Renderer(), g_Settings.resolutionX, g_Settings.resolutionY, g_shotPath);
   g_shotPath.clear();
 }
@@ -479,8 +487,9 @@ inline bool FrameShot(const std::string& name) {
   {
     std::lock_guard<std::mutex> lock(g_shotMutex);
     g_shotPath = path;
+    ++g_shotRequest;
   }
-  // The next frame drawn takes it: by the second one counted after the
+  // The next frame begun takes it: by the second one counted after the
   // request, it was taken or the frame drawing is not wrapped. The limit
   // only stops a game that no longer draws.
   const uint64_t asked = Frames();
