@@ -339,12 +339,9 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     CheckReports(run);
     CheckDeveloperDialog(run);
     CheckDialog(run, "preferences", [] { OpenPreferencesDialog(); });
-    {
-      // The dialog's own OK gives the game back its state; closed from here,
-      // the test does.
-      cGameLockGuard lock;
-      g_Game->EnterPlayState();
-    }
+    // The dialog's own OK gives the game back its state, on the main thread;
+    // closed from here, the test does it there.
+    screendriver::RunOnMainThread([] { g_Game->EnterPlayState(); });
     CheckDialog(run, "save", [] { PushDialog(new cDialogZapisuGry(), 0); });
     CheckDialog(run, "new_turn", [] { PushDialog(new cDialogNowejTury(kFitGermany), 0); });
     CheckDialog(run, "convoy_results", [] { PushDialog(new cDialogWynikuKonwojow(kFitGermany), 0); });

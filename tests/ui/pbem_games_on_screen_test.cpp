@@ -599,8 +599,14 @@ void TypeLong(const std::string& utf8) {
 // The name box emptied and the name typed into it.
 bool TypeTheName(const std::string& utf8, const std::wstring& expected) {
   if (!ClickMenu(236, -1, [] { return true; })) return false;
+  // Counted once: the game takes the first presses while the rest are pushed.
+  size_t held = 0;
+  {
+    cGameLockGuard lock;
+    held = EditText(236).size();
+  }
   PushKey(SDLK_END, SDL_SCANCODE_END);
-  for (size_t i = 0; i < EditText(236).size() + 2; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  for (size_t i = 0; i < held + 2; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
   TypeLong(utf8);
   return WaitUnderGameLock([&] { return EditText(236) == expected; }, 100);
 }

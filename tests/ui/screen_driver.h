@@ -442,12 +442,16 @@ inline bool AnswerImpulseDialogsUntilLogged(const wchar_t* line, int tenths = 12
 }
 
 // Screenshots of the game's own frame, taken on request just before it is
-// shown: the game's frame drawing is wrapped once the game is up.
+// shown, and work handed to the main thread: the game's frame drawing is
+// wrapped once the game is up.
 inline std::atomic<fw::FrameRenderFn> g_shotGameRender{nullptr};
 inline std::mutex g_shotMutex;
 inline std::string g_shotPath;
 inline uint64_t g_shotRequest = 0;  // counts the requests, under g_shotMutex
 inline std::atomic<bool> g_shotTaken{false};
+inline std::function<void()> g_mainWork;  // under g_shotMutex
+inline uint64_t g_mainWorkAsked = 0;      // under g_shotMutex
+inline std::atomic<uint64_t> g_mainWorkDone{0};
 
 // Only a frame begun after the request is taken: one already drawn by then
 // may show the game from before the state the test waited for.
@@ -458,10 +462,22 @@ inline void ShotRender(Device* device, double time, float elapsed) {
     if (!g_shotPath.empty()) request = g_shotRequest;
   }
   if (fw::FrameRenderFn render = g_shotGameRender.load()) render(device, time, elapsed);
-  std::lock_guard<std::mutex> lock(g_shotMutex);
-  if (request == 0 || request != g_shotRequest || g_shotPath.empty() || !device) return;
-  g_shotTaken = gfx::SaveScreenshot(device->Renderer(), g_Settings.resolutionX, g_Settings.resolutionY, g_shotPath);
-  g_shotPath.clear();
+  std::function<void()> work;
+  uint64_t ticket = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    if (request != 0 && request == g_shotRequest && !g_shotPath.empty() && device) {
+      g_shotTaken =
+          gfx::SaveScreenshot(device->Renderer(), g_Settings.resolutionX, g_Settings.resolutionY, g_shotPath);
+      g_shotPath.clear();
+    }
+    work.swap(g_mainWork);
+    ticket = g_mainWorkAsked;
+  }
+  if (work) {
+    work();
+    g_mainWorkDone = ticket;
+  }
 }
 
 // Wraps the frame drawing in force; again after a screen installed its own.
@@ -469,6 +485,25 @@ inline void InstallFrameShots() {
   if (fw::GetCallbackFrameRender() == &ShotRender) return;
   g_shotGameRender = fw::GetCallbackFrameRender();
   fw::SetCallbackFrameRender(&ShotRender);
+}
+
+// Runs `work` on the main thread after its next frame, where the game's own
+// input handlers run, and waits for it: the game keeps some state of the
+// screen for that thread alone. False when no frame came to run it.
+inline bool RunOnMainThread(std::function<void()> work) {
+  InstallFrameShots();
+  uint64_t ticket = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    g_mainWork = std::move(work);
+    ticket = ++g_mainWorkAsked;
+  }
+  const bool ran = WaitFrames([ticket] { return g_mainWorkDone.load() >= ticket; }, kSecondOfFrames);
+  if (!ran) {
+    std::lock_guard<std::mutex> lock(g_shotMutex);
+    if (g_mainWorkAsked == ticket) g_mainWork = nullptr;
+  }
+  return g_mainWorkDone.load() >= ticket;
 }
 
 inline void RemoveFrameShots() {

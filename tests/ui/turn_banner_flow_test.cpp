@@ -34,31 +34,6 @@ int TbfTopId() {
   return top ? top->id : -1;
 }
 
-// Work handed to the main thread, run after its next frame: the game builds
-// its dialogs there.
-std::atomic<fw::FrameRenderFn> g_tbfGameRender{nullptr};
-std::mutex g_tbfMutex;
-std::function<void()> g_tbfOnMain;
-
-void TbfRender(Device* device, double time, float elapsed) {
-  if (fw::FrameRenderFn render = g_tbfGameRender.load()) render(device, time, elapsed);
-  std::function<void()> work;
-  {
-    std::lock_guard<std::mutex> lock(g_tbfMutex);
-    work.swap(g_tbfOnMain);
-  }
-  if (work) work();
-}
-
-void TbfOnMainThread(std::function<void()> work) {
-  if (fw::GetCallbackFrameRender() != &TbfRender) {
-    g_tbfGameRender = fw::GetCallbackFrameRender();
-    fw::SetCallbackFrameRender(&TbfRender);
-  }
-  std::lock_guard<std::mutex> lock(g_tbfMutex);
-  g_tbfOnMain = std::move(work);
-}
-
 // Presses the key until `done` holds (read under the game lock).
 bool TbfPressUntil(SDL_Keycode key, SDL_Scancode code, const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -129,7 +104,8 @@ TEST(TurnBannerFlow, HotKeysReplacementsAndTheBannerAfterTheComputersTurn) {
     // on the main thread.
     bool opened = false;
     for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
-      TbfOnMainThread([] {
+      // The game builds its dialogs on its main thread.
+      screendriver::RunOnMainThread([] {
         cGameLockGuard lock;
         CDXUTControl* icon = g_UnitPanel ? g_UnitPanel->dialog.FindControl(375) : nullptr;
         if (icon && icon->IsEnabled()) g_UnitPanel->dialog.RaiseEvent(GuiEventButtonClicked, true, icon);
