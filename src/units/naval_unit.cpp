@@ -155,6 +155,9 @@ void cJednostkaMorska::DeployAtSeaNode(int seaNodeId) {
                          name, id));
     return;
   }
+  // The computer deploys on the worker: the screen sees the ship and its
+  // markers change together.
+  cGameLockGuard lock(__FILE__, __LINE__);
   PlaceIntoFleet(seaNodeId, true);
   if (!inReserve) g_Game->seaGraph.CalculateNavalVisibilityAll(country, false);
 }

@@ -221,6 +221,8 @@ void sWezelGrafuMorz::RemoveFleetFromCounts(const cFleet* fleet) {
 }
 
 void cSeaGraph::CalculateNavalVisibilityAll(int countryId, bool spotMode) {
+  // Every marker the map draws changes here, from either thread.
+  cGameLockGuard lock(__FILE__, __LINE__);
   viewingCountry = countryId;
   for (sWezelGrafuMorz& node : nodes) node.CalculateNavalVisibility(spotMode);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <map>
@@ -167,9 +168,11 @@ TEST(AIDeployment, ReadyUnitsArePlacedAndShownOnlyWhenTheHumanSeesThem) {
   }
 }
 
-TEST(AIDeployment, AllShipsGoToTheFirstOwnPortOfTheSeaGraph) {
-  testutil::LogCapture log;
-  AIGame a(12, 3);
+namespace {
+
+// Two own ports and the enemy's, with their sea graph, and `count` ships of
+// country 1 waiting in its naval pool.
+std::vector<cJednostkaMorska*> PortsAndPooledShips(AIGame& a, int count) {
   SuppliedCity(a, 1, 1, 2);  // City0: the enemy's port
   SuppliedCity(a, 5, 1, 1);  // City1: own port
   SuppliedCity(a, 9, 1, 1);  // City2: another own port
@@ -189,7 +192,7 @@ TEST(AIDeployment, AllShipsGoToTheFirstOwnPortOfTheSeaGraph) {
   node(4, 0, 5, 1);
   node(5, 0, 9, 1);
   std::vector<cJednostkaMorska*> ships;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < count; ++i) {
     auto s = std::make_unique<cJednostkaMorska>();
     s->country = 1;
     s->id = 100 + i;
@@ -199,6 +202,15 @@ TEST(AIDeployment, AllShipsGoToTheFirstOwnPortOfTheSeaGraph) {
     ships.push_back(s.get());
     a.game().navalReservePool.push_back(std::move(s));
   }
+  return ships;
+}
+
+}  // namespace
+
+TEST(AIDeployment, AllShipsGoToTheFirstOwnPortOfTheSeaGraph) {
+  testutil::LogCapture log;
+  AIGame a(12, 3);
+  const std::vector<cJednostkaMorska*> ships = PortsAndPooledShips(a, 3);
   a.ai().DeployShips();
   EXPECT_TRUE(a.game().navalReservePool.empty());
   for (cJednostkaMorska* s : ships) {
@@ -209,6 +221,34 @@ TEST(AIDeployment, AllShipsGoToTheFirstOwnPortOfTheSeaGraph) {
   }
   EXPECT_EQ(a.game().fleets.size(), 1u);
   EXPECT_EQ(log.Count(L"Deployment succesful."), 3);
+}
+
+// The computer deploys on the worker while the main thread draws the map:
+// the ships and the sea markers they change are read there under the game
+// lock, so the worker changes them under it too (ThreadSanitizer sees it).
+TEST(AIDeployment, ShipsDeployedOnTheWorkerChangeTheSeaMarkersUnderTheGameLock) {
+  testutil::LogCapture log;
+  AIGame a(12, 3);
+  PortsAndPooledShips(a, 40);  // a window for the race at each
+  CreateGameLock();
+  std::atomic<bool> reading{false}, done{false};
+  std::thread worker([&] {
+    while (!reading.load()) std::this_thread::yield();  // both at once
+    a.ai().DeployShips();
+    done = true;
+  });
+  int looks = 0;
+  reading = true;
+  while (!done.load()) {
+    cGameLockGuard lock;
+    const cSeaGraph& graph = a.game().seaGraph;
+    looks += graph.viewingCountry >= 0 && graph.nodes[3].shownOwnShip != nullptr;
+  }
+  worker.join();
+  DeleteGameLock();
+  EXPECT_TRUE(a.game().navalReservePool.empty());
+  EXPECT_EQ(a.game().seaGraph.viewingCountry, 1);
+  EXPECT_NE(a.game().seaGraph.nodes[3].shownOwnShip, nullptr) << looks;
 }
 
 namespace {
