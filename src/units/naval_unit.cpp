@@ -156,8 +156,8 @@ void cJednostkaMorska::DeployAtSeaNode(int seaNodeId) {
     return;
   }
   // The computer deploys on the worker: the screen sees the ship and its
-  // markers change together.
-  cGameLockGuard lock(__FILE__, __LINE__);
+  // markers change together. No trace line: the worker deploys many.
+  cGameLockGuard lock;
   PlaceIntoFleet(seaNodeId, true);
   if (!inReserve) g_Game->seaGraph.CalculateNavalVisibilityAll(country, false);
 }

@@ -221,8 +221,9 @@ void sWezelGrafuMorz::RemoveFleetFromCounts(const cFleet* fleet) {
 }
 
 void cSeaGraph::CalculateNavalVisibilityAll(int countryId, bool spotMode) {
-  // Every marker the map draws changes here, from either thread.
-  cGameLockGuard lock(__FILE__, __LINE__);
+  // Every marker the map draws changes here, from either thread; no trace
+  // line, as the worker comes here often.
+  cGameLockGuard lock;
   viewingCountry = countryId;
   for (sWezelGrafuMorz& node : nodes) node.CalculateNavalVisibility(spotMode);
 }
