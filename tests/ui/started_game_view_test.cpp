@@ -121,20 +121,11 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
     // The mouse rests over the map, away from the panels and the edge.
     PushMotion(400, 300, 0);
     WaitFrames(2);
-    // Held for a dozen frames, each arrow moves the view its way.
-    for (const bool left : {true, false}) {
-      const float before = g_viewX;
-      const SDL_Keycode key = left ? SDLK_LEFT : SDLK_RIGHT;
-      const SDL_Scancode code = left ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
-      PushKeyEvent(key, code, true);
-      WaitFrames(12);
-      PushKeyEvent(key, code, false);
-      WaitFrames(4);
-      (left ? leftMove : rightMove) = g_viewX - before;
-    }
-
     // The right button drags the map 150 pixels left and 60 up: the view
-    // goes the other way, and stays there once the button is let go.
+    // goes the other way, and stays there once the button is let go. The
+    // drag comes first, from the player's own country: a held key scrolls
+    // for as long as it is held, so on a slow machine the keys may leave the
+    // view at the map's edge, with no room for the drag.
     const float x0 = g_viewX, y0 = g_viewY;
     PushMotion(600, 400, 0);
     PushRightButton(600, 400, true);
@@ -146,6 +137,19 @@ TEST(StartedGame, ArrowKeysAndARightDragMoveTheMapAndTheMusicMovesOn) {
     PushRightButton(450, 340, false);
     WaitFrames(4);
     afterRelease = g_viewX - x0;
+
+    // Held for a dozen frames, each arrow moves the view its way: left from
+    // beside the country, right from wherever left took it.
+    for (const bool left : {true, false}) {
+      const float before = g_viewX;
+      const SDL_Keycode key = left ? SDLK_LEFT : SDLK_RIGHT;
+      const SDL_Scancode code = left ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
+      PushKeyEvent(key, code, true);
+      WaitFrames(12);
+      PushKeyEvent(key, code, false);
+      WaitFrames(4);
+      (left ? leftMove : rightMove) = g_viewX - before;
+    }
 
     // The tracks last 0.3 s: the playlist goes on to the other one.
     for (int i = 0; i < 300 * testutil::TimeScale() && g_trackChanges == 0; ++i) sys::SleepMs(100);
