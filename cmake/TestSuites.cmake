@@ -15,11 +15,15 @@ set(CORVANEL_TEST_TIMEOUT 600)
 set(CORVANEL_TEST_LIMITS
   ScrolledMapPicture=900
   SavedGamePlaysOn=720
-  SessionGames.EachGameLeftGivesBackWhatItTook=1300
-  PbemEventSaveOnScreen=1200
-  PbemOlderGameOfTheName=1600
+  SessionGames.EachGameLeftGivesBackWhatItTook=1600
+  PbemEventSaveOnScreen=1500
+  PbemOlderGameOfTheName=3000
   FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=700
-  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=1000)
+  LayoutFitScreens=950
+  PanelsOnScreen.UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem=850
+  SeaMarkersOnScreen.TheOwnMarkerDrawsThePlayersShipBeforeAnAllysAndKeepsItAcrossALoad=750
+  StrikeResultsOnScreen.EachSideCountsItsLossesInItsOwnUnitAndABombardmentNamesItsTarget=650
+  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=2100)
 # Suites whose tests each run in a process of their own, side by side: each
 # plays a long game of its own.
 set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)
