@@ -511,6 +511,9 @@ inline void RemoveFrameShots() {
 }
 
 // The next frame saved as build/screenshots/<name>; false when none came.
+// Tests run side by side in processes of their own: each test takes its own
+// names, and the verdict is this process's own write, never the file's later
+// presence, which another process could take away.
 inline bool FrameShot(const std::string& name) {
   // A menu made since (the sea-battle screen) put the game's own frame
   // drawing back in force, without any test's wrapper around it.
@@ -534,7 +537,7 @@ inline bool FrameShot(const std::string& name) {
     std::lock_guard<std::mutex> lock(g_shotMutex);
     g_shotPath.clear();
   }
-  return g_shotTaken && std::filesystem::exists(path);
+  return g_shotTaken;
 }
 
 // The built game folder copied into the capture's scratch folder, without the

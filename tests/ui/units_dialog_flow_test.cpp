@@ -94,8 +94,9 @@ void UdfCloseDialog() {
 }
 
 // The demo started, U, the deploy tab, the reserve division's row, Deploy and
-// a marked hex, until the dialog is back without the division (step 5).
-void UdfDeployByClicks(screendriver::Player& p, sUdfRun& run) {
+// a marked hex, until the dialog is back without the division (step 5). The
+// dialog is drawn into `shotName`: tests run side by side, so each its own.
+void UdfDeployByClicks(screendriver::Player& p, sUdfRun& run, const std::string& shotName) {
   std::atomic<int>& reached = run.reached;
   std::atomic<int>& steps = run.steps;
   int& deployedX = run.deployedX;
@@ -121,7 +122,7 @@ void UdfDeployByClicks(screendriver::Player& p, sUdfRun& run) {
     run.allGerman = german > 0 && run.onMap.size() == german;
   }
   screendriver::LetFramesPass(8);
-  run.shot = screendriver::FrameShot("units_dialog.png");
+  run.shot = screendriver::FrameShot(shotName);
 
   // The deploy tab, the second of the mode tabs.
   int tabX = -1, tabY = -1;
@@ -212,7 +213,7 @@ TEST(UnitsDialogFlow, UOpensGermanysUnitsAndAReserveDivisionIsDeployedByClicks) 
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     const screendriver::RunAtExit closeAtEnd{UdfCloseDialog};
-    UdfDeployByClicks(p, run);
+    UdfDeployByClicks(p, run, "units_dialog.png");
   });
 
   EXPECT_EQ(code, 0);
@@ -235,7 +236,7 @@ TEST(UnitsDialogFlow, ADialogBackFromADeploymentGivesTheHintOfTheButtonUnderTheP
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     const screendriver::RunAtExit closeAtEnd{UdfCloseDialog};
-    UdfDeployByClicks(p, run);
+    UdfDeployByClicks(p, run, "units_dialog_back_from_deployment.png");
     if (run.steps != 5) return;
     int x = -1, y = -1;
     {
