@@ -18,6 +18,7 @@ set(CORVANEL_TEST_LIMITS
   SessionGames.EachGameLeftGivesBackWhatItTook=1600
   PbemEventSaveOnScreen=1500
   PbemOlderGameOfTheName=3000
+  PbemTwoFolders=650
   FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=700
   LayoutFitScreens=950
   PanelsOnScreen.UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem=850
