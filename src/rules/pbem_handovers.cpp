@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <tuple>
 #include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/pbem_own_files.h"
 #include "shell/console_log.h"
 #include "shell/table_io.h"
 #include "world/country.h"
@@ -16,19 +16,7 @@
 
 namespace {
 
-// More lines than any machine plays games; beyond them a file is not read on.
-constexpr size_t kMostRecords = 10000;
-// As repo.dat's name field holds them.
-constexpr size_t kLongestName = 249;
-// Room for the most records with the longest names.
-constexpr uintmax_t kMostBytes = kMostRecords * (kLongestName * 4 + 64);
-
-bool ValidName(std::wstring_view name) {
-  if (name.empty() || name.size() > kLongestName) return false;
-  for (wchar_t c : name)
-    if (c < 32 || c == L';' || c == 127) return false;
-  return true;
-}
+using pbemfiles::IsRecordableName;
 
 bool FieldIn(std::wstring_view s, int64_t low, int64_t high, int64_t& out) {
   return tables::ParseWholeInt64(s, out) && out >= low && out <= high;
@@ -36,7 +24,7 @@ bool FieldIn(std::wstring_view s, int64_t low, int64_t high, int64_t& out) {
 
 std::optional<sPbemHandOver> ParseLine(std::wstring_view line) {
   const std::vector<std::wstring> t = tables::SplitTokens(line);
-  if (t.size() != 6 || !ValidName(t[5])) return std::nullopt;
+  if (t.size() != 6 || !IsRecordableName(t[5])) return std::nullopt;
   int64_t stamp = 0, turn = 0, impulse = 0, place = 0, country = 0;
   if (!FieldIn(t[0], 0, INT64_MAX, stamp) || !FieldIn(t[1], 0, INT_MAX, turn) ||
       !FieldIn(t[2], 0, INT_MAX, impulse) || !FieldIn(t[3], 0, INT_MAX, place) || !FieldIn(t[4], 1, INT_MAX, country))
@@ -49,19 +37,9 @@ std::optional<sPbemHandOver> ParseLine(std::wstring_view line) {
 // read is taken as having none, with its line: the check it serves must
 // never keep a game from starting for a fault of its own.
 std::vector<sPbemHandOver> ReadRecords() {
-  const std::string path = cPbemHandOvers::Path();
   std::string bytes;
-  if (!files::Exists(path)) return {};
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMostBytes) {
-    LogF(L"WARNING: %s is larger than any record of hand-overs; none is remembered", text::Utf8ToWide(path));
+  if (!pbemfiles::ReadWithinBound(cPbemHandOvers::Path(), bytes, L"no hand-over of an e-mail game is remembered"))
     return {};
-  }
-  if (!files::ReadAll(path, bytes)) {
-    LogF(L"WARNING: %s cannot be read; no hand-over of an e-mail game is remembered", text::Utf8ToWide(path));
-    return {};
-  }
   return cPbemHandOvers::Parse(bytes);
 }
 
@@ -79,9 +57,7 @@ bool sPbemHandOver::IsLaterThan(const sPbemHandOver& other) const {
   return std::tie(turn, impulse, place) > std::tie(other.turn, other.impulse, other.place);
 }
 
-std::string cPbemHandOvers::Path() {
-  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(kFileName)));
-}
+std::string cPbemHandOvers::Path() { return pbemfiles::PathOf(kFileName); }
 
 std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
   std::vector<sPbemHandOver> records;
@@ -91,7 +67,7 @@ std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
     ++lineNo;
     if (raw.empty()) continue;
     std::optional<sPbemHandOver> r;
-    if (records.size() < kMostRecords) r = ParseLine(text::Utf8ToWide(raw));
+    if (records.size() < pbemfiles::kMostRecords) r = ParseLine(text::Utf8ToWide(raw));
     if (r && !names.insert(r->gameName).second) r.reset();
     if (r) {
       records.push_back(std::move(*r));
@@ -115,7 +91,7 @@ std::string cPbemHandOvers::Format(const std::vector<sPbemHandOver>& records) {
 }
 
 bool cPbemHandOvers::Record(const sPbemHandOver& handOver) {
-  if (!ValidName(handOver.gameName)) {
+  if (!IsRecordableName(handOver.gameName)) {
     LogF(L"ERROR: the e-mail game name \"%s\" cannot be remembered as handed over", handOver.gameName);
     return false;
   }

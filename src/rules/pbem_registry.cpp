@@ -1,12 +1,13 @@
 #include "rules/pbem_registry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/pbem_own_files.h"
 #include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/table_io.h"
@@ -73,41 +74,46 @@ size_t FindRecord(const std::string& bytes, const std::string& encodedName) {
   return std::string::npos;
 }
 
-std::string PbemFilePath(std::wstring_view fileName) {
-  return files::ResolvePath(std::wstring_view(L"data\\pbem\\" + std::wstring(fileName)));
-}
-
 // The stamps file's lines: stamp, then the name, which holds no ';'.
 struct sStampLine {
   int64_t stamp = 0;
   std::wstring name;
 };
 
-// A missing or unreadable file has no lines: the records it would tell
-// apart then hold for games begun before stamps only.
+std::optional<sStampLine> ParseStampLine(std::wstring_view line) {
+  const std::vector<std::wstring> t = tables::SplitTokens(line);
+  int64_t stamp = 0;
+  if (t.size() != 2 || !pbemfiles::IsRecordableName(t[1]) || !tables::ParseWholeInt64(t[0], stamp) || stamp < 0)
+    return std::nullopt;
+  return sStampLine{stamp, t[1]};
+}
+
+// A file that is missing, too large or unreadable has no lines: the records
+// it would tell apart then hold for games begun before stamps only, and the
+// others' players are taken afresh from the seats. A line that is no stamp
+// and name, or a second line of a name, is left out, with one WARNING.
 std::vector<sStampLine> ReadStamps() {
   std::vector<sStampLine> lines;
   const std::string path = cPbemRepository::StampsPath();
   std::string bytes;
-  if (!files::Exists(path)) return lines;
-  if (!files::ReadAll(path, bytes)) {
-    LogF(L"WARNING: %s cannot be read; the players of repo.dat are taken afresh", text::Utf8ToWide(path));
-    return lines;
-  }
-  size_t bad = 0;
+  if (!pbemfiles::ReadWithinBound(path, bytes, L"the players of repo.dat are taken afresh")) return lines;
+  std::unordered_set<std::wstring> names;
+  size_t bad = 0, firstBad = 0, lineNo = 0;
   for (std::string_view raw : tables::SplitLines(bytes)) {
+    ++lineNo;
     if (raw.empty()) continue;
-    const std::wstring line = text::Utf8ToWide(raw);
-    const size_t cut = line.find(L';');
-    int64_t stamp = 0;
-    if (cut == std::wstring::npos || cut + 1 == line.size() ||
-        !tables::ParseWholeInt64(std::wstring_view(line).substr(0, cut), stamp) || stamp < 0) {
-      ++bad;
-      continue;
+    std::optional<sStampLine> l;
+    if (lines.size() < pbemfiles::kMostRecords) l = ParseStampLine(text::Utf8ToWide(raw));
+    if (l && !names.insert(l->name).second) l.reset();
+    if (l) {
+      lines.push_back(std::move(*l));
+    } else if (bad++ == 0) {
+      firstBad = lineNo;
     }
-    lines.push_back({stamp, line.substr(cut + 1)});
   }
-  if (bad > 0) LogF(L"WARNING: %i line(s) of %s are no game of repo.dat; left out", static_cast<int>(bad), text::Utf8ToWide(path));
+  if (bad > 0)
+    LogF(L"WARNING: %i line(s) of %s, the first line %i, are no game of repo.dat; they are left out",
+         static_cast<int>(bad), text::Utf8ToWide(path), static_cast<int>(firstBad));
   return lines;
 }
 
@@ -120,12 +126,26 @@ bool WriteStamp(std::wstring_view gameName, int64_t stamp) {
   return files::WriteFileReplacing(cPbemRepository::StampsPath(), out);
 }
 
+// The stamp of the game the name's record was made for; 0, games begun
+// before stamps, when the file has no line of the name.
+int64_t RecordedStamp(std::wstring_view gameName) {
+  for (const sStampLine& l : ReadStamps())
+    if (l.name == gameName) return l.stamp;
+  return 0;
+}
+
 }  // namespace
 
-std::string cPbemRepository::Path() { return PbemFilePath(kFileName); }
-std::string cPbemRepository::StampsPath() { return PbemFilePath(kStampsFileName); }
+std::string cPbemRepository::Path() { return pbemfiles::PathOf(kFileName); }
+std::string cPbemRepository::StampsPath() { return pbemfiles::PathOf(kStampsFileName); }
 
-bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameName, int64_t gameStamp) {
+bool cPbemRepository::SetLocalPlayer(std::wstring_view gameName, int64_t gameStamp, int32_t playerId) {
+  // As the stamps file reads it back: a record it could not tell apart
+  // would hold for games begun before stamps.
+  if (!pbemfiles::IsRecordableName(gameName)) {
+    LogF(L"ERROR: the e-mail game name \"%s\" cannot be recorded in repo.dat", std::wstring(gameName));
+    return false;
+  }
   std::string record = EncodeName(gameName);
   record.resize(kRecordSize, '\0');
   WriteId(record.data(), playerId);
@@ -156,7 +176,8 @@ bool cPbemRepository::SetLocalPlayer(int32_t playerId, std::wstring_view gameNam
   return true;
 }
 
-std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName) {
+std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp,
+                                                        const std::vector<sPbemPlayer>& players) {
   std::string bytes;
   if (!ReadRegistry(bytes)) {
     LogLine(L"ERROR: unable to open repo.dat. Exiting");
@@ -164,34 +185,29 @@ std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameNa
   }
   const size_t at = FindRecord(bytes, EncodeName(gameName));
   if (at == std::string::npos) return std::nullopt;
-  // The dummy's 0, written by older versions, would lock this machine out.
+  // A number that names none of the game's players (the dummy's 0 written by
+  // older versions among them) would lock this machine out of the game.
   const int32_t id = ReadId(bytes.data() + at);
-  if (id == 0) return std::nullopt;
+  if (id <= 0 || std::none_of(players.begin(), players.end(), [id](const sPbemPlayer& p) { return p.id == id; }))
+    return std::nullopt;
+  // A player recorded for another game of the name is no player of this one.
+  if (RecordedStamp(gameName) != gameStamp) return std::nullopt;
   return id;
 }
 
-std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp) {
-  const std::optional<int32_t> recorded = FindLocalPlayer(gameName);
-  if (!recorded || RecordedStamp(gameName) != gameStamp) return std::nullopt;
-  return recorded;
+std::optional<int32_t> cPbemRepository::FindLocalPlayer(const cGame& game) {
+  return FindLocalPlayer(game.pbemGameName, game.pbemGameStamp, game.pbemPlayers);
 }
 
-int64_t cPbemRepository::RecordedStamp(std::wstring_view gameName) {
-  for (const sStampLine& l : ReadStamps())
-    if (l.name == gameName) return l.stamp;
-  return 0;
-}
-
-int32_t cPbemRepository::GetLocalPlayer(std::wstring_view gameName) {
-  const int64_t stamp = g_Game ? g_Game->pbemGameStamp : 0;
-  if (const std::optional<int32_t> recorded = FindLocalPlayer(gameName, stamp)) return *recorded;
-  const cCountry* seat = g_Game ? SeatToPlay(*g_Game) : nullptr;
+int32_t cPbemRepository::GetLocalPlayer(const cGame& game) {
+  if (const std::optional<int32_t> recorded = FindLocalPlayer(game)) return *recorded;
+  const cCountry* seat = SeatToPlay(game);
   if (!seat) {
     // The dummy's 0 recorded here would lock this machine out of the game.
     LogLine(L"WARNING: no e-mail player's country to record in repo.dat");
     return 0;
   }
-  if (!SetLocalPlayer(seat->pbemPlayerId, gameName, stamp)) {
+  if (!SetLocalPlayer(game.pbemGameName, game.pbemGameStamp, seat->pbemPlayerId)) {
     LogLine(L"ERROR: unable to open repo.dat. Exiting");
     tables::FatalLoadExit();
   }

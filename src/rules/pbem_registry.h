@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "world/scenario_info.h"
 
 class cCountry;
 class cGame;
@@ -24,23 +27,24 @@ public:
   // without its line was made for a game begun before stamps (stamp 0).
   static constexpr std::wstring_view kStampsFileName = L"repo_games.txt";
 
-  // Records that the player with this id plays the game of this stamp here.
-  // False (with an ERROR line) when a file could not be written; the old
-  // file stays.
-  static bool SetLocalPlayer(int32_t playerId, std::wstring_view gameName, int64_t gameStamp = 0);
-  // The recorded player of the game (of g_Game's stamp); a game not
-  // recorded yet is recorded for the player whose seat the game stands at
-  // (SeatToPlay), whose id is returned; 0, recording nothing, when it stands
-  // at no player's seat.
-  static int32_t GetLocalPlayer(std::wstring_view gameName);
-  // The recorded player of the game, recording nothing; none when the game
-  // is not recorded here. No player's number is 0: a record of 0 is none.
-  static std::optional<int32_t> FindLocalPlayer(std::wstring_view gameName);
-  // The same, only when the record was made for the game of this stamp: a
-  // player recorded for an older game of the name is no player of this one.
-  static std::optional<int32_t> FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp);
-  // The stamp of the game the name's record was made for; 0 when unknown.
-  static int64_t RecordedStamp(std::wstring_view gameName);
+  // Records that the player with this id plays here the game of this name
+  // and stamp. Every writer passes the game's own stamp (0 only for a game
+  // begun before stamps): the record holds for the game of that stamp only.
+  // False, with an ERROR line, when the name is none the files can hold or
+  // a file could not be written; the old files stay.
+  static bool SetLocalPlayer(std::wstring_view gameName, int64_t gameStamp, int32_t playerId);
+  // The player recorded here for the game of this name and stamp: none when
+  // the record was made for another game of the name, or when its number
+  // names none of these players (no player's number is 0).
+  static std::optional<int32_t> FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp,
+                                                const std::vector<sPbemPlayer>& players);
+  // The same for the game by its own name, stamp and players, as its start
+  // reads it.
+  static std::optional<int32_t> FindLocalPlayer(const cGame& game);
+  // The game's recorded player; a game with none is recorded for the player
+  // whose seat it stands at (SeatToPlay), whose id is returned; 0, recording
+  // nothing, when it stands at no player's seat.
+  static int32_t GetLocalPlayer(const cGame& game);
   // The country of an e-mail player whose copy this is to play: the next
   // human country; when that is the dummy (a copy saved at an event of the
   // dummy's turn, which runs at the machine of the player who ended the
@@ -49,7 +53,7 @@ public:
   // player's country fits.
   static const cCountry* SeatToPlay(const cGame& game);
 
-  // Where the registry and its companion live, relative to the game folder.
+  // Where repo.dat and its companion live, relative to the game folder.
   static std::string Path();
   static std::string StampsPath();
 };

@@ -93,7 +93,10 @@ bool HandOverDue(const cGame& game, int actingPlayerId, bool actingIsDummy, cons
 
 ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingIsDummy, cCountry* nextHuman) {
   if (!HandOverDue(game, actingPlayerId, actingIsDummy, nextHuman)) return ePbemHandOver::kNotDue;
-  if (!actingIsDummy) cPbemRepository::SetLocalPlayer(actingPlayerId, game.pbemGameName, game.pbemGameStamp);
+  // The machine that hands the game over is its player's: at the impulse's
+  // end, the player who ended the turn before the dummy.
+  const int here = actingIsDummy ? game.LocalPbemPlayer() : actingPlayerId;
+  if (here > 0) cPbemRepository::SetLocalPlayer(game.pbemGameName, game.pbemGameStamp, here);
   if (!GameSaving().SavePbemGame(game.pbemGameName)) {
     LogF(L"ERROR: the play-by-e-mail game %s could not be saved; it is not handed over", game.pbemGameName);
     return ePbemHandOver::kSaveFailed;

@@ -524,13 +524,13 @@ bool cScenarioSettingsMenu::TryStartGame() {
     }
     const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
-    // The player recorded here holds only for the game it was recorded for:
-    // a game not recorded yet, and a new game under the name of one this
-    // machine knew in any way, take this machine's player from the seat the
-    // copy stands at (the other machine may have numbered the players the
-    // other way). Only an e-mail player's own country tells.
-    const std::optional<int32_t> recorded =
-        cPbemRepository::FindLocalPlayer(game->pbemGameName, game->pbemGameStamp);
+    // The player recorded here holds only for the game of the stamp it was
+    // recorded with, and only when he is one of its players: a game with no
+    // such record (not recorded yet, or a new game under the name of one
+    // this machine knew in any way) takes this machine's player from the
+    // seat the copy stands at, the other machine having perhaps numbered the
+    // players the other way. Only an e-mail player's own country tells.
+    const std::optional<int32_t> recorded = cPbemRepository::FindLocalPlayer(*game);
     const cCountry* seat = cPbemRepository::SeatToPlay(*game);
     int local = recorded.value_or(0);
     if (!recorded && seat) {
@@ -594,10 +594,10 @@ bool cScenarioSettingsMenu::TryStartGame() {
     const cCountry* first = game->controller.GetNextHumanCountry(game->countries);
     game->localPbemPlayerId = first && !first->IsDummy() ? first->pbemPlayerId : 0;
   }
-  // The start is decided: this machine's player of the game is recorded.
-  // A failed write was logged; the player is taken from the copy again at
-  // its next start.
-  if (recordLocal) cPbemRepository::SetLocalPlayer(*recordLocal, game->pbemGameName);
+  // The start is decided: this machine's player is recorded for this game,
+  // its stamp with it. A failed write was logged; the player is taken from
+  // the copy again at its next start.
+  if (recordLocal) cPbemRepository::SetLocalPlayer(game->pbemGameName, game->pbemGameStamp, *recordLocal);
   g_TextureSlots[kScenarioSettingsWallpaperSlot].Release();
   // The game's start closes this menu; it goes once the click is handled.
   if (g_CurrentMenu.load() == this) g_CurrentMenu = nullptr;

@@ -237,6 +237,7 @@ struct PbemGame {
                          {"pbem_save_failed_turn_goes_on", L"%s not saved; %s goes on"}});
     g.game().isPbemGame = true;
     g.game().pbemGameName = L"Autumn";
+    g.game().pbemGameStamp = 31;
     g.game().pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
     g.country(1).pbemPlayerId = 1;
     g.country(2).pbemPlayerId = 1;
@@ -258,7 +259,7 @@ TEST(EndPlayerTurn, PlayByEmailSavesForTheNextPlayerAndStops) {
   EXPECT_EQ(p.hooks.messageBody, L"Your turn in the game Autumn is over. Send the game folder to Bram "
                                  L"(bram@example.org), who plays C3 next.\n\nIt is in " + folder + L".");
   EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
-  EXPECT_EQ(cPbemRepository::GetLocalPlayer(L"Autumn"), 1) << "this machine is player 1's";
+  EXPECT_EQ(cPbemRepository::FindLocalPlayer(p.g.game()), 1) << "this machine is player 1's, for this game";
 }
 
 TEST(EndPlayerTurn, PlayByEmailToTheSamePlayerSimplyPassesTheTurn) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
@@ -196,9 +197,22 @@ TEST(WorkerThread, TheGameTeardownStopsTheWorker) {
 
 namespace {
 
-TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) {
-  for (const bool saves : {true, false}) {
-    SCOPED_TRACE(saves ? "the save works" : "the save fails");
+// The hand-over at the impulse's end records this machine's player, the one
+// who ended the turn before the dummy, for this game's stamp; the dummy
+// itself is nobody's player.
+TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayerWhoseRecordHasTheStamp) {
+  const struct {
+    const char* what;
+    bool saves;
+    int32_t here;  // the player who ended the turn before the dummy; 0: none known
+  } cases[] = {
+      {"the save works", true, 2},
+      {"the save fails", false, 2},
+      {"no player known here", true, 0},
+  };
+  for (const auto& c : cases) {
+    const bool saves = c.saves;
+    SCOPED_TRACE(c.what);
     testutil::LogCapture log;
     LiveGameLock lock;
     RecordingHooks hooks;
@@ -209,7 +223,9 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
     cGame& game = g.game();
     game.isPbemGame = true;
     game.pbemGameName = L"Winter";
+    game.pbemGameStamp = 55;
     game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+    game.localPbemPlayerId = c.here;
     g.country(1).pbemPlayerId = 1;
     g.country(2).pbemPlayerId = 2;
     g.country(1).finishedTurn = true;
@@ -231,7 +247,8 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayer) 
     ServeTurnRequests();
     const auto events = hooks.Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Winter@3"), 1);
-    EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
+    if (c.here > 0) EXPECT_EQ(cPbemRepository::FindLocalPlayer(game), c.here);
+    else EXPECT_FALSE(std::filesystem::exists(log.dir() / "data/pbem/repo.dat")) << "the dummy is nobody's player";
     EXPECT_EQ(log.Count(L"error:_end_of_turn_from_main_thread._no_dummy_country?"), 0);
     if (saves) {
       EXPECT_EQ(events.back(), "message@3");

@@ -17,6 +17,7 @@
 #include "gui/frame_controls.h"
 #include "gui/list_box.h"
 #include "gui/simple_controls.h"
+#include "files/info_ini.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "rules/pbem_handovers.h"
@@ -262,10 +263,13 @@ protected:
     fs::create_directories(to / "data/pbem");
     fs::copy(from / "data/pbem/Duel", to / "data/pbem/Duel", fs::copy_options::recursive);
   }
-  // The player repo.dat records for the game at the machine.
+  // The player the machine's record names for the game whose copy stands in
+  // its folder, read as the start reads it: for that game's stamp.
   int RecordedPlayer(const fs::path& machine) {
     testutil::ScopedCwd here(machine);
-    return cPbemRepository::FindLocalPlayer(L"Duel").value_or(0);
+    const sInfoIniData copy = ReadInfoIni(L"data\\pbem\\Duel\\%s");
+    EXPECT_GT(copy.pbemGameStamp, 0) << "a game begun by this version";
+    return cPbemRepository::FindLocalPlayer(copy.pbemGameName, copy.pbemGameStamp, copy.pbemPlayers).value_or(0);
   }
 
   testutil::LogCapture log_;
@@ -287,7 +291,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   if (playedBefore) {
     // Ben's machine played an earlier "Duel", in which he was player 1.
     testutil::ScopedCwd here(B());
-    ASSERT_TRUE(cPbemRepository::SetLocalPlayer(1, L"Duel"));
+    ASSERT_TRUE(cPbemRepository::SetLocalPlayer(L"Duel", 0, 1));
     ASSERT_TRUE(cPbemHandOvers::Record(sPbemHandOver{L"Duel", 12345, 9, 2, 3, kGermany}));
   }
 
@@ -319,6 +323,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
                                 "5 back at the list";
   EXPECT_EQ(ownRefusal, refusalText);
   EXPECT_TRUE(ownRefusalLogged) << "the refusal of her own hand-over is in her log";
+  EXPECT_EQ(RecordedPlayer(A()), kAnna) << "her hand-over in mid-impulse recorded her for this game";
   Send(A(), B());
 
   // Ben plays the Kingdom; in the dummy's turn his event is asked, and he
@@ -429,7 +434,14 @@ INSTANTIATE_TEST_SUITE_P(BenFolder, PbemEventSaveOnScreen, ::testing::Values(tru
 // player 2, before a new "Duel" came in which he is player 1.
 // His number, and Anna's, in the new game.
 constexpr int kBenNow = 1, kAnnaNow = 2;
-enum class eOlderGame { kNone, kLoadedAndQuitInMidTurn, kSentHisTurnOn, kSavedAndExitedAtHisEvent, kRecordOfZero };
+enum class eOlderGame {
+  kNone,
+  kSentHisTurnOn,
+  kLoadedAndQuitInMidTurn,
+  kLoadedThenGivenTheCopyAtAnnasSeat,
+  kSavedAndExitedAtHisEvent,
+  kRecordOfZero
+};
 
 class PbemOlderGameOfTheName : public PbemTwoFolders {
 protected:
@@ -469,9 +481,11 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
     if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
   }), 0);
   ASSERT_EQ(steps.load(), 1) << "the older game's first turn sent";
+  EXPECT_EQ(RecordedPlayer(A()), kAnna) << "her hand-over in mid-impulse";
   Send(A(), B());
   testutil::TempDir kept;
-  const fs::path olderAtBen = kept.path() / "older", newCopy = kept.path() / "new";
+  const fs::path olderAtBen = kept.path() / "older", newCopy = kept.path() / "new",
+                 olderAtAnnasSeat = kept.path() / "older at Anna's seat";
   KeepBensEmailFolder(olderAtBen);
 
   // Later she clears her older game and begins a new "Duel" with the players
@@ -490,6 +504,7 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
       steps = 1;
   }), 0);
   ASSERT_EQ(steps.load(), 1) << "the new game's first turn sent";
+  EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "her number in the new game";
   fs::copy(A() / "data/pbem/Duel", newCopy, fs::copy_options::recursive);
 
   const struct {
@@ -497,8 +512,10 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
     eOlderGame older;
   } rows[] = {
       {"a fresh folder", eOlderGame::kNone},
+      {"his turn of the older game sent on at the impulse's end", eOlderGame::kSentHisTurnOn},
       {"the older game loaded and left in mid-turn", eOlderGame::kLoadedAndQuitInMidTurn},
-      {"his turn of the older game sent on", eOlderGame::kSentHisTurnOn},
+      {"the older game loaded, then its copy at Anna's seat given to him",
+       eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat},
       {"saved and exited at his event of the older game", eOlderGame::kSavedAndExitedAtHisEvent},
       {"a record of 0 from an older version", eOlderGame::kRecordOfZero},
   };
@@ -510,15 +527,39 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
     switch (row.older) {
       case eOlderGame::kNone:
         break;
-      case eOlderGame::kLoadedAndQuitInMidTurn:
-        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-          if (OpenTheEmailGame(p) && StartFromSettings() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
-        }), 0);
-        break;
       case eOlderGame::kSentHisTurnOn:
         EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
           if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kUnitedKingdom)) steps = 1;
         }), 0);
+        // What he sent stands at Anna's seat: the copy of a later row.
+        fs::remove_all(olderAtAnnasSeat);
+        fs::copy(B() / "data/pbem/Duel", olderAtAnnasSeat, fs::copy_options::recursive);
+        break;
+      case eOlderGame::kLoadedAndQuitInMidTurn:
+      case eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat:
+        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+          if (OpenTheEmailGame(p) && StartFromSettings() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
+        }), 0);
+        if (row.older == eOlderGame::kLoadedAndQuitInMidTurn) break;
+        // His machine knows him as the Kingdom's player of this game: a copy
+        // that stands at Anna's seat is not his to play, though he never sent
+        // one on from here.
+        ASSERT_EQ(steps.load(), 1) << "the older game loaded";
+        ASSERT_TRUE(fs::exists(olderAtAnnasSeat)) << "the row that makes it ran first";
+        EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after the load";
+        fs::remove_all(B() / "data/pbem/Duel");
+        fs::copy(olderAtAnnasSeat, B() / "data/pbem/Duel", fs::copy_options::recursive);
+        EXPECT_FALSE(fs::exists(B() / "data/pbem/handovers.txt")) << "only the record can tell";
+        {
+          std::wstring refused, expected;
+          EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+            if (!OpenTheEmailGame(p)) return;
+            refused = StartedOrRefused();
+            cGameLockGuard lock;
+            expected = TextBase().GetText("already_played_pbem_game");
+          }), 0);
+          EXPECT_EQ(refused, expected) << "the copy at Anna's seat is refused at his machine";
+        }
         break;
       case eOlderGame::kSavedAndExitedAtHisEvent:
         EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
@@ -541,20 +582,22 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
         break;
       case eOlderGame::kRecordOfZero: {
         testutil::ScopedCwd here(B());
-        ASSERT_TRUE(cPbemRepository::SetLocalPlayer(0, L"Duel"));
+        ASSERT_TRUE(cPbemRepository::SetLocalPlayer(L"Duel", 0, 0));
         steps = 1;
         break;
       }
     }
     if (row.older != eOlderGame::kNone) {
       ASSERT_EQ(steps.load(), 1) << "Ben's machine did its part with the older game";
+      EXPECT_EQ(RecordedPlayer(B()), row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
+          << "his number in the older game, as its start reads it";
       testutil::ScopedCwd here(B());
       std::string repo;
       ASSERT_TRUE(files::ReadAll("data/pbem/repo.dat", repo)) << "the older game is recorded at his machine";
       EXPECT_EQ(repo.size(), cPbemRepository::kRecordSize);
       EXPECT_EQ(static_cast<int>(repo[cPbemRepository::kNameUnits * 2]),
                 row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
-          << "his number in the older game";
+          << "his number in repo.dat";
     }
 
     // The new game's copy comes to Ben's machine: it starts at his seat, and
@@ -571,12 +614,14 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
     EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "his number in the new game";
     if (!last) continue;
     ASSERT_EQ(steps.load(), 3) << "Ben's turn of the new game sent on";
+    EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "after his hand-over at the impulse's end";
     Send(B(), A());
     steps = 0;
     EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
       if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kGermany)) steps = 1;
     }), 0);
     ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
+    EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "after her second hand-over";
     Send(A(), B());
     steps = 0;
     EXPECT_EQ(StartAtBen(steps, false), L"") << "Ben's turn from Anna's copy";

@@ -1,0 +1,30 @@
+// This machine's own files in data\pbem, beside the e-mail games' folders
+// (repo.dat, repo_games.txt, handovers.txt): where they live, and the
+// guards their line readers share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pbemfiles {
+
+// More lines than any machine plays games; beyond them a file is not read on.
+inline constexpr size_t kMostRecords = 10000;
+// As repo.dat's name field holds them.
+inline constexpr size_t kLongestName = 249;
+
+// The file of this name in data\pbem, relative to the game folder.
+std::string PathOf(std::wstring_view fileName);
+
+// A game name as the files hold it: within repo.dat's field, with no
+// control character and no ';', which ends a field.
+bool IsRecordableName(std::wstring_view name);
+
+// The whole file for its line reader; false, with a WARNING that says
+// `ignored`, when it is larger than the most records with the longest names
+// or cannot be read. A missing file reads as empty.
+bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view ignored);
+
+}  // namespace pbemfiles
