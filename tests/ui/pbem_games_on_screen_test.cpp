@@ -467,6 +467,21 @@ protected:
     }), 0);
     return refused;
   }
+  // Ben's machine given the copy at Anna's seat: true when its start is
+  // refused as a turn already played here.
+  bool CopyAtAnnasSeatRefusedAtBen(const fs::path& copy) {
+    fs::remove_all(B() / "data/pbem/Duel");
+    fs::copy(copy, B() / "data/pbem/Duel", fs::copy_options::recursive);
+    std::wstring refused, expected;
+    EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+      if (!OpenTheEmailGame(p)) return;
+      refused = StartedOrRefused();
+      cGameLockGuard lock;
+      expected = TextBase().GetText("already_played_pbem_game");
+    }), 0);
+    EXPECT_EQ(refused, expected);
+    return !expected.empty() && refused == expected;
+  }
 };
 
 // The rule: a machine's recorded player holds only for the game it was
@@ -474,6 +489,9 @@ protected:
 // machine did with the older one; a record of 0 is no record. Each row's
 // control is the record the older game left at Ben's machine, which the
 // new game's copy must not be judged by; the fresh folder is the table's.
+// Every writer files it with its game's stamp: read as the start reads it,
+// it stands for the older game after each of his steps, and a copy of that
+// game at Anna's seat is refused at his machine.
 TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFor) {
   // Anna begins the older "Duel" (Anna 1, Ben 2) and sends her turn to Ben.
   std::atomic<int> steps{0};
@@ -531,9 +549,14 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
         EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
           if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kUnitedKingdom)) steps = 1;
         }), 0);
-        // What he sent stands at Anna's seat: the copy of a later row.
+        // What he sent stands at Anna's seat: the copy of a later row. With
+        // handovers.txt gone, his record alone keeps it from starting here as
+        // Anna's Germany.
         fs::remove_all(olderAtAnnasSeat);
         fs::copy(B() / "data/pbem/Duel", olderAtAnnasSeat, fs::copy_options::recursive);
+        EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after his hand-over";
+        fs::remove(B() / "data/pbem/handovers.txt");
+        EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat)) << "his own hand-over, handovers.txt gone";
         break;
       case eOlderGame::kLoadedAndQuitInMidTurn:
       case eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat:
@@ -547,19 +570,8 @@ TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFo
         ASSERT_EQ(steps.load(), 1) << "the older game loaded";
         ASSERT_TRUE(fs::exists(olderAtAnnasSeat)) << "the row that makes it ran first";
         EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after the load";
-        fs::remove_all(B() / "data/pbem/Duel");
-        fs::copy(olderAtAnnasSeat, B() / "data/pbem/Duel", fs::copy_options::recursive);
         EXPECT_FALSE(fs::exists(B() / "data/pbem/handovers.txt")) << "only the record can tell";
-        {
-          std::wstring refused, expected;
-          EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-            if (!OpenTheEmailGame(p)) return;
-            refused = StartedOrRefused();
-            cGameLockGuard lock;
-            expected = TextBase().GetText("already_played_pbem_game");
-          }), 0);
-          EXPECT_EQ(refused, expected) << "the copy at Anna's seat is refused at his machine";
-        }
+        EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat)) << "a machine that only loaded the game";
         break;
       case eOlderGame::kSavedAndExitedAtHisEvent:
         EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
