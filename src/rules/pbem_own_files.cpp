@@ -27,17 +27,18 @@ bool IsRecordableName(std::wstring_view name) {
   return true;
 }
 
-bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view ignored) {
+bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view whatFollows) {
   bytes.clear();
   if (!files::Exists(path)) return true;
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMostBytes) {
-    LogF(L"WARNING: %s is larger than any machine's record; %s", text::Utf8ToWide(path), std::wstring(ignored));
+    LogF(L"WARNING: %s is larger than this machine's records can be; %s", text::Utf8ToWide(path),
+         std::wstring(whatFollows));
     return false;
   }
   if (!files::ReadAll(path, bytes)) {
-    LogF(L"WARNING: %s cannot be read; %s", text::Utf8ToWide(path), std::wstring(ignored));
+    LogF(L"WARNING: %s cannot be read; %s", text::Utf8ToWide(path), std::wstring(whatFollows));
     bytes.clear();
     return false;
   }

@@ -22,9 +22,9 @@ std::string PathOf(std::wstring_view fileName);
 // control character and no ';', which ends a field.
 bool IsRecordableName(std::wstring_view name);
 
-// The whole file for its line reader; false, with a WARNING that says
-// `ignored`, when it is larger than the most records with the longest names
-// or cannot be read. A missing file reads as empty.
-bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view ignored);
+// The whole file for its line reader; false, with a WARNING that ends with
+// `whatFollows`, when it is larger than the most records with the longest
+// names or cannot be read. A missing file reads as empty.
+bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view whatFollows);
 
 }  // namespace pbemfiles
