@@ -683,8 +683,17 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* 
     }
     case kPlayerSave: {
       if (!game || savedEmailGame) break;
-      const std::wstring name = EditText(dialog, kPlayerName).substr(0, kMaxPbemTextLength);
-      const std::wstring mail = EditText(dialog, kPlayerMail).substr(0, kMaxPbemTextLength);
+      // Info.ini gives its values back without blanks at their ends: the game
+      // keeps what the other machine will read, and the boxes show it.
+      auto kept = [this](int id) {
+        const std::wstring typed = EditText(dialog, id);
+        std::wstring text = typed.substr(0, kMaxPbemTextLength);
+        boost::algorithm::trim_if(text, boost::algorithm::is_any_of(L" \t\r\n\v\f"));
+        if (text != typed) SetEdit(dialog, id, text);
+        return text;
+      };
+      const std::wstring name = kept(kPlayerName);
+      const std::wstring mail = kept(kPlayerMail);
       if (IsPlayerTaken(name, selectedPlayerId)) {
         Refuse("pbem_player_twice", "pbem_game_settings");
         break;

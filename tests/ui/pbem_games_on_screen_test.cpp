@@ -746,6 +746,98 @@ TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesSt
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/.Duel"));
 }
 
+// Every character typed reaches a box as the one character it is, however
+// far beyond the basic plane it lies: the box counts it, steps over it and
+// deletes it as one, and a game name holding it is taken. What the game
+// keeps of a name is what comes back from the files it is handed over in:
+// a new player's name loses its blanks at its ends where it is typed, not
+// on its way. Both names come back at the other machine as kept.
+TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItComesBack) {
+  const std::wstring game = L"Duel \U0001F3B2", cem = L"Cem \U0001F3B2";
+  const std::string die = "\xF0\x9F\x8E\xB2";
+  constexpr int kCem = 3;
+  std::atomic<int> steps{0};
+  std::wstring afterBackspace, fault, cemBox, refused;
+  std::vector<std::wstring> keptAtA;
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    if (!screendriver::SeatAnEmailDuel(p, L"New pbem")) return;
+    if (!ClickMenu(208, 1, [] {
+          const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;
+          return box && box->visible;
+        }))
+      return;
+    // Backspace takes the last die, two Lefts pass the other die and the x,
+    // Delete takes the x.
+    if (!TypeTheName("Duel x" + die + die, L"Duel x\U0001F3B2\U0001F3B2")) return;
+    steps = 1;
+    PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    WaitUnderGameLock([] { return EditText(236) != L"Duel x\U0001F3B2\U0001F3B2"; }, 50);
+    {
+      cGameLockGuard lock;
+      afterBackspace = EditText(236);
+    }
+    PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    PushKey(SDLK_DELETE, SDL_SCANCODE_DELETE);
+    if (!WaitUnderGameLock([&] { return EditText(236) == game; }, 50)) return;
+    {
+      cGameLockGuard lock;
+      fault = NameFaultLine();
+    }
+    steps = 2;
+    // A new player, his name typed with blanks at its ends, and saved.
+    if (!ClickMenu(240, -1, [] { return true; })) return;
+    Type(("  Cem " + die + " ").c_str());
+    if (!WaitUnderGameLock([] { return EditText(240) == L"  Cem \U0001F3B2 "; }, 50)) return;
+    if (!ClickMenu(243, -1, [] { return g_Game && g_Game->pbemPlayers.size() == 3; })) return;
+    {
+      cGameLockGuard lock;
+      for (const sPbemPlayer& pl : g_Game->pbemPlayers) keptAtA.push_back(pl.name);
+      cemBox = EditText(240);
+    }
+    steps = 3;
+    refused = StartedOrRefused();
+    if (!refused.empty() || !PlayAndHandOver(kGermany)) return;
+    steps = 4;
+  }), 0);
+  ASSERT_GE(steps.load(), 1) << "the name with two dice typed";
+  EXPECT_EQ(afterBackspace, L"Duel x\U0001F3B2") << "Backspace takes one die whole";
+  ASSERT_GE(steps.load(), 2) << "Left passes a die whole, Delete takes the x";
+  EXPECT_EQ(fault, L"") << "a die can be written to a file";
+  ASSERT_GE(steps.load(), 3) << "the new player saved";
+  EXPECT_EQ(keptAtA, (std::vector<std::wstring>{L"Anna", L"Ben", cem}));
+  EXPECT_EQ(cemBox, cem) << "his box shows the name as kept";
+  EXPECT_EQ(refused, L"");
+  ASSERT_EQ(steps.load(), 4) << "Anna's turn handed over";
+
+  const std::string folder = text::WideToUtf8(game);
+  fs::create_directories(B() / "data/pbem");
+  fs::copy(A() / "data/pbem" / folder, B() / "data/pbem" / folder, fs::copy_options::recursive);
+  steps = 0;
+  std::wstring loadedName, refusedAtB;
+  std::vector<std::wstring> namesAtB, rowsAtB;
+  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+    if (!OpenTheEmailGame(p)) return;
+    {
+      cGameLockGuard lock;
+      loadedName = g_Game ? g_Game->pbemGameName : L"";
+      if (g_Game)
+        for (const sPbemPlayer& pl : g_Game->pbemPlayers) namesAtB.push_back(pl.name);
+      cMenu* menu = g_CurrentMenu;
+      auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(238)) : nullptr;
+      for (int row = 0; list && row < list->GetRowCount(); ++row)
+        if (list->RowAt(row)->data == kCem) rowsAtB.push_back(list->RowAt(row)->texts.at(0));
+    }
+    refusedAtB = StartedOrRefused();
+    steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "the copy loaded at Ben's machine";
+  EXPECT_EQ(loadedName, game);
+  EXPECT_EQ(namesAtB, keptAtA);
+  EXPECT_EQ(rowsAtB, (std::vector<std::wstring>{cem})) << "the players' list shows him as typed";
+  EXPECT_EQ(refusedAtB, L"");
+}
+
 // A game begun and left before its first hand-over leaves no folder that
 // blocks its name, and the empty folder earlier versions so left is no game:
 // the list passes it by without an error, and its name begins a game.
