@@ -505,14 +505,16 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // this game's own.
     if (const std::wstring fault = PbemGameNameFault(game->pbemGameName); !fault.empty()) {
       LogF(L"WARNING: the e-mail game '%s' cannot be played: %s", game->pbemGameName, fault);
-      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
+      // The name box is greyed: no other name can be chosen here.
+      Refuse(text::Format(Text("pbem_received_name_incorrect"), fault), "pbem_game_settings");
       return false;
     }
     // Its folder stands in data\pbem too, under a name of its own.
     const std::wstring folder = LoadedFolderName(game->folderName);
     if (const std::wstring fault = PbemOwnFileFault(folder); !fault.empty()) {
       LogF(L"WARNING: the e-mail game in the folder '%s' cannot be played: %s", folder, fault);
-      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
+      // Only the folder's name is at fault, and the player can change it.
+      Refuse(text::Format(Text("pbem_received_folder_incorrect"), folder, fault), "pbem_game_settings");
       return false;
     }
     // Whose turn comes is read from the seats as the folder brought them.
