@@ -23,7 +23,9 @@ std::wstring SaveFolderPathFormat(const wchar_t* root, const std::wstring& folde
   return out;
 }
 
-std::vector<std::wstring> ListSubFolders(const wchar_t* root) {
+namespace {
+
+std::vector<std::wstring> SubFolders(const wchar_t* root, bool hidden) {
   namespace fs = std::filesystem;
   std::vector<std::wstring> names;
   std::error_code ec;
@@ -33,12 +35,17 @@ std::vector<std::wstring> ListSubFolders(const wchar_t* root) {
     if (!it->is_directory(kindError)) continue;
     const std::string name = it->path().filename().string();
     // Hidden folders are the saver's half-written ones.
-    if (name.empty() || name[0] == '.') continue;
-    names.push_back(text::Utf8ToWide(name));
+    if (!name.empty() && (name[0] == '.') == hidden) names.push_back(text::Utf8ToWide(name));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace
+
+std::vector<std::wstring> ListSubFolders(const wchar_t* root) { return SubFolders(root, false); }
+
+std::vector<std::wstring> ListHiddenSubFolders(const wchar_t* root) { return SubFolders(root, true); }
 
 std::vector<sSavedGameEntry> ReadSavedGameList(const wchar_t* root) {
   std::vector<sSavedGameEntry> out;

@@ -19,6 +19,8 @@ struct sSavedGameEntry {
 std::wstring SaveFolderPathFormat(const wchar_t* root, const std::wstring& folder);
 // The sub-folders of a root that are not hidden, in name order.
 std::vector<std::wstring> ListSubFolders(const wchar_t* root);
+// Those that are hidden, their names beginning with a dot, in name order.
+std::vector<std::wstring> ListHiddenSubFolders(const wchar_t* root);
 // Every folder of the root that is one safe folder name and whose Info.ini
 // loads, in name order; the others are left out (an unsafe name is logged).
 std::vector<sSavedGameEntry> ReadSavedGameList(const wchar_t* root);

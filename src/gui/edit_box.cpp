@@ -19,6 +19,10 @@ constexpr int kMaxText = 65534;  // texts this long or longer are refused
 
 bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 
+// A control code types nothing, nor does half of a surrogate pair: wchar_t
+// holds whole code points here, and a lone half could never be written out.
+bool IsTypable(uint32_t c) { return c >= 32 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
 // Shows a colour at once, whatever the frame time.
 void SetCurrentColour(sBlendColour& c, uint32_t argb) {
   c.current[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
@@ -243,8 +247,9 @@ void CDXUTEditBox::PasteClipboardText() {
   wchar_t refused = 0;
   // Pasting must not smuggle in what typing keeps out.
   for (wchar_t c : GuiInput().getClipboard()) {
-    if (c >= 32 && !IsExcluded(c)) text.push_back(c);
-    else if (c >= 32 && !refused) refused = c;
+    if (!IsTypable(static_cast<uint32_t>(c))) continue;
+    if (!IsExcluded(c)) text.push_back(c);
+    else if (!refused) refused = c;
   }
   if (refused) Refused(refused);
   if (text.empty()) return;
@@ -306,7 +311,7 @@ bool CDXUTEditBox::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM) {
       break;
   }
   // Other control codes (and anything that is not a character) type nothing.
-  if (code < 32 || code > 0x10FFFF) return true;
+  if (!IsTypable(code)) return true;
   const auto c = static_cast<wchar_t>(code);
   if (IsExcluded(c)) {
     Refused(c);

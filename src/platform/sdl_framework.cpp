@@ -534,12 +534,11 @@ void MessageTranslator::Translate(const SDL_Event& e, std::vector<Message>& out)
       break;
     }
     case SDL_TEXTINPUT: {
-      std::wstring w = text::Utf8ToWide(e.text.text);
-      std::string u16 = text::WideToUtf16LE(w);
-      for (size_t i = 0; i + 1 < u16.size(); i += 2) {
-        uint16_t unit = static_cast<uint8_t>(u16[i]) | (static_cast<uint8_t>(u16[i + 1]) << 8);
-        if (unit < 0x20) continue;  // control characters come from the key downs
-        out.push_back({WM_CHAR, unit, 1});
+      // One message a character: wchar_t holds a whole code point here, and
+      // the halves of a surrogate pair would reach a box as two characters.
+      for (wchar_t c : text::Utf8ToWide(e.text.text)) {
+        if (static_cast<uint32_t>(c) < 0x20) continue;  // control characters come from the key downs
+        out.push_back({WM_CHAR, static_cast<WPARAM>(c), 1});
       }
       break;
     }

@@ -4,6 +4,7 @@
 
 #include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
+#include "rules/turn_order.h"
 #include "rules/worker_thread.h"
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
@@ -12,6 +13,23 @@
 #include "world/game.h"
 #include "world/game_screens.h"
 #include "world/map.h"
+
+namespace {
+
+// The country of the e-mail player seated at this machine: the seat the
+// copy stands at when it is his, else his first country in play; null
+// outside an e-mail game or with no player recorded here.
+cCountry* SeatedPlayersCountry(cGame& game) {
+  const int player = game.isPbemGame ? game.LocalPbemPlayer() : 0;
+  if (player <= 0) return nullptr;
+  if (const cCountry* seat = cPbemRepository::SeatToPlay(game); seat && seat->pbemPlayerId == player)
+    return game.GetCountry(seat->id);
+  for (cCountry* c : game.countries)
+    if (c && c->isActive && c->humanControlled && !c->IsDummy() && c->pbemPlayerId == player) return c;
+  return nullptr;
+}
+
+}  // namespace
 
 void cGame::StartGame() {
   // The pause menu draws no wallpaper of its own, so none is loaded here.
@@ -33,8 +51,11 @@ void cGame::StartGame() {
   ReleaseGameLock(__FILE__, __LINE__);
   LogLine(L"============== Enjoy your game :)");
 
-  // The computer phase starts with the human's view: the first human country.
+  // The computer phase starts with the human's view: at an e-mail game's
+  // machine its own player's country, never the sender's; else the first
+  // human country.
   auto startComputerPhase = [&] {
+    if (!humanViewCountry) humanViewCountry = SeatedPlayersCountry(*this);
     if (!humanViewCountry) {
       for (cCountry* c : countries) {
         if (c->humanControlled) {
@@ -77,6 +98,15 @@ void cGame::StartGame() {
     startComputerPhase();
   } else {
     humanViewCountry = acting;
+    if (acting->IsDummy() && isPbemGame) {
+      // The dummy's turn at an e-mail machine stands on its own player's
+      // country and fog, as when it follows his turn here.
+      if (cCountry* own = SeatedPlayersCountry(*this)) {
+        humanViewCountry = own;
+        own->RecalculateUnitsVisibility();
+      }
+      ShowOwnCountryOverDummyTurn(*this);
+    }
     SwitchToPlayerTurn();
     dummyCheck(gameMode != 1);
   }

@@ -41,9 +41,14 @@ bool cIniFile::Load(std::wstring_view fileName) {
     return false;
   }
 
+  // Some editors begin the file with a UTF-8 byte-order mark: it is no part
+  // of the first line, which would otherwise lose its section.
+  std::string_view body = bytes;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+
   std::string comment;
   std::string prefix;
-  for (std::string_view raw : tables::SplitLines(bytes)) {
+  for (std::string_view raw : tables::SplitLines(body)) {
     std::string_view line = Trim(raw);
     if (line.empty()) continue;
     if (line[0] == ';' || line[0] == '#') {

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
+#include "ui/text_fit.h"
 #include "ui/turn_entry.h"
 
 bool g_DialogAnswer = false;
@@ -95,7 +96,11 @@ cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int 
     fw += 2 * a;
   }
   const int bodyWidth = fw - b.width - b.x;
-  const RECT bodyExtent = Measure(body, bodyWidth);
+  // No line can break a word wider than the box (a long game name, a path
+  // that holds it): it is cut to the box rather than run past its edges.
+  std::wstring fitted = body ? body : L"";
+  if (Font* font = g_GuiFonts[1].font.get()) fitted = FitWordsToWidth(*font, fitted, bodyWidth);
+  const RECT bodyExtent = Measure(fitted.c_str(), bodyWidth);
   const int bh = bodyExtent.bottom - bodyExtent.top;
   titleRect = {fx + t.x, fy + t.y, fw - t.width - t.x, t.height};
   bodyRect = {fx + b.x, titleRect.y + b.y + t.height, bodyWidth, bh};
@@ -111,7 +116,7 @@ cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int 
     s->labelFormat = 37;
   }
   s = nullptr;
-  if (SUCCEEDED(dialog.AddStaticAt(layoutIndex + 3, body, bodyRect.x, bodyRect.y, bodyRect.width,
+  if (SUCCEEDED(dialog.AddStaticAt(layoutIndex + 3, fitted.c_str(), bodyRect.x, bodyRect.y, bodyRect.width,
                                    bodyRect.height, false, &s)) && s) {
     s->labelFormat = 16;
   }

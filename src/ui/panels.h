@@ -12,7 +12,6 @@ class cCountry;
 class cJednostka;
 class cJednostkaLadowa;
 class Texture;
-class Font;
 struct sAssaultPlan;
 struct sHex;
 
@@ -129,10 +128,6 @@ private:
   std::wstring nameWhole_;
   bool nameFitted_ = true;
 };
-
-// The text as it fits `width` pixels in the font: whole, or cut with an
-// ellipsis at its end.
-std::wstring FitTextToWidth(Font& font, const std::wstring& text, int width);
 
 // Loads the land unit onto a new cargo (or amphibious) ship in the friendly
 // port on or next to its hex, in a fleet there: the moved fleet of the

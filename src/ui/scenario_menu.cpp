@@ -202,6 +202,14 @@ void cScenarioMenu::FillList() {
   } else {
     for (const sSavedGameEntry& entry : ReadSavedGameList(FolderOfKind(listKind))) remember(AddSavedEntry(entry));
   }
+  // A received game's folder saved under a name with a dot before it would
+  // be missing from the list without a word.
+  if (listKind == kPbemGame) {
+    for (const std::wstring& folder : ListHiddenSubFolders(FolderOfKind(listKind)))
+      LogF(L"The folder '%s' in %s is not listed: a folder whose name begins with a dot is hidden, as this "
+           L"computer's half-written saves are",
+           folder, std::wstring(FolderOfKind(listKind)));
+  }
   if (list->GetRowCount() > 0) list->SelectRow(reselect >= 0 ? reselect : 0, true);
   if (CDXUTControl* start = dialog.FindControl(kStart)) start->Enable(list->GetRowCount() > 0);
 }

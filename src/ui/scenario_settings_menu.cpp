@@ -505,14 +505,16 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // this game's own.
     if (const std::wstring fault = PbemGameNameFault(game->pbemGameName); !fault.empty()) {
       LogF(L"WARNING: the e-mail game '%s' cannot be played: %s", game->pbemGameName, fault);
-      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
+      // The name box is greyed: no other name can be chosen here.
+      Refuse(text::Format(Text("pbem_received_name_incorrect"), fault), "pbem_game_settings");
       return false;
     }
     // Its folder stands in data\pbem too, under a name of its own.
     const std::wstring folder = LoadedFolderName(game->folderName);
     if (const std::wstring fault = PbemOwnFileFault(folder); !fault.empty()) {
       LogF(L"WARNING: the e-mail game in the folder '%s' cannot be played: %s", folder, fault);
-      Refuse(text::Format(Text("pbem_game_name_incorrect"), fault), "pbem_game_settings");
+      // Only the folder's name is at fault, and the player can change it.
+      Refuse(text::Format(Text("pbem_received_folder_incorrect"), folder, fault), "pbem_game_settings");
       return false;
     }
     // Whose turn comes is read from the seats as the folder brought them.
@@ -683,8 +685,17 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* 
     }
     case kPlayerSave: {
       if (!game || savedEmailGame) break;
-      const std::wstring name = EditText(dialog, kPlayerName).substr(0, kMaxPbemTextLength);
-      const std::wstring mail = EditText(dialog, kPlayerMail).substr(0, kMaxPbemTextLength);
+      // Info.ini gives its values back without blanks at their ends: the game
+      // keeps what the other machine will read, and the boxes show it.
+      auto kept = [this](int id) {
+        const std::wstring typed = EditText(dialog, id);
+        std::wstring text = typed.substr(0, kMaxPbemTextLength);
+        boost::algorithm::trim_if(text, boost::algorithm::is_any_of(L" \t\r\n\v\f"));
+        if (text != typed) SetEdit(dialog, id, text);
+        return text;
+      };
+      const std::wstring name = kept(kPlayerName);
+      const std::wstring mail = kept(kPlayerMail);
       if (IsPlayerTaken(name, selectedPlayerId)) {
         Refuse("pbem_player_twice", "pbem_game_settings");
         break;

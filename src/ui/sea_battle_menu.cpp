@@ -367,7 +367,7 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
     return;
   }
   if (!picked) {
-    ShowLog(Text("seabattle_pick_shooter_first"));
+    ShowLog(text::Format(Text("seabattle_pick_shooter_first_%s"), SideName(firing)));
     return;
   }
   if (const std::wstring why = WhyNotFire(*picked); !why.empty()) {
@@ -435,7 +435,7 @@ void cSeaBattleMenu::FirePicks() {
     const bool playerChooses = std::any_of(firing.begin(), firing.end(), [](const cJednostkaMorska* s) {
       return IsHuman(*s) && s->hitPoints > 0 && s->mayFire && !CannotFire(s);
     });
-    if (playerChooses) ShowLog(Text("seabattle_pick_shooter_first"));
+    if (playerChooses) ShowLog(text::Format(Text("seabattle_pick_shooter_first_%s"), SideName(firing)));
     else ExecuteShot();
     return;
   }

@@ -24,6 +24,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
 #include "ui/replacement_dialog.h"
+#include "ui/text_fit.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -129,28 +130,7 @@ T* Find(CDXUTDialog& dialog, int id, int type) {
   return static_cast<T*>(dialog.FindControlOfType(id, type));
 }
 
-int TextWidth(Font& font, const std::wstring& text) {
-  RECT r{0, 0, 0, 0};
-  font.DrawText(nullptr, text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT, 0);
-  return r.right - r.left;
-}
-
 }  // namespace
-
-std::wstring FitTextToWidth(Font& font, const std::wstring& text, int width) {
-  if (TextWidth(font, text) <= width) return text;
-  // The longest start that leaves room for the ellipsis, found by halving.
-  const std::wstring ellipsis = L"\u2026";
-  size_t lo = 0, hi = text.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi + 1) / 2;
-    if (TextWidth(font, text.substr(0, mid) + ellipsis) <= width) lo = mid;
-    else hi = mid - 1;
-  }
-  std::wstring start = text.substr(0, lo);
-  while (!start.empty() && start.back() == L' ') start.pop_back();
-  return start + ellipsis;
-}
 
 cUnitPanel::cUnitPanel() : cPanel(kFrame, LayoutOf(kFrame)) {
   const sRect pictureAt = LayoutOf(kPicture);

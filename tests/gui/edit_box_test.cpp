@@ -58,6 +58,13 @@ TEST_F(EditBox, TypingDeletingAndTheClipboardChangeTheTextAndRaiseTheirEvents) {
       {"Ctrl+A selects all", L"abc", 1, 1, [&] { Char(1); }, L"[abc|]", 0},
       {"Ctrl+A with a selection does nothing", L"abc", 2, 1, [&] { Char(1); }, L"a[b|]c", 0},
       {"Ctrl+X", L"abcd", 1, 3, [&] { Char(24); }, L"a|d", 1},
+      {"half of a surrogate pair types nothing", L"ab", 1, 1, [&] { Char(0xD83D); }, L"a|b", 0},
+      {"Ctrl+V leaves out excluded and control characters and halves of pairs", L"ab", 1, 1,
+       [&] {
+         g_clipboard = L"x;\U0001F3B2\xDE00y";
+         Char(22);
+       },
+       L"ax\U0001F3B2y|b", 1},
       {"Ctrl+V leaves out excluded and control characters", L"ab", 1, 1,
        [&] {
          g_clipboard = L"x;y\r\n|z\t";

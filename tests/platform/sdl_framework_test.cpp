@@ -80,16 +80,19 @@ TEST(MessageTranslation, ControlCharactersAreSynthesised) {
   EXPECT_EQ(chars, (std::vector<WPARAM>{3, 8, 13, 27}));
 }
 
-TEST(MessageTranslation, TextInputGivesOneCharPerUtf16Unit) {
+// wchar_t holds a whole code point here: a character beyond the basic plane
+// is one message, never two halves of a surrogate pair.
+TEST(MessageTranslation, TextInputGivesOneCharPerCodePoint) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
-  std::snprintf(e.text.text, sizeof e.text.text, "%s", "a\xC5\x82\xF0\x9F\x98\x80");
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "a\xC5\x82\xF0\x9F\x98\x80\t");
   auto m = Translate({e});
-  ASSERT_EQ(m.size(), 4u);
-  EXPECT_EQ(m[0].wParam, WPARAM('a'));
-  EXPECT_EQ(m[1].wParam, WPARAM(0x142));
-  EXPECT_EQ(m[2].wParam, WPARAM(0xD83D));
-  EXPECT_EQ(m[3].wParam, WPARAM(0xDE00));
+  std::vector<WPARAM> chars;
+  for (const auto& x : m) {
+    EXPECT_EQ(x.msg, WM_CHAR);
+    chars.push_back(x.wParam);
+  }
+  EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0x142, 0x1F600})) << "control characters come from the key downs";
 }
 
 TEST(MessageTranslation, DoubleClickGivesDownUpDblclkUp) {

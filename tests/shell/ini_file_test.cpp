@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "log_capture.h"
 #include "shell/ini_file.h"
+#include "shell/settings.h"
 #include "test_util.h"
 
 namespace {
@@ -73,6 +75,48 @@ TEST(IniFile, TextsComeBackAsWrittenAndOldLatinFilesAsMeant) {
   ASSERT_TRUE(old.Load(L"old.ini"));
   EXPECT_EQ(old.GetString("Save/PBEMGameName", L"?"), L"Zwölf Länder");
   EXPECT_EQ(old.GetString("Save/PBEMPlayer1Name", L"?"), L"Jürgen");
+}
+
+// Some editors save an INI file with a UTF-8 byte-order mark before its
+// first line: the mark is no part of that line, so the first section keeps
+// its keys, in any file and in Settings.ini as the game reads it.
+TEST(IniFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  LogCapture log;
+  const std::string mark = "\xEF\xBB\xBF";
+  struct sCase {
+    const char* body;
+    const char* key;
+    int want;
+  };
+  const sCase cases[] = {
+      {"[Main]\r\nX=4\r\n", "Main/X", 4},
+      {"X=5\r\n[Main]\r\nY=1\r\n", "X", 5},
+      {"; comment\r\n[Main]\r\nX=6\r\n", "Main/X", 6},
+  };
+  for (const sCase& c : cases) {
+    WriteBytes(log.dir() / "m.ini", mark + c.body);
+    cIniFile ini;
+    ASSERT_TRUE(ini.Load(L"m.ini"));
+    EXPECT_EQ(ini.GetInt(c.key, 0), c.want) << c.body;
+    ini.Save();
+    EXPECT_EQ(ReadBytes(log.dir() / "m.ini").find(mark), std::string::npos) << "the mark is not written back";
+  }
+  // A mark only at the very start: elsewhere it is a character of its line.
+  WriteBytes(log.dir() / "m.ini", "[Main]\r\nX=" + mark + "1\r\n");
+  cIniFile inner;
+  ASSERT_TRUE(inner.Load(L"m.ini"));
+  EXPECT_EQ(inner.GetString("Main/X", L""), L"\uFEFF1");
+
+  const sSettings before = g_Settings;
+  float delays[kDelayCount];
+  std::copy(g_DelayValues, g_DelayValues + kDelayCount, delays);
+  WriteBytes(log.dir() / "Settings.ini", mark + "[Main]\r\nResolutionX=800\r\nResolutionY=600\r\nFullscreen=true\r\n");
+  LoadSettings();
+  EXPECT_EQ(g_Settings.resolutionX, 800);
+  EXPECT_EQ(g_Settings.resolutionY, 600);
+  EXPECT_FALSE(g_Settings.windowed);
+  g_Settings = before;
+  std::copy(delays, delays + kDelayCount, g_DelayValues);
 }
 
 TEST(IniFile, SaveWritesSortedKeysWithCommentsAndAskedForDefaults) {

@@ -23,6 +23,7 @@
 #include "rules/pbem_handovers.h"
 #include "rules/pbem_registry.h"
 #include "rules/worker_thread.h"
+#include "label_fit.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "shell/music_manager.h"
@@ -61,9 +62,28 @@ bool TurnReady(int country) {
          ModalDialogStack.empty() && WorkerIdle() && g->pbemWaitingEvents.empty();
 }
 
+// What the information bar shows: its country's name, and whose flag and
+// production points stand beside it when they are not that country's own.
+std::wstring BarShows() {
+  auto* name = g_InfoPanel ? dynamic_cast<CDXUTStatic*>(g_InfoPanel->dialog.FindControl(332)) : nullptr;
+  auto* points = g_InfoPanel ? dynamic_cast<CDXUTStatic*>(g_InfoPanel->dialog.FindControl(294)) : nullptr;
+  auto* flag = g_InfoPanel ? dynamic_cast<CDXUTImage*>(g_InfoPanel->dialog.FindControl(331)) : nullptr;
+  if (!name || !points || !flag || !g_Game) return L"no bar";
+  std::wstring shows = name->GetLabel();
+  for (const cCountry* c : g_Game->countries) {
+    if (c->name != shows) continue;
+    const cTextureSlot* own = c->GetFlagTexture();
+    if (!own || flag->texture != own->texture()) shows += L" beside another flag";
+    if (points->GetLabel() != text::Format(L"%.0f", c->productionPoints)) shows += L" beside other points";
+  }
+  return shows;
+}
+
 // Waits for the country's turn as its player does: the events asked
 // answered with their first option, the new turn's banner closed by a click.
-bool WaitForTurnOf(int country) {
+// `barsBefore` gathers what the bar showed while the computer played before
+// it, each change once.
+bool WaitForTurnOf(int country, std::vector<std::wstring>* barsBefore = nullptr) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBanner = 0;
   int bannerTenths = 0;
@@ -71,6 +91,9 @@ bool WaitForTurnOf(int country) {
     {
       cGameLockGuard lock;
       if (TurnReady(country)) return true;
+      if (barsBefore && g_Game && g_Game->GetGameState() == kStateComputerPhase &&
+          (barsBefore->empty() || barsBefore->back() != BarShows()))
+        barsBefore->push_back(BarShows());
       const cDialog* top = TopDialog.load();
       if (!answer() && top && top->id == kBannerId && (top->Serial() != lastBanner || ++bannerTenths % 20 == 0)) {
         lastBanner = top->Serial();
@@ -803,6 +826,98 @@ TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesSt
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/.Duel"));
 }
 
+// Every character typed reaches a box as the one character it is, however
+// far beyond the basic plane it lies: the box counts it, steps over it and
+// deletes it as one, and a game name holding it is taken. What the game
+// keeps of a name is what comes back from the files it is handed over in:
+// a new player's name loses its blanks at its ends where it is typed, not
+// on its way. Both names come back at the other machine as kept.
+TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItComesBack) {
+  const std::wstring game = L"Duel \U0001F3B2", cem = L"Cem \U0001F3B2";
+  const std::string die = "\xF0\x9F\x8E\xB2";
+  constexpr int kCem = 3;
+  std::atomic<int> steps{0};
+  std::wstring afterBackspace, fault, cemBox, refused;
+  std::vector<std::wstring> keptAtA;
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    if (!screendriver::SeatAnEmailDuel(p, L"New pbem")) return;
+    if (!ClickMenu(208, 1, [] {
+          const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;
+          return box && box->visible;
+        }))
+      return;
+    // Backspace takes the last die, two Lefts pass the other die and the x,
+    // Delete takes the x.
+    if (!TypeTheName("Duel x" + die + die, L"Duel x\U0001F3B2\U0001F3B2")) return;
+    steps = 1;
+    PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    WaitUnderGameLock([] { return EditText(236) != L"Duel x\U0001F3B2\U0001F3B2"; }, 50);
+    {
+      cGameLockGuard lock;
+      afterBackspace = EditText(236);
+    }
+    PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    PushKey(SDLK_DELETE, SDL_SCANCODE_DELETE);
+    if (!WaitUnderGameLock([&] { return EditText(236) == game; }, 50)) return;
+    {
+      cGameLockGuard lock;
+      fault = NameFaultLine();
+    }
+    steps = 2;
+    // A new player, his name typed with blanks at its ends, and saved.
+    if (!ClickMenu(240, -1, [] { return true; })) return;
+    Type(("  Cem " + die + " ").c_str());
+    if (!WaitUnderGameLock([] { return EditText(240) == L"  Cem \U0001F3B2 "; }, 50)) return;
+    if (!ClickMenu(243, -1, [] { return g_Game && g_Game->pbemPlayers.size() == 3; })) return;
+    {
+      cGameLockGuard lock;
+      for (const sPbemPlayer& pl : g_Game->pbemPlayers) keptAtA.push_back(pl.name);
+      cemBox = EditText(240);
+    }
+    steps = 3;
+    refused = StartedOrRefused();
+    if (!refused.empty() || !PlayAndHandOver(kGermany)) return;
+    steps = 4;
+  }), 0);
+  ASSERT_GE(steps.load(), 1) << "the name with two dice typed";
+  EXPECT_EQ(afterBackspace, L"Duel x\U0001F3B2") << "Backspace takes one die whole";
+  ASSERT_GE(steps.load(), 2) << "Left passes a die whole, Delete takes the x";
+  EXPECT_EQ(fault, L"") << "a die can be written to a file";
+  ASSERT_GE(steps.load(), 3) << "the new player saved";
+  EXPECT_EQ(keptAtA, (std::vector<std::wstring>{L"Anna", L"Ben", cem}));
+  EXPECT_EQ(cemBox, cem) << "his box shows the name as kept";
+  EXPECT_EQ(refused, L"");
+  ASSERT_EQ(steps.load(), 4) << "Anna's turn handed over";
+
+  const std::string folder = text::WideToUtf8(game);
+  fs::create_directories(B() / "data/pbem");
+  fs::copy(A() / "data/pbem" / folder, B() / "data/pbem" / folder, fs::copy_options::recursive);
+  steps = 0;
+  std::wstring loadedName, refusedAtB;
+  std::vector<std::wstring> namesAtB, rowsAtB;
+  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+    if (!OpenTheEmailGame(p)) return;
+    {
+      cGameLockGuard lock;
+      loadedName = g_Game ? g_Game->pbemGameName : L"";
+      if (g_Game)
+        for (const sPbemPlayer& pl : g_Game->pbemPlayers) namesAtB.push_back(pl.name);
+      cMenu* menu = g_CurrentMenu;
+      auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(238)) : nullptr;
+      for (int row = 0; list && row < list->GetRowCount(); ++row)
+        if (list->RowAt(row)->data == kCem) rowsAtB.push_back(list->RowAt(row)->texts.at(0));
+    }
+    refusedAtB = StartedOrRefused();
+    steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "the copy loaded at Ben's machine";
+  EXPECT_EQ(loadedName, game);
+  EXPECT_EQ(namesAtB, keptAtA);
+  EXPECT_EQ(rowsAtB, (std::vector<std::wstring>{cem})) << "the players' list shows him as typed";
+  EXPECT_EQ(refusedAtB, L"");
+}
+
 // A game begun and left before its first hand-over leaves no folder that
 // blocks its name, and the empty folder earlier versions so left is no game:
 // the list passes it by without an error, and its name begins a game.
@@ -884,20 +999,149 @@ TEST_F(PbemTwoFolders, AGameNameComesBackAsTypedAndAReceivedFoldersOwnNameIsJudg
   EXPECT_EQ(refused, L"");
   EXPECT_EQ(steps.load(), 1) << "Ben's turn";
 
-  // The same copy, its folder named as his machine's record of players.
+  // The same copy, its folder named as his machine's record of players. The
+  // name box of a received game is greyed: he is told to rename the folder,
+  // not to choose another name.
   fs::rename(B() / "data/pbem" / folder, B() / "data/pbem/Repo.Dat");
   steps = 0;
-  std::wstring expected;
+  std::wstring expected, chooseAnother;
   refused.clear();
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenTheEmailGame(p)) return;
     refused = StartedOrRefused();
     cGameLockGuard lock;
-    expected = Said("pbem_game_name_incorrect", Said("pbem_name_fault_own_file", L"repo.dat"));
+    const std::wstring fault = Said("pbem_name_fault_own_file", L"repo.dat");
+    expected = text::Format(TextBase().GetText("pbem_received_folder_incorrect"), std::wstring(L"Repo.Dat"), fault);
+    chooseAnother = Said("pbem_game_name_incorrect", fault);
     steps = 1;
   }), 0);
   ASSERT_EQ(steps.load(), 1) << "the copy loaded";
+  EXPECT_NE(refused, chooseAnother);
   EXPECT_EQ(refused, expected);
+}
+
+// What a box shows that does not fit it, by the fonts that draw it.
+std::vector<std::string> BoxFaults(cDialog& box, const std::string& where) {
+  labelfit::cChecker fit;
+  fit.Check(box.dialog, where);
+  fit.Inside(box.dialog, 8000, where);
+  return fit.faults;
+}
+
+// The longest name a game may have, 247 bytes with no blank to break it at,
+// is cut to the hand-over box and the box that refuses a copy at Start
+// (its whole text in the log); the pictures show both. At the receiving
+// machine the bar shows that machine's own player's country while the
+// computer plays before him, never the sender's: Ben plays the Soviet Union,
+// so the computer plays Italy and the Allies between Anna's turn and his. A
+// received folder that the e-mail games' list hides by its leading dot is
+// named in the log each time the list is built.
+TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBoxesAndAHiddenFolderIsLogged) {
+  constexpr int kSovietUnion = 6;
+  std::string accented;
+  for (int i = 0; i < 123; ++i) accented += "\xC3\xB6";
+  const std::string folder = accented + "a";
+  const std::wstring name = text::Utf8ToWide(folder);
+  ASSERT_EQ(folder.size(), 247u);
+  const std::wstring ellipsis = L"\u2026";
+
+  // Anna begins the game and sends her turn: the box names the game and its folder.
+  std::atomic<int> steps{0};
+  std::wstring handOverBody;
+  std::vector<std::string> handOverFaults;
+  bool handOverShot = false;
+  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+    screendriver::RunAtExit restore{[] { screendriver::RemoveFrameShots(); }};
+    if (!screendriver::SeatAnEmailDuel(p, name.c_str())) return;
+    {
+      cGameLockGuard lock;
+      g_Game->GetCountry(kUnitedKingdom)->humanControlled = false;
+      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = 0;
+      g_Game->GetCountry(kSovietUnion)->humanControlled = true;
+      g_Game->GetCountry(kSovietUnion)->pbemPlayerId = kBen;
+    }
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !WaitForTurnOf(kGermany) ||
+        !screendriver::EndTurnOf(kGermany) || WaitForEventOrHandOver(0) != eCame::kHandOver)
+      return;
+    {
+      cGameLockGuard lock;
+      auto* box = screendriver::ShownTopDialog<cDialogPbemHandOver>();
+      if (!box) return;
+      handOverFaults = BoxFaults(*box, "hand-over box");
+      if (auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687))) handOverBody = body->GetLabel();
+    }
+    handOverShot = screendriver::FrameShot("pbem_long_name_hand_over.png");
+    if (LeaveByHandOverBox()) steps = 1;
+  }), 0);
+  ASSERT_EQ(steps.load(), 1) << "Anna's turn sent";
+  EXPECT_EQ(handOverFaults, std::vector<std::string>{});
+  EXPECT_NE(handOverBody.find(ellipsis), std::wstring::npos) << "the name is cut";
+  EXPECT_EQ(handOverBody.find(name), std::wstring::npos) << "the name is cut";
+  EXPECT_NE(handOverBody.find(L"Ben (ben@example.org), who plays Soviet Union next"), std::wstring::npos)
+      << "who plays next stays whole";
+  EXPECT_TRUE(handOverShot);
+
+  // Ben receives it, and the same folder once more under a name with a dot
+  // before it, which hides it.
+  fs::create_directories(B() / "data/pbem");
+  fs::copy(A() / "data/pbem" / folder, B() / "data/pbem" / folder, fs::copy_options::recursive);
+  fs::copy(A() / "data/pbem" / folder, B() / "received", fs::copy_options::recursive);
+  fs::copy(A() / "data/pbem" / folder, B() / "data/pbem/.Duel", fs::copy_options::recursive);
+
+  // He plays and sends his turn, then puts back the copy he received: Start
+  // refuses it in a box that fits.
+  steps = 0;
+  std::vector<std::wstring> barsBefore;
+  std::wstring refused, own;
+  std::vector<std::string> refusalFaults;
+  bool refusalShot = false, refusalLoggedWhole = false;
+  int hiddenLines = 0, listBuilt = 0;
+  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+    screendriver::RunAtExit restore{[] { screendriver::RemoveFrameShots(); }};
+    if (!OpenTheEmailGame(p) || !StartFromSettings()) return;
+    {
+      cGameLockGuard lock;
+      own = g_Game->GetCountryName(kSovietUnion);
+    }
+    if (!WaitForTurnOf(kSovietUnion, &barsBefore)) return;
+    steps = 1;
+    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0) != eCame::kHandOver ||
+        !LeaveByHandOverBox())
+      return;
+    steps = 2;
+    fs::remove_all(B() / "data/pbem" / folder);
+    fs::copy(B() / "received", B() / "data/pbem" / folder, fs::copy_options::recursive);
+    if (!LoadTheEmailGameFromTheList()) return;
+    refused = StartedOrRefused();
+    {
+      cGameLockGuard lock;
+      auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
+      if (!box) return;
+      refusalFaults = BoxFaults(*box, "refusal box");
+    }
+    refusalShot = screendriver::FrameShot("pbem_long_name_refused.png");
+    const std::wstring log = screendriver::LogText();
+    refusalLoggedWhole = log.find(L"\r\nThis copy of " + name + L" is not later") != std::wstring::npos;
+    hiddenLines = screendriver::CountInLog(
+        L"The folder '.Duel' in data\\pbem is not listed: a folder whose name begins with a dot is hidden");
+    listBuilt = screendriver::CountInLog((L"----- Adding scenario: " + name + L"\r\n").c_str());
+    steps = 3;
+    if (screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN, [] { return ModalDialogStack.empty(); }) &&
+        screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, AtScenarioList))
+      steps = 4;
+  }), 0);
+  ASSERT_GE(steps.load(), 1) << "Ben's turn";
+  EXPECT_FALSE(barsBefore.empty()) << "the computer played before the Soviet Union";
+  EXPECT_EQ(barsBefore, std::vector<std::wstring>(barsBefore.size(), own)) << "the bar while the computer played";
+  ASSERT_GE(steps.load(), 3) << "2 Ben's turn sent, 3 the copy he received put back and started";
+  EXPECT_EQ(refused.rfind(L"This copy of ", 0), 0u) << text::WideToUtf8(refused);
+  EXPECT_NE(refused.find(ellipsis), std::wstring::npos) << "the name is cut";
+  EXPECT_EQ(refusalFaults, std::vector<std::string>{});
+  EXPECT_TRUE(refusalShot);
+  EXPECT_TRUE(refusalLoggedWhole) << "the log holds the refusal whole";
+  EXPECT_GE(listBuilt, 1) << "the e-mail games' list built after the hand-over";
+  EXPECT_EQ(hiddenLines, listBuilt) << "one line for the hidden folder each time the list is built";
+  EXPECT_EQ(steps.load(), 4) << "the box closed and the player back at the list";
 }
 
 }  // namespace pbemgamesonscreen

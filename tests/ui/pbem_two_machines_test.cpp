@@ -821,7 +821,8 @@ TEST_F(PbemTwoMachines, ALoadedCopyNamedAsTheMachinesOwnFileIsRefused) {
     ASSERT_NE(box, nullptr);
     auto* body = dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->GetLabel(), text::Format(TextBase().GetText("pbem_game_name_incorrect"),
+    // A received game's name box is greyed: no other name can be chosen.
+    EXPECT_EQ(body->GetLabel(), text::Format(TextBase().GetText("pbem_received_name_incorrect"),
                                              L"data\\pbem holds this computer's own file repo.dat.tmp"));
   }
   (void)ConsoleLog().IsOpen();

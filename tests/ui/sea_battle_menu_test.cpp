@@ -254,12 +254,15 @@ TEST_F(SeaBattleScreen, AShipThatHasFiredSaysSoWhenPickedAgainThisRound) {
   EXPECT_EQ(std::wstring(memo->GetText()), log + L"\nFirst Gun cannot fire again in this round.");
   EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkOwnShip | cSeaBattleMenu::kMarkReachable), 0);
   EXPECT_EQ(screen_->PickMode(), 0);
-  // A target with no shooter picked, and Fire with nothing picked, say why
-  // and fire nothing.
+  // A target with no shooter picked, and Fire with nothing picked, say why,
+  // naming the side to fire, and fire nothing.
+  const std::wstring pickFirst =
+      L"\n" + sea_.game().GetCountryName(1) + L" fires now: pick one of your ships first, then its target.";
   Click(17, 16);
-  EXPECT_TRUE(std::wstring(memo->GetText()).ends_with(L"\nPick a ship of the side to fire first, then its target."));
+  EXPECT_TRUE(std::wstring(memo->GetText()).ends_with(pickFirst)) << text::WideToUtf8(memo->GetText());
   EXPECT_EQ(CountMarked(cSeaBattleMenu::kMarkTarget), 0);
   screen_->OnKeyboard('M', true, false);
+  EXPECT_TRUE(std::wstring(memo->GetText()).ends_with(pickFirst + pickFirst)) << text::WideToUtf8(memo->GetText());
   EXPECT_EQ(battle_->BattleLog(), log) << "the hints stay out of the battle's log";
 }
 

@@ -6,6 +6,7 @@
 // written to <build>/screenshots/sea_battle.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -150,6 +151,18 @@ bool UntilHumanToFire() {
     screendriver::WaitUnderGameLock([&] { return SeaScreen()->Battle().BattleLog() != before; }, 30);
   }
   return false;
+}
+
+// The countries of a side, each once, in the side's order; under the game lock.
+std::wstring FiringSideName(const tSeaBattleShips& side) {
+  std::wstring out;
+  std::vector<int> seen;
+  for (const cJednostkaMorska* s : side) {
+    if (std::find(seen.begin(), seen.end(), s->country) != seen.end()) continue;
+    seen.push_back(s->country);
+    out += (out.empty() ? L"" : L", ") + g_Game->GetCountryName(s->country);
+  }
+  return out;
 }
 
 // What the screen's log box shows; under the game lock.
@@ -379,7 +392,13 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
       before = b.BattleLog();
     }
     const std::wstring refusal = shooterName + L" cannot fire again in this round.";
-    const std::wstring pickFirst = L"Pick a ship of the side to fire first";
+    std::wstring pickFirst;
+    {
+      cGameLockGuard lock;
+      cSeaBattle& b = SeaScreen()->Battle();
+      pickFirst = FiringSideName(b.AttackersFireNow() ? b.Attackers() : b.Defenders()) +
+                  L" fires now: pick one of your ships first, then its target.";
+    }
     screendriver::PushClick(shooterAt.first, shooterAt.second);
     refusalShown = screendriver::WaitUnderGameLock([&] { return MemoText(*SeaScreen()).ends_with(refusal); }, 30);
     {
@@ -398,7 +417,7 @@ TEST(SeaBattleOnScreen, FireFiresOnlyThePlayersPickAndEveryRefusalSaysWhy) {
     targetRefusalShown = screendriver::WaitUnderGameLock(
         [&] {
           const std::wstring memo = MemoText(*SeaScreen());
-          return memo.ends_with(L"then its target.") && memo.find(pickFirst) != memo.rfind(pickFirst);
+          return memo.ends_with(pickFirst) && memo.find(pickFirst) != memo.rfind(pickFirst);
         },
         30);
 
