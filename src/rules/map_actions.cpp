@@ -501,12 +501,12 @@ int cGame::ExecutePlayerAction(bool left, bool right, bool /*middle*/, bool /*si
                                int wheelDelta, int x, int y) {
   if (!map) return 0;
   cGameScreens& screens = GameScreens();
-  const bool overControl = screens.ControlUnderCursor();
+  const bool offTheMap = screens.CursorOffTheMap();
   const int halfW = g_Settings.resolutionX / 2, halfH = g_Settings.resolutionY / 2;
-  if (wheelDelta != 0 && !overControl)
+  if (wheelDelta != 0 && !offTheMap)
     map->ChangeZoom(wheelDelta / 120, static_cast<float>(x - halfW), static_cast<float>(y - halfH));
   int column = -1, row = -1;
-  const bool valid = !overControl && map->PickHex(x, y, column, row);
+  const bool valid = !offTheMap && map->PickHex(x, y, column, row);
   controller.SetHoveredHex(valid ? map->GetHex(column, row) : nullptr);
   if (GetGameState() != kStateHumanTurn || !(left || right) || !valid || !left) return 0;
 

@@ -340,7 +340,7 @@ public:
   }
 
   bool ShiftHeld() override { return sys::IsKeyDown(VK_SHIFT); }
-  bool ControlUnderCursor() override { return g_Cursor.control != nullptr; }
+  bool CursorOffTheMap() override { return ::CursorOffTheMap(); }
   void EndOrderInput() override {
     g_Cursor.SetTooltipFromControl(nullptr, false);
     g_Cursor.ClearLeftButton();

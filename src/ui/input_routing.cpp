@@ -89,16 +89,21 @@ void LeaveScreensBeneath() {
   if (cMenu* menu = g_CurrentMenu; menu && menu->dialog.hoveredControl) menu->dialog.TrackMouseOver(kNowhere, kNowhere);
 }
 
-// A shown panel, the bar or the minimap has a control (its frame counts) at
-// the point: the map is not under it there. A menu (the sea battle's screen,
-// the pause menu) stands in the panels' place.
+// A shown panel, the bar or the minimap is drawn at the point, its bare
+// background and its pictures as much as its buttons: the map is not under
+// it there. A menu (the sea battle's screen, the pause menu) stands in the
+// panels' place.
 bool UnderShownPanel(int px, int py) {
   if (g_CurrentMenu.load()) return false;
   cPanel* const panels[] = {g_DiplomacyPanel, g_HexPanel, g_UnitPanel, g_AttackPanel, g_MinimapPanel, g_InfoPanel};
   for (cPanel* p : panels)
-    if (p && !p->hidden && p->dialog.HitTestControls(px - p->dialog.x, py - p->dialog.y)) return true;
+    if (p && p->DrawsAt(px, py)) return true;
   return false;
 }
+
+// The one test of whether the map is beneath a point, for every button, the
+// wheel and the hover alike.
+bool MapCoveredAt(int px, int py) { return UnderShownDialog(px, py) || UnderShownPanel(px, py); }
 
 // Set while the right button that is down was pressed off the map, on a
 // shown dialog's frame or on a panel: that press is not the map's, so the
@@ -113,7 +118,7 @@ bool g_rightPressOffTheMap = false;
 void TrackPointer(bool left, bool right, int x, int y) {
   if (!right)
     g_rightPressOffTheMap = false;
-  else if (!g_Cursor.rightDown && (UnderShownDialog(x, y) || UnderShownPanel(x, y)))
+  else if (!g_Cursor.rightDown && MapCoveredAt(x, y))
     g_rightPressOffTheMap = true;
   GameCommands().TrackMouse(left, right && !g_rightPressOffTheMap, x, y);
 }
@@ -275,6 +280,8 @@ std::optional<size_t> FindNextUnitWithActionPoints(const std::vector<sTabUnit>& 
   return std::nullopt;
 }
 
+bool CursorOffTheMap() { return g_Cursor.control || MapCoveredAt(g_Cursor.mouseX, g_Cursor.mouseY); }
+
 void ForgetMapHover() {
   if (cGame* game = g_Game) game->controller.SetHoveredHex(nullptr);
   g_Cursor.SetTooltipFromSeaNode(nullptr);
@@ -286,8 +293,8 @@ void FollowMapHoverToView() {
   // Over a dialog or a menu the map has no hovered hex to follow.
   if (!map || VisibleTopDialog() || g_CurrentMenu.load()) return;
   int column = -1, row = -1;
-  // As a move of the pointer would pick it: nothing under a control.
-  const bool valid = !g_Cursor.control && g_Cursor.mouseX >= 0 && g_Cursor.mouseY >= 0 &&
+  // As a move of the pointer would pick it: nothing under a control or a panel.
+  const bool valid = !CursorOffTheMap() && g_Cursor.mouseX >= 0 && g_Cursor.mouseY >= 0 &&
                      map->PickHex(g_Cursor.mouseX, g_Cursor.mouseY, column, row);
   game->controller.SetHoveredHex(valid ? map->GetHex(column, row) : nullptr);
 }

@@ -32,6 +32,10 @@ void RouteGuiEventToGame(UINT event, int controlId, CDXUTControl* control);
 
 // The in-game keyboard and mouse callbacks.
 void OnGameKeyboard(UINT key, bool keyDown, bool altDown);
+// The map is not under the pointer: a control is, or a shown dialog's frame,
+// or a point that a shown panel, the bar or the minimap draws. No button,
+// wheel or hover reaches the map there. Under the game lock.
+bool CursorOffTheMap();
 // The pointer is no longer over the map: no hex is hovered and the box of a
 // port goes.
 void ForgetMapHover();

@@ -42,6 +42,19 @@ void cPanel::SetHidden(bool on) {
   if (on) controlUnderMouse = nullptr;
 }
 
+bool cPanel::DrawsAt(int px, int py) const {
+  if (hidden || !dialog.GetVisible()) return false;
+  const int x = px - dialog.x, y = py - dialog.y;
+  for (const auto& c : dialog.controls) {
+    // The plain rectangle: a control's own test leaves out a disabled
+    // picture, which is drawn all the same.
+    if (!c->visible || !c->CDXUTControl::IsPointInside(x, y)) continue;
+    if (c->type == kControlStatic && !c->enabled) continue;
+    return true;
+  }
+  return false;
+}
+
 bool cPanel::MoveRun(int first, int last, int dx, int dy) {
   bool moved = false;
   for (int id = first; id <= last; ++id) {

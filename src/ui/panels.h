@@ -39,6 +39,12 @@ public:
   // panel stays on screen.
   void SetHidden(bool on);
   void ToggleHidden() { SetHidden(!hidden); }
+  // The panel is drawn at the screen point, so the point is the panel's and
+  // not the map's: its frame, its background and every picture and control
+  // it shows, whether or not one answers a click. A bare text is drawn over
+  // whatever lies beneath it (the bar's message line over the map) and
+  // claims no point. Nothing while the panel is hidden.
+  bool DrawsAt(int px, int py) const;
 
   // The dialog part's own folded flag: a hidden panel draws nothing and
   // finds no control under the mouse.

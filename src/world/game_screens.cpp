@@ -118,7 +118,7 @@ bool cGameScreens::SeaBattleScreenCurrent() { return false; }
 void cGameScreens::SeaBattleEnded() {}
 
 bool cGameScreens::ShiftHeld() { return false; }
-bool cGameScreens::ControlUnderCursor() { return false; }
+bool cGameScreens::CursorOffTheMap() { return false; }
 void cGameScreens::EndOrderInput() {}
 void cGameScreens::ShowSeaNodeTooltip(std::unique_ptr<cHoverable>) {}
 

@@ -145,8 +145,9 @@ public:
   // --- Cursor and keyboard ---------------------------------------------------------
   // The keyboard's Shift state at the click.
   virtual bool ShiftHeld();
-  // A control of a dialog or panel lies under the cursor.
-  virtual bool ControlUnderCursor();
+  // The map is not under the cursor: a control is, or a dialog's frame, or
+  // what a shown panel draws. The map hears no click, wheel or hover there.
+  virtual bool CursorOffTheMap();
   // The end of an order: the cursor's hover and press flags are cleared and
   // the layout editor's drag is reset.
   virtual void EndOrderInput();

@@ -30,7 +30,7 @@ public:
   void OpenFleetsDialog(int seaNodeId) override { fleetsDialogs.push_back(seaNodeId); }
   cUnit* UnitToDeploy() override { return toDeploy; }
   bool ShiftHeld() override { return shift; }
-  bool ControlUnderCursor() override { return overControl; }
+  bool CursorOffTheMap() override { return offTheMap; }
   void EndOrderInput() override { ++ordersEnded; }
   uint64_t ShowCombatResult(const sCombatResult& result, float delay) override {
     combatResults.push_back({result.defenderKilled, delay});
@@ -39,7 +39,7 @@ public:
 
   int unitPanelRefreshes = 0, oddsUpdates = 0, ordersEnded = 0;
   std::wstring message;
-  bool dialogOpen = false, shift = false, overControl = false;
+  bool dialogOpen = false, shift = false, offTheMap = false;
   int topDialogId = -1;
   std::vector<int> fleetsDialogs;
   cUnit* toDeploy = nullptr;

@@ -57,8 +57,8 @@ TEST_F(SelectionTest, HoverPicksTheHexUnderTheCursorWithTheSlantedEdgesAndNothin
       EXPECT_EQ(c().hoveredHex, nullptr) << k.what;
     }
   }
-  // A control under the cursor hides the map beneath it.
-  screens_.overControl = true;
+  // A control or a panel under the cursor hides the map beneath it.
+  screens_.offTheMap = true;
   game_.game().ExecutePlayerAction(false, false, false, false, false, 0, ScreenX(3), ScreenY(3, 1));
   EXPECT_EQ(c().hoveredHex, nullptr);
 }

@@ -127,6 +127,38 @@ TEST_F(Panels, SidePanelsStartHiddenAndTheirTogglesShowAndHideThem) {
   EXPECT_FALSE(rec_.Records().empty());
 }
 
+// What a panel draws is its own and what it does not draw stays the map's:
+// the bar's bare background and its flag's tray are the bar's, its message
+// line is a text over the map, and a side panel takes its frame's points
+// only while it is shown.
+TEST_F(Panels, APanelOwnsThePointsItDrawsAndNoOthers) {
+  g_Cursor.SetTooltipFromControl(nullptr, false);
+  const int wasX = g_Cursor.mouseX, wasY = g_Cursor.mouseY;
+  g_InfoPanel->SetMessage(L"Select a unit to move");
+  const struct {
+    const char* what;
+    int x, y;
+    bool offTheMap;
+  } cases[] = {
+      {"the bar's flag's tray", 14, 692, true},
+      {"the bar's background between its figures and its buttons", 520, 700, true},
+      {"the strip above the bar's buttons", 700, 694, true},
+      {"the minimap's background", 832, 442, true},
+      {"the bar's message line", 400, 670, false},
+      {"the bare map", 400, 300, false},
+      {"the hidden unit panel's frame", 8, 8, false},
+  };
+  for (const auto& k : cases) {
+    g_Cursor.mouseX = k.x, g_Cursor.mouseY = k.y;
+    EXPECT_EQ(CursorOffTheMap(), k.offTheMap) << k.what;
+  }
+  HandleGameCommand(0, 350, nullptr);
+  ASSERT_FALSE(g_UnitPanel->hidden);
+  g_Cursor.mouseX = 8, g_Cursor.mouseY = 8;
+  EXPECT_TRUE(CursorOffTheMap()) << "the shown unit panel's frame";
+  g_Cursor.mouseX = wasX, g_Cursor.mouseY = wasY;
+}
+
 TEST_F(Panels, AComputerTurnLocksTheBarAndEachSidePanelGetsItsOwnFlagBack) {
   HandleGameCommand(0, 400, nullptr);  // hex panel shown, the others hidden
   SwitchToComputerTurn();

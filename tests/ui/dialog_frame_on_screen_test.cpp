@@ -734,35 +734,121 @@ TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
   EXPECT_NE(seen.find("convoy results / the minimap"), std::string::npos) << seen;
 }
 
-// A short right click drops the order in hand on the map only: on a panel,
-// the bar or the minimap a right press drops nothing and drags no map, and
-// its release does nothing beneath. A right drag begun on the map still
-// scrolls it when it passes over a panel, and a short right click on the map
-// still drops the order. The order in hand is a planned attack, which the
-// attack panel shows.
-TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
+namespace {
+
+// A part of a shown panel that the player sees: the control `part` shows at
+// the point (no control of the panel is drawn over it there), inside `area`
+// (screen terms); no other shown panel has a control there, the screen's
+// scrolling edge is not there, and the map has a hex beneath it. The same
+// holds just right of it. Under the game lock.
+bool DfDrawnSpot(cPanel* panel, int part, const RECT& area, sDfSpot& out) {
+  if (!DfShown(panel)) return false;
+  CDXUTDialog& d = panel->dialog;
+  const CDXUTControl* shown = nullptr;
+  for (const auto& c : d.controls)
+    if (c->id == part && c->IsShown()) shown = c.get();
+  if (!shown) return false;
+  // The id of the last shown control whose rectangle holds the point: the
+  // one drawn on top there.
+  const auto topAt = [](CDXUTDialog& dialog, int x, int y) {
+    int id = -1;
+    for (const auto& c : dialog.controls)
+      if (c->IsShown() && c->CDXUTControl::IsPointInside(x - dialog.x, y - dialog.y)) id = c->id;
+    return id;
+  };
+  const sGuiLayoutEntry& edge = g_GuiLayout[291];
+  const auto fits = [&](int x, int y) {
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return false;
+    if (x <= edge.x || x >= edge.width || y <= edge.y || y >= edge.height) return false;
+    if (topAt(d, x, y) != part) return false;
+    for (cPanel* other : DfPanels())
+      if (other != panel && DfShown(other) && topAt(other->dialog, x, y) >= 0) return false;
+    int column = -1, row = -1;
+    return g_Game->map->PickHex(x, y, column, row);
+  };
+  for (int y = d.y + shown->y + 2; y < d.y + shown->y + shown->height - 2; y += 2)
+    for (int x = d.x + shown->x + 2; x < d.x + shown->x + shown->width - 2; x += 2) {
+      if (!fits(x, y) || !fits(x + 1, y)) continue;
+      out.x = x;
+      out.y = y;
+      return true;
+    }
+  return false;
+}
+
+// The map's view and zoom, which the wheel changes.
+struct sDfZoom {
+  float scale = 0, target = 0, fraction = 0;
+  bool operator==(const sDfZoom&) const = default;
+};
+
+sDfZoom DfZoomNow() {
+  cGameLockGuard lock;
+  return {g_MapScale, g_MapTargetScale, g_MapZoomFraction};
+}
+
+}  // namespace
+
+// A shown panel owns every point where it is drawn, as a dialog owns its
+// frame: on its bare background, its pictures and its frame as much as on its
+// controls, a left click selects and orders nothing beneath, a short right
+// click drops no order, a right drag scrolls no map and the wheel zooms none;
+// the map's hex beneath is not even hovered. The order in hand is a planned
+// attack, which the attack panel shows, in a hot-seat game. A right drag
+// begun on the map still scrolls it when it passes over a panel, and a short
+// right click on the map still drops the order.
+TEST(DialogFrameOnScreen, AShownPanelOwnsEveryPointItDrawsForEveryButtonAndTheWheel) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 
+  constexpr RECT kAnywhere{0, 0, 1 << 14, 1 << 14};
   const struct {
     const char* name;
     cPanel* (*panel)();
-    int control;  // 0: any bare one
-  } panels[] = {
-      {"attack panel", []() -> cPanel* { return g_AttackPanel; }, 0},
-      {"unit panel", []() -> cPanel* { return g_UnitPanel; }, 0},
-      {"hex panel", []() -> cPanel* { return g_HexPanel; }, 0},
-      {"diplomacy panel", []() -> cPanel* { return g_DiplomacyPanel; }, 0},
-      {"bar", []() -> cPanel* { return g_InfoPanel; }, 0},
-      {"minimap", []() -> cPanel* { return g_MinimapPanel; }, cMinimapPanel::kMinimapImage},
+    int part;    // 0: any control of it that answers no right click
+    RECT area;   // where on the screen the part is tried
+    // A left click there is the panel's own order to move the view.
+    bool leftClickMovesTheView = false;
+  } spots[] = {
+      {"attack panel / any bare control", []() -> cPanel* { return g_AttackPanel; }, 0, kAnywhere},
+      {"attack panel / its frame", []() -> cPanel* { return g_AttackPanel; }, 451, kAnywhere},
+      {"attack panel / the attacker's flag", []() -> cPanel* { return g_AttackPanel; }, 465, kAnywhere},
+      {"attack panel / the defender's flag", []() -> cPanel* { return g_AttackPanel; }, 455, kAnywhere},
+      {"unit panel / any bare control", []() -> cPanel* { return g_UnitPanel; }, 0, kAnywhere},
+      {"unit panel / its frame", []() -> cPanel* { return g_UnitPanel; }, 351, kAnywhere},
+      {"hex panel / any bare control", []() -> cPanel* { return g_HexPanel; }, 0, kAnywhere},
+      {"hex panel / its frame", []() -> cPanel* { return g_HexPanel; }, 401, kAnywhere},
+      {"diplomacy panel / any bare control", []() -> cPanel* { return g_DiplomacyPanel; }, 0, kAnywhere},
+      {"diplomacy panel / its frame", []() -> cPanel* { return g_DiplomacyPanel; }, 601, kAnywhere},
+      {"bar / any bare control", []() -> cPanel* { return g_InfoPanel; }, 0, kAnywhere},
+      {"bar / its flag", []() -> cPanel* { return g_InfoPanel; }, 331, kAnywhere},
+      {"bar / the flag's tray", []() -> cPanel* { return g_InfoPanel; }, 330, kAnywhere},
+      {"bar / its background between its figures and its buttons", []() -> cPanel* { return g_InfoPanel; }, 292,
+       RECT{512, 0, 640, 1 << 14}},
+      {"bar / the strip above its buttons", []() -> cPanel* { return g_InfoPanel; }, 335, RECT{640, 0, 1 << 14, 704}},
+      {"bar / the strip below its buttons", []() -> cPanel* { return g_InfoPanel; }, 335,
+       RECT{640, 752, 1 << 14, 1 << 14}},
+      {"minimap / its background", []() -> cPanel* { return g_MinimapPanel; }, 310, kAnywhere},
+      {"minimap / the minimap", []() -> cPanel* { return g_MinimapPanel; }, cMinimapPanel::kMinimapImage, kAnywhere,
+       true},
   };
   std::vector<std::string> faults, covered;
-  bool planned = false, mapDragScrolled = false, mapClickDropped = false;
-  int started = 0;
+  bool started = false, planned = false, mapDragScrolled = false, mapClickDropped = false;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
-    started = p.StartDemoGame();
-    if (started != 5 || !screendriver::WaitForTheMapInAHumanTurn()) return;
+    started = p.StartHotSeatWithTheUnitedKingdom();
+    if (!started || !screendriver::WaitForTheMapInAHumanTurn()) return;
+    // Germany's turn on the bare map: a banner of the turn goes by its click.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (screendriver::WaitUnderGameLock(
+              [] {
+                return ModalDialogStack.empty() && g_Game->controller.country &&
+                       g_Game->controller.country->id == kDfGermany && g_Game->GetGameState() == kStateHumanTurn;
+              },
+              20))
+        break;
+      screendriver::PushClick(100, 100);
+    }
     int dx = -1, dy = -1;
     planned = DfPlanAnAttack(dx, dy);
     if (!planned) return;
@@ -773,8 +859,8 @@ TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
     screendriver::WaitForViewAtRest();
 
     sDfSpot onAttackPanel;
-    for (const auto& k : panels) {
-      // Each panel is tried with the order in hand, whatever the one before
+    for (const auto& k : spots) {
+      // Each spot is tried with the order in hand, whatever the one before
       // did with it.
       if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan != nullptr; }, 1) &&
           !DfPlanAnAttack(dx, dy)) {
@@ -786,36 +872,60 @@ TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
       bool found = false;
       {
         cGameLockGuard lock;
-        found = DfPanelSpot(k.panel(), k.control, spot);
+        found = k.part == 0 ? DfPanelSpot(k.panel(), 0, spot) : DfDrawnSpot(k.panel(), k.part, k.area, spot);
       }
       if (!found) {
-        faults.push_back(std::string(k.name) + ": no bare spot of it shown");
+        faults.push_back(std::string(k.name) + ": no spot of it shown");
         continue;
       }
-      if (k.panel() == g_AttackPanel) onAttackPanel = spot;
-      covered.push_back(std::string(k.name) + " / " + spot.beneath);
-      const std::string where =
-          std::string(k.name) + " at " + std::to_string(spot.x) + "," + std::to_string(spot.y) + ": ";
+      if (k.panel() == g_AttackPanel && onAttackPanel.x < 0) onAttackPanel = spot;
+      covered.push_back(std::string(k.name) + " at " + std::to_string(spot.x) + "," + std::to_string(spot.y));
+      const std::string where = covered.back() + ": ";
+      screendriver::PushMotion(spot.x, spot.y);
+      if (!DfPointerAt(spot.x, spot.y)) faults.push_back(where + "the pointer never came");
+      screendriver::LetFramesPass(2);
+      {
+        cGameLockGuard lock;
+        if (const sHex* h = g_Game->controller.hoveredHex)
+          faults.push_back(where + "the map's hex " + std::to_string(h->x) + "," + std::to_string(h->y) +
+                           " beneath is hovered");
+      }
       const int toX = spot.x + (spot.x < 512 ? 60 : -60), toY = spot.y + (spot.y < 384 ? 45 : -45);
+      // Toward the side the zoom has room for.
+      const int notch = DfZoomNow().fraction > 0.5f ? 1 : -1;
       const struct {
         const char* what;
         std::function<void()> give;
       } inputs[] = {
-          {"a right click", [&spot] { screendriver::PushRightClick(spot.x, spot.y); }},
+          {"a left click", [&spot] { screendriver::PushClick(spot.x, spot.y); }},
+          {"a short right click", [&spot] { screendriver::PushRightClick(spot.x, spot.y); }},
           {"a right drag", [&spot, toX, toY] { screendriver::PushRightDrag(spot.x, spot.y, toX, toY); }},
+          {"the wheel", [&spot, notch] { screendriver::PushWheel(spot.x, spot.y, notch); }},
       };
       for (const auto& input : inputs) {
+        const std::string what = where + input.what + ": ";
         const sDfState before = DfRead();
+        const sDfZoom zoom = DfZoomNow();
+        const int actions = screendriver::CountInLog(L"Player action:");
         input.give();
         // Once the pointer is back beside the spot the input has been taken.
         screendriver::PushMotion(spot.x + 1, spot.y);
-        if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(where + input.what + ": the pointer never came back");
+        if (!DfPointerAt(spot.x + 1, spot.y)) faults.push_back(what + "the pointer never came back");
         screendriver::LetFramesPass(4);
         screendriver::WaitForViewAtRest();
         const sDfState after = DfRead();
-        if (after.viewX != before.viewX || after.viewY != before.viewY)
-          faults.push_back(where + input.what + ": the map's view moved");
-        if (!DfOrderKept(before, after)) faults.push_back(where + input.what + ": the order in hand was dropped");
+        const bool ownMove = k.leftClickMovesTheView && input.what == std::string("a left click");
+        if (!ownMove && (after.viewX != before.viewX || after.viewY != before.viewY))
+          faults.push_back(what + "the map's view moved");
+        if (!(DfZoomNow() == zoom)) faults.push_back(what + "the map zoomed");
+        if (after.selectedHex != before.selectedHex) faults.push_back(what + "a hex beneath was selected");
+        if (!DfOrderKept(before, after)) faults.push_back(what + "the order in hand was dropped");
+        if (after.gameState != before.gameState || after.stacked != before.stacked || after.menu != before.menu)
+          faults.push_back(what + "the game went on to another screen or state");
+        if (screendriver::CountInLog(L"Player action:") != actions)
+          faults.push_back(what + "the player's action beneath was carried out");
+        // A fault's dialog goes, so that the next input meets the map.
+        if (after.stacked != before.stacked) screendriver::CloseEveryDialog();
       }
     }
     if (onAttackPanel.x < 0) return;
@@ -823,6 +933,10 @@ TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
     // The map's own right button: a drag begun on it scrolls the view on
     // over the attack panel and keeps the plan; a short click on it drops
     // the plan.
+    if (!screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan != nullptr; }, 1) &&
+        !DfPlanAnAttack(dx, dy))
+      return;
+    screendriver::WaitForViewAtRest();
     sDfSpot onMap;
     bool found = false;
     {
@@ -846,7 +960,7 @@ TEST(DialogFrameOnScreen, ARightPressOnAPanelDropsNoOrderAndDragsNoMap) {
     mapClickDropped = screendriver::WaitUnderGameLock([] { return g_Game->controller.assaultPlan == nullptr; }, 100);
   });
   EXPECT_EQ(code, 0);
-  ASSERT_EQ(started, 5) << "the demo game did not start";
+  ASSERT_TRUE(started) << "the hot-seat game did not start";
   ASSERT_TRUE(planned) << "no attack was planned";
   std::string all, seen;
   for (const std::string& f : faults) all += f + "\n";

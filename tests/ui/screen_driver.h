@@ -207,6 +207,17 @@ inline void PushRightClick(int x, int y) {
   PushButton(x, y, SDL_BUTTON_RIGHT, false);
 }
 
+// The wheel turned `steps` notches (positive away from the player) with the
+// pointer at the point.
+inline void PushWheel(int x, int y, int steps) {
+  PushMotion(x, y);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = steps;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+}
+
 // The right button pressed at the first point, held while the pointer goes
 // to the second in steps a frame or so apart, and let go there.
 inline void PushRightDrag(int fromX, int fromY, int toX, int toY, int steps = 6) {

@@ -108,7 +108,7 @@ public:
   void FleetDestroyed(cFleet* fleet) override { real_.FleetDestroyed(fleet); }
   void SeaBattleCell(int column, int row) override { real_.SeaBattleCell(column, row); }
   bool ShiftHeld() override { return real_.ShiftHeld(); }
-  bool ControlUnderCursor() override { return real_.ControlUnderCursor(); }
+  bool CursorOffTheMap() override { return real_.CursorOffTheMap(); }
   void EndOrderInput() override { real_.EndOrderInput(); }
   void ShowSeaNodeTooltip(std::unique_ptr<cHoverable> tooltip) override {
     real_.ShowSeaNodeTooltip(std::move(tooltip));
