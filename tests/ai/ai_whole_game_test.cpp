@@ -86,8 +86,9 @@ TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound)
   EXPECT_GT(killed_, 0);
 }
 
-// A stop asked for while the computer plays comes back within the
-// teardown's allowance, leaving no unit between hexes and no lock held.
+// A stop asked for while the computer plays is heeded in mid-impulse, not
+// after the impulse is played out, leaving no unit between hexes and no
+// lock held.
 TEST_F(AllComputerGame, AStopInMidImpulseReturnsInTimeWithTheGameIntact) {
   ASSERT_NO_FATAL_FAILURE(Start());
   CloseDialogs();
