@@ -16,9 +16,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Every limit of the tests, CTest's and the waits for the game's events, is
-# this many times longer (a whole number): for a machine much slower than two
-# cores. The suites' tests run in a shuffled order whose seed they print.
+# Every limit of the tests is this many times longer (a whole number), for a
+# machine much slower than two cores: CTest's limits (scaled as CTest reads
+# them), the limits it passes on to the test programs and the headless runs,
+# and the tests' own waits; --timeout below is the limit of a test that
+# names none. The suites' tests run in a shuffled order whose seed they print.
 scale=${CORVANEL_TEST_TIME_SCALE:-1}
 export CORVANEL_TEST_TIME_SCALE=$scale
 # Line tables are all a sanitizer's report needs; full debug information

@@ -9,10 +9,15 @@
 #   LIMITS       "Suite=seconds" or "Suite.Test=seconds", by commas, for
 #                the tests that take longer
 #   ALONE_FILE   the suites whose tests run one a process
-# Each test's own limit reaches the program (CORVANEL_TEST_SECONDS), which
-# stops a test that runs past it with the test's name; CTest's limit of the
-# whole process, the sum of its tests' limits, is only the last resort. Both
-# are scaled by CORVANEL_TEST_TIME_SCALE when CTest runs.
+#   SCALE_FILE   cmake/TestTimeScale.cmake, which scales every limit when
+#                CTest runs
+# The largest limit of a process's tests reaches the program
+# (CORVANEL_TEST_SECONDS), which stops a test that runs past it with the
+# test's name, and a hang outside its tests (a suite's or an environment's
+# set-up or tear-down, the exit) with where it hung. CTest's limit of the
+# whole process is only the last resort, and never comes first: the tests
+# run one after another, each within its limit, and a hang after them within
+# the largest.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${EXE}")
   message(FATAL_ERROR "No test program at ${EXE}")
@@ -45,12 +50,7 @@ foreach(_line IN LISTS _lines)
   endif()
 endforeach()
 
-set(_script [=[
-set(_scale 1)
-if("$ENV{CORVANEL_TEST_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
-  set(_scale "$ENV{CORVANEL_TEST_TIME_SCALE}")
-endif()
-]=])
+set(_script "include([==[${SCALE_FILE}]==])\n")
 # The limit of one test: its own, its suite's, or the usual.
 function(_limit_of suite test out)
   string(REGEX REPLACE "^.*/" "" _plain "${suite}")
@@ -69,7 +69,7 @@ endfunction()
 macro(_add_test name args each all cost)
   string(APPEND _script
     "math(EXPR _each \"${each} * \${_scale}\")\n"
-    "math(EXPR _all \"${all} * \${_scale} + 30\")\n"
+    "math(EXPR _all \"(${all} + ${each} + 30) * \${_scale}\")\n"
     "add_test([=[${name}]=] [==[${EXE}]==] ${args})\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
     " TIMEOUT \${_all} COST ${cost} ENVIRONMENT \"CORVANEL_TEST_SECONDS=\${_each}\")\n")

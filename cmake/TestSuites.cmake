@@ -4,7 +4,8 @@
 # a shuffled order. A test that starts the whole program through
 # tests/ui/screen_driver.h runs alone, under its own name: the program starts
 # once a process. Each test has a limit of its own, which tests/test_main.cpp
-# holds it to.
+# holds it to; every limit scales with CORVANEL_TEST_TIME_SCALE when CTest
+# runs (cmake/TestTimeScale.cmake).
 
 # The limit of one test, in seconds: a hang is stopped in ten minutes.
 set(CORVANEL_TEST_TIMEOUT 600)
@@ -55,6 +56,7 @@ function(corvanel_test_suites target)
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_tests}
             -D WORKDIR=${CMAKE_BINARY_DIR} -D TIMEOUT=${CORVANEL_TEST_TIMEOUT}
             -D ALONE_FILE=${_alone_file} -D LIMITS=${_limits}
+            -D SCALE_FILE=${CMAKE_CURRENT_SOURCE_DIR}/cmake/TestTimeScale.cmake
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${_tests}
     VERBATIM)
@@ -68,4 +70,46 @@ function(corvanel_test_suites target)
     "  add_test([=[${target}_NOT_BUILT]=] ${target}_NOT_BUILT)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
+# corvanel_timed_test(name seconds COMMAND command args... [ENVIRONMENT
+# NAME=value...] [LABELS labels...] [PASS_REGULAR_EXPRESSION regex]): a CTest
+# test outside the suites, held to `seconds`, scaled when CTest runs as the
+# suites' limits are. A test program run so holds each of its tests to the
+# same limit (CORVANEL_TEST_SECONDS, scaled) unless ENVIRONMENT sets it.
+function(corvanel_timed_test name seconds)
+  cmake_parse_arguments(T "" "PASS_REGULAR_EXPRESSION" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
+  set(_command)
+  foreach(_a IN LISTS T_COMMAND)
+    string(APPEND _command " [==[${_a}]==]")
+  endforeach()
+  set(_env)
+  set(_more)
+  foreach(_e IN LISTS T_ENVIRONMENT)
+    if(_e MATCHES "^CORVANEL_TEST_SECONDS=([0-9]+)$")
+      list(APPEND _env "CORVANEL_TEST_SECONDS=\${_seconds}")
+      set(_more "math(EXPR _seconds \"${CMAKE_MATCH_1} * \${_scale}\")\n")
+    else()
+      list(APPEND _env "${_e}")
+    endif()
+  endforeach()
+  if(NOT _more)
+    list(APPEND _env "CORVANEL_TEST_SECONDS=\${_limit}")
+  endif()
+  set(_props "WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==] TIMEOUT \${_limit} ENVIRONMENT \"${_env}\"")
+  if(T_LABELS)
+    string(APPEND _props " LABELS \"${T_LABELS}\"")
+  endif()
+  if(T_PASS_REGULAR_EXPRESSION)
+    string(APPEND _props " PASS_REGULAR_EXPRESSION [==[${T_PASS_REGULAR_EXPRESSION}]==]")
+  endif()
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/timed_tests/${name}.cmake)
+  string(CONCAT _content
+    "include([==[${CMAKE_CURRENT_SOURCE_DIR}/cmake/TestTimeScale.cmake]==])\n"
+    "math(EXPR _limit \"${seconds} * \${_scale}\")\n"
+    "${_more}"
+    "add_test([=[${name}]=]${_command})\n"
+    "set_tests_properties([=[${name}]=] PROPERTIES ${_props})\n")
+  file(GENERATE OUTPUT ${_file} CONTENT "${_content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
 endfunction()

@@ -7,10 +7,12 @@
 #   HEADLESS_UNTIL        a log line that ends the run early when it appears
 #   HEADLESS_SIGNAL       the signal that closes it (TERM)
 #   HEADLESS_EXPECT       a line that must appear in the log (none)
-#   CORVANEL_TEST_TIME_SCALE  every limit that many times longer (1)
+#   CORVANEL_TEST_TIME_SCALE  every limit that many times longer (1), but
+#                         the close's idle allowance (tests/close_watch.sh)
 # SDL_VIDEODRIVER and SDL_AUDIODRIVER are taken from the caller when set.
 set -u
 exe="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
 scale="${CORVANEL_TEST_TIME_SCALE:-1}"
 bin="$(dirname "$exe")"
 if [ ! -d "$bin/game" ]; then echo "no game folder beside $exe: build the game_folder target"; exit 1; fi
@@ -38,30 +40,18 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   if [ -n "${HEADLESS_UNTIL:-}" ] && grep -qF -- "$HEADLESS_UNTIL" <<<"$(logtext)"; then break; fi
   sleep 0.1
 done
-# The game's own processor time in seconds, all its threads.
-cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null; }
-cpu_at_signal="$(cpu "$pid")"
-kill -"${HEADLESS_SIGNAL:-TERM}" "$pid" 2>/dev/null
 # A close request must end the game promptly, whatever the intro is doing:
 # it finishes the frame in hand (the main menu's first uploads its pictures)
-# and lets the device go, and waits for nothing. Promptly is counted in the
-# game's own processor time, which a busy or slow machine spreads over a
-# longer wait; the wait itself is bounded only against a hang.
-cpu_limit=$(( 20 * scale ))
-used=0
-deadline=$(( SECONDS + 120 * scale ))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  now="$(cpu "$pid")"
-  [ -n "$now" ] && used=$(( now - cpu_at_signal ))
-  if [ "$used" -gt "$cpu_limit" ]; then break; fi
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "still running after the signal: ${used} s of its own processor time since (at most ${cpu_limit})"
-  kill -KILL "$pid"
+# and lets the device go, and waits for nothing. Promptly is judged in the
+# game's own time, not the machine's (tests/close_watch.sh).
+source "$here/close_watch.sh"
+close_watch_start "$pid"
+kill -"${HEADLESS_SIGNAL:-TERM}" "$pid" 2>/dev/null
+if ! close_watch "$pid"; then
+  echo "still running after the signal, $close_verdict ($close_times)"
   exit 1
 fi
+echo "closed in $close_times"
 wait "$pid"
 rc=$?
 if [ "$rc" -ne 0 ]; then echo "exit code $rc"; exit 1; fi

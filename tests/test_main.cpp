@@ -16,8 +16,8 @@
 #include "rules/worker_thread.h"
 #include "shell/settings.h"
 #include "shell/start_seed.h"
+#include "shell/warnings_given.h"
 #include "test_limits.h"
-#include "units/warnings_given.h"
 
 extern "C" const char* __asan_default_options() {
   // Allocation failure must reach the code as the standard says (bad_alloc or null).
@@ -31,9 +31,11 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 
 namespace {
 
-// What a signal handler may read: the test running now, and the process it
-// runs in (a death test's forked child dies on purpose, and says nothing).
+// What a signal handler may read: where the process is (the test running
+// now, or a stretch outside the tests), and the process it runs in (a death
+// test's forked child dies on purpose, and says nothing).
 char g_running[512] = "";
+volatile sig_atomic_t g_inTest = 0;
 pid_t g_mainPid = 0;
 volatile sig_atomic_t g_told = 0;
 unsigned g_limitSeconds = 0;
@@ -43,20 +45,31 @@ void Say(const char* text) {
   (void)ignored;
 }
 
-// Names the test a process ended in, once; the tests after it never ran,
-// so a suite's one red line would otherwise hide them.
+// Names where a process ended, once; the tests after a test that ended it
+// never ran, so a suite's one red line would otherwise hide them.
 void TellWhereItEnded(const char* how) {
   if (g_running[0] == '\0' || ::getpid() != g_mainPid || g_told) return;
   g_told = 1;
-  Say("\n[  ENDED   ] ");
-  Say(g_running);
-  Say(" ended the test process (");
-  Say(how);
-  Say("); the tests after it in this process did not run.\n");
+  if (g_inTest) {
+    Say("\n[  ENDED   ] ");
+    Say(g_running);
+    Say(" ended the test process (");
+    Say(how);
+    Say("); the tests after it in this process did not run.\n");
+  } else {
+    Say("\n[  ENDED   ] The test process ended in ");
+    Say(g_running);
+    Say(" (");
+    Say(how);
+    Say(").\n");
+  }
 }
 
 void OnSanitizerDeath() { TellWhereItEnded("a sanitizer's report"); }
-void OnExit() { TellWhereItEnded("exit called inside the test"); }
+// Only inside a test: outside, the exit is the program's own.
+void OnExit() {
+  if (g_inTest) TellWhereItEnded("exit called inside the test");
+}
 
 void OnFatalSignal(int signal) {
   TellWhereItEnded(strsignal(signal));
@@ -88,19 +101,38 @@ void CatchFatalSignals() {
   std::atexit(&OnExit);
 }
 
+// From here on the process is at `place` and is held to `limit` there,
+// counted afresh: a hang anywhere is stopped with where it hung.
+void Enter(const char* place, bool inTest, unsigned limit) {
+  ::alarm(0);
+  g_inTest = 0;
+  std::snprintf(g_running, sizeof g_running, "%s", place);
+  g_inTest = inTest;
+  g_limitSeconds = limit;
+  ::alarm(limit);
+}
+
 // Tests sharing a process start from the globals the program started with:
 // the settings, the map's zoom, the delays, the seeds and the warnings said
 // once.
 // Each test is stopped at its limit (an alarm, which a death test's child
-// does not inherit), naming itself.
+// does not inherit), naming itself; so is every stretch between them (a
+// suite's or an environment's set-up or tear-down, the exit), at the same
+// limit, naming where it is.
 class cEachTestAlone : public ::testing::EmptyTestEventListener {
 public:
   explicit cEachTestAlone(unsigned limitSeconds) : limit_(limitSeconds) {
     std::copy(std::begin(g_DelayValues), std::end(g_DelayValues), std::begin(delays_));
   }
 
+  void OnEnvironmentsSetUpStart(const ::testing::UnitTest&) override {
+    Enter("the set-up of the global test environments", false, limit_);
+  }
+  void OnTestSuiteStart(const ::testing::TestSuite& suite) override {
+    Enter(("the set-up of test suite " + std::string(suite.name())).c_str(), false, limit_);
+  }
+
   void OnTestStart(const ::testing::TestInfo& test) override {
-    std::snprintf(g_running, sizeof g_running, "%s.%s", test.test_suite_name(), test.name());
     g_Settings = settings_;
     g_MapScale = mapScale_;
     g_MapTargetScale = mapTargetScale_;
@@ -108,13 +140,19 @@ public:
     SetStartSeed(-1);
     SetWorkerSeed(-1);
     ForgetWarningsGiven();
-    g_limitSeconds = limit_;
-    ::alarm(limit_);
+    Enter((std::string(test.test_suite_name()) + "." + test.name()).c_str(), true, limit_);
   }
 
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    ::alarm(0);
-    g_running[0] = '\0';
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    Enter(("the tear-down after " + std::string(test.test_suite_name()) + "." + test.name()).c_str(), false,
+          limit_);
+  }
+
+  void OnEnvironmentsTearDownStart(const ::testing::UnitTest&) override {
+    Enter("the tear-down of the global test environments", false, limit_);
+  }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    Enter("the exit of the test program (its destructors, joins and exit handlers)", false, limit_);
   }
 
 private:
@@ -148,7 +186,9 @@ int main(int argc, char** argv) {
   if (!deathTestChild) {
     g_mainPid = ::getpid();
     CatchFatalSignals();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new cEachTestAlone(testutil::TestLimitSeconds()));
+    const unsigned limit = testutil::TestLimitSeconds();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new cEachTestAlone(limit));
+    Enter("the start of the test program", false, limit);
   }
   const int result = RUN_ALL_TESTS();
   if (!scratch.empty()) {

@@ -9,6 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
+#include "shell/warnings_given.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/city.h"

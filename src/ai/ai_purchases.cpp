@@ -12,6 +12,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
+#include "shell/warnings_given.h"
 #include "units/air_unit.h"
 #include "units/id_counter.h"
 #include "units/land_unit.h"

@@ -11,6 +11,7 @@
 #include "shell/game_lock.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/warnings_given.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
 #include "world/commander.h"

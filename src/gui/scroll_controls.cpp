@@ -6,7 +6,8 @@
 #include "gui/control_draw.h"
 #include "gui/dxut_dialog.h"
 #include "gui/gui_input.h"
-#include "shell/console_log.h"
+#include "platform/text.h"
+#include "shell/warnings_given.h"
 
 using gui::InRect;
 using gui::MakeRect;
@@ -19,11 +20,8 @@ constexpr double kRepeatInterval = 0.05;
 // An empty range gives a thumb and a fill nothing to divide by; say so
 // once. A slider over one value (an empty list's 0 to 0) is no fault.
 void WarnEmptyRange(const wchar_t* what, int id) {
-  static bool sliderWarned = false, progressWarned = false;
-  bool& warned = what[0] == L's' ? sliderWarned : progressWarned;
-  if (warned) return;
-  warned = true;
-  LogF(L"WARNING: %s %i has an empty range; it shows its minimum", what, id);
+  WarnOnceFor("empty range of a " + text::WideToUtf8(what),
+              text::Format(L"%s %i has an empty range; it shows its minimum", what, id));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/helpers.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/land_unit.h"
 #include "world/combat_result.h"
 #include "world/country.h"

@@ -3,6 +3,7 @@
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "world/city.h"
 #include "world/commander.h"
 #include "world/country.h"

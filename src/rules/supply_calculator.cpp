@@ -14,6 +14,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/air_unit.h"
 #include "units/convoy_manager.h"
 #include "units/fleet.h"

@@ -1,6 +1,7 @@
 #include "ui/game_frame.h"
 
 #include "platform/sdl_framework.h"
+#include "platform/text.h"
 #include "rules/move_path.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
@@ -11,6 +12,7 @@
 #include "shell/gui_layout.h"
 #include "shell/music_manager.h"
 #include "shell/settings.h"
+#include "shell/warnings_given.h"
 #include "ui/app_shell.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
@@ -50,11 +52,9 @@ void ScrollByEdgeAndKeys(cMap& map, double time) {
   const sGuiLayoutEntry& m = g_GuiLayout[kScrollMarginsRow];
   // A layout without the margins leaves the edge still; the keys still scroll.
   const bool edges = m.width > m.x && m.height > m.y;
-  static bool warned = false;
-  if (!edges && !warned) {
-    warned = true;
-    LogF(L"WARNING: layout row %i (the scroll margins) is missing; the screen edge does not scroll the map",
-         kScrollMarginsRow);
+  if (!edges) {
+    WarnOnce(text::Format(L"layout row %i (the scroll margins) is missing; the screen edge does not scroll the map",
+                          kScrollMarginsRow));
   }
   const uint32_t keys = g_ArrowKeys;
   const double stepX = g_previousX < 0 ? 0.0 : kScrollSpeed * (time - g_previousX) / g_MapScale;

@@ -14,6 +14,7 @@
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "units/air_unit.h"

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/id_counter.h"
 #include "units/sea_marks.h"
 #include "world/city.h"

@@ -8,6 +8,7 @@
 #include "shell/console_log.h"
 #include "shell/helpers.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"

@@ -9,6 +9,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/convoy_manager.h"
 #include "world/city.h"
 #include "world/country.h"

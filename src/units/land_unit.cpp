@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/id_counter.h"
 #include "units/naval_unit.h"
 #include "world/commander.h"

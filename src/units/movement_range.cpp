@@ -8,6 +8,7 @@
 #include "shell/console_log.h"
 #include "shell/game_lock.h"
 #include "shell/sound_effects.h"
+#include "shell/warnings_given.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "world/city.h"

@@ -13,6 +13,7 @@
 #include "shell/helpers.h"
 #include "shell/sound_effects.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
 #include "world/commander.h"

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "shell/console_log.h"
@@ -15,9 +13,9 @@
 #include "shell/sound_effects.h"
 #include "shell/table_io.h"
 #include "shell/text_base.h"
+#include "shell/warnings_given.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
-#include "units/warnings_given.h"
 #include "world/assault_plan.h"
 #include "world/city.h"
 #include "world/commander.h"
@@ -82,24 +80,6 @@ std::wstring GetUnitTypeText(int type) {
 }
 
 float CeilFloat(float value) { return std::ceil(value); }
-
-namespace {
-std::mutex g_warnedMutex;
-std::set<std::wstring> g_warned;
-}  // namespace
-
-void WarnOnce(const std::wstring& text) {
-  {
-    std::lock_guard<std::mutex> lock(g_warnedMutex);
-    if (!g_warned.insert(text).second) return;
-  }
-  LogLine(L"WARNING: " + text);
-}
-
-void ForgetWarningsGiven() {
-  std::lock_guard<std::mutex> lock(g_warnedMutex);
-  g_warned.clear();
-}
 
 // --- cUnit --------------------------------------------------------------------
 

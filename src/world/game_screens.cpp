@@ -1,8 +1,6 @@
 #include "world/game_screens.h"
 
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "platform/sys.h"
@@ -10,22 +8,17 @@
 #include "shell/console_log.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
+#include "shell/warnings_given.h"
 
 namespace {
 
 cGameScreens g_defaultScreens;
 std::atomic<cGameScreens*> g_screens{nullptr};
 
-// One line per call for the whole run: a rules test that never installs the
-// screens is told once what nothing showed, not at every turn.
+// One line per call: a rules test that never installs the screens is told
+// once what nothing showed, not at every turn.
 void NothingShows(const char* call) {
-  static std::mutex mutex;
-  static std::set<std::string> told;
-  {
-    std::lock_guard lock(mutex);
-    if (!told.insert(call).second) return;
-  }
-  LogF(L"WARNING: no screen is installed; %s shows nothing", text::Utf8ToWide(call));
+  WarnOnce(text::Format(L"no screen is installed; %s shows nothing", text::Utf8ToWide(call)));
 }
 
 }  // namespace

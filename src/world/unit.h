@@ -52,10 +52,6 @@ int LandColumn(int code);
 std::wstring GetUnitTypeText(int type);
 float CeilFloat(float value);
 
-// Logs "WARNING: <text>" the first time a text is seen, so a bad table value
-// met every impulse fills no log.
-void WarnOnce(const std::wstring& text);
-
 // One hex of a movement range: `direction` points back to the hex it was
 // reached from (for a one-hex move, from the unit's hex to this one).
 struct sReachableHex {

@@ -19,6 +19,7 @@
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -44,14 +45,14 @@ TEST_F(DemoComputerTurn, EndingGermanysTurnPlaysEveryComputerCountryAndGivesTheT
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
   while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == germany && WorkerIdle()) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+         std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(game.controller.country, germany);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   std::copy(saved.begin(), saved.end(), g_DelayValues);
 
   const std::vector<std::wstring> lines = log_.Lines();

@@ -10,6 +10,7 @@
 #include "ui/game_frame.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "worker_stop.h"
 
 namespace aitest {
 
@@ -23,13 +24,13 @@ inline bool PlayComputerTurnsUntilBack(cGame& game, cCountry* human) {
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
   while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == human && WorkerIdle()) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+         std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const bool back = game.GetGameState() == kStateHumanTurn && game.controller.country == human;
-  return StopWorkerThread() == 0 && back;
+  return testutil::WorkerStops() && back;
 }
 
 }  // namespace aitest

@@ -19,6 +19,7 @@
 #include "world/city.h"
 #include "world/game_date.h"
 #include "world/game_saving.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ public:
       ADD_FAILURE() << "the seat's turn came back";
       return none;
     }
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
     EXPECT_TRUE(GameSaving().SaveGame(L"After", true));
     return FolderBytes(log_.dir().path() / "data/save/After");
   }
@@ -122,7 +123,7 @@ public:
       }
       out.logs.push_back(GameLines(log_.Lines()));
     }
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
     EXPECT_TRUE(GameSaving().SaveGame(name, true));
     out.save = FolderBytes(log_.dir().path() / "data/save" / name);
     return out;
@@ -131,7 +132,7 @@ public:
   // The game that went on: saved as `name` where it stands, then played on
   // with the worker seeded afresh.
   sPlayedOn SaveAndGoOn(const std::wstring& name, int impulses) {
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
     EXPECT_TRUE(GameSaving().SaveGame(name, true));
     SetWorkerSeed(kSeedAfterSave);
     EXPECT_EQ(StartWorkerThread(), 0);
@@ -148,7 +149,7 @@ public:
     if (::testing::Test::HasFatalFailure()) return {};
     // Saved again at once, the loaded game is the save it came from, byte
     // for byte (the clock of saving is held still).
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
     EXPECT_TRUE(GameSaving().SaveGame(L"Again", true));
     ExpectSameSaves(FolderBytes(log_.dir().path() / "data/save" / name),
                     FolderBytes(log_.dir().path() / "data/save/Again"));
@@ -251,7 +252,7 @@ TEST_F(SavedGamePlaysOn, AHarbourSavedInMidMonthAgesOnlyWhenTheMonthIsOver) {
        ++i)
     ASSERT_TRUE(PlayImpulse());
   ASSERT_EQ(game.lastMulberryAgeingMonth, game.date.month);
-  ASSERT_EQ(StopWorkerThread(), 0);
+  ASSERT_TRUE(testutil::WorkerStops());
   cCountry* owner = nullptr;
   int x = -1, y = -1;
   ASSERT_TRUE(FindPlace(owner, x, y));
@@ -277,7 +278,7 @@ TEST_F(SavedGamePlaysOn, AUnitDeployedFromTheReserveKeepsItsMoveMade) {
   ASSERT_NO_FATAL_FAILURE(StartAndSee());
   cGame& game = *g_Game;
   ASSERT_TRUE(PlayImpulse());
-  ASSERT_EQ(StopWorkerThread(), 0);
+  ASSERT_TRUE(testutil::WorkerStops());
   cCountry* owner = nullptr;
   int x = -1, y = -1;
   ASSERT_TRUE(FindPlace(owner, x, y));
@@ -317,7 +318,7 @@ TEST_F(SavedGamePlaysOn, AUnitDeployedFromTheReserveKeepsItsMoveMade) {
 
 TEST_F(ComputerImpulseRepeats, TheSameSaveAndSeedGiveTheSameImpulse) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_EQ(StopWorkerThread(), 0);
+  ASSERT_TRUE(testutil::WorkerStops());
   ASSERT_TRUE(GameSaving().SaveGame(L"Start", true));
 
   const auto first = PlayFromStart();

@@ -23,6 +23,7 @@
 #include "world/country.h"
 #include "world/game_screens.h"
 #include "world/relations.h"
+#include "worker_stop.h"
 
 using aitest::AIGame;
 
@@ -253,7 +254,7 @@ TEST_F(DemoDeclaration, GermanyUnderTheComputerDeclaresWarOnItsTargetsCountry) {
   double t = 0.0;
   int impulses = 1;
   bool seen = false;
-  while (!((seen = declared()) && airActions() > 0) && std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
+  while (!((seen = declared()) && airActions() > 0) && std::chrono::steady_clock::now() - start < testutil::Seconds(240)) {
     // With nobody human left the game is over after each impulse: that only
     // ends this wait, and the computer plays on.
     if (game.GetGameState() == kStateHumanTurn && WorkerIdle()) {
@@ -265,7 +266,7 @@ TEST_F(DemoDeclaration, GermanyUnderTheComputerDeclaresWarOnItsTargetsCountry) {
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   SetWorkerSeed(-1);
   std::copy(saved.begin(), saved.end(), g_DelayValues);
   ASSERT_TRUE(seen) << text::WideToUtf8(declaration);

@@ -20,6 +20,7 @@
 #include "world/game.h"
 #include "world/game_saving.h"
 #include "world/hex.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ TEST_F(DemoOperations, EveryComputerCountryOrdersItsUnitsAndTheSaveKeepsTheOrder
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
   while (!(game.GetGameState() == kStateHumanTurn && WorkerIdle()) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
+         std::chrono::steady_clock::now() - start < testutil::Seconds(240)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   std::copy(saved.begin(), saved.end(), g_DelayValues);
   ASSERT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(log_.Count(L"[AI]: Germany - Operational planning..."), 1);

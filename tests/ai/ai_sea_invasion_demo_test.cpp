@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "world/game_date.h"
 #include "world/game_saving.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -87,5 +88,5 @@ TEST_F(AllComputerGame, TheUnitedKingdomsArmyMarchesToTheFrenchFrontOverLand) {
   std::printf("impulses played: %d, units left without an order: %ld\n", played, withoutOrder);
   EXPECT_TRUE(saved);
   EXPECT_TRUE(crossed) << "no British unit reached or was sent to France";
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }

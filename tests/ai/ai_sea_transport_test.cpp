@@ -28,6 +28,7 @@
 #include "world/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "worker_stop.h"
 
 using aitest::AIGame;
 
@@ -290,7 +291,7 @@ public:
     auto back = [&] {
       return game.GetGameState() == kStateHumanTurn && game.controller.country == watcher && WorkerIdle();
     };
-    while (!back() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+    while (!back() && std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
       t += 0.02;
       OnGameFrameMove(nullptr, t, 0.02f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -364,7 +365,7 @@ TEST_F(DemoAtSea, BritishFleetsPatrolTheirZonesAndAnIdleUnitSailsToTheFront) {
     const cJednostkaLadowa* u = find(id);
     if (!u || (!u->transporter && (u->x != 8 || u->y != 49))) break;
   }
-  const bool stopped = StopWorkerThread() == 0;
+  const ::testing::AssertionResult stopped = testutil::WorkerStops();
   std::copy(saved.begin(), saved.end(), g_DelayValues);
   ASSERT_TRUE(played);
   ASSERT_TRUE(stopped);

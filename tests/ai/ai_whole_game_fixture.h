@@ -32,6 +32,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "test_limits.h"
 
 namespace aiwhole {
 
@@ -83,7 +84,7 @@ public:
 
   // Ends the seat's turn and serves the main thread's frames until the seat
   // has its turn again (or the game is over); false after `limit`.
-  bool PlayImpulse(std::chrono::seconds limit = std::chrono::seconds(240)) {
+  bool PlayImpulse(std::chrono::seconds limit = testutil::Seconds(240)) {
     cGame& game = *g_Game;
     CloseDialogs();
     EndPlayerTurn();

@@ -12,6 +12,7 @@
 
 #include "ai_whole_game_fixture.h"
 #include "world/game_date.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void PlayAndCheck(AllComputerGame& t, int impulses, int clean = 0,
               "game over: %s, turns left: %d\n",
               played, seconds, t.frames_, t.killed_, withoutOrder, game.gameOver.load() ? "yes" : "no",
               game.turnsLeft);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 }  // namespace
@@ -85,13 +86,14 @@ TEST_F(AllComputerGame, TheDemoPlaysTwoMonthsOfImpulsesWithTheMapAndTheLogSound)
   EXPECT_GT(killed_, 0);
 }
 
-// A stop asked for while the computer plays comes back within the
-// teardown's allowance, leaving no unit between hexes and no lock held.
+// A stop asked for while the computer plays is heeded in mid-impulse, not
+// after the impulse is played out, leaving no unit between hexes and no
+// lock held.
 TEST_F(AllComputerGame, AStopInMidImpulseReturnsInTimeWithTheGameIntact) {
   ASSERT_NO_FATAL_FAILURE(Start());
   CloseDialogs();
   EndPlayerTurn();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto end = std::chrono::steady_clock::now() + testutil::Seconds(120);
   bool inTurns = false;
   for (int frame = 1; !inTurns && std::chrono::steady_clock::now() < end; ++frame) {
     Frame();
@@ -99,9 +101,8 @@ TEST_F(AllComputerGame, AStopInMidImpulseReturnsInTimeWithTheGameIntact) {
     if (frame % 25 == 0) inTurns = log_.Count(L"[AI]: Ending turn") >= 2;
   }
   ASSERT_TRUE(inTurns);
-  const auto asked = std::chrono::steady_clock::now();
-  EXPECT_EQ(StopWorkerThread(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
+  EXPECT_TRUE(testutil::WorkerStops());
+  EXPECT_EQ(log_.Count(L"Worker stopped during the computer phase"), 1) << "the impulse was not played out";
   CloseDialogs();
   for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);

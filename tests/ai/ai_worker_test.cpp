@@ -22,6 +22,7 @@
 #include "ui/game_dialog.h"
 #include "world/country.h"
 #include "world/map.h"
+#include "worker_stop.h"
 
 using aitest::AIGame;
 
@@ -65,7 +66,7 @@ public:
   // The main thread's frames as far as the computer's turn needs them, until
   // `done`; false after a minute.
   bool MainThreadUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       {
@@ -100,7 +101,7 @@ TEST(AIOnWorker, AShownMoveIsWalkedByTheMainThreadAndAnUnshownOneOnTheWorker) {
     };
     g.StartComputerPhase();
     ASSERT_TRUE(g.MainThreadUntil([&] { return g.game().GetGameState() == kStateHumanTurn; }));
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
 
     EXPECT_TRUE(moved.load());
     EXPECT_EQ(stateAfter.load(), kStateComputerPhase);
@@ -128,7 +129,7 @@ TEST(AIOnWorker, AStopDuringAPauseEndsTheTurnAtItsNextLoopPointWithTheMoveMade) 
   g.first().prelude = [&](cCountryAI& ai) { ai.PrzeniesStrategicznieJednostke(u, to, 5, 1); };
   g.StartComputerPhase();
   ASSERT_TRUE(g.MainThreadUntil([&] { return testutil::AnyLineStartsWith(log.Lines(), L"S: "); }));
-  EXPECT_EQ(StopWorkerThread(), 0) << "back within the teardown's allowance";
+  EXPECT_TRUE(testutil::WorkerStops());
 
   EXPECT_EQ(std::make_pair(u->x, u->y), std::make_pair(5, 1)) << "the unit is not left between two hexes";
   EXPECT_EQ(g.g().hex(5, 1).unit, u);
@@ -152,11 +153,11 @@ TEST(AIOnWorker, AStopDuringTheWaitForAShownMoveEndsTheTurn) {
   };
   g.StartComputerPhase();
   // Nobody walks the move: it stays in state 10 until the stop.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
   while (g.game().GetGameState() != kStateComputerMove && std::chrono::steady_clock::now() < end)
     std::this_thread::yield();
   ASSERT_EQ(g.game().GetGameState(), kStateComputerMove);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   EXPECT_EQ(moved.load(), 0);
   EXPECT_EQ(log.Count(L"[AI]: C1 ma wojne"), 0);
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);
@@ -184,7 +185,7 @@ TEST(AIOnWorker, AStopDuringTheWaitForADialogEndsTheTurn) {
     return FindStackedDialogById(kBoxId) != nullptr;
   };
   ASSERT_TRUE(g.MainThreadUntil(boxUp));
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   EXPECT_EQ(closed.load(), 0) << "the wait reports that it was cut short";
   EXPECT_EQ(log.Count(L"[AI]: C1 ma wojne"), 0);
   EXPECT_EQ(TheGameLock().holdCount.load(), 0);

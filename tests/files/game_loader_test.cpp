@@ -29,6 +29,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "test_limits.h"
 
 namespace {
 
@@ -302,7 +303,9 @@ TEST_F(GameLoaderTest, ASavedGameWhoseImpulseIsOverStartsInAComputerPhaseThatClo
   EXPECT_EQ(log_.Count(L"ERROR: no country to act; the game cannot start"), 0);
 
   StartWorkerThread();
-  for (int i = 0; i < 60000 && game.GetGameState() != kStateHumanTurn; ++i) std::this_thread::sleep_for(1ms);
+  const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
+  while (game.GetGameState() != kStateHumanTurn && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(1ms);
   StopWorkerThread();
   ASSERT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(game.date.impulse, 2);

@@ -16,6 +16,7 @@
 #include "turn_fixture.h"
 #include "ui/dialog_stack.h"
 #include "world/map.h"
+#include "worker_stop.h"
 
 using namespace turntest;
 
@@ -39,7 +40,7 @@ private:
 
 // The main thread's frames as far as moves go, until the game is in `state`.
 bool AnimateUntilState(cGame& game, int state) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
   while (game.GetGameState() != state) {
     if (std::chrono::steady_clock::now() > end) return false;
     AnimateUnitMove();
@@ -75,7 +76,7 @@ TEST_F(ComputerMoveOnWorker, TheMainThreadWalksTheMoveAndTheWorkerGoesOnInStateN
   StartWorkerThread();
   SwitchToComputerTurn();
   ASSERT_TRUE(AnimateUntilState(g.game(), kStateHumanTurn));
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 
   EXPECT_TRUE(moved.load());
   EXPECT_EQ(stateAfter.load(), kStateComputerPhase);
@@ -105,7 +106,7 @@ TEST_F(ComputerMoveOnWorker, AStopRequestEndsTheWaitForTheAnimation) {
   SwitchToComputerTurn();
   // Nobody animates: the move stays in state 10 until the stop.
   ASSERT_TRUE(g.WaitForState(kStateComputerMove));
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   EXPECT_EQ(moved.load(), 0) << "the order reports that it was cut short";
   // The move ended before its first step: the unit is back where it stood.
   EXPECT_EQ(g.game().GetGameState(), kStateComputerPhase);
@@ -180,13 +181,13 @@ void StopAfterSteps(bool shown, int k) {
   } else if (k == 5) {
     ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
   } else {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
     while (!g_atStopPoint.load()) {
       ASSERT_LT(std::chrono::steady_clock::now(), end);
       std::this_thread::yield();
     }
   }
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 
   const std::pair<int, int> expected = k == 2 ? std::make_pair(1, 0) : std::make_pair(k, 0);
   EXPECT_EQ(std::make_pair(u->x, u->y), expected);

@@ -14,6 +14,7 @@
 #include "ui/game_frame.h"
 #include "world/city.h"
 #include "world/map.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -98,13 +99,13 @@ TEST_F(DemoComputerMoves, GermanOrdersOnTheWorkerAreWalkedByTheFrameAndFindTheir
   // The main thread's frames until the game comes back to the human.
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
-  while (game.GetGameState() != kStateHumanTurn && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+  while (game.GetGameState() != kStateHumanTurn && std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   g_DelayValues[DELAY_AI_MOVE_BETWEEN] = between;
   g_DelayValues[DELAY_AI_MOVE_AFTER] = after;
   ASSERT_EQ(germanAI->turns.load(), 1);

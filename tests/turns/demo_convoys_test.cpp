@@ -15,6 +15,7 @@
 #include "units/convoy_manager.h"
 #include "world/city.h"
 #include "world/report_manager.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST_F(DemoConvoys, EveryConvoySailsAtTheEndOfTheFirstImpulseWithResultsAndRepor
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
   while ((game.GetGameState() != kStateHumanTurn || game.turnCounter == turn) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+         std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   ASSERT_EQ(game.turnCounter, turn + 1);
 
   for (const auto& [owner, to] : expected) {

@@ -13,6 +13,7 @@
 #include "turn_fixture.h"
 #include "ui/game_frame.h"
 #include "world/report_manager.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -50,12 +51,12 @@ TEST_F(DemoSeaBattle, TheNorthSeaMeetingIsFoughtAtTheEndOfTheFirstImpulse) {
   const auto start = std::chrono::steady_clock::now();
   double t = 0.0;
   while ((game.GetGameState() != kStateHumanTurn || game.turnCounter == turn) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+         std::chrono::steady_clock::now() - start < testutil::Seconds(120)) {
     t += 0.02;
     OnGameFrameMove(nullptr, t, 0.02f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   SetWorkerSeed(-1);
   ASSERT_EQ(game.turnCounter, turn + 1);
 

@@ -21,6 +21,7 @@
 #include "world/game.h"
 #include "world/map.h"
 #include "world/report_manager.h"
+#include "test_limits.h"
 
 namespace impulsetest {
 
@@ -577,7 +578,7 @@ TEST(EndOfImpulse, TheWorkersBoxesArePushedUnderTheLockAndClosedByTheMainThreadW
     done = true;
   });
   int closed = 0;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + testutil::Seconds(60);
   while (!done && std::chrono::steady_clock::now() < limit) {
     if (FindStackedDialogById(BoxScreens::kBoxId)) {
       // The worker is waiting now; the frame takes the lock to close the box.
@@ -625,7 +626,7 @@ TEST(EndOfImpulse, AHumanCountrysMonthlyDoctrineRiseShowsItsBoxAndTheWorkerWaits
     done = true;
   });
   int closed = 0;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + testutil::Seconds(60);
   while (!done && std::chrono::steady_clock::now() < limit) {
     if (FindStackedDialogById(BoxScreens::kBoxId)) {
       sys::SleepMs(100);

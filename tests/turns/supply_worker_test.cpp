@@ -10,6 +10,7 @@
 #include "shell/log_capture.h"
 #include "turns/turn_fixture.h"
 #include "world/map.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(SupplyOnTheWorker, TheEndOfTheImpulseSuppliesUnitsBesideTheFramesThatShowTh
 
   // The human ends the turn; the worker closes the impulse.
   EndPlayerTurn();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
   // What a frame reads of the counter and the hex panel.
   volatile int shown = 0;
   while (game.GetGameState() != kStateHumanTurn && std::chrono::steady_clock::now() < end) {
@@ -45,7 +46,7 @@ TEST(SupplyOnTheWorker, TheEndOfTheImpulseSuppliesUnitsBesideTheFramesThatShowTh
     shown = unit->supply + unit->supplySourceX + (city.supplyByCountry.empty() ? 0 : city.supplyByCountry[0]);
   }
   (void)shown;
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   ASSERT_EQ(game.GetGameState(), kStateHumanTurn);
   EXPECT_EQ(log.Count(L"Rozpoczynam obliczanie zaopatrzenia..."), 1);
   EXPECT_EQ(unit->supplySourceX, 0);

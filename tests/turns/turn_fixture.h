@@ -25,6 +25,7 @@
 #include "shell/text_base.h"
 #include "units/land_unit.h"
 #include "world/game_fixture.h"
+#include "test_limits.h"
 
 namespace turntest {
 
@@ -207,7 +208,7 @@ public:
   }
 
   // Waits (without sleeping a set time) until the game reaches the state.
-  bool WaitForState(int state, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  bool WaitForState(int state, std::chrono::seconds limit = testutil::Seconds(60)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (game().GetGameState() != state) {
       if (std::chrono::steady_clock::now() > end) return false;

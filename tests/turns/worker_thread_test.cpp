@@ -12,6 +12,7 @@
 #include "turns/turn_fixture.h"
 #include "ui/game_frame.h"
 #include "world/map.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
     set_ = true;
     cv_.notify_all();
   }
-  bool Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+  bool Wait(std::chrono::seconds limit = testutil::Seconds(60)) {
     std::unique_lock lk(m_);
     return cv_.wait_for(lk, limit, [&] { return set_; });
   }
@@ -63,7 +64,7 @@ TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilT
   StartWorkerThread();
   SwitchToComputerTurn();
   ASSERT_TRUE(g.WaitForState(kStateHumanTurn));
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 
   EXPECT_EQ(game.date.month, 10);
   EXPECT_EQ(game.date.impulse, 1);
@@ -112,7 +113,7 @@ TEST(WorkerThread, PlaysComputerCountriesThenHandsBackToTheHumanWithTheStateWrit
   events = hooks.Events();
   EXPECT_EQ(events.back(), "unlock@9");
   EXPECT_EQ(std::count(events.begin(), events.end(), "newturn:2@9"), 1);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 TEST(WorkerThread, AGameOverEndsTheComputerPhaseInStateSeven) {
@@ -127,7 +128,7 @@ TEST(WorkerThread, AGameOverEndsTheComputerPhaseInStateSeven) {
   EXPECT_EQ(g.ai(1).turns.load(), 1);
   EXPECT_EQ(g.ai(2).turns.load(), 1);
   EXPECT_EQ(g.game().controller.country, &g.country(3)) << "next in line when the game ended";
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 TEST(WorkerThread, TheEventsCheckRequestIsServedOnceByTheIdleWorker) {
@@ -139,7 +140,7 @@ TEST(WorkerThread, TheEventsCheckRequestIsServedOnceByTheIdleWorker) {
   g_EventsCheckRequested.store(true);
   WakeWorkerThread();
   while (g_EventsCheckRequested.load()) std::this_thread::yield();
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   EXPECT_EQ(log.Count(L"WARNING: this game has no scripted events; no event is checked"), 1);
 }
 
@@ -158,9 +159,8 @@ TEST(WorkerThread, StoppingDuringAComputerTurnReturnsInTimeAndLeavesTheGameIntac
   StartWorkerThread();
   SwitchToComputerTurn();
   ASSERT_TRUE(moving.Wait());
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(StopWorkerThread(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5200));
+  // Nothing ends that wait but the stop.
+  EXPECT_TRUE(testutil::WorkerStops());
   EXPECT_EQ(StopWorkerThread(), 0) << "a second stop finds nothing to stop";
   EXPECT_EQ(log.Count(L"Worker stopped during the computer phase"), 1);
   EXPECT_EQ(g.game().controller.country, &g.country(1));
@@ -262,7 +262,7 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayerWh
       EXPECT_EQ(game.GetGameState(), kStateHumanTurn);
       EXPECT_EQ(game.controller.country, &g.country(1));
     }
-    EXPECT_EQ(StopWorkerThread(), 0);
+    EXPECT_TRUE(testutil::WorkerStops());
   }
 }
 
@@ -299,7 +299,7 @@ TEST(WorkerThread, AHandOverAfterTheComputerOpensTheImpulseKeepsThisMachinesSide
   const auto events = hooks.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Spring@3"), 1);
   EXPECT_EQ(events.back(), "message@3");
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // The worker holds state 3 while it closes an impulse; a request it leaves
@@ -336,7 +336,7 @@ TEST(WorkerThread, TheEndOfTheDummysTurnWaitsUntilTheWorkerIsIdle) {
   EXPECT_FALSE(g_EndDummyTurnRequested.load());
   const auto after = hooks.Events();
   EXPECT_EQ(std::count(after.begin(), after.end(), "save:autosave:quiet@3"), 1) << "served once the worker is idle";
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // The frame move animates the view without the game lock while the worker
@@ -358,7 +358,7 @@ TEST(WorkerThread, TheFrameMoveRunsBesideTheHandBackAndServesItsViewRequests) {
   g.Act(1);
   StartWorkerThread();
   SwitchToComputerTurn();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + testutil::Seconds(60);
   while ((g.game().GetGameState() != kStateHumanTurn || map.viewX != 250.0f || map.viewY != 150.0f) &&
          std::chrono::steady_clock::now() < limit)
     OnGameFrameMove(nullptr, 0.0, 0.02f);
@@ -366,7 +366,7 @@ TEST(WorkerThread, TheFrameMoveRunsBesideTheHandBackAndServesItsViewRequests) {
   EXPECT_EQ(g.ai(1).turns.load(), 1);
   EXPECT_EQ(map.viewX, 250.0f) << "the human's own view, once the frame move served the hand-back";
   EXPECT_EQ(map.viewY, 150.0f);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 TEST(WorkerThread, AComputerTurnThatIgnoresTheStopIsWaitedForNeverKilled) {

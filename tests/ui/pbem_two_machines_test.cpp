@@ -44,6 +44,7 @@
 #include "world/map.h"
 #include "world/report_manager.h"
 #include "world/scripted_events.h"
+#include "worker_stop.h"
 
 namespace pbemtwo {
 
@@ -528,7 +529,7 @@ TEST_F(PbemTwoMachines, ThreeHandOversAskEachPlayerOnlyHisOwnEventsAndNeverSendT
             anna2.convoyResultsOf.end())
       << "Germany's convoy sailed";
   for (const std::string& f : OccupancyFaults(*g_Game)) ADD_FAILURE() << f;
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // Anna plays Germany, Ben the Kingdom alone: the Kingdom's turn is the last
@@ -580,7 +581,7 @@ TEST_F(PbemTwoMachines, TheImpulseEndHandsOverBeforeTheOtherPlayersCountryTakesT
   EXPECT_EQ(BarLabel(332), g_Game->GetCountryName(kGermany));
   EXPECT_FALSE(anna2.eventsAsked.empty()) << "Germany's events waited for Anna";
   ExpectBarShowedAskedCountries(anna2);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // Hot seat, Germany and the Kingdom at one machine: the impulse's end makes
@@ -609,7 +610,7 @@ TEST_F(PbemTwoMachines, HotSeatEventsAreAskedUnderTheAskedCountrysBar) {
             (std::set<int>{kGermany, kUnitedKingdom}));
   for (size_t i = 0; i < s.convoyResultsOf.size(); ++i)
     EXPECT_EQ(s.barAtConvoys[i], g_Game->GetCountryName(s.convoyResultsOf[i])) << s.convoyResultsOf[i];
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // At Anna's machine, after she sent Germany's turn, the game loaded again
@@ -689,7 +690,7 @@ TEST_F(PbemTwoMachines, TheFirstPlayerCannotTakeTheOtherPlayersCountryAfterTheHa
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetLabel(), TextBase().GetText("already_played_pbem_game"));
   EXPECT_EQ(seat(kUnitedKingdom), kingdom);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // Anna plays Germany, Ben the Kingdom. Each may put back the folder he
@@ -738,7 +739,7 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
   ASSERT_NO_FATAL_FAILURE(ExpectCopyRefused(A(), A() / "received", annaSent));
   ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   DeleteTheGame();
 
   // Anna begins a new "Duel"; its first turn is earlier than all Ben sent of
@@ -757,7 +758,7 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
   ASSERT_NO_FATAL_FAILURE(HandOverTo(A(), B()));
   ASSERT_NO_FATAL_FAILURE(LoadHere(B(), sent));
   EXPECT_EQ(g_Game->turnCounter, 1);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   DeleteTheGame();
 
   // Ben begins yet another "Duel", listing himself first, so Anna is
@@ -776,7 +777,7 @@ TEST_F(PbemTwoMachines, AReceivedTurnIsPlayedOnceAtEitherMachine) {
   ASSERT_NO_FATAL_FAILURE(HandOverTo(B(), A()));
   ASSERT_NO_FATAL_FAILURE(LoadHere(A(), sent));
   EXPECT_EQ(g_Game->localPbemPlayerId, 2);
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
 }
 
 // A copy whose game is named as one of the machine's own files in data\pbem

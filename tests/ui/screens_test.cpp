@@ -37,6 +37,7 @@
 #include "world/country.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "worker_stop.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(Screens, FinishingTheLoadStartsTheWorkerOnceAndOpensTheSettings) {
   DeletePendingScreens();
   EXPECT_EQ(folder_.Count(L"Creating next menu"), 1);
   EXPECT_TRUE(WorkerRunFlag());
-  EXPECT_EQ(StopWorkerThread(), 0);
+  EXPECT_TRUE(testutil::WorkerStops());
   auto* settings = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->loadMode, 2);
