@@ -159,16 +159,31 @@ std::wstring StartedOrRefused() {
   return TopBoxBody();
 }
 
+// What the bar showed and who played meanwhile, each change once.
+struct sBarsWhilePlayed {
+  std::vector<std::wstring> bars, acting;
+  void Read() {
+    const cGame* g = g_Game;
+    if (!g) return;
+    const std::wstring bar = BarShows();
+    if (bars.empty() || bars.back() != bar) bars.push_back(bar);
+    const std::wstring who = g->controller.country ? g->controller.country->name : L"nobody";
+    if (acting.empty() || acting.back() != who) acting.push_back(who);
+  }
+};
+
 // The first event dialog of the country whose event it is, or a hand-over
 // box, whichever comes first while the computer's turn and the impulse's
 // end ask the player for what is not his; the questions of others answered.
+// `seen` gathers the bar until then, the hand-over box's moment included.
 enum class eCame { kNothing, kEvent, kHandOver };
-eCame WaitForEventOrHandOver(int eventId) {
+eCame WaitForEventOrHandOver(int eventId, sBarsWhilePlayed* seen = nullptr) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBox = 0;
   for (screendriver::cGameWait wait(3000);;) {
     {
       cGameLockGuard lock;
+      if (seen) seen->Read();
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return eCame::kHandOver;
       auto* event = screendriver::ShownTopDialog<cDialogEventu>();
       if (event && event->Event().eventID == eventId) return eCame::kEvent;
@@ -975,12 +990,14 @@ std::vector<std::string> BoxFaults(cDialog& box, const std::string& where) {
 // is cut to the hand-over box and the box that refuses a copy at Start
 // (its whole text in the log); the pictures show both. At the receiving
 // machine the bar shows that machine's own player's country while the
-// computer plays before him, never the sender's: Ben plays the Soviet Union,
-// so the computer plays Italy and the Allies between Anna's turn and his. A
-// received folder that the e-mail games' list hides by its leading dot is
-// named in the log each time the list is built.
+// computer plays, never the sender's nor the dummy's: Anna plays Italy and
+// Ben the Soviet Union, so the computer plays the Allies between her turn
+// and his, and after his the neutrals, the dummy and, once the impulse has
+// ended at his machine, Germany. A received folder that the e-mail games'
+// list hides by its leading dot is named in the log each time the list is
+// built.
 TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBoxesAndAHiddenFolderIsLogged) {
-  constexpr int kSovietUnion = 6;
+  constexpr int kItaly = 2, kSovietUnion = 6;
   std::string accented;
   for (int i = 0; i < 123; ++i) accented += "\xC3\xB6";
   const std::string folder = accented + "a";
@@ -998,13 +1015,14 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
     if (!screendriver::SeatAnEmailDuel(p, name.c_str())) return;
     {
       cGameLockGuard lock;
-      g_Game->GetCountry(kUnitedKingdom)->humanControlled = false;
-      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = 0;
-      g_Game->GetCountry(kSovietUnion)->humanControlled = true;
-      g_Game->GetCountry(kSovietUnion)->pbemPlayerId = kBen;
+      for (const auto& [country, player] : {std::pair{kGermany, 0}, std::pair{kItaly, kAnna},
+                                            std::pair{kUnitedKingdom, 0}, std::pair{kSovietUnion, kBen}}) {
+        g_Game->GetCountry(country)->humanControlled = player != 0;
+        g_Game->GetCountry(country)->pbemPlayerId = player;
+      }
     }
-    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !WaitForTurnOf(kGermany) ||
-        !screendriver::EndTurnOf(kGermany) || WaitForEventOrHandOver(0) != eCame::kHandOver)
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !WaitForTurnOf(kItaly) ||
+        !screendriver::EndTurnOf(kItaly) || WaitForEventOrHandOver(0) != eCame::kHandOver)
       return;
     {
       cGameLockGuard lock;
@@ -1035,6 +1053,7 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
   // refuses it in a box that fits.
   steps = 0;
   std::vector<std::wstring> barsBefore;
+  sBarsWhilePlayed after;
   std::wstring refused, own;
   std::vector<std::string> refusalFaults;
   bool refusalShot = false, refusalLoggedWhole = false;
@@ -1048,7 +1067,7 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
     }
     if (!WaitForTurnOf(kSovietUnion, &barsBefore)) return;
     steps = 1;
-    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0) != eCame::kHandOver ||
+    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0, &after) != eCame::kHandOver ||
         !LeaveByHandOverBox())
       return;
     steps = 2;
@@ -1076,6 +1095,11 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
   ASSERT_GE(steps.load(), 1) << "Ben's turn";
   EXPECT_FALSE(barsBefore.empty()) << "the computer played before the Soviet Union";
   EXPECT_EQ(barsBefore, std::vector<std::wstring>(barsBefore.size(), own)) << "the bar while the computer played";
+  ASSERT_GE(steps.load(), 2) << "Ben's turn sent";
+  EXPECT_NE(std::find(after.acting.begin(), after.acting.end(), L"Germany"), after.acting.end())
+      << "the impulse ended at Ben's machine, and the computer played the next one's first country there";
+  EXPECT_EQ(after.bars, std::vector<std::wstring>(after.bars.size(), own))
+      << "the bar from Ben's turn's end to the hand-over, through the dummy's turn and the impulse's end";
   ASSERT_GE(steps.load(), 3) << "2 Ben's turn sent, 3 the copy he received put back and started";
   EXPECT_EQ(refused.rfind(L"This copy of ", 0), 0u) << text::WideToUtf8(refused);
   EXPECT_NE(refused.find(ellipsis), std::wstring::npos) << "the name is cut";
