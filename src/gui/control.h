@@ -13,6 +13,12 @@
 
 class CDXUTDialog;
 class Device;
+class Font;
+
+// Cuts a text to the pixels it is drawn in, in the font that draws it. The
+// screens hand a control theirs where a value may be longer than its box;
+// the control keeps the value whole and cuts only what it draws.
+using TextFitter = std::wstring (*)(Font& font, const std::wstring& text, int width);
 
 // Control type codes (10 is unused).
 enum eControlType {

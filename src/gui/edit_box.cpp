@@ -408,6 +408,15 @@ bool CDXUTEditBox::HandleMouseMessage(UINT msg, int px, int py, WPARAM, LPARAM) 
   }
 }
 
+std::wstring CDXUTEditBox::ShownText() {
+  if (!enabled && fitWhenDisabled && dialog) {
+    const sGuiElement* e = GetElement(0);
+    if (Font* font = e ? dialog->FontOfSlot(e->fontSlot) : nullptr)
+      return fitWhenDisabled(*font, buffer.GetText(), textRect.right - textRect.left);
+  }
+  return buffer.GetText() + std::min(firstVisible, buffer.GetLength());
+}
+
 void CDXUTEditBox::Draw(Device*, float elapsed) {
   if (!visible || !dialog) return;
   sGuiElement* text = GetElement(0);
@@ -439,7 +448,7 @@ void CDXUTEditBox::Draw(Device*, float elapsed) {
 
   SetCurrentColour(text->fontColour, text->fontColour.states[hasFocus ? kStateFocus : kStateNormal]);
   text->textFormat = DT_VCENTER | (enabled ? 0u : disabledTextFormat);
-  dialog->DrawElementText(buffer.GetText() + firstVisible, text, textRect);
+  dialog->DrawElementText(ShownText().c_str(), text, textRect);
 
   if (showSelection) {
     const int from = std::max(firstVisible, lo);

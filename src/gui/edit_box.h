@@ -64,6 +64,9 @@ public:
   // Text set by code raises no event.
   void SetContents(const wchar_t* text, bool selectAll = false);
   const wchar_t* GetText() const { return buffer.GetText(); }
+  // What the box draws of its text: from its first visible character, or
+  // while disabled and given `fitWhenDisabled`, the whole text cut to it.
+  std::wstring ShownText();
   void SetExcludedCharacters(const wchar_t* characters);
   void MoveCaretTo(int index);
   void DeleteSelection();
@@ -93,6 +96,9 @@ public:
   bool mouseDragging = false;
   // The last character the box kept out, so that its owner can say why.
   wchar_t lastRefused = 0;
+  // Cuts the text a disabled box shows to its text area, where nobody can
+  // scroll it; the box's text, its value, stays whole.
+  TextFitter fitWhenDisabled = nullptr;
 
 private:
   void Changed();

@@ -409,6 +409,28 @@ bool CDXUTListBox::HandleMouseMessage(UINT msg, int px, int py, WPARAM wParam, L
   }
 }
 
+sGuiElement* CDXUTListBox::RowElement(bool isSelected) {
+  return GetElement(isSelected ? 18 : columns.empty() ? 8 : 9);
+}
+
+int CDXUTListBox::CellWidth(size_t column) const {
+  if (columns.size() > 1) return column < columns.size() ? columns[column].width : 0;
+  return rowsRect.right - rowsRect.left;
+}
+
+std::wstring CDXUTListBox::Fit(const std::wstring& text, const sGuiElement& element, int width) {
+  Font* font = fitCells && dialog ? dialog->FontOfSlot(element.fontSlot) : nullptr;
+  return font ? fitCells(*font, text, width) : text;
+}
+
+std::wstring CDXUTListBox::CellShown(int index, size_t column) {
+  const sListBoxItem* row = RowAt(index);
+  // A list of one column draws its first text alone.
+  if (!row || column >= row->texts.size() || (columns.size() <= 1 && column > 0)) return {};
+  const sGuiElement* e = RowElement(Multi() ? row->rowSelected : index == selected);
+  return e ? Fit(row->texts[column], *e, CellWidth(column)) : row->texts[column];
+}
+
 void CDXUTListBox::Draw(Device* device, float elapsed) {
   if (!visible || !dialog) return;
   for (auto& e : elements) {
@@ -450,8 +472,8 @@ void CDXUTListBox::Draw(Device* device, float elapsed) {
     }
   }
 
-  sGuiElement* rowFont = GetElement(columns.empty() ? 8 : 9);
-  sGuiElement* highlight = GetElement(18);
+  sGuiElement* rowFont = RowElement(false);
+  sGuiElement* highlight = RowElement(true);
   const int fontH = gui::ElementFontHeight(dialog, rowFont);
   rowHeight = (style & kStyleTallRows) ? static_cast<int>(fontH * 2.5) : fontH;
   if (rowFont && highlight && rowHeight > 0) {
@@ -470,12 +492,13 @@ void CDXUTListBox::Draw(Device* device, float elapsed) {
         int left = rowsRect.left;
         for (size_t c = 0; c < columns.size() && c < row.texts.size(); ++c) {
           text.textFormat = columns[c].columnFormat;
-          dialog->DrawElementText(row.texts[c].c_str(), &text, MakeRect(left, top, left + columns[c].width, top + rowHeight));
+          dialog->DrawElementText(Fit(row.texts[c], text, CellWidth(c)).c_str(), &text,
+                                  MakeRect(left, top, left + columns[c].width, top + rowHeight));
           left += columns[c].width;
         }
       } else if (!row.texts.empty()) {
         text.textFormat = DT_LEFT | DT_VCENTER;
-        dialog->DrawElementText(row.texts[0].c_str(), &text, row.activeRect);
+        dialog->DrawElementText(Fit(row.texts[0], text, CellWidth(0)).c_str(), &text, row.activeRect);
       }
     }
   }

@@ -69,6 +69,9 @@ public:
   void SelectRow(int index, bool notify);
   void SortByColumn(int column);
   void ClickColumnHeader(int column);
+  // What the row draws in the column: its text, cut to the column when
+  // `fitCells` is given. The picture and its checks read the same.
+  std::wstring CellShown(int index, size_t column);
   int GetRowCount() const { return static_cast<int>(rows.size()); }
   int GetColumnCount() const { return static_cast<int>(columns.size()); }
 
@@ -87,10 +90,17 @@ public:
   int sortedColumn = 0;
   std::vector<sListBoxColumn> columns;
   std::vector<std::unique_ptr<sListBoxItem>> rows;
+  // Cuts what a cell draws; the rows keep their whole texts, which the
+  // sorting and the screens' lookups use.
+  TextFitter fitCells = nullptr;
 
 private:
   bool Multi() const { return (style & kStyleMultiSelection) != 0; }
   int FontHeight(int element);
+  // The row's element that draws its text, and the width it is drawn in.
+  sGuiElement* RowElement(bool isSelected);
+  int CellWidth(size_t column) const;
+  std::wstring Fit(const std::wstring& text, const sGuiElement& element, int width);
   int RowUnderPoint(int py) const;
   int ColumnUnderPoint(int px) const;
   void ApplyAnchorStateBetween(int from, int to, bool inclusiveTo);

@@ -14,23 +14,6 @@
 #include "world/game_screens.h"
 #include "world/map.h"
 
-namespace {
-
-// The country of the e-mail player seated at this machine: the seat the
-// copy stands at when it is his, else his first country in play; null
-// outside an e-mail game or with no player recorded here.
-cCountry* SeatedPlayersCountry(cGame& game) {
-  const int player = game.isPbemGame ? game.LocalPbemPlayer() : 0;
-  if (player <= 0) return nullptr;
-  if (const cCountry* seat = cPbemRepository::SeatToPlay(game); seat && seat->pbemPlayerId == player)
-    return game.GetCountry(seat->id);
-  for (cCountry* c : game.countries)
-    if (c && c->isActive && c->humanControlled && !c->IsDummy() && c->pbemPlayerId == player) return c;
-  return nullptr;
-}
-
-}  // namespace
-
 void cGame::StartGame() {
   // The pause menu draws no wallpaper of its own, so none is loaded here.
   LogLine(L"============== Starting game ==============");
@@ -55,15 +38,7 @@ void cGame::StartGame() {
   // machine its own player's country, never the sender's; else the first
   // human country.
   auto startComputerPhase = [&] {
-    if (!humanViewCountry) humanViewCountry = SeatedPlayersCountry(*this);
-    if (!humanViewCountry) {
-      for (cCountry* c : countries) {
-        if (c->humanControlled) {
-          humanViewCountry = c;
-          break;
-        }
-      }
-    }
+    humanViewCountry = ViewCountryFor(*this, controller.country);
     if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
     SwitchToComputerTurn();
   };
@@ -97,16 +72,11 @@ void cGame::StartGame() {
   if (!acting->humanControlled) {
     startComputerPhase();
   } else {
-    humanViewCountry = acting;
-    if (acting->IsDummy() && isPbemGame) {
-      // The dummy's turn at an e-mail machine stands on its own player's
-      // country and fog, as when it follows his turn here.
-      if (cCountry* own = SeatedPlayersCountry(*this)) {
-        humanViewCountry = own;
-        own->RecalculateUnitsVisibility();
-      }
-      ShowOwnCountryOverDummyTurn(*this);
-    }
+    // The dummy's turn stands on a human's country and fog, at an e-mail
+    // machine its own player's, as when it follows his turn here.
+    humanViewCountry = ViewCountryFor(*this, acting);
+    if (humanViewCountry && humanViewCountry != acting) humanViewCountry->RecalculateUnitsVisibility();
+    if (acting->IsDummy()) ShowOwnCountryOverDummyTurn(*this);
     SwitchToPlayerTurn();
     dummyCheck(gameMode != 1);
   }

@@ -41,9 +41,25 @@ const sPbemPlayer* FindPbemPlayer(const cGame& game, int id) {
   return nullptr;
 }
 
+// The country of the e-mail player seated at this machine: the seat the
+// copy stands at when it is his, else his first country in play; null
+// outside an e-mail game or with no player recorded here.
+cCountry* SeatedPlayersCountry(const cGame& game) {
+  const int player = game.isPbemGame ? game.LocalPbemPlayer() : 0;
+  if (player <= 0) return nullptr;
+  if (const cCountry* seat = cPbemRepository::SeatToPlay(game); seat && seat->pbemPlayerId == player)
+    return game.GetCountry(seat->id);
+  for (cCountry* c : game.countries)
+    if (c && c->isActive && c->humanControlled && !c->IsDummy() && c->pbemPlayerId == player) return c;
+  return nullptr;
+}
+
+bool HasView(const cCountry* c) { return c && c->isActive && c->humanControlled && !c->IsDummy(); }
+
 // A human country gets the screen: its view, its units' visibility and the
 // new-turn banner.
 void GiveTurnToHuman(cGame& game, cCountry& next) {
+  game.humanViewCountry = ViewCountryFor(game, &next);
   next.RecalculateUnitsVisibility();
   SwitchToPlayerTurn();
   float x = 0, y = 0, zoom = 0;
@@ -188,6 +204,15 @@ void SetActingCountry(cCountry* country) {
   if (g_Game) g_Game->controller.SetCurrentCountry(country);
 }
 
+cCountry* ViewCountryFor(const cGame& game, cCountry* acting) {
+  if (HasView(acting)) return acting;
+  if (HasView(game.humanViewCountry)) return game.humanViewCountry;
+  if (cCountry* own = SeatedPlayersCountry(game)) return own;
+  for (cCountry* c : game.countries)
+    if (HasView(c)) return c;
+  return game.humanViewCountry;
+}
+
 bool AutosaveGame() { return GameSaving().SaveGame(TextBase().GetText("autosave"), true); }
 
 void DebugCheckHexOccupants() {
@@ -231,13 +256,15 @@ void EndPlayerTurn() {
   game->SetGameState(kStateTurnEnded);
   if (game->map) game->map->PaintMinimapOwnership();
   if (acting && game->map) acting->SaveMapView(game->map->viewX, game->map->viewY, g_MapTargetScale);
-  if (acting) game->humanViewCountry = acting;
+  // The dummy's turn ends into the computer's, which goes on showing the
+  // view the dummy kept.
+  game->humanViewCountry = ViewCountryFor(*game, acting);
   ConsoleLog().Restart();
   AutosaveGame();
   tParadropCounters paradropBefore;
-  if (cCountry* viewer = game->humanViewCountry) {
+  if (acting) {
     for (const auto& unit : game->landUnits) {
-      if (unit->country != viewer->id) continue;
+      if (unit->country != acting->id) continue;
       paradropBefore.emplace_back(unit.get(), unit->turnsSinceParadrop);
       if (unit->actionPoints == unit->startingActionPoints) ++unit->turnsSinceParadrop;
       else unit->turnsSinceParadrop = 0;
@@ -370,7 +397,6 @@ void ServeTurnRequests() {
     // Made current again even when it already is: the bar showed this
     // machine's own country meanwhile, and the fog was his.
     SetActingCountry(next);
-    game->humanViewCountry = next;
     GiveTurnToHuman(*game, *next);
   };
   switch (HandOverToPbemPlayer(*game, player, fromDummy, next)) {

@@ -31,6 +31,13 @@ void DebugCheckHexOccupants();
 // The acting country, as the controller keeps it.
 void SetActingCountry(cCountry* country);
 
+// The country whose view this machine shows (the bar's country while the
+// computer plays, the fog, the moves shown): the human country at play, and
+// while the computer or the dummy plays, the one it was. With none, an
+// e-mail game's machine takes its own player's country, any other game its
+// first human one. Never the dummy, which has no view of its own.
+cCountry* ViewCountryFor(const cGame& game, cCountry* acting);
+
 // Set by the events check in a play-by-e-mail game; the main thread's frame
 // move ends the dummy country's turn for it.
 extern std::atomic<bool> g_EndDummyTurnRequested;

@@ -144,9 +144,11 @@ void HandBack(cGame& game, cCountry* handOverTo) {
   LogLine(L"rekalkuluje fog of war");
   cCountry* acting = game.controller.country;
   {
+    // The dummy's turn, or a game over in the computer's, keeps the view of
+    // the human who had it.
     cGameLockGuard lock;
-    if (acting) acting->RecalculateUnitsVisibility();
-    game.humanViewCountry = acting;
+    game.humanViewCountry = ViewCountryFor(game, acting);
+    if (game.humanViewCountry) game.humanViewCountry->RecalculateUnitsVisibility();
   }
   int pbemPlayer = 0;
   bool pbemFromDummy = false;

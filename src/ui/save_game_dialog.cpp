@@ -17,6 +17,7 @@
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
+#include "ui/text_fit.h"
 #include "world/game.h"
 #include "world/game_screens.h"
 
@@ -54,7 +55,12 @@ cDialogZapisuGry::cDialogZapisuGry()
   }
   dialog.AddStaticFromLayout(kListCaption, Text("save_game_list"));
   dialog.AddListBoxFromLayout(kList, 0);
-  if (CDXUTListBox* list = List(dialog)) list->SetColumns(4, Text("save_list_saved_game_columns"), {35, 40, 5, 20});
+  if (CDXUTListBox* list = List(dialog)) {
+    list->SetColumns(4, Text("save_list_saved_game_columns"), {35, 40, 5, 20});
+    // A save's name ends in an ellipsis where it is longer than its column;
+    // the row keeps it whole for the save over it.
+    list->fitCells = &FitTextToWidth;
+  }
   dialog.AddStaticFromLayout(kNameCaption, Text("save_game_new_name"));
   dialog.AddEditBoxFromLayout(kName, Text("save_game_default_name"), Text("save_game_new_name_hint"));
   // The name box has the keys from the start, its default name selected, so

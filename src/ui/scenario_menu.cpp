@@ -24,6 +24,7 @@
 #include "ui/load_entry.h"
 #include "ui/loading_menu.h"
 #include "ui/main_menu.h"
+#include "ui/text_fit.h"
 
 std::wstring g_LastChosenScenarioName = L"xyz";
 
@@ -112,6 +113,9 @@ cScenarioMenu::cScenarioMenu() {
   LogLine(L"----- Adding listbox");
   dialog.AddListBoxFromLayout(kList, 0);
   auto* list = Find<CDXUTListBox>(dialog, kList, kControlListBox);
+  // A game's or a save's name may be longer than its column: it ends in an
+  // ellipsis there, and the row keeps it whole for the load.
+  if (list) list->fitCells = &FitTextToWidth;
   LogLine(L"----- Setting columns");
   if (list) list->SetColumns(3, Text("scenarios_list_new_game_columns"), {60, 20, 20});
   LogLine(L"----- Setting columns sort type");

@@ -34,6 +34,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/load_entry.h"
 #include "ui/scenario_menu.h"
+#include "ui/text_fit.h"
 #include "units/air_unit.h"
 #include "units/land_unit.h"
 #include "units/naval_unit.h"
@@ -213,6 +214,9 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   if (auto* edit = Find<CDXUTEditBox>(dialog, kPbemName, kControlEditBox)) {
     edit->SetExcludedCharacters(kPbemNameExcluded);
     edit->Enable(loadMode == 0);
+    // A loaded game's name is greyed whole in its box, cut to it; Start
+    // reads the game's own.
+    edit->fitWhenDisabled = &FitTextToWidth;
   }
   dialog.AddStaticFromLayout(kPlayersCaption, Text("scenario_settings_pbem_players"));
   dialog.AddListBoxFromLayout(kPlayers, 0);

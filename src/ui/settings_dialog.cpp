@@ -17,6 +17,7 @@
 #include "gui/simple_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/turn_order.h"
 #include "shell/console_log.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
@@ -460,7 +461,7 @@ void cDialogUstawien::OnOk() {
   }
   {
     cGameLockGuard lock;
-    if (cCountry* acting = game->controller.country) acting->RecalculateUnitsVisibility();
+    if (cCountry* view = ViewCountryFor(*game, game->controller.country)) view->RecalculateUnitsVisibility();
   }
   game->EnterPlayState();
 }

@@ -166,8 +166,9 @@ const cCountry* cGame::BarCountry() const {
   if (controller.shownCountry) return controller.shownCountry;
   const cCountry* acting = controller.country;
   // A computer country's points are no player's to read, and its flag
-  // beside them would tell whose they are wrongly.
-  if (acting && !acting->humanControlled && humanViewCountry) return humanViewCountry;
+  // beside them would tell whose they are wrongly; the dummy has nothing to
+  // show at all.
+  if (acting && (!acting->humanControlled || acting->IsDummy()) && humanViewCountry) return humanViewCountry;
   return acting;
 }
 

@@ -110,8 +110,8 @@ public:
   cCountry* GetCountry(int id) const;
   // The country whose flag, name and points the information bar shows: the
   // one the player is asked about, or this e-mail machine's own; while the
-  // computer plays, the player's own (the view he sees the map with); else
-  // the acting country. Null when there is none.
+  // computer or the dummy plays, the player's own (the view he sees the map
+  // with); else the acting country. Null when there is none.
   const cCountry* BarCountry() const;
   // Empty for an id that names no country.
   std::wstring GetCountryName(int id) const;

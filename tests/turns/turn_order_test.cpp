@@ -203,6 +203,7 @@ TEST(EndPlayerTurn, GivesTheNextHumanItsTurnAndItsView) {
     const auto events = hooks.Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(g.game().controller.country, &g.country(3));
+    EXPECT_EQ(g.game().humanViewCountry, &g.country(3)) << "its fog and the moves it is shown";
     EXPECT_EQ(events.back(), storedView ? "newturn:3@12" : "newturn:3@7");
     EXPECT_EQ(std::count(events.begin(), events.end(), "unlock@3"), 1);
     EXPECT_EQ(g.game().GetGameState(), storedView ? kStateViewScroll : kStateHumanTurn);
@@ -295,7 +296,9 @@ TEST(EndPlayerTurn, AFailedPlayByEmailSaveKeepsTheTurnAndCountsItOnce) {
   EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
 }
 
-TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {
+// The dummy has no view of its own: its turn, and the computer's turns
+// after it, go on showing the player's.
+TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheckUnderThePlayersView) {
   PbemGame p;
   p.g.country(1).finishedTurn = true;
   p.g.country(2).finishedTurn = true;
@@ -306,6 +309,10 @@ TEST(EndPlayerTurn, TheDummyOfAPlayByEmailGameRunsTheEventsCheck) {
   EXPECT_EQ(p.g.game().controller.country, &p.g.country(4));
   EXPECT_TRUE(g_EventsCheckRequested.exchange(false));
   EXPECT_EQ(p.g.game().GetGameState(), kStateTurnEnded);
+  EXPECT_EQ(p.g.game().humanViewCountry, &p.g.country(3));
+  EndPlayerTurn();  // the dummy's, once its events are checked
+  EXPECT_EQ(p.g.game().GetGameState(), kStateComputerPhase);
+  EXPECT_EQ(p.g.game().humanViewCountry, &p.g.country(3));
 }
 
 // The dummy's turn runs at the machine of the player before it; when his

@@ -99,10 +99,11 @@ public:
         }
         case kControlEditBox: {
           // A value shown in a disabled box (the panels' fields) must fit its
-          // text area; a box the player types into scrolls instead.
+          // text area; a box the player types into scrolls instead. A box
+          // that cuts what it shows is measured by what it draws.
           auto* b = static_cast<CDXUTEditBox*>(c);
           if (b->enabled) break;
-          const std::wstring text = b->GetText();
+          const std::wstring text = b->fitWhenDisabled ? b->ShownText() : std::wstring(b->GetText());
           const sExtent x = Measure(d, c->GetElement(0), text, DT_VCENTER, 0);
           const int room = b->textRect.right - b->textRect.left;
           if (x.measured && x.width > room + kSlack)
@@ -189,11 +190,11 @@ private:
     if (list.columns.empty()) {
       const sGuiElement* e = list.GetElement(8);
       const int room = list.rowsRect.right - list.rowsRect.left;
-      for (auto& row : list.rows) {
-        if (row->texts.empty()) continue;
-        const sExtent x = Measure(d, e, row->texts[0], DT_LEFT | DT_VCENTER, 0);
+      for (int r = 0; r < list.GetRowCount(); ++r) {
+        const std::wstring shown = list.CellShown(r, 0);
+        const sExtent x = Measure(d, e, shown, DT_LEFT | DT_VCENTER, 0);
         if (x.measured && x.width > room + kSlack)
-          faults.push_back(where + ": " + name + " row " + Quote(row->texts[0]) + " is " + std::to_string(x.width) +
+          faults.push_back(where + ": " + name + " row " + Quote(shown) + " is " + std::to_string(x.width) +
                            " px wide in " + std::to_string(room));
       }
       return;
@@ -208,16 +209,17 @@ private:
         faults.push_back(where + ": " + name + " header " + Quote(col.name) + " is " + std::to_string(h.width) +
                          " px wide in " + std::to_string(headerRoom));
       if (list.columns.size() < 2) continue;
-      for (auto& row : list.rows) {
-        if (c >= row->texts.size()) continue;
-        const sExtent x = Measure(d, e, row->texts[c], col.columnFormat, 0);
+      for (int r = 0; r < list.GetRowCount(); ++r) {
+        // What the cell draws, which a list that cuts its cells ends in "…".
+        const std::wstring shown = list.CellShown(r, c);
+        const sExtent x = Measure(d, e, shown, col.columnFormat, 0);
         if (!x.measured) continue;
         if (x.width > col.width + kSlack) {
-          faults.push_back(where + ": " + name + " cell " + Quote(row->texts[c]) + " under " + Quote(col.name) +
-                           " is " + std::to_string(x.width) + " px wide in " + std::to_string(col.width));
+          faults.push_back(where + ": " + name + " cell " + Quote(shown) + " under " + Quote(col.name) + " is " +
+                           std::to_string(x.width) + " px wide in " + std::to_string(col.width));
         } else if (!tall && x.height > list.rowHeight + kSlack) {
-          faults.push_back(where + ": " + name + " cell " + Quote(row->texts[c]) + " is " +
-                           std::to_string(x.height) + " px high in a row of " + std::to_string(list.rowHeight));
+          faults.push_back(where + ": " + name + " cell " + Quote(shown) + " is " + std::to_string(x.height) +
+                           " px high in a row of " + std::to_string(list.rowHeight));
         }
       }
     }

@@ -231,6 +231,10 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
   screendriver::CopyGameFolder(log);
   screendriver::AddSettings(log, "[Main]\r\nResolutionX=" + std::to_string(width) + "\r\nResolutionY=" +
                                      std::to_string(height) + "\r\n");
+  // A save of the longest name the game gives one, in wide letters: the
+  // save dialog's list cuts it to its column.
+  testutil::WriteBytes((log.dir().path() / "data/save" / std::string(54, 'W') / "Info.ini").string(),
+                       "[General_ENG]\r\nName = Europe 1939\r\n[Save]\r\nTurn = 1\r\nDate = 17.12.26 12:00\r\n");
   cFitRun run(width, height);
   // Puts each text in turn into a static of the dialog and checks it there:
   // texts the screens show only for some countries or units.

@@ -108,9 +108,9 @@ bool AtSettings() { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.lo
 bool AtScenarioList() { return !g_Game && dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()) != nullptr; }
 
 // The e-mail games' tab of the scenario list, its one game selected, and on
-// to the game's settings.
+// to the game's settings; `atList` looks at the list first.
 // Each step that does not come names itself, and the start's log is printed.
-bool LoadTheEmailGameFromTheList() {
+bool LoadTheEmailGameFromTheList(const std::function<void()>& atList = {}) {
   if (!ClickMenu(178, 2, [] {
         auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
         return list && list->listKind == cScenarioMenu::kPbemGame;
@@ -118,6 +118,7 @@ bool LoadTheEmailGameFromTheList() {
     ADD_FAILURE() << "the e-mail games' tab did not open";
     return false;
   }
+  if (atList) atList();
   // The list gives way to the loading screen at once; the load takes its time.
   if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); })) {
     ADD_FAILURE() << "the e-mail game did not begin loading";
@@ -130,7 +131,7 @@ bool LoadTheEmailGameFromTheList() {
   return true;
 }
 // The same from the intro.
-bool OpenTheEmailGame(screendriver::Player& p) {
+bool OpenTheEmailGame(screendriver::Player& p, const std::function<void()>& atList = {}) {
   if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) {
     ADD_FAILURE() << "no main menu";
     return false;
@@ -139,7 +140,7 @@ bool OpenTheEmailGame(screendriver::Player& p) {
     ADD_FAILURE() << "no scenario list";
     return false;
   }
-  return LoadTheEmailGameFromTheList();
+  return LoadTheEmailGameFromTheList(atList);
 }
 
 // The settings' start button, until play began.
@@ -160,16 +161,31 @@ std::wstring StartedOrRefused() {
   return TopBoxBody();
 }
 
+// What the bar showed and who played meanwhile, each change once.
+struct sBarsWhilePlayed {
+  std::vector<std::wstring> bars, acting;
+  void Read() {
+    const cGame* g = g_Game;
+    if (!g) return;
+    const std::wstring bar = BarShows();
+    if (bars.empty() || bars.back() != bar) bars.push_back(bar);
+    const std::wstring who = g->controller.country ? g->controller.country->name : L"nobody";
+    if (acting.empty() || acting.back() != who) acting.push_back(who);
+  }
+};
+
 // The first event dialog of the country whose event it is, or a hand-over
 // box, whichever comes first while the computer's turn and the impulse's
 // end ask the player for what is not his; the questions of others answered.
+// `seen` gathers the bar until then, the hand-over box's moment included.
 enum class eCame { kNothing, kEvent, kHandOver };
-eCame WaitForEventOrHandOver(int eventId) {
+eCame WaitForEventOrHandOver(int eventId, sBarsWhilePlayed* seen = nullptr) {
   screendriver::cImpulseDialogAnswerer answer;
   uint64_t lastBox = 0;
   for (screendriver::cGameWait wait(3000);;) {
     {
       cGameLockGuard lock;
+      if (seen) seen->Read();
       if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return eCame::kHandOver;
       auto* event = screendriver::ShownTopDialog<cDialogEventu>();
       if (event && event->Event().eventID == eventId) return eCame::kEvent;
@@ -1028,16 +1044,71 @@ std::vector<std::string> BoxFaults(cDialog& box, const std::string& where) {
   return fit.faults;
 }
 
+// A long name as a screen shows it: what does not fit there, the whole name
+// the control keeps as its value, and what it draws of it.
+struct sNameShown {
+  std::vector<std::string> faults;
+  std::wstring kept, drawn;
+  bool shot = false;
+};
+
+// The e-mail games' list of the scenario screen, its game's row.
+void ReadTheEmailGamesList(sNameShown& seen) {
+  {
+    cGameLockGuard lock;
+    cMenu* menu = g_CurrentMenu;
+    auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(179)) : nullptr;
+    if (!list || list->GetRowCount() == 0) return;
+    labelfit::cChecker fit;
+    fit.Check(menu->dialog, "e-mail games' list");
+    seen.faults = fit.faults;
+    seen.kept = list->RowAt(0)->texts.at(0);
+    seen.drawn = list->CellShown(0, 0);
+  }
+  seen.shot = screendriver::FrameShot("pbem_long_name_list.png");
+}
+
+// The greyed name box on the e-mail tab of a received game's settings.
+void ReadTheGreyedNameBox(sNameShown& seen) {
+  if (!ClickMenu(208, 1, [] {
+        const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;
+        return box && box->visible;
+      }))
+    return;
+  {
+    cGameLockGuard lock;
+    cMenu* menu = g_CurrentMenu;
+    auto* box = menu ? dynamic_cast<CDXUTEditBox*>(menu->dialog.FindControl(236)) : nullptr;
+    if (!box || box->IsEnabled()) return;
+    labelfit::cChecker fit;
+    fit.Check(menu->dialog, "settings' e-mail tab");
+    seen.faults = fit.faults;
+    seen.kept = box->GetText();
+    seen.drawn = box->ShownText();
+  }
+  seen.shot = screendriver::FrameShot("pbem_long_name_settings.png");
+}
+
+// The name drawn is its start and an ellipsis.
+bool CutWithEllipsis(const std::wstring& drawn, const std::wstring& name) {
+  return drawn.size() > 1 && drawn.size() < name.size() && drawn.back() == L'\u2026' &&
+         name.starts_with(drawn.substr(0, drawn.size() - 1));
+}
+
 // The longest name a game may have, 247 bytes with no blank to break it at,
 // is cut to the hand-over box and the box that refuses a copy at Start
-// (its whole text in the log); the pictures show both. At the receiving
+// (its whole text in the log), to its column in the e-mail games' list and
+// to the greyed name box of the received game's settings, which keep it
+// whole for the load and Start; the pictures show them. At the receiving
 // machine the bar shows that machine's own player's country while the
-// computer plays before him, never the sender's: Ben plays the Soviet Union,
-// so the computer plays Italy and the Allies between Anna's turn and his. A
-// received folder that the e-mail games' list hides by its leading dot is
-// named in the log each time the list is built.
+// computer plays, never the sender's nor the dummy's: Anna plays Italy and
+// Ben the Soviet Union, so the computer plays the Allies between her turn
+// and his, and after his the neutrals, the dummy and, once the impulse has
+// ended at his machine, Germany. A received folder that the e-mail games'
+// list hides by its leading dot is named in the log each time the list is
+// built.
 TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBoxesAndAHiddenFolderIsLogged) {
-  constexpr int kSovietUnion = 6;
+  constexpr int kItaly = 2, kSovietUnion = 6;
   std::string accented;
   for (int i = 0; i < 123; ++i) accented += "\xC3\xB6";
   const std::string folder = accented + "a";
@@ -1055,13 +1126,14 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
     if (!screendriver::SeatAnEmailDuel(p, name.c_str())) return;
     {
       cGameLockGuard lock;
-      g_Game->GetCountry(kUnitedKingdom)->humanControlled = false;
-      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = 0;
-      g_Game->GetCountry(kSovietUnion)->humanControlled = true;
-      g_Game->GetCountry(kSovietUnion)->pbemPlayerId = kBen;
+      for (const auto& [country, player] : {std::pair{kGermany, 0}, std::pair{kItaly, kAnna},
+                                            std::pair{kUnitedKingdom, 0}, std::pair{kSovietUnion, kBen}}) {
+        g_Game->GetCountry(country)->humanControlled = player != 0;
+        g_Game->GetCountry(country)->pbemPlayerId = player;
+      }
     }
-    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !WaitForTurnOf(kGermany) ||
-        !screendriver::EndTurnOf(kGermany) || WaitForEventOrHandOver(0) != eCame::kHandOver)
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !WaitForTurnOf(kItaly) ||
+        !screendriver::EndTurnOf(kItaly) || WaitForEventOrHandOver(0) != eCame::kHandOver)
       return;
     {
       cGameLockGuard lock;
@@ -1092,20 +1164,24 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
   // refuses it in a box that fits.
   steps = 0;
   std::vector<std::wstring> barsBefore;
+  sBarsWhilePlayed after;
   std::wstring refused, own;
   std::vector<std::string> refusalFaults;
   bool refusalShot = false, refusalLoggedWhole = false;
   int hiddenLines = 0, listBuilt = 0;
+  sNameShown inList, inNameBox;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     screendriver::RunAtExit restore{[] { screendriver::RemoveFrameShots(); }};
-    if (!OpenTheEmailGame(p) || !StartFromSettings()) return;
+    if (!OpenTheEmailGame(p, [&] { ReadTheEmailGamesList(inList); })) return;
+    ReadTheGreyedNameBox(inNameBox);
+    if (!StartFromSettings()) return;
     {
       cGameLockGuard lock;
       own = g_Game->GetCountryName(kSovietUnion);
     }
     if (!WaitForTurnOf(kSovietUnion, &barsBefore)) return;
     steps = 1;
-    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0) != eCame::kHandOver ||
+    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0, &after) != eCame::kHandOver ||
         !LeaveByHandOverBox())
       return;
     steps = 2;
@@ -1130,9 +1206,22 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
         screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, AtScenarioList))
       steps = 4;
   }), 0);
-  ASSERT_GE(steps.load(), 1) << "Ben's turn";
+  EXPECT_EQ(inList.faults, std::vector<std::string>{});
+  EXPECT_EQ(inList.kept, name) << "the row keeps the name whole";
+  EXPECT_TRUE(CutWithEllipsis(inList.drawn, name)) << text::WideToUtf8(inList.drawn);
+  EXPECT_TRUE(inList.shot);
+  EXPECT_EQ(inNameBox.faults, std::vector<std::string>{});
+  EXPECT_EQ(inNameBox.kept, name) << "the box keeps the name whole";
+  EXPECT_TRUE(CutWithEllipsis(inNameBox.drawn, name)) << text::WideToUtf8(inNameBox.drawn);
+  EXPECT_TRUE(inNameBox.shot);
+  ASSERT_GE(steps.load(), 1) << "Ben's turn, the game started from the whole name";
   EXPECT_FALSE(barsBefore.empty()) << "the computer played before the Soviet Union";
   EXPECT_EQ(barsBefore, std::vector<std::wstring>(barsBefore.size(), own)) << "the bar while the computer played";
+  ASSERT_GE(steps.load(), 2) << "Ben's turn sent";
+  EXPECT_NE(std::find(after.acting.begin(), after.acting.end(), L"Germany"), after.acting.end())
+      << "the impulse ended at Ben's machine, and the computer played the next one's first country there";
+  EXPECT_EQ(after.bars, std::vector<std::wstring>(after.bars.size(), own))
+      << "the bar from Ben's turn's end to the hand-over, through the dummy's turn and the impulse's end";
   ASSERT_GE(steps.load(), 3) << "2 Ben's turn sent, 3 the copy he received put back and started";
   EXPECT_EQ(refused.rfind(L"This copy of ", 0), 0u) << text::WideToUtf8(refused);
   EXPECT_NE(refused.find(ellipsis), std::wstring::npos) << "the name is cut";
