@@ -196,6 +196,19 @@ std::wstring FormatSaveDate(const std::tm& when) {
 bool WriteInfoIni(std::wstring_view folder, const sInfoIniData& game, InfoIniClockFn clock) {
   const std::wstring path = tables::WriterPath(folder, L"Info.ini");
   const std::wstring scenarioPath = L"data\\scenarios\\" + game.scenarioName + L"\\Info.ini";
+  // The file numbers the players 1..N as listed, and the countries name them
+  // by number: a player numbered otherwise would come back with another
+  // player's countries, or none.
+  if (game.isPbemGame) {
+    for (size_t i = 0; i < game.pbemPlayers.size(); ++i) {
+      const sPbemPlayer& p = game.pbemPlayers[i];
+      if (p.id == static_cast<int32_t>(i + 1)) continue;
+      LogF(L"ERROR: the play-by-e-mail player %s has the number %i where Info.ini numbers him %i; "
+           L"his countries would name another player, so %s is not written",
+           p.name, static_cast<int>(p.id), static_cast<int>(i + 1), path);
+      return false;
+    }
+  }
 
   // The save starts from the scenario's own description: its bytes are put in
   // place first so that the store loads them under the save's name.

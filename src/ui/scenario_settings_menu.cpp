@@ -528,7 +528,6 @@ bool cScenarioSettingsMenu::TryStartGame() {
         c->pbemPlayerId = seat.player;
       }
     }
-    const cCountry* next = game->controller.GetNextHumanCountry(game->countries);
     const cCountry* acting = game->controller.country;
     // The player recorded here holds only for the game of the stamp it was
     // recorded with, and only when he is one of its players: a game with no
@@ -543,7 +542,14 @@ bool cScenarioSettingsMenu::TryStartGame() {
       local = seat->pbemPlayerId;
       recordLocal = local;
     }
-    if (local != (next ? next->pbemPlayerId : 0) && !(acting && acting->IsDummy())) {
+    // A copy is played only at the machine of the player whose seat it
+    // stands at, whoever acts in it: one stopped in the dummy's turn stands
+    // at the player who ended the turn before it. A copy at nobody's seat is
+    // no recorded player's, but for a dummy's turn before any e-mail
+    // player's in its impulse: it ran where the impulse before was closed,
+    // which the copy does not tell.
+    const bool seatsPlayer = seat ? local == seat->pbemPlayerId : local == 0 || (acting && acting->IsDummy());
+    if (!seatsPlayer) {
       Refuse("already_played_pbem_game", "pbem_saved_game");
       return false;
     }
@@ -724,10 +730,16 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* 
       if (id <= 0 || it == players.end()) break;
       players.erase(it);
       // Its countries go back to the computer rather than to another player.
+      // Info.ini numbers the players 1..N as listed: the later ones move down
+      // one, and their countries with them, or they would lose them at load.
+      for (sPbemPlayer& p : players)
+        if (p.id > id) --p.id;
       for (cCountry* c : game->countries) {
         if (c->pbemPlayerId == id) {
           c->pbemPlayerId = 0;
           c->humanControlled = false;
+        } else if (c->pbemPlayerId > id) {
+          --c->pbemPlayerId;
         }
       }
       RefreshPbemPlayers();

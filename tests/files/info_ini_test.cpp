@@ -216,7 +216,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   game.isPbemGame = true;
   game.pbemGameName = L"Duel";
   game.pbemEventsByAI = true;
-  game.pbemPlayers = {{7, L"Ann", L"ann@example.org"}, {3, L"Bob", L"bob@example.org"}};
+  game.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
   game.pbemWaitingEvents = {1006, 12};
   game.pbemGameStamp = 1765000000000001;  // beyond 32 bits, as a stamp of today is
   ASSERT_TRUE(WriteInfoIni(L"data\\save\\Mine", game, &FixedClock));
@@ -232,7 +232,7 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_EQ(ini.GetInt("Save/GameYearDisplayed", 0), 1940);
   EXPECT_EQ(ini.GetInt("Save/GameDay", 0), 15);
   EXPECT_EQ(ini.GetNarrowString("Save/PBEMEventsByAI", ""), "true");
-  EXPECT_EQ(ini.GetNarrowString("Save/PBEMPlayer1Name", ""), "Ann");  // numbered by order, not by id
+  EXPECT_EQ(ini.GetNarrowString("Save/PBEMPlayer2Name", ""), "Bob");
 
   sInfoIniData back = ReadInfoIni(L"data\\save\\Mine\\%s");
   EXPECT_EQ(back.impulse, 2);
@@ -269,6 +269,38 @@ TEST(InfoIni, SaveKeepsTheScenarioKeysAndReadsBack) {
   EXPECT_EQ(back.pbemGameName, L"unknown");
   EXPECT_TRUE(back.pbemPlayers.empty());
   EXPECT_TRUE(back.pbemWaitingEvents.empty());
+}
+
+// Info.ini numbers the players 1..N as listed and reads them back so, while
+// the countries keep their players' numbers: players numbered otherwise are
+// refused with an ERROR, and the file already there stays as it was.
+TEST(InfoIni, PlayersNotNumberedAsInfoIniNumbersThemAreNotWritten) {
+  LogCapture log;
+  std::filesystem::create_directories(log.dir() / "data/save/Mine");
+  sInfoIniData game;
+  game.scenarioName = L"Gone";
+  game.isPbemGame = true;
+  game.pbemGameName = L"Duel";
+  game.pbemPlayers = {{1, L"Ann", L""}, {2, L"Cem", L""}};
+  ASSERT_TRUE(WriteInfoIni(L"data\\save\\Mine", game, &FixedClock));
+  const std::string before = testutil::ReadBytes(log.dir() / "data/save/Mine/Info.ini");
+  const struct {
+    std::vector<sPbemPlayer> players;
+    const wchar_t* error;
+  } rows[] = {
+      {{{1, L"Ann", L""}, {3, L"Cem", L""}}, L"ERROR: the play-by-e-mail player Cem has the number 3 where Info.ini "
+                                             L"numbers him 2"},
+      {{{2, L"Cem", L""}, {1, L"Ann", L""}}, L"ERROR: the play-by-e-mail player Cem has the number 2 where Info.ini "
+                                             L"numbers him 1"},
+      {{{0, L"Ann", L""}}, L"ERROR: the play-by-e-mail player Ann has the number 0 where Info.ini numbers him 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    game.pbemPlayers = row.players;
+    EXPECT_FALSE(WriteInfoIni(L"data\\save\\Mine", game, &FixedClock));
+    EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), row.error));
+    EXPECT_EQ(testutil::ReadBytes(log.dir() / "data/save/Mine/Info.ini"), before);
+  }
 }
 
 TEST(InfoIni, WaitingEventsThatAreNoIdsAreLeftOut) {

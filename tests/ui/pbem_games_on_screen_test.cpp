@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/button_controls.h"
+#include "gui/combo_box.h"
 #include "gui/edit_box.h"
 #include "gui/frame_controls.h"
 #include "gui/list_box.h"
@@ -304,9 +305,9 @@ protected:
   }
   // The player the machine's record names for the game whose copy stands in
   // its folder, read as the start reads it: for that game's stamp.
-  int RecordedPlayer(const fs::path& machine) {
+  int RecordedPlayer(const fs::path& machine, const std::wstring& folder = L"Duel") {
     testutil::ScopedCwd here(machine);
-    const sInfoIniData copy = ReadInfoIni(L"data\\pbem\\Duel\\%s");
+    const sInfoIniData copy = ReadInfoIni(L"data\\pbem\\" + folder + L"\\%s");
     EXPECT_GT(copy.pbemGameStamp, 0) << "a game begun by this version";
     return cPbemRepository::FindLocalPlayer(copy.pbemGameName, copy.pbemGameStamp, copy.pbemPlayers).value_or(0);
   }
@@ -325,7 +326,7 @@ std::pair<float, float> ViewTarget() {
   return map ? std::pair{map->targetX, map->targetY} : std::pair{-1.0f, -1.0f};
 }
 
-TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame) {
+TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesHisGameToHisMachineAlone) {
   const bool playedBefore = GetParam();
   if (playedBefore) {
     // Ben's machine played an earlier "Duel", in which he was player 1.
@@ -400,6 +401,25 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesTheSecondPlayerHisGame)
   if (steps.load() != 4) PrintLastLogTail();
   ASSERT_EQ(steps.load(), 4) << "1 Ben's start, 2 his event asked, 3 saved, 4 the program ended";
   EXPECT_EQ(RecordedPlayer(B()), kBen);
+
+  // The copy stands at his seat though the dummy acts in it: given to Anna's
+  // machine, which sent an earlier turn of it, Start refuses it there. Her
+  // machine is the same in both rows: one row tells.
+  if (!playedBefore) {
+    Send(B(), A());
+    steps = 0;
+    std::wstring refusedAtAnna, notHers;
+    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+      if (!OpenTheEmailGame(p)) return;
+      refusedAtAnna = StartedOrRefused();
+      cGameLockGuard lock;
+      notHers = TextBase().GetText("already_played_pbem_game");
+      steps = 1;
+    }), 0);
+    ASSERT_EQ(steps.load(), 1) << "Ben's saved copy loaded at Anna's machine";
+    EXPECT_EQ(refusedAtAnna, notHers) << "his copy saved at his event in the dummy's turn, at her machine";
+    EXPECT_EQ(RecordedPlayer(A()), kAnna);
+  }
 
   // Ben starts the program again and loads his game: his event is asked
   // again, and once answered, the impulse's end sends the game to Anna.
@@ -692,20 +712,22 @@ void TypeLong(const std::string& utf8) {
   }
 }
 
-// The name box emptied and the name typed into it.
-bool TypeTheName(const std::string& utf8, const std::wstring& expected) {
-  if (!ClickMenu(236, -1, [] { return true; })) return false;
+// The menu's edit box emptied and the text typed into it.
+bool TypeInto(int box, const std::string& utf8, const std::wstring& expected) {
+  if (!ClickMenu(box, -1, [] { return true; })) return false;
   // Counted once: the game takes the first presses while the rest are pushed.
   size_t held = 0;
   {
     cGameLockGuard lock;
-    held = EditText(236).size();
+    held = EditText(box).size();
   }
   PushKey(SDLK_END, SDL_SCANCODE_END);
   for (size_t i = 0; i < held + 2; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
   TypeLong(utf8);
-  return WaitUnderGameLock([&] { return EditText(236) == expected; }, 100);
+  return WaitUnderGameLock([&] { return EditText(box) == expected; }, 100);
 }
+// The name box emptied and the name typed into it.
+bool TypeTheName(const std::string& utf8, const std::wstring& expected) { return TypeInto(236, utf8, expected); }
 
 // The line under the e-mail settings that says which rule the name breaks;
 // empty when it is hidden.
@@ -842,25 +864,121 @@ TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesSt
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/.Duel"));
 }
 
+// The current menu's list or combo box.
+template <typename T>
+T* MenuControl(int id) {
+  cMenu* menu = g_CurrentMenu;
+  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
+}
+
+// The row of the current menu's list whose data is `data`; -1 when none.
+int MenuListRowOf(int id, int data) {
+  cGameLockGuard lock;
+  auto* list = MenuControl<CDXUTListBox>(id);
+  for (int row = 0; list && row < list->GetRowCount(); ++row)
+    if (list->RowAt(row)->data == data) return row;
+  return -1;
+}
+
+// What the countries' list of the settings shows in the country's control
+// column; empty when it has no row of it.
+std::wstring ControlShownFor(int country) {
+  auto* list = MenuControl<CDXUTListBox>(216);
+  for (int row = 0; list && row < list->GetRowCount(); ++row)
+    if (list->RowAt(row)->data == country && list->RowAt(row)->texts.size() > 1) return list->RowAt(row)->texts[1];
+  return {};
+}
+
+// Opens the current menu's combo box by its click and clicks the item whose
+// data is `data` in the list it drops, the wheel turned down until it shows,
+// until `done` holds.
+template <typename F>
+bool PickInMenuCombo(int id, int data, F done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!ClickMenu(id, -1, [id] {
+          auto* combo = MenuControl<CDXUTComboBox>(id);
+          return combo && combo->opened;
+        }))
+      return false;
+    int x = -1, y = -1;
+    for (int turn = 0; turn < 8 && x < 0; ++turn) {
+      screendriver::LetFramesPass(2);  // the dropped list is laid out as it is drawn
+      {
+        cGameLockGuard lock;
+        cMenu* menu = g_CurrentMenu;
+        auto* combo = MenuControl<CDXUTComboBox>(id);
+        for (int i = 0; combo && i < combo->GetItemCount(); ++i) {
+          const sComboBoxItem* item = combo->GetItem(i);
+          if (item->data != data || !item->itemVisible) continue;
+          x = menu->dialog.x + (item->activeRect.left + item->activeRect.right) / 2;
+          y = menu->dialog.y + (item->activeRect.top + item->activeRect.bottom) / 2;
+        }
+      }
+      if (x >= 0) break;
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.y = -1;
+      SDL_PushEvent(&wheel);
+    }
+    if (x >= 0) PushClick(x, y);
+    if (WaitUnderGameLock(done, 20)) return true;
+  }
+  return false;
+}
+
 // Every character typed reaches a box as the one character it is, however
 // far beyond the basic plane it lies: the box counts it, steps over it and
 // deletes it as one, and a game name holding it is taken. What the game
 // keeps of a name is what comes back from the files it is handed over in:
 // a new player's name loses its blanks at its ends where it is typed, not
-// on its way. Both names come back at the other machine as kept.
-TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItComesBack) {
+// on its way. Both names come back at the other machine as kept. Info.ini
+// numbers the players 1..N as listed: when the second player is removed,
+// the third moves down to 2 with his countries, and comes back at the
+// other machine with them and his seat.
+TEST_F(PbemTwoFolders, ATypedCharacterIsOneAndNamesAndSeatsComeBackAsKeptAfterAPlayerIsRemoved) {
   const std::wstring game = L"Duel \U0001F3B2", cem = L"Cem \U0001F3B2";
   const std::string die = "\xF0\x9F\x8E\xB2";
-  constexpr int kCem = 3;
+  static constexpr int kSovietUnion = 6;
+  static constexpr int kCemAdded = 3, kCem = 2;  // his number before Ben's removal, and after it
   std::atomic<int> steps{0};
-  std::wstring afterBackspace, fault, cemBox, refused;
+  std::wstring afterBackspace, fault, cemBox, refused, shownForCem, handOverBody;
   std::vector<std::wstring> keptAtA;
+  std::vector<std::pair<int, std::wstring>> playersLeft;
+  std::pair<bool, int> kingdomSeat{true, -1}, sovietSeat{false, -1};
+  auto failed = [](const char* step) {
+    ADD_FAILURE() << step;
+    return true;
+  };
+  // The player typed into the emptied name box and saved as the given number.
+  auto addPlayer = [](const std::string& utf8, const std::wstring& typed, size_t number) {
+    if (!TypeInto(240, utf8, typed)) return false;
+    return ClickMenu(243, -1, [number] { return g_Game && g_Game->pbemPlayers.size() == number; });
+  };
+  // The country's row, its Human radio, and the player picked in the box beside it.
+  auto seat = [](int country, int player) {
+    return ClickMenuListRow(216, MenuListRowOf(216, country),
+                            [country] {
+                              auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+                              return menu && menu->selectedCountry && menu->selectedCountry->id == country;
+                            }) &&
+           ClickMenu(225, -1, [country] { return g_Game->GetCountry(country)->humanControlled; }) &&
+           PickInMenuCombo(226, player, [country, player] {
+             return g_Game->GetCountry(country)->pbemPlayerId == player;
+           });
+  };
   EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (!screendriver::SeatAnEmailDuel(p, L"New pbem")) return;
-    if (!ClickMenu(208, 1, [] {
+    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10) ||
+        !p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); }) ||
+        !p.Until(L"----- Loading -----", [] { PushClick(870, 692); }) ||
+        !p.Until(L"----- Scenario Settings Menu -----", [] {}))
+      return;
+    if ((!ClickMenu(208, 1, [] {
           const CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(236) : nullptr;
           return box && box->visible;
-        }))
+        }) && failed("the e-mail tab did not open")) ||
+        (!ClickMenu(234, -1, [] { return g_Game->isPbemGame; }) && failed("the e-mail box was not ticked")) ||
+        (!addPlayer("Anna", L"Anna", 1) && failed("Anna was not added")) ||
+        (!addPlayer("Ben", L"Ben", 2) && failed("Ben was not added")))
       return;
     // Backspace takes the last die, two Lefts pass the other die and the x,
     // Delete takes the x.
@@ -881,20 +999,55 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItCom
       fault = NameFaultLine();
     }
     steps = 2;
-    // A new player, his name typed with blanks at its ends, and saved.
-    if (!ClickMenu(240, -1, [] { return true; })) return;
-    Type(("  Cem " + die + " ").c_str());
-    if (!WaitUnderGameLock([] { return EditText(240) == L"  Cem \U0001F3B2 "; }, 50)) return;
-    if (!ClickMenu(243, -1, [] { return g_Game && g_Game->pbemPlayers.size() == 3; })) return;
+    // A third player, his name typed with blanks at its ends, and saved.
+    if (!addPlayer("  Cem " + die + " ", L"  Cem \U0001F3B2 ", 3)) return;
     {
       cGameLockGuard lock;
       for (const sPbemPlayer& pl : g_Game->pbemPlayers) keptAtA.push_back(pl.name);
       cemBox = EditText(240);
     }
     steps = 3;
-    refused = StartedOrRefused();
-    if (!refused.empty() || !PlayAndHandOver(kGermany)) return;
+    // On the countries' tab Anna takes Germany, Ben the Kingdom, Cem the
+    // Soviet Union; then Ben, the second player, is removed on the e-mail tab.
+    if ((!ClickMenu(208, 0, [] {
+          auto* list = MenuControl<CDXUTListBox>(216);
+          return list && list->visible;
+        }) && failed("the countries' tab did not open")) ||
+        (!seat(kGermany, kAnna) && failed("Germany was not given to Anna")) ||
+        (!seat(kUnitedKingdom, kBen) && failed("the Kingdom was not given to Ben")) ||
+        (!seat(kSovietUnion, kCemAdded) && failed("the Soviet Union was not given to Cem")))
+      return;
     steps = 4;
+    if ((!ClickMenu(208, 1, [] {
+          auto* list = MenuControl<CDXUTListBox>(238);
+          return list && list->visible;
+        }) && failed("the e-mail tab did not open")) ||
+        (!ClickMenuListRow(238, MenuListRowOf(238, kBen), [] {
+          auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+          return menu && menu->selectedPlayerId == kBen;
+        }) && failed("Ben's row was not selected")) ||
+        (!ClickMenu(244, -1, [] { return g_Game->pbemPlayers.size() == 2; }) && failed("Ben was not removed")))
+      return;
+    {
+      cGameLockGuard lock;
+      for (const sPbemPlayer& pl : g_Game->pbemPlayers) playersLeft.emplace_back(pl.id, pl.name);
+      const cCountry* kingdom = g_Game->GetCountry(kUnitedKingdom);
+      const cCountry* soviet = g_Game->GetCountry(kSovietUnion);
+      kingdomSeat = {kingdom->humanControlled, kingdom->pbemPlayerId};
+      sovietSeat = {soviet->humanControlled, soviet->pbemPlayerId};
+    }
+    steps = 5;
+    refused = StartedOrRefused();
+    if (!refused.empty() || !WaitForTurnOf(kGermany) || !screendriver::EndTurnOf(kGermany) ||
+        WaitForEventOrHandOver(0) != eCame::kHandOver)
+      return;
+    {
+      cGameLockGuard lock;
+      auto* box = screendriver::ShownTopDialog<cDialogPbemHandOver>();
+      auto* body = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687)) : nullptr;
+      if (body) handOverBody = body->GetLabel();
+    }
+    if (LeaveByHandOverBox()) steps = 6;
   }), 0);
   ASSERT_GE(steps.load(), 1) << "the name with two dice typed";
   EXPECT_EQ(afterBackspace, L"Duel x\U0001F3B2") << "Backspace takes one die whole";
@@ -903,8 +1056,14 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItCom
   ASSERT_GE(steps.load(), 3) << "the new player saved";
   EXPECT_EQ(keptAtA, (std::vector<std::wstring>{L"Anna", L"Ben", cem}));
   EXPECT_EQ(cemBox, cem) << "his box shows the name as kept";
+  ASSERT_GE(steps.load(), 5) << "4 the Soviet Union given to Cem, 5 Ben removed";
+  EXPECT_EQ(playersLeft, (std::vector<std::pair<int, std::wstring>>{{1, L"Anna"}, {kCem, cem}}));
+  EXPECT_EQ(kingdomSeat, (std::pair{false, 0})) << "Ben's country back to the computer";
+  EXPECT_EQ(sovietSeat, (std::pair{true, kCem})) << "Cem's country follows his number";
   EXPECT_EQ(refused, L"");
-  ASSERT_EQ(steps.load(), 4) << "Anna's turn handed over";
+  ASSERT_EQ(steps.load(), 6) << "Anna's turn handed over";
+  EXPECT_NE(handOverBody.find(cem + L" (), who plays Soviet Union next"), std::wstring::npos)
+      << "the hand-over box names Cem: " << text::WideToUtf8(handOverBody);
 
   const std::string folder = text::WideToUtf8(game);
   fs::create_directories(B() / "data/pbem");
@@ -923,15 +1082,20 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneWhateverItsPlaneAndANameIsKeptAsItCom
       auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(238)) : nullptr;
       for (int row = 0; list && row < list->GetRowCount(); ++row)
         if (list->RowAt(row)->data == kCem) rowsAtB.push_back(list->RowAt(row)->texts.at(0));
+      shownForCem = ControlShownFor(kSovietUnion);
     }
-    refusedAtB = StartedOrRefused();
     steps = 1;
+    refusedAtB = StartedOrRefused();
+    if (refusedAtB.empty() && WaitForTurnOf(kSovietUnion)) steps = 2;
   }), 0);
-  ASSERT_EQ(steps.load(), 1) << "the copy loaded at Ben's machine";
+  ASSERT_GE(steps.load(), 1) << "the copy loaded at Cem's machine";
   EXPECT_EQ(loadedName, game);
-  EXPECT_EQ(namesAtB, keptAtA);
+  EXPECT_EQ(namesAtB, (std::vector<std::wstring>{L"Anna", cem}));
   EXPECT_EQ(rowsAtB, (std::vector<std::wstring>{cem})) << "the players' list shows him as typed";
+  EXPECT_EQ(shownForCem, cem) << "the countries' list shows the Soviet Union as his";
   EXPECT_EQ(refusedAtB, L"");
+  EXPECT_EQ(steps.load(), 2) << "Cem's turn";
+  EXPECT_EQ(RecordedPlayer(B(), game), kCem) << "his machine knows him as the game's player 2";
 }
 
 // A game begun and left before its first hand-over leaves no folder that

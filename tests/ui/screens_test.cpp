@@ -458,7 +458,9 @@ TEST_F(ScenarioSettings, TheGameNameKeepsOutSeparatorsAndPercentTypedOrPasted) {
   EXPECT_FALSE(IsValidPbemGameName(std::wstring(250, L'n')));
 }
 
-TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToTheComputer) {
+// Info.ini numbers the players 1..N as listed: a removal moves the later
+// players down one, their countries with them.
+TEST_F(ScenarioSettings, ARemovedPlayersCountriesGoBackToTheComputerAndTheLaterPlayersMoveDownWithTheirs) {
   cMenu* m = Open();
   Control<CDXUTCheckBox>(m, 234, kControlCheckBox)->ApplyChecked(true, true, true);
   DeletePendingScreens();
@@ -474,16 +476,23 @@ TEST_F(ScenarioSettings, PlayersKeepTheirIdsAndARemovedPlayersCountriesGoBackToT
   Control<CDXUTComboBox>(m, 226, kControlComboBox)->SelectByData(2);
   Radio(m, 225);
   ASSERT_EQ(game_->country(2).pbemPlayerId, 2);
-  // Remove Bob: his country is the computer's again; a new player gets a fresh id.
+  Select(m, 1);
+  Control<CDXUTComboBox>(m, 226, kControlComboBox)->SelectByData(3);
+  Radio(m, 225);
+  ASSERT_EQ(game_->country(3).pbemPlayerId, 3);
+  // Remove Bob: his country is the computer's again, Cy is player 2 with
+  // his country; a new player is the highest id + 1.
   Control<CDXUTListBox>(m, 238, kControlListBox)->SelectRow(1, true);
   DeletePendingScreens();
   Click(244);
   EXPECT_EQ(game_->country(2).pbemPlayerId, 0);
   EXPECT_FALSE(game_->country(2).humanControlled);
+  EXPECT_EQ(game_->country(3).pbemPlayerId, 2);
+  EXPECT_TRUE(game_->country(3).humanControlled);
   AddPlayer(m, L"Dee");
-  std::vector<int> ids;
-  for (const sPbemPlayer& p : game_->game().pbemPlayers) ids.push_back(p.id);
-  EXPECT_EQ(ids, (std::vector<int>{1, 3, 4}));
+  std::vector<std::pair<int, std::wstring>> players;
+  for (const sPbemPlayer& p : game_->game().pbemPlayers) players.emplace_back(p.id, p.name);
+  EXPECT_EQ(players, (std::vector<std::pair<int, std::wstring>>{{1, L"Ann"}, {2, L"Cy"}, {3, L"Dee"}}));
 
   // Ticking the box again puts every country back with the computer.
   game_->country(3).humanControlled = true;
