@@ -62,22 +62,15 @@ std::string cPbemHandOvers::Path() { return pbemfiles::PathOf(kFileName); }
 std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
   std::vector<sPbemHandOver> records;
   std::unordered_set<std::wstring> names;
-  size_t bad = 0, firstBad = 0, lineNo = 0;
-  for (std::string_view raw : tables::SplitLines(bytes)) {
-    ++lineNo;
-    if (raw.empty()) continue;
-    std::optional<sPbemHandOver> r;
-    if (records.size() < pbemfiles::kMostRecords) r = ParseLine(text::Utf8ToWide(raw));
-    if (r && !names.insert(r->gameName).second) r.reset();
-    if (r) {
-      records.push_back(std::move(*r));
-    } else if (bad++ == 0) {
-      firstBad = lineNo;
-    }
-  }
-  if (bad > 0)
-    LogF(L"WARNING: %i line(s) of %s, the first line %i, are no hand-over of an e-mail game; they are left out",
-         static_cast<int>(bad), text::Utf8ToWide(Path()), static_cast<int>(firstBad));
+  pbemfiles::TakeRecordLines(
+      bytes,
+      [&](const std::wstring& raw) {
+        std::optional<sPbemHandOver> r = ParseLine(raw);
+        if (!r || !names.insert(r->gameName).second) return false;
+        records.push_back(std::move(*r));
+        return true;
+      },
+      Path(), L"are no hand-over of an e-mail game");
   return records;
 }
 

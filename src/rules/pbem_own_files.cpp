@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/console_log.h"
+#include "shell/table_io.h"
 
 namespace pbemfiles {
 
@@ -43,6 +44,20 @@ bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_v
     return false;
   }
   return true;
+}
+
+void TakeRecordLines(std::string_view bytes, const std::function<bool(const std::wstring& line)>& take,
+                     const std::string& path, std::wstring_view areNot) {
+  size_t taken = 0, bad = 0, firstBad = 0, lineNo = 0;
+  for (std::string_view raw : tables::SplitLines(bytes)) {
+    ++lineNo;
+    if (raw.empty()) continue;
+    if (taken < kMostRecords && take(text::Utf8ToWide(raw))) ++taken;
+    else if (bad++ == 0) firstBad = lineNo;
+  }
+  if (bad > 0)
+    LogF(L"WARNING: %i line(s) of %s, the first line %i, %s; they are left out", static_cast<int>(bad),
+         text::Utf8ToWide(path), static_cast<int>(firstBad), std::wstring(areNot));
 }
 
 }  // namespace pbemfiles

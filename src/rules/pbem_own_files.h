@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,12 @@ bool IsRecordableName(std::wstring_view name);
 // `whatFollows`, when it is larger than the most records with the longest
 // names or cannot be read. A missing file reads as empty.
 bool ReadWithinBound(const std::string& path, std::string& bytes, std::wstring_view whatFollows);
+
+// Hands each line of the file's bytes to `take`, which keeps it and says
+// true, or says false for a line that is no record; past the most records
+// none is taken. The lines not taken are told in one WARNING: "N line(s) of
+// <path>, the first line L, <areNot>; they are left out".
+void TakeRecordLines(std::string_view bytes, const std::function<bool(const std::wstring& line)>& take,
+                     const std::string& path, std::wstring_view areNot);
 
 }  // namespace pbemfiles

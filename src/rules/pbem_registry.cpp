@@ -98,22 +98,15 @@ std::vector<sStampLine> ReadStamps() {
   std::string bytes;
   if (!pbemfiles::ReadWithinBound(path, bytes, L"the players of repo.dat are taken afresh")) return lines;
   std::unordered_set<std::wstring> names;
-  size_t bad = 0, firstBad = 0, lineNo = 0;
-  for (std::string_view raw : tables::SplitLines(bytes)) {
-    ++lineNo;
-    if (raw.empty()) continue;
-    std::optional<sStampLine> l;
-    if (lines.size() < pbemfiles::kMostRecords) l = ParseStampLine(text::Utf8ToWide(raw));
-    if (l && !names.insert(l->name).second) l.reset();
-    if (l) {
-      lines.push_back(std::move(*l));
-    } else if (bad++ == 0) {
-      firstBad = lineNo;
-    }
-  }
-  if (bad > 0)
-    LogF(L"WARNING: %i line(s) of %s, the first line %i, are no game of repo.dat; they are left out",
-         static_cast<int>(bad), text::Utf8ToWide(path), static_cast<int>(firstBad));
+  pbemfiles::TakeRecordLines(
+      bytes,
+      [&](const std::wstring& raw) {
+        std::optional<sStampLine> l = ParseStampLine(raw);
+        if (!l || !names.insert(l->name).second) return false;
+        lines.push_back(std::move(*l));
+        return true;
+      },
+      path, L"are no game of repo.dat");
   return lines;
 }
 
