@@ -1,8 +1,8 @@
 // Finds the texts a dialog draws in less room than they need: a label,
 // button, check box, read-only box, list header or cell, combo box's
-// selection or drop-down row, or tab strip whose
-// text, measured with the font that draws it, is wider (or, word-wrapped,
-// taller) than the rectangle it is drawn in; and two labels of one dialog
+// selection or drop-down row, or tab strip whose text, measured with the
+// font that draws it, is wider (or, word-wrapped, taller) than the rectangle
+// it is drawn in; and two labels of one dialog
 // whose drawn texts cover each other; and a framed dialog's control that
 // leaves its frame. Read under the game lock, once the fonts exist.
 #pragma once
