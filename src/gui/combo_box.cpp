@@ -78,6 +78,25 @@ HRESULT CDXUTComboBox::SelectByData(int data) {
 
 sComboBoxItem* CDXUTComboBox::SelectedItem() { return GetItem(selected); }
 
+std::wstring CDXUTComboBox::Fit(const std::wstring& text, int element, int width) {
+  const sGuiElement* e = GetElement(element);
+  Font* font = fitItems && dialog && e ? dialog->FontOfSlot(e->fontSlot) : nullptr;
+  return font ? fitItems(*font, text, width) : text;
+}
+
+// The selection is drawn with the right cap's element, as the box always has.
+std::wstring CDXUTComboBox::SelectionShown() {
+  const sComboBoxItem* item = GetItem(selected);
+  return item ? Fit(item->text, 1, textRect.right - textRect.left) : std::wstring();
+}
+
+// The focused row is drawn in the highlight's font, the others in the rows'.
+std::wstring CDXUTComboBox::ItemShown(int i) {
+  const sComboBoxItem* item = GetItem(i);
+  return item ? Fit(item->text, i == focusedItem ? 3 : 12, dropdownTextRect.right - dropdownTextRect.left)
+              : std::wstring();
+}
+
 int CDXUTComboBox::SelectedItemData() {
   const sComboBoxItem* item = SelectedItem();
   return item ? item->data : 0;
@@ -246,7 +265,7 @@ void CDXUTComboBox::Draw(Device* device, float elapsed) {
                                                         item.activeRect.bottom + 2));
           text = highlight;
         }
-        dialog->DrawElementText(item.text.c_str(), text, item.activeRect);
+        dialog->DrawElementText(ItemShown(i).c_str(), text, item.activeRect);
       }
     }
   }
@@ -267,5 +286,5 @@ void CDXUTComboBox::Draw(Device* device, float elapsed) {
   dialog->DrawElementSprite(left, MakeRect(b.left, b.top, b.left + cap, b.top + h));
   if (!narrow) dialog->DrawElementSprite(middle, MakeRect(b.left + cap, b.top, b.right - cap, b.top + h));
   dialog->DrawElementSprite(right, MakeRect(b.right - cap, b.top, b.right, b.top + h));
-  if (const sComboBoxItem* item = GetItem(selected)) dialog->DrawElementText(item->text.c_str(), right, textRect);
+  if (GetItem(selected)) dialog->DrawElementText(SelectionShown().c_str(), right, textRect);
 }

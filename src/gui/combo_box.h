@@ -41,6 +41,11 @@ public:
   sComboBoxItem* GetItem(int i) {
     return i >= 0 && i < GetItemCount() ? items[static_cast<size_t>(i)].get() : nullptr;
   }
+  // What the box draws of the selection, and of an item in the drop-down:
+  // the text, cut to its room when `fitItems` is given. The picture and its
+  // checks read the same.
+  std::wstring SelectionShown();
+  std::wstring ItemShown(int i);
 
   int selected = -1;
   int focusedItem = -1;
@@ -50,8 +55,12 @@ public:
   bool opened = false;
   RECT textRect{}, buttonRect{}, dropdownRect{}, dropdownTextRect{};
   std::vector<std::unique_ptr<sComboBoxItem>> items;
+  // Cuts what the box draws; the items keep their whole texts, which the
+  // lookups by text use.
+  TextFitter fitItems = nullptr;
 
 private:
+  std::wstring Fit(const std::wstring& text, int element, int width);
   void UserSelected();
   void ReleaseFocusWithoutKeyboard();
 };

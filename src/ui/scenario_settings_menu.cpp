@@ -166,7 +166,12 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   dialog.AddListBoxFromLayout(kCountries, 0);
   const wchar_t* columns = Text("scenario_settings_countries_columns");
   LogLine(columns);
-  if (auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox)) list->SetColumns(3, columns, {40, 30, 30});
+  // A country's e-mail player may bear a name of kMaxPbemTextLength
+  // characters, with no blank to break it: each cell is cut to its column.
+  if (auto* list = Find<CDXUTListBox>(dialog, kCountries, kControlListBox)) {
+    list->SetColumns(3, columns, {40, 30, 30});
+    list->fitCells = &FitTextToWidth;
+  }
   s = nullptr;
   if (SUCCEEDED(dialog.AddStaticFromLayout(kCountryName, L"", &s)) && s) {
     s->elementVariant = 2;
@@ -192,6 +197,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   dialog.AddRadioButtonFromLayout(kHuman, 1, Text("scenario_settings_human_controlled"),
                                   Text("scenario_settings_human_controlled_hint"), false);
   dialog.AddComboBoxFromLayout(kPlayerCombo, Text("scenario_settings_pbem_player_hint"));
+  if (auto* combo = Find<CDXUTComboBox>(dialog, kPlayerCombo, kControlComboBox)) combo->fitItems = &FitTextToWidth;
   dialog.AddStaticFromLayout(kDifficulty, Text("scenario_settings_difficulty"));
   const char* const radioKeys[5] = {"scenario_settings_vary_hard", "scenario_settings_hard",
                                     "scenario_settings_normal", "scenario_settings_easy",
@@ -220,15 +226,23 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   }
   dialog.AddStaticFromLayout(kPlayersCaption, Text("scenario_settings_pbem_players"));
   dialog.AddListBoxFromLayout(kPlayers, 0);
-  if (auto* list = Find<CDXUTListBox>(dialog, kPlayers, kControlListBox))
+  if (auto* list = Find<CDXUTListBox>(dialog, kPlayers, kControlListBox)) {
     list->SetColumns(2, Text("scenario_settings_pbem_players_columns"), {40, 60});
+    list->fitCells = &FitTextToWidth;
+  }
   // Player names and addresses go into the saved tables: no column separators.
   dialog.AddStaticFromLayout(kPlayerNameCaption, Text("scenario_settings_pbem_player_name"));
   dialog.AddEditBoxFromLayout(kPlayerName, L"", Text("scenario_settings_pbem_player_name_hint"));
   dialog.AddStaticFromLayout(kPlayerMailCaption, Text("scenario_settings_pbem_player_mail"));
   dialog.AddEditBoxFromLayout(kPlayerMail, L"", Text("scenario_settings_pbem_player_mail_hint"));
-  for (int id : {kPlayerName, kPlayerMail})
-    if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) edit->SetExcludedCharacters(L";|");
+  // Greyed in a received game, they show a picked player's name and address
+  // cut to them.
+  for (int id : {kPlayerName, kPlayerMail}) {
+    if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) {
+      edit->SetExcludedCharacters(L";|");
+      edit->fitWhenDisabled = &FitTextToWidth;
+    }
+  }
   dialog.AddButtonFromLayout(kPlayerSave, Text("scenario_settings_pbem_player_save"),
                              Text("scenario_settings_pbem_player_save_hint"));
   dialog.AddButtonFromLayout(kPlayerRemove, Text("scenario_settings_pbem_player_remove"),

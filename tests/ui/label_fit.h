@@ -1,7 +1,8 @@
 // Finds the texts a dialog draws in less room than they need: a label,
-// button, check box, read-only box, list header or cell, or tab strip whose
-// text, measured with the font that draws it, is wider (or, word-wrapped,
-// taller) than the rectangle it is drawn in; and two labels of one dialog
+// button, check box, read-only box, list header or cell, combo box's
+// selection or drop-down row, or tab strip whose text, measured with the
+// font that draws it, is wider (or, word-wrapped, taller) than the rectangle
+// it is drawn in; and two labels of one dialog
 // whose drawn texts cover each other; and a framed dialog's control that
 // leaves its frame. Read under the game lock, once the fonts exist.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gui/button_controls.h"
+#include "gui/combo_box.h"
 #include "gui/control.h"
 #include "gui/dxut_dialog.h"
 #include "gui/edit_box.h"
@@ -113,6 +115,9 @@ public:
         }
         case kControlListBox:
           List(d, where, *static_cast<CDXUTListBox*>(c));
+          break;
+        case kControlComboBox:
+          Combo(d, where, *static_cast<CDXUTComboBox*>(c));
           break;
         case kControlTabFrame:
           Tabs(where, *static_cast<CDXUTTabFrame*>(c));
@@ -222,6 +227,28 @@ private:
                            " px high in a row of " + std::to_string(list.rowHeight));
         }
       }
+    }
+  }
+
+  // The selection in the box and every row of the drop-down, open or not,
+  // as the box draws them.
+  void Combo(CDXUTDialog& d, const std::string& where, CDXUTComboBox& combo) {
+    const std::string name = "combo " + std::to_string(combo.id);
+    const sGuiElement* box = combo.GetElement(1);
+    const int boxRoom = combo.textRect.right - combo.textRect.left;
+    const std::wstring selection = combo.SelectionShown();
+    const sExtent s = Measure(d, box, selection, box ? box->textFormat : 0u, 0);
+    if (s.measured && s.width > boxRoom + kSlack)
+      faults.push_back(where + ": " + name + " selection " + Quote(selection) + " is " + std::to_string(s.width) +
+                       " px wide in " + std::to_string(boxRoom));
+    const int rowRoom = combo.dropdownTextRect.right - combo.dropdownTextRect.left;
+    for (int i = 0; i < combo.GetItemCount(); ++i) {
+      const std::wstring shown = combo.ItemShown(i);
+      const sGuiElement* e = combo.GetElement(i == combo.focusedItem ? 3 : 12);
+      const sExtent x = Measure(d, e, shown, e ? e->textFormat : 0u, 0);
+      if (x.measured && x.width > rowRoom + kSlack)
+        faults.push_back(where + ": " + name + " row " + Quote(shown) + " is " + std::to_string(x.width) +
+                         " px wide in " + std::to_string(rowRoom));
     }
   }
 

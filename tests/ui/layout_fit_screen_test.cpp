@@ -9,17 +9,22 @@
 // countries without scrolling, and the developer dialog, opened by F12,
 // closes on Esc and lets no bar button open a panel beneath it. Each screen
 // is written to <build>/screenshots/layout_<width>x<height>_<screen>.png.
+// An e-mail player of the longest name, added and seated on the scenario
+// settings by the player's clicks and keys, is cut to every box there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "files/info_ini.h"
+#include "gui/combo_box.h"
 #include "gui/frame_controls.h"
 #include "gui/list_box.h"
 #include "label_fit.h"
@@ -47,6 +52,7 @@
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
+#include "world/game_screens.h"
 #include "world/sea_graph.h"
 
 namespace {
@@ -348,6 +354,14 @@ std::vector<std::string> RunAt(int width, int height, std::vector<std::string>& 
     screendriver::RunOnMainThread([] { g_Game->EnterPlayState(); });
     CheckDialog(run, "save", [] { PushDialog(new cDialogZapisuGry(), 0); });
     CheckDialog(run, "new_turn", [] { PushDialog(new cDialogNowejTury(kFitGermany), 0); });
+    // The hand-over box names the next player and his address as long as
+    // the game lets them be, neither of them broken by a blank.
+    CheckDialog(run, "pbem_hand_over", [] {
+      const std::wstring name(kMaxPbemTextLength, L'W'), mail = std::wstring(87, L'W') + L"@example.org";
+      GameScreens().ShowPbemHandOver(TextBase().GetText("pbem_turn_end_title"),
+                                     text::Format(TextBase().GetText("pbem_turn_end_message"), L"Duel", name, mail,
+                                                  g_Game->GetCountryName(kFitGermany)));
+    });
     CheckDialog(run, "convoy_results", [] { PushDialog(new cDialogWynikuKonwojow(kFitGermany), 0); });
     CheckDialog(run, "elections", [] { PushDialog(new cDialogWyborow(g_Game->countries[0], true), 0); });
     CheckDialog(run, "orientation", [] { PushDialog(new cDialogWyborow(g_Game->countries[0], false), 0); });
@@ -414,6 +428,114 @@ void ExpectEveryTextFits(int width, int height) {
 }
 
 TEST(LayoutFitScreens, EveryTextFitsAt1024x768) { ExpectEveryTextFits(1024, 768); }
+
+// Text as the keyboard types it into the box with the focus, a piece at a
+// time as the window system hands it over.
+void Type(const std::string& text) {
+  for (size_t at = 0; at < text.size(); at += 20) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text.substr(at, 20).c_str(), sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+}
+
+template <typename T>
+T* MenuControl(int id) {
+  cMenu* menu = g_CurrentMenu.load();
+  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
+}
+
+std::wstring MenuEditText(int id) {
+  auto* edit = MenuControl<CDXUTEditBox>(id);
+  return edit ? std::wstring(edit->GetText()) : std::wstring();
+}
+
+bool CutWithEllipsis(const std::wstring& shown, const std::wstring& whole) {
+  return shown.size() > 1 && shown.size() < whole.size() && shown.back() == L'\u2026' &&
+         whole.starts_with(shown.substr(0, shown.size() - 1));
+}
+
+// Long names are cut to their boxes where they are shown: an e-mail player
+// of the longest name and address the game keeps, with no blank to break
+// them at, is added on the e-mail tab and given a country on the other, all
+// by the player's clicks and keys; the players' list, the countries' "Played
+// by" column and the player box, its selection and its open drop-down, show
+// them cut with an ellipsis, while the game and the controls keep them whole.
+TEST(LayoutFitScreens, APlayersLongNameIsCutToEveryBoxOfTheSettingsAndKeptWhole) {
+  static constexpr int kTabs = 208, kCountries = 216, kHuman = 225, kCombo = 226, kPbemGame = 234, kPlayers = 238,
+                kPlayerName = 240, kPlayerMail = 242, kPlayerSave = 243;
+  const std::wstring name(kMaxPbemTextLength, L'W');
+  const std::wstring mail = std::wstring(kMaxPbemTextLength - 12, L'W') + L"@example.org";
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  cFitRun run(1024, 768);
+  std::atomic<int> steps{0};
+  std::vector<std::wstring> kept, shown;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    screendriver::RunAtExit restore{[] { screendriver::RemoveFrameShots(); }};
+    using screendriver::ClickMenu;
+    if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10) ||
+        !p.Until(L"----- SinglePlayer Menu -----", [] { ClickRow(71); }) ||
+        !p.Until(L"----- Scenario Settings Menu -----", [] { ClickRow(200); }))
+      return;
+    // The e-mail tab: an e-mail game, and its player typed and saved.
+    if (!ClickMenu(kTabs, 1, [] { return MenuControl<CDXUTControl>(kPbemGame) && MenuControl<CDXUTControl>(kPbemGame)->visible; }) ||
+        !ClickMenu(kPbemGame, -1, [] { return g_Game && g_Game->isPbemGame; }) ||
+        !ClickMenu(kPlayerName, -1, [] { return true; }))
+      return;
+    Type(text::WideToUtf8(name));
+    if (!screendriver::WaitUnderGameLock([&] { return MenuEditText(kPlayerName) == name; }, 100) ||
+        !ClickMenu(kPlayerMail, -1, [] { return true; }))
+      return;
+    Type(text::WideToUtf8(mail));
+    if (!screendriver::WaitUnderGameLock([&] { return MenuEditText(kPlayerMail) == mail; }, 100) ||
+        !ClickMenu(kPlayerSave, -1, [] { return g_Game->pbemPlayers.size() == 1; }))
+      return;
+    steps = 1;
+    // The countries' tab: the selected country to a human, whom the player
+    // box names, and the box opened.
+    const auto seated = [] {
+      auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+      return menu && menu->selectedCountry && menu->selectedCountry->pbemPlayerId == 1;
+    };
+    if (!ClickMenu(kTabs, 0, [] { return MenuControl<CDXUTControl>(kHuman) && MenuControl<CDXUTControl>(kHuman)->visible; }) ||
+        !ClickMenu(kHuman, -1, seated) ||
+        !ClickMenu(kCombo, -1, [] { return MenuControl<CDXUTComboBox>(kCombo) && MenuControl<CDXUTComboBox>(kCombo)->opened; }))
+      return;
+    steps = 2;
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames / 3);
+    run.CheckScreen("pbem_players");
+    cGameLockGuard lock;
+    auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+    auto* players = MenuControl<CDXUTListBox>(kPlayers);
+    auto* countries = MenuControl<CDXUTListBox>(kCountries);
+    auto* combo = MenuControl<CDXUTComboBox>(kCombo);
+    if (!menu || !players || !countries || !combo || players->GetRowCount() < 1 || combo->GetItemCount() != 1) return;
+    const int row = countries->SelectedRow();
+    if (!countries->RowAt(row)) return;
+    const sPbemPlayer& kept0 = g_Game->pbemPlayers.front();
+    kept = {kept0.name, kept0.email, players->RowAt(0)->texts.at(0), players->RowAt(0)->texts.at(1),
+            countries->RowAt(row)->texts.at(1), combo->GetItem(0)->text};
+    shown = {players->CellShown(0, 0), players->CellShown(0, 1), countries->CellShown(row, 1),
+             combo->SelectionShown(), combo->ItemShown(0)};
+    steps = 3;
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_GE(steps.load(), 1) << "the player typed and saved on the e-mail tab";
+  ASSERT_GE(steps.load(), 2) << "his country given to him, the player box opened";
+  ASSERT_EQ(steps.load(), 3) << "the controls read";
+  std::string all;
+  for (const auto& f : run.checker.faults) all += f + "\n";
+  EXPECT_TRUE(run.checker.faults.empty()) << run.checker.faults.size() << " faults of the layout:\n" << all;
+  EXPECT_EQ(kept, (std::vector<std::wstring>{name, mail, name, mail, name, name}))
+      << "the game, the lists' rows and the box's item keep him whole";
+  const std::wstring whole[] = {name, mail, name, name, name};
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_TRUE(CutWithEllipsis(shown[i], whole[i])) << i << ": " << text::WideToUtf8(shown[i]);
+  if (!run.unshot.empty()) std::printf("the settings without a screenshot\n");
+}
 
 TEST(LayoutFitScreens, EveryTextFitsAt1920x1080) { ExpectEveryTextFits(1920, 1080); }
 

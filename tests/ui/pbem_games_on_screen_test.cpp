@@ -1397,4 +1397,68 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
   EXPECT_EQ(steps.load(), 4) << "the box closed and the player back at the list";
 }
 
+// A received game's player boxes are greyed: a player picked in its list of
+// the longest name and address the game keeps, with no blank to break them
+// at, shows both cut to their boxes, which keep them whole.
+TEST(PbemGamesOnScreen, AReceivedGameShowsAPickedPlayersLongNameCutToItsGreyedBoxes) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
+  const std::wstring name(kMaxPbemTextLength, L'W');
+  const std::wstring mail = std::wstring(kMaxPbemTextLength - 12, L'W') + L"@example.org";
+  std::atomic<int> steps{0};
+  std::vector<std::string> faults;
+  std::wstring keptName, keptMail, drawnName, drawnMail;
+  EXPECT_EQ(screendriver::Player().Run([&](screendriver::Player& p) {
+    if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
+    {
+      cGameLockGuard lock;
+      g_Game->pbemPlayers.at(1) = {kBen, name, mail};
+    }
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) || !PlayAndHandOver(kGermany) ||
+        !LoadTheEmailGameFromTheList())
+      return;
+    steps = 1;
+    if (!ClickMenu(208, 1, [] {
+          CDXUTControl* box = g_CurrentMenu.load() ? g_CurrentMenu.load()->dialog.FindControl(240) : nullptr;
+          return box && box->visible && !box->IsEnabled();
+        }))
+      return;
+    // Ben's row of the players' list, by a click.
+    for (int attempt = 0; attempt < 10 && steps.load() == 1; ++attempt) {
+      int x = -1, y = -1;
+      {
+        cGameLockGuard lock;
+        cMenu* menu = g_CurrentMenu;
+        auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(238)) : nullptr;
+        if (!list || list->rowHeight <= 0) return;
+        x = menu->dialog.x + list->rowsRect.left + 10;
+        y = menu->dialog.y + list->rowsRect.top + list->rowHeight * 3 / 2;
+      }
+      PushClick(x, y);
+      if (screendriver::WaitFramesUnderGameLock([&] { return EditText(240) == name; }, 2 * screendriver::kSecondOfFrames))
+        steps = 2;
+    }
+    cGameLockGuard lock;
+    cMenu* menu = g_CurrentMenu;
+    auto* nameBox = menu ? dynamic_cast<CDXUTEditBox*>(menu->dialog.FindControl(240)) : nullptr;
+    auto* mailBox = menu ? dynamic_cast<CDXUTEditBox*>(menu->dialog.FindControl(242)) : nullptr;
+    if (steps.load() != 2 || !nameBox || !mailBox) return;
+    labelfit::cChecker fit;
+    fit.Check(menu->dialog, "received game's e-mail tab");
+    faults = fit.faults;
+    keptName = nameBox->GetText();
+    keptMail = mailBox->GetText();
+    drawnName = nameBox->ShownText();
+    drawnMail = mailBox->ShownText();
+  }), 0);
+  ASSERT_GE(steps.load(), 1) << "the game handed over and loaded from the list";
+  ASSERT_EQ(steps.load(), 2) << "Ben picked in the players' list";
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_EQ(keptName, name);
+  EXPECT_EQ(keptMail, mail);
+  EXPECT_TRUE(CutWithEllipsis(drawnName, name)) << text::WideToUtf8(drawnName);
+  EXPECT_TRUE(CutWithEllipsis(drawnMail, mail)) << text::WideToUtf8(drawnMail);
+}
+
 }  // namespace pbemgamesonscreen
