@@ -109,7 +109,46 @@ void CDXUTComboBox::SetFontColour(uint32_t argb) {
 
 void CDXUTComboBox::LoseFocus() {
   hasFocus = false;
+  CloseKeepingPick();
+}
+
+// The open list only points at an item: the pick stays what it was until
+// Enter, F4 or a click on an item makes it, so whatever closes the list
+// otherwise leaves the box showing what the owner holds.
+void CDXUTComboBox::CloseKeepingPick() {
   opened = false;
+  focusedItem = selected;
+}
+
+void CDXUTComboBox::Open() {
+  opened = true;
+  focusedItem = selected;
+  RecalculateRects();
+}
+
+void CDXUTComboBox::PickFocused() {
+  if (focusedItem >= 0 && focusedItem < GetItemCount()) {
+    selected = focusedItem;
+    UserSelected();
+  }
+  CloseKeepingPick();
+  ReleaseFocusWithoutKeyboard();
+}
+
+bool CDXUTComboBox::TakesKeyFirst(UINT key) const {
+  if (!opened || !enabled || !visible || !dialog || !dialog->keyboardInput) return false;
+  switch (key) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_F4:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CDXUTComboBox::UserSelected() {
@@ -133,11 +172,11 @@ bool CDXUTComboBox::HandleKeyMessage(UINT msg, WPARAM key, LPARAM lParam) {
   switch (key) {
     case VK_RETURN:
       if (!opened) return false;
-      if (focusedItem != selected) {
-        selected = focusedItem;
-        UserSelected();
-      }
-      opened = false;
+      PickFocused();
+      return true;
+    case VK_ESCAPE:
+      if (!opened) return false;
+      CloseKeepingPick();
       ReleaseFocusWithoutKeyboard();
       return true;
     case VK_LEFT:
@@ -145,20 +184,26 @@ bool CDXUTComboBox::HandleKeyMessage(UINT msg, WPARAM key, LPARAM lParam) {
     case VK_RIGHT:
     case VK_DOWN: {
       const int step = key == VK_LEFT || key == VK_UP ? -1 : 1;
-      const int to = focusedItem + step;
+      if (opened) {
+        const int to = focusedItem + step;
+        if (to >= 0 && to < GetItemCount()) {
+          focusedItem = to;
+          scrollBar.ScrollToItem(focusedItem);
+        }
+        return true;
+      }
+      // On the closed box each key is a pick of its own.
+      const int to = selected + step;
       if (to >= 0 && to < GetItemCount()) {
         selected = focusedItem = to;
-        if (!opened) UserSelected();
+        UserSelected();
       }
       return true;
     }
     case VK_F4:
       if (lParam & KF_REPEAT_BIT) return true;
-      opened = !opened;
-      if (!opened) {
-        UserSelected();
-        ReleaseFocusWithoutKeyboard();
-      }
+      if (opened) PickFocused();
+      else Open();
       return true;
     default:
       return false;
@@ -182,9 +227,12 @@ bool CDXUTComboBox::HandleMouseMessage(UINT msg, int px, int py, WPARAM wParam, 
         pressed = true;
         if (!hasFocus) CDXUTDialog::FocusControl(this);
         if (!hasFocus) return true;
-        opened = !opened;
-        RecalculateRects();
-        if (!opened) ReleaseFocusWithoutKeyboard();
+        if (opened) {
+          CloseKeepingPick();
+          ReleaseFocusWithoutKeyboard();
+        } else {
+          Open();
+        }
         return true;
       }
       if (!opened) return false;
@@ -192,19 +240,17 @@ bool CDXUTComboBox::HandleMouseMessage(UINT msg, int px, int py, WPARAM wParam, 
         for (int i = scrollBar.GetTrackPos(); i < GetItemCount(); ++i) {
           const sComboBoxItem& item = *items[static_cast<size_t>(i)];
           if (!item.itemVisible || !InRect(item.activeRect, px, py)) continue;
-          selected = focusedItem = i;
-          UserSelected();
-          ReleaseFocusWithoutKeyboard();
-          break;
+          focusedItem = i;
+          PickFocused();
+          return true;
         }
-        opened = false;
+        // Between the rows: the list stays as it was, and goes.
+        CloseKeepingPick();
         return true;
       }
-      // A click elsewhere closes the list and keeps the selection, which
-      // the owner still hears about.
-      focusedItem = selected;
-      UserSelected();
-      opened = false;
+      // A click elsewhere closes the list with the pick it had, and goes on
+      // to whatever it was aimed at.
+      CloseKeepingPick();
       pressed = false;
       ReleaseFocusWithoutKeyboard();
       return false;

@@ -24,6 +24,7 @@ public:
   bool HandleKeyMessage(UINT msg, WPARAM key, LPARAM lParam) override;
   bool HandleMouseMessage(UINT msg, int px, int py, WPARAM wParam, LPARAM lParam) override;
   void ActivateByHotkey() override;
+  bool TakesKeyFirst(UINT key) const override;
   void LoseFocus() override;
   void SetFontColour(uint32_t argb) override;
   void RecalculateRects() override;
@@ -63,4 +64,8 @@ private:
   std::wstring Fit(const std::wstring& text, int element, int width);
   void UserSelected();
   void ReleaseFocusWithoutKeyboard();
+  void Open();
+  void CloseKeepingPick();
+  // The focused item becomes the pick, which the owner hears of.
+  void PickFocused();
 };

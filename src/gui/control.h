@@ -74,6 +74,9 @@ public:
   virtual void StartHover();
   virtual void EndHover();
   virtual void ActivateByHotkey();
+  // True for a key the focused control answers before the screen it stands
+  // on hears it (an open drop-down list's Enter and Esc).
+  virtual bool TakesKeyFirst(UINT key) const;
   // Right and bottom edges excluded.
   virtual bool IsPointInside(int px, int py);
   virtual void Enable(bool on);

@@ -16,6 +16,7 @@ HRESULT CDXUTControl::Initialise() { return S_OK; }
 void CDXUTControl::Draw(Device*, float) {}
 bool CDXUTControl::HandleWindowMessage(UINT, WPARAM, LPARAM) { return false; }
 bool CDXUTControl::HandleKeyMessage(UINT, WPARAM, LPARAM) { return false; }
+bool CDXUTControl::TakesKeyFirst(UINT) const { return false; }
 bool CDXUTControl::HandleMouseMessage(UINT, int, int, WPARAM, LPARAM) { return false; }
 bool CDXUTControl::AcceptsFocus() { return false; }
 void CDXUTControl::GainFocus() { hasFocus = true; }

@@ -138,6 +138,15 @@ uint32_t ArrowBit(UINT key) {
   }
 }
 
+// An open drop-down list answers its keys before the screen it stands on:
+// Esc closes the list and Enter picks from it, where the screen would close
+// itself or press its default button. The list hears them as a window
+// message, which comes after the screen's keys.
+bool OpenListTakesKey(UINT key, const CDXUTDialog* receiving) {
+  const CDXUTControl* focused = CDXUTDialog::GetFocusedControl();
+  return receiving && focused && focused->GetDialog() == receiving && focused->TakesKeyFirst(key);
+}
+
 void Toggle(bool& value, const char* key) {
   value = !value;
   SettingsStore().SetBool(key, value);
@@ -355,10 +364,11 @@ void RouteKeyboardToMenu(UINT key, bool keyDown, bool altDown) {
   // A dialog over a menu, or in the menu's place (the pause menu's save and
   // preferences), takes the keys first, as over the map.
   if (cDialog* top = VisibleTopDialog()) {
-    top->OnKeyboard(key, keyDown, altDown);
+    if (!OpenListTakesKey(key, &top->dialog)) top->OnKeyboard(key, keyDown, altDown);
     return;
   }
-  if (cMenu* menu = g_CurrentMenu) menu->OnKeyboard(key, keyDown, altDown);
+  if (cMenu* menu = g_CurrentMenu; menu && !OpenListTakesKey(key, &menu->dialog))
+    menu->OnKeyboard(key, keyDown, altDown);
 }
 
 void RouteMouseToMenu(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
@@ -397,7 +407,7 @@ void OnGameKeyboard(UINT key, bool keyDown, bool altDown) {
   RouterScope scope;
   // A visible dialog on top takes every key, Ctrl included.
   if (cDialog* top = VisibleTopDialog()) {
-    top->OnKeyboard(key, keyDown, altDown);
+    if (!OpenListTakesKey(key, &top->dialog)) top->OnKeyboard(key, keyDown, altDown);
     return;
   }
   if (key == VK_CONTROL) g_CtrlHeld = keyDown ? 1 : 0;

@@ -467,11 +467,6 @@ void cDialogUstawien::OnOk() {
 }
 
 void cDialogUstawien::OnKeyboard(UINT key, bool keyDown, bool) {
-  // Enter in an opened drop-down picks its item, and the dialog stays.
-  const CDXUTControl* focused = CDXUTDialog::GetFocusedControl();
-  if (key == VK_RETURN && focused && focused->dialog == &dialog && focused->type == kControlComboBox &&
-      static_cast<const CDXUTComboBox*>(focused)->opened)
-    return;
   ClickDialogButtonForKey(dialog, key, keyDown, kOk, kOk);
 }
 

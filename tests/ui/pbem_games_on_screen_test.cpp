@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -926,6 +927,20 @@ bool PickInMenuCombo(int id, int data, F done) {
   return false;
 }
 
+// What the Played-by column, the country's player and the closed box show
+// after each way of closing the Soviet Union's player box.
+struct sSeatSeen {
+  std::wstring column;
+  int player = -1;
+  std::wstring box;
+  bool atSettings = false;
+  bool operator==(const sSeatSeen&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const sSeatSeen& s) {
+    return out << "{column " << text::WideToUtf8(s.column) << ", player " << s.player << ", box "
+               << text::WideToUtf8(s.box) << (s.atSettings ? ", at the settings}" : ", the settings left}");
+  }
+};
+
 // Every character typed reaches a box as the one character it is, however
 // far beyond the basic plane it lies: the box counts it, steps over it and
 // deletes it as one, and a game name holding it is taken. What the game
@@ -934,8 +949,11 @@ bool PickInMenuCombo(int id, int data, F done) {
 // on its way. Both names come back at the other machine as kept. Info.ini
 // numbers the players 1..N as listed: when the second player is removed,
 // the third moves down to 2 with his countries, and comes back at the
-// other machine with them and his seat.
-TEST_F(PbemTwoFolders, ATypedCharacterIsOneAndNamesAndSeatsComeBackAsKeptAfterAPlayerIsRemoved) {
+// other machine with them and his seat. The Soviet Union's player is picked
+// by the box's keys: the open list's Down moves only its highlight, Esc or a
+// click beside the list keep the player it had, Enter gives the country the
+// highlighted one, and Up or Down on the closed box are picks of their own.
+TEST_F(PbemTwoFolders, ATypedCharacterIsOneAPlayerBoxKeepsOnlyAPickAndNamesAndSeatsComeBackAsKeptAfterARemoval) {
   const std::wstring game = L"Duel \U0001F3B2", cem = L"Cem \U0001F3B2";
   const std::string die = "\xF0\x9F\x8E\xB2";
   static constexpr int kSovietUnion = 6;
@@ -945,6 +963,46 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAndNamesAndSeatsComeBackAsKeptAfterAP
   std::vector<std::wstring> keptAtA;
   std::vector<std::pair<int, std::wstring>> playersLeft;
   std::pair<bool, int> kingdomSeat{true, -1}, sovietSeat{false, -1};
+  std::vector<sSeatSeen> sovietPicks;
+  auto seeSovietSeat = [&sovietPicks] {
+    cGameLockGuard lock;
+    auto* combo = MenuControl<CDXUTComboBox>(226);
+    const cCountry* soviet = g_Game ? g_Game->GetCountry(kSovietUnion) : nullptr;
+    sovietPicks.push_back({ControlShownFor(kSovietUnion), soviet ? soviet->pbemPlayerId : -1,
+                           combo && !combo->opened ? combo->SelectionShown() : L"(open)", AtSettings()});
+  };
+  // The box opened by its click and its highlight moved by the key.
+  auto openAndPress = [](SDL_Keycode key, SDL_Scancode code) {
+    if (!ClickMenu(226, -1, [] {
+          auto* combo = MenuControl<CDXUTComboBox>(226);
+          return combo && combo->opened;
+        }))
+      return false;
+    int before = -1;
+    {
+      cGameLockGuard lock;
+      before = MenuControl<CDXUTComboBox>(226)->focusedItem;
+    }
+    PushKey(key, code);
+    return WaitUnderGameLock(
+        [before] {
+          auto* combo = MenuControl<CDXUTComboBox>(226);
+          return combo && combo->focusedItem != before;
+        },
+        50);
+  };
+  // The key given, and the Soviet Union's seat once it names the player (or
+  // once the wait for it is over).
+  auto pressAndSee = [&](SDL_Keycode key, SDL_Scancode code, int player) {
+    PushKey(key, code);
+    WaitUnderGameLock(
+        [player] {
+          auto* combo = MenuControl<CDXUTComboBox>(226);
+          return combo && !combo->opened && g_Game->GetCountry(kSovietUnion)->pbemPlayerId == player;
+        },
+        50);
+    seeSovietSeat();
+  };
   auto failed = [](const char* step) {
     ADD_FAILURE() << step;
     return true;
@@ -1014,9 +1072,36 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAndNamesAndSeatsComeBackAsKeptAfterAP
           return list && list->visible;
         }) && failed("the countries' tab did not open")) ||
         (!seat(kGermany, kAnna) && failed("Germany was not given to Anna")) ||
-        (!seat(kUnitedKingdom, kBen) && failed("the Kingdom was not given to Ben")) ||
-        (!seat(kSovietUnion, kCemAdded) && failed("the Soviet Union was not given to Cem")))
+        (!seat(kUnitedKingdom, kBen) && failed("the Kingdom was not given to Ben")))
       return;
+    // The Soviet Union to a human: its box comes up with Ben, its last pick.
+    if ((!ClickMenuListRow(216, MenuListRowOf(216, kSovietUnion),
+                           [] {
+                             auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
+                             return menu && menu->selectedCountry && menu->selectedCountry->id == kSovietUnion;
+                           }) &&
+         failed("the Soviet Union's row was not selected")) ||
+        (!ClickMenu(225, -1, [] { return g_Game->GetCountry(kSovietUnion)->humanControlled; }) &&
+         failed("the Soviet Union was not given to a human")))
+      return;
+    seeSovietSeat();
+    if (!openAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    WaitUnderGameLock([] { return !AtSettings() || !MenuControl<CDXUTComboBox>(226)->opened; }, 50);
+    seeSovietSeat();
+    if (!AtSettings() || !openAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    // Beside the list: the "Controlled by" caption.
+    ClickMenu(222, -1, [] { return !MenuControl<CDXUTComboBox>(226)->opened; });
+    seeSovietSeat();
+    if (!openAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    pressAndSee(SDLK_RETURN, SDL_SCANCODE_RETURN, kCemAdded);
+    pressAndSee(SDLK_UP, SDL_SCANCODE_UP, kBen);
+    pressAndSee(SDLK_DOWN, SDL_SCANCODE_DOWN, kCemAdded);
+    {
+      cGameLockGuard lock;
+      if (g_Game->GetCountry(kSovietUnion)->pbemPlayerId != kCemAdded && failed("the Soviet Union is not Cem's"))
+        return;
+    }
     steps = 4;
     if ((!ClickMenu(208, 1, [] {
           auto* list = MenuControl<CDXUTListBox>(238);
@@ -1056,6 +1141,15 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAndNamesAndSeatsComeBackAsKeptAfterAP
   ASSERT_GE(steps.load(), 3) << "the new player saved";
   EXPECT_EQ(keptAtA, (std::vector<std::wstring>{L"Anna", L"Ben", cem}));
   EXPECT_EQ(cemBox, cem) << "his box shows the name as kept";
+  const std::wstring ben = L"Ben";
+  EXPECT_EQ(sovietPicks, (std::vector<sSeatSeen>{{ben, kBen, ben, true},
+                                                  {ben, kBen, ben, true},
+                                                  {ben, kBen, ben, true},
+                                                  {cem, kCemAdded, cem, true},
+                                                  {ben, kBen, ben, true},
+                                                  {cem, kCemAdded, cem, true}}))
+      << "the Soviet Union as it came up, after Down and Esc, Down and a click beside the list, Down and Enter, "
+         "Up and Down on the closed box";
   ASSERT_GE(steps.load(), 5) << "4 the Soviet Union given to Cem, 5 Ben removed";
   EXPECT_EQ(playersLeft, (std::vector<std::pair<int, std::wstring>>{{1, L"Anna"}, {kCem, cem}}));
   EXPECT_EQ(kingdomSeat, (std::pair{false, 0})) << "Ben's country back to the computer";

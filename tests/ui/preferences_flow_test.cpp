@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "gui/combo_box.h"
 #include "gui/gui_resources.h"
 #include "platform/device.h"
 #include "platform/gfx_offscreen.h"
@@ -15,6 +18,7 @@
 #include "shell/audio_test_util.h"
 #include "shell/draw_objects.h"
 #include "shell/gui_layout.h"
+#include "shell/ini_file.h"
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "shell/texture_slot.h"
@@ -29,6 +33,44 @@
 namespace {
 
 fw::DisplayFacts FlowTestDisplay() { return {{{1024, 768}, {1920, 1080}, {1280, 720}}, {}}; }
+
+constexpr int kFpsList = 88, kFpsCaption = 87;
+
+// The frame-rate list of the preferences on top; read under the game lock.
+CDXUTComboBox* FpsList() {
+  auto* d = dynamic_cast<cDialogUstawien*>(TopDialog.load());
+  return d ? static_cast<CDXUTComboBox*>(d->dialog.FindControlOfType(kFpsList, kControlComboBox)) : nullptr;
+}
+
+// What the preferences hold after one way of closing the frame-rate list:
+// the limit the game keeps, the one the box shows, and whether the dialog
+// is still there.
+struct sFpsSeen {
+  int kept = -1, shown = -1;
+  bool dialogStays = false;
+  bool operator==(const sFpsSeen&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const sFpsSeen& s) {
+    return out << "{kept " << s.kept << ", shown " << s.shown << (s.dialogStays ? ", dialog stays}" : ", dialog gone}");
+  }
+};
+sFpsSeen FpsNow() {
+  cGameLockGuard lock;
+  CDXUTComboBox* list = FpsList();
+  return {SettingsStore().GetInt("Main/FPSLimit", -1), list ? list->SelectedItemData() : -1,
+          list != nullptr && !list->opened};
+}
+
+// The list opened by its click and its highlight moved by the key.
+bool OpenFpsListAndPress(SDL_Keycode key, SDL_Scancode code) {
+  if (!screendriver::ClickTopDialogControl(kFpsList, [] { return FpsList() && FpsList()->opened; })) return false;
+  int before = -1;
+  {
+    cGameLockGuard lock;
+    before = FpsList()->focusedItem;
+  }
+  screendriver::PushKey(key, code);
+  return screendriver::WaitUnderGameLock([&] { return FpsList() && FpsList()->focusedItem != before; }, 50);
+}
 
 TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
   audiotest::GameFolder folder;
@@ -79,19 +121,40 @@ TEST(PreferencesFlow, TheMainMenusButtonOpensThePreferencesScreen) {
   g_Settings = saved;
 }
 
-TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInTheGame) {
+// The frame-rate list by its keys on the way: only a pick is kept, and Esc
+// closes the list, not the dialog.
+TEST(PreferencesFlow, AListKeepsOnlyAPickAChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInTheGame) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   const DisplayQueryFn oldDisplay = g_DisplayQuery;
   g_DisplayQuery = &FlowTestDisplay;
 
   std::atomic<bool> opened{false}, closed{false}, inGame{false};
-  std::atomic<int> reached{0};
+  std::atomic<int> reached{0}, fpsSteps{0};
+  std::vector<sFpsSeen> fps;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     if (!p.Until(L"----- Main Menu -----", [] { screendriver::PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) return;
     opened = screendriver::GiveUntilLogged(L"Detecting resolutions...", 1, [] { screendriver::PushClick(512, 345); });
     if (!opened) return;
+    // The frame-rate list by its keys, from the 25 a second the folder has.
+    const auto settled = [] { return FpsList() && !FpsList()->opened; };
+    if (!OpenFpsListAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    screendriver::WaitUnderGameLock(settled, 50);
+    fps.push_back(FpsNow());
+    if (!OpenFpsListAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    screendriver::ClickTopDialogControl(kFpsCaption, settled);
+    fps.push_back(FpsNow());
+    if (!OpenFpsListAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) return;
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    screendriver::WaitUnderGameLock([] { return FpsList() && !FpsList()->opened && FpsList()->selected == 2; }, 50);
+    fps.push_back(FpsNow());
+    // Up on the closed box picks the limit before.
+    screendriver::PushKey(SDLK_UP, SDL_SCANCODE_UP);
+    screendriver::WaitUnderGameLock([] { return FpsList() && FpsList()->selected == 1; }, 50);
+    fps.push_back(FpsNow());
+    fpsSteps = 1;
     // The window switch (row 86) on the first tab, then OK (row 171).
     screendriver::PushClick(170, 183);
     closed = screendriver::GiveUntilLogged(L"----- Main Menu -----", 2, [] { screendriver::PushClick(512, 665); });
@@ -105,6 +168,10 @@ TEST(PreferencesFlow, AChangeKeptByOkIsThereAtTheNextStartAndF1OpensTheDialogInT
 
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(opened);
+  EXPECT_EQ(fpsSteps.load(), 1) << "the frame-rate list opened and took Down each time";
+  const sFpsSeen untouched{25, 25, true}, picked{30, 30, true};
+  EXPECT_EQ(fps, (std::vector<sFpsSeen>{untouched, untouched, picked, untouched}))
+      << "Esc, a click beside the list, Enter on the next limit, Up on the closed box";
   ASSERT_TRUE(closed);
   EXPECT_EQ(reached.load(), 5);
   EXPECT_TRUE(inGame);
