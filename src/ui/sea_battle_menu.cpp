@@ -613,16 +613,21 @@ void cSeaBattleMenu::Scroll(double time) {
     o = -static_cast<int>(stepY), any = true;
   }
   if (!any) return;
-  scrollY_ = std::clamp(scrollY_ + o, 0, maxY_);
-  scrollX_ = std::clamp(scrollX_ + m, 0, maxX_);
-  targetX_ = std::clamp(targetX_ + m, 83, maxX_);
-  targetY_ = std::clamp(targetY_ + o, 83, maxY_);
+  scrollY_ = ViewY(scrollY_ + o);
+  scrollX_ = ViewX(scrollX_ + m);
+  targetX_ = ViewX(targetX_ + m);
+  targetY_ = ViewY(targetY_ + o);
   speedX_ = static_cast<float>(targetX_ - scrollX_) * 2.0f;
   speedY_ = static_cast<float>(targetY_ - scrollY_) * 2.0f;
   if (speedX_ != 0.0f && speedX_ > -0.1f && speedX_ < 0.1f) speedX_ = speedX_ < 0 ? -0.1f : 0.1f;
   if (speedY_ > 0.0f && speedY_ < 0.1f) speedY_ = 0.05f;
   if (speedY_ < 0.0f && speedY_ > -0.1f) speedY_ = -0.1f;
 }
+
+// The one bound of the view, wherever it is moved from: the keys, the
+// screen's edges and a right drag all leave the battle's grid in sight.
+int cSeaBattleMenu::ViewX(int x) const { return std::clamp(x, kViewMin, maxX_); }
+int cSeaBattleMenu::ViewY(int y) const { return std::clamp(y, kViewMin, maxY_); }
 
 void cSeaBattleMenu::StepZoomAndScroll(float elapsed) {
   if (g_MapScale != g_MapTargetScale) {
@@ -633,14 +638,14 @@ void cSeaBattleMenu::StepZoomAndScroll(float elapsed) {
   }
   const float z = g_MapScale > 0 ? g_MapScale : kStartZoom;
   if (g_Cursor.rightDragging) {
-    scrollX_ = targetX_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragX) / z);
-    scrollY_ = targetY_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragY) / z);
+    scrollX_ = ViewX(targetX_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragX) / z));
+    scrollY_ = ViewY(targetY_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragY) / z));
     speedX_ = speedY_ = 0;
     return;
   }
   if (g_Cursor.rightReleased) {
-    targetX_ = scrollX_ = targetX_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragX) / z);
-    targetY_ = scrollY_ = targetY_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragY) / z);
+    targetX_ = scrollX_ = ViewX(targetX_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragX) / z));
+    targetY_ = scrollY_ = ViewY(targetY_ - static_cast<int>(static_cast<float>(g_Cursor.rightDragY) / z));
     g_Cursor.rightReleased = false;
     return;
   }

@@ -109,6 +109,11 @@ private:
   void RaiseClick(int id);
   void Scroll(double time);
   void StepZoomAndScroll(float elapsed);
+  int ViewX(int x) const;
+  int ViewY(int y) const;
+
+  // The least the view goes to: the grid's first hexes at the screen's middle.
+  static constexpr int kViewMin = 83;
 
   Matrix view_;
   float speedX_ = 0, speedY_ = 0;

@@ -17,6 +17,7 @@
 #include "rules/sea_battles.h"
 #include "rules/worker_thread.h"
 #include "screen_driver.h"
+#include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "ui/generic_dialogs.h"
@@ -198,13 +199,49 @@ double ShotDifference(const std::string& a, const std::string& b, int x, int y, 
   return n ? sum / n : -1;
 }
 
-TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
+// Where the screen's view stands, and whether the middle of the screen
+// shows a cell of the battle's grid.
+struct sSeaView {
+  int x = 0, y = 0;
+  bool gridInSight = false;
+};
+sSeaView SeaViewNow() {
+  cGameLockGuard lock;
+  cSeaBattleMenu* s = SeaScreen();
+  if (!s) return {};
+  int column = -1, row = -1;
+  return {s->ScrollX(), s->ScrollY(),
+          cSeaBattleMenu::ScreenToCell(512, 384, 1024, 768, g_MapScale, s->ScrollX(), s->ScrollY(), column, row)};
+}
+
+// A right drag across the battle, the view read while the button is held
+// and again once it is let go.
+void DragTheBattle(int fromX, int fromY, int toX, int toY, std::vector<sSeaView>& seen) {
+  screendriver::PushMotion(fromX, fromY);
+  screendriver::PushButton(fromX, fromY, SDL_BUTTON_RIGHT, true);
+  for (int i = 1; i <= 6; ++i) {
+    screendriver::LetFramesPass(1);
+    screendriver::PushMotion(fromX + (toX - fromX) * i / 6, fromY + (toY - fromY) * i / 6);
+  }
+  screendriver::WaitUnderGameLock([] { return g_Cursor.rightDragging && g_Cursor.mouseY >= 0; }, 50);
+  screendriver::LetFramesPass(2);
+  seen.push_back(SeaViewNow());
+  screendriver::PushButton(toX, toY, SDL_BUTTON_RIGHT, false);
+  screendriver::WaitUnderGameLock([] { return !g_Cursor.rightDragging && !g_Cursor.rightReleased; }, 50);
+  seen.push_back(SeaViewNow());
+}
+
+// The player fires, drags the battle about with the right button and lets
+// the rest run. However far he drags, the view keeps the grid in sight and
+// stops where the keys and the screen's edges stop it.
+TEST(SeaBattleOnScreen, ThePlayerFiresADragKeepsTheGridInSightClosesTheScreenAndTheImpulseEnds) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   SetWorkerSeed(1);
 
   std::atomic<int> reached{0};
   std::atomic<bool> picked{false}, fired{false}, ended{false}, closed{false}, impulseDone{false}, shot{false};
+  std::vector<sSeaView> dragged;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     int r = 0;
@@ -233,6 +270,10 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
     fired = screendriver::WaitUnderGameLock(
         [&] { return SeaScreen() && SeaScreen()->Battle().BattleLog() != before; }, 50);
     if (!fired) return;
+
+    // Three drags down and right as far as the window goes, three back.
+    for (int i = 0; i < 3; ++i) DragTheBattle(100, 100, 950, 500, dragged);
+    for (int i = 0; i < 3; ++i) DragTheBattle(950, 500, 100, 100, dragged);
 
     // Auto end (layout row 661), then close (row 658) once the battle is over.
     const sGuiLayoutEntry autoEnd = g_GuiLayout[cSeaBattleMenu::kAutoEnd];
@@ -271,6 +312,13 @@ TEST(SeaBattleOnScreen, ThePlayerFiresClosesTheScreenAndTheImpulseEnds) {
   EXPECT_TRUE(picked.load());
   EXPECT_TRUE(shot.load());
   EXPECT_TRUE(fired.load());
+  ASSERT_EQ(dragged.size(), 12u) << "each drag read while held and once let go";
+  for (size_t i = 0; i < dragged.size(); ++i)
+    EXPECT_TRUE(dragged[i].gridInSight) << "drag " << i / 2 + 1 << (i % 2 ? ", let go" : ", held") << ": view at "
+                                        << dragged[i].x << ", " << dragged[i].y;
+  EXPECT_EQ(std::pair(dragged[5].x, dragged[5].y), std::pair(83, 83)) << "the keys' nearest stop";
+  EXPECT_EQ(std::pair(dragged[10].x, dragged[10].y), std::pair(dragged[11].x, dragged[11].y))
+      << "the far stop holds the view once let go";
   EXPECT_TRUE(ended.load());
   EXPECT_TRUE(closed.load());
   EXPECT_TRUE(impulseDone.load());
