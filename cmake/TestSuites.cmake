@@ -20,7 +20,7 @@ set(CORVANEL_TEST_LIMITS
   PbemEventSaveOnScreen=1500
   PbemOlderGameOfTheName=3000
   PbemTwoFolders=650
-  FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses=700
+  FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackAndAFleetThatBombardedSaysSoOnItsGreyedButton=700
   LayoutFitScreens=950
   PanelsOnScreen.UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem=850
   SeaMarkersOnScreen.TheOwnMarkerDrawsThePlayersShipBeforeAnAllysAndKeepsItAcrossALoad=750

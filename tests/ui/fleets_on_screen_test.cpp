@@ -21,6 +21,7 @@
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
 #include "shell/settings.h"
+#include "shell/text_base.h"
 #include "shell/texture_slot.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/dialog_stack.h"
@@ -297,8 +298,10 @@ void SelectOnlyShip(cDialogFlot& d, const cJednostkaMorska* ship) {
 // its Close button, by Enter or by its timer, at a short, a long and a
 // waiting delay, or not shown at all. Each time the fleets dialog comes back
 // once the result has gone, with its own ship's picture, even when a land
-// unit was clicked on the map while it waited.
-TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsResultCloses) {
+// unit was clicked on the map while it waited. Once the fleet has bombarded,
+// its battleship that did not fire finds Bombard shore greyed for the
+// fleet's bombardment.
+TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackAndAFleetThatBombardedSaysSoOnItsGreyedButton) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   enum eHow { kCloseButton, kEnter, kTimer, kNoResult };
@@ -322,6 +325,8 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
   constexpr int kCases = static_cast<int>(std::size(cases));
   std::atomic<int> reached{0}, steps{0};
   bool fired[kCases] = {}, back[kCases] = {};
+  bool bombardGreyed = false;
+  std::wstring bombardHint;
   std::wstring pictures[kCases], expected[kCases];
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
@@ -464,12 +469,42 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
       if (d->selectedShips.size() == 1) expected[i] = std::to_wstring(d->selectedShips.front()->type) + L".png";
     }
     ++steps;  // 3: every round played
+
+    // The other battleship, which has not fired, picked in the list by its
+    // click: the fleet has bombarded this turn, and Bombard shore is greyed
+    // with that reason.
+    cJednostkaMorska* idle = home->ships.at(1);
+    int rowX = -1, rowY = -1, buttonX = -1, buttonY = -1;
+    {
+      cGameLockGuard lock;
+      auto* list = static_cast<CDXUTListBox*>(d->dialog.FindControlOfType(564, kControlListBox));
+      const CDXUTControl* button = d->dialog.FindControl(575);
+      if (!list || !button || list->GetRowCount() < 2 || idle->shoreBombardmentDone == false) return;
+      rowX = d->dialog.x + list->x + 30;
+      rowY = d->dialog.y + list->rowsRect.top + list->rowHeight + list->rowHeight / 2;
+      buttonX = d->dialog.x + button->x + button->width / 2;
+      buttonY = d->dialog.y + button->y + button->height / 2;
+    }
+    const auto onlyIdle = [d, idle] { return d->selectedShips.size() == 1 && d->selectedShips.front() == idle; };
+    for (int attempt = 0; attempt < 4 && !screendriver::WaitFramesUnderGameLock(onlyIdle, 2 * screendriver::kSecondOfFrames);
+         ++attempt)
+      screendriver::PushClick(rowX, rowY);
+    screendriver::PushMotion(buttonX, buttonY);
+    if (!screendriver::WaitUnderGameLock([&] { return onlyIdle() && g_Cursor.control == d->dialog.FindControl(575); }, 50))
+      return;
+    {
+      cGameLockGuard lock;
+      CDXUTControl* button = d->dialog.FindControl(575);
+      bombardGreyed = !button->IsEnabled();
+      bombardHint = button->Hint() ? button->Hint() : L"";
+    }
+    ++steps;  // 4: the idle battleship's Bombard shore read
   });
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 3) screendriver::PrintLogTail(log);
+  if (steps.load() != 4) screendriver::PrintLogTail(log);
   ASSERT_EQ(reached.load(), 5);
-  ASSERT_EQ(steps.load(), 3) << "1 fleet at sea, 2 dialog open, 3 rounds";
+  ASSERT_GE(steps.load(), 3) << "1 fleet at sea, 2 dialog open, 3 rounds";
   for (int i = 0; i < kCases; ++i) {
     EXPECT_TRUE(fired[i]) << "case " << i;
     EXPECT_TRUE(back[i]) << "case " << i;
@@ -477,4 +512,10 @@ TEST(FleetsOnScreen, AStrikeOrABombardmentThatHitsBringsTheDialogBackHoweverItsR
     EXPECT_TRUE(pictures[i].ends_with(L"\\" + expected[i]))
         << "case " << i << ": " << text::WideToUtf8(pictures[i]) << " for a ship of " << text::WideToUtf8(expected[i]);
   }
+  ASSERT_EQ(steps.load(), 4) << "4 the battleship that did not fire picked and Bombard shore pointed at";
+  EXPECT_TRUE(bombardGreyed);
+  EXPECT_EQ(bombardHint,
+            TextBase().GetText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"));
+  EXPECT_NE(bombardHint.find(L"fleet has already bombarded the shore this turn"), std::wstring::npos)
+      << "the reason is the fleet's bombardment, not the ship's own fire: " << text::WideToUtf8(bombardHint);
 }
