@@ -91,6 +91,7 @@ cDialogKonwojow::cDialogKonwojow(int countryId_)
   dialog.AddButtonFromLayout(kExit, Text("convoys_exit"), Text("convoys_exit_hint"));
   FillConvoyList(-1);
   UpdateConvoyControls();
+  UpdateNewButton();
 }
 
 cCountry* cDialogKonwojow::Country() const { return g_Game ? g_Game->GetCountry(countryId) : nullptr; }
@@ -191,6 +192,18 @@ void cDialogKonwojow::UpdateConvoyControls() {
     SetButton(dialog, kMoveDown, false, "convoys_movedown_hint_is_bottommost");
 }
 
+void cDialogKonwojow::UpdateNewButton() {
+  cGameLockGuard lock;
+  const cGame* game = g_Game;
+  const cCountry* country = Country();
+  const char* refusal = nullptr;
+  if (country && alliance::BlocOf(country->alliance) == 0)
+    refusal = "convoys_new_hint_neutral";
+  else if (!country || !game->convoyManager || !game->convoyManager->HasDeparturePort(*country))
+    refusal = "convoys_new_hint_no_port";
+  SetButton(dialog, kNew, !refusal, refusal ? refusal : "convoys_new_hint");
+}
+
 void cDialogKonwojow::CreatePickedConvoy() {
   cGameLockGuard lock;
   cGame* game = g_Game;
@@ -286,4 +299,5 @@ void cDialogKonwojow::OnReactivated() {
   cGameLockGuard lock;
   dialog.SetVisible(true);
   FillConvoyList(-1);
+  UpdateNewButton();
 }

@@ -54,4 +54,6 @@ private:
   // The value a full convoy of that type leaves the departure port with.
   int FullValue(const sConvoy& convoy, int type) const;
   void MoveSelected(int step);
+  // New, greyed with the reason when no port would be marked to sail from.
+  void UpdateNewButton();
 };

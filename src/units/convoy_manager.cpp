@@ -57,6 +57,19 @@ cCity* CheckPortNode(const cGame& game, int convoyId, int nodeId, const wchar_t*
   return city;
 }
 
+// Calls `take` for every port node on the map whose holder `wanted` accepts,
+// with the node.
+template <typename Pred, typename Take>
+void ForEachWantedPort(cGame& game, Pred wanted, Take take) {
+  cMap& map = *game.map;
+  for (const sWezelGrafuMorz& node : game.seaGraph.nodes) {
+    if (node.isSeaZone != 0 || !map.IsInside(node.mainHexX, node.mainHexY)) continue;
+    const int holder = map.GetHex(node.mainHexX, node.mainHexY)->controller;
+    if (holder == 0 || !game.GetCountry(holder) || !wanted(node, holder)) continue;
+    take(node);
+  }
+}
+
 // Both dialog marks off, then the given mark on the own marker hex of every
 // port node that `wanted` accepts.
 template <typename Pred>
@@ -64,15 +77,15 @@ int MarkPorts(cGame& game, Pred wanted) {
   if (!game.map) return game.seaGraph.GetNodeCount();
   cMap& map = *game.map;
   map.ClearMarks(kMarkConvoyPortsCleared, false);
-  for (const sWezelGrafuMorz& node : game.seaGraph.nodes) {
-    if (node.isSeaZone != 0 || !map.IsInside(node.mainHexX, node.mainHexY)) continue;
-    const int holder = map.GetHex(node.mainHexX, node.mainHexY)->controller;
-    if (holder == 0 || !game.GetCountry(holder) || !wanted(node, holder)) continue;
+  ForEachWantedPort(game, wanted, [&map](const sWezelGrafuMorz& node) {
     if (map.IsInside(node.ownMarkerX, node.ownMarkerY))
       map.GetHex(node.ownMarkerX, node.ownMarkerY)->SetMark(kMarkConvoyPort, -1);
-  }
+  });
   return game.seaGraph.GetNodeCount();
 }
+
+// A convoy leaves from a port held in its owner's bloc.
+bool SailsFrom(const cCountry& country, int holder) { return country.IsAlliedWith(holder); }
 
 }  // namespace
 
@@ -181,7 +194,15 @@ bool cConvoyManager::HasConvoyTo(const cCity* destination, int countryId) const 
 
 int cConvoyManager::MarkDeparturePorts(const cCountry& country) {
   if (!g_Game) return 0;
-  return MarkPorts(*g_Game, [&](const sWezelGrafuMorz&, int holder) { return country.IsAlliedWith(holder); });
+  return MarkPorts(*g_Game, [&](const sWezelGrafuMorz&, int holder) { return SailsFrom(country, holder); });
+}
+
+bool cConvoyManager::HasDeparturePort(const cCountry& country) const {
+  if (!g_Game || !g_Game->map) return false;
+  bool any = false;
+  ForEachWantedPort(*g_Game, [&](const sWezelGrafuMorz&, int holder) { return !any && SailsFrom(country, holder); },
+                    [&any](const sWezelGrafuMorz&) { any = true; });
+  return any;
 }
 
 int cConvoyManager::MarkDestinationPorts(const cCountry& country, int departureNodeId) {

@@ -100,6 +100,8 @@ public:
   // For the convoy dialog: mark 0x8000 on the own marker hex of every port
   // whose holder is in the country's bloc. Returns the number of sea nodes.
   int MarkDeparturePorts(const cCountry& country);
+  // Whether the dialog would mark any port for the country to sail from.
+  bool HasDeparturePort(const cCountry& country) const;
   // The same for the ports the convoy may go to from the departure: in the
   // bloc, or for a country of no bloc, held by a country it is not at war with.
   int MarkDestinationPorts(const cCountry& country, int departureNodeId);

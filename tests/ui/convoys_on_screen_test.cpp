@@ -3,7 +3,8 @@
 // (<build>/screenshots/convoys.png), New and two clicks on marked ports make
 // a new convoy that the list shows, and ending the human turns brings the
 // convoy results at the end of the impulse (<build>/screenshots/convoy_results.png),
-// which Enter closes.
+// which Enter closes. The Soviet Union, neutral, is played too: New is
+// greyed in its convoys dialog, with the reason.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "screen_driver.h"
 #include "shell/cursor.h"
 #include "shell/game_lock.h"
+#include "shell/text_base.h"
 #include "ui/convoy_results_dialog.h"
 #include "ui/convoys_dialog.h"
 #include "ui/dialog_stack.h"
@@ -85,9 +87,41 @@ void CosCentreOn(int x, int y, int& sx, int& sy) {
   std::tie(sx, sy) = screendriver::HexOnScreen(x, y);
 }
 
-TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShowsTheResults) {
+constexpr int kCosSovietUnion = 6;  // neutral in the demo, played here beside Germany
+
+// The Soviet Union's turn stands bare: the computer's countries before it
+// have played, their events answered and its banner closed by a click.
+bool CosWaitForTheSovietTurn() {
+  screendriver::cImpulseDialogAnswerer answer;
+  uint64_t lastBanner = 0;
+  return screendriver::WaitUnderGameLock(
+      [&] {
+        const cGame* g = g_Game;
+        if (g && g->GetGameState() == kStateHumanTurn && g->controller.country &&
+            g->controller.country->id == kCosSovietUnion && ModalDialogStack.empty())
+          return true;
+        const cDialog* top = TopDialog.load();
+        if (!answer() && dynamic_cast<const cDialogNowejTury*>(top) && top->Serial() != lastBanner) {
+          lastBanner = top->Serial();
+          screendriver::PushClick(100, 100);
+        }
+        return false;
+      },
+      1800);
+}
+
+// Germany's convoys by C, New and two ports; the Soviet Union, neutral and
+// human too, finds New greyed with the reason, as every greyed button gives
+// one, and New does nothing; the turns' end shows the results.
+TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneANeutralsNewIsGreyedWithWhyAndTheResultsShow) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The demo as a scenario where the Soviet Union, neutral, is a human's too.
+  ASSERT_NO_FATAL_FAILURE(screendriver::ReplaceOnce(
+      log.dir().path() / "data/scenarios/Europe1939/countries.csv",
+      "Soviet Union;B4281E;6C1812;FFFFFF;000000;0;2;3;10;100;0;0;", "Soviet Union;B4281E;6C1812;FFFFFF;000000;0;2;3;10;100;0;1;"));
+  bool neutralNewGreyed = false, neutralNewPicked = true;
+  std::wstring neutralNewHint;
 
   std::atomic<int> reached{0}, steps{0};
   bool convoysShot = false, resultsShot = false;
@@ -187,9 +221,45 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
       boxAfterLeaving = !screendriver::WaitUnderGameLock([] { return g_Cursor.seaNode == nullptr; }, 50);
     }
 
-    // Q and its question end each human turn (the player took a second
-    // country in the settings, whose banner a click closes) until the end of
-    // the impulse shows the convoy results.
+    // Germany's turn ends; the Soviet Union's comes last in the impulse.
+    if (!screendriver::EndTurnByKeys() || !CosWaitForTheSovietTurn()) {
+      stuck = "no Soviet turn";
+      return;
+    }
+    if (!screendriver::PressUntil(SDLK_c, SDL_SCANCODE_C, [] {
+          return CosConvoysDialog() && CosConvoysDialog()->countryId == kCosSovietUnion;
+        })) {
+      stuck = "C opened no Soviet convoys dialog";
+      return;
+    }
+    int newX = -1, newY = -1;
+    {
+      cGameLockGuard lock;
+      const cDialog* d = CosConvoysDialog();
+      const CDXUTControl* button = d->dialog.FindControl(cDialogKonwojow::kNew);
+      newX = d->dialog.x + button->x + button->width / 2;
+      newY = d->dialog.y + button->y + button->height / 2;
+    }
+    // The pointer on New shows its hint; a click on it starts no picking.
+    screendriver::PushMotion(newX, newY);
+    if (!screendriver::WaitUnderGameLock(
+            [] { return g_Cursor.control == CosConvoysDialog()->dialog.FindControl(cDialogKonwojow::kNew); }, 50)) {
+      stuck = "the pointer on New gave no hint";
+      return;
+    }
+    screendriver::PushClick(newX, newY);
+    screendriver::LetFramesPass(screendriver::kSecondOfFrames);
+    {
+      cGameLockGuard lock;
+      CDXUTControl* button = CosConvoysDialog()->dialog.FindControl(cDialogKonwojow::kNew);
+      neutralNewGreyed = !button->IsEnabled();
+      neutralNewHint = button->Hint() ? button->Hint() : L"";
+      neutralNewPicked = g_Game->controller.orderMode != ORDER_NONE || !CosConvoysDialog()->dialog.GetVisible();
+    }
+    if (!screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+
+    // Q and its question end the Soviet turn, and the end of the impulse
+    // shows the convoy results.
     stuck = screendriver::EndTurnsUntilConvoyResults();
     if (!stuck.empty()) return;
     steps = 4;
@@ -210,6 +280,10 @@ TEST(ConvoysOnScreen, COpensGermanysConvoysTwoPortsMakeANewOneAndTheTurnsEndShow
   EXPECT_FALSE(boxOverDialog);
   EXPECT_TRUE(boxOnMap);
   EXPECT_FALSE(boxAfterLeaving);
+  EXPECT_TRUE(neutralNewGreyed);
+  EXPECT_EQ(neutralNewHint, TextBase().GetText("convoys_new_hint_neutral"));
+  EXPECT_NE(neutralNewHint, TextBase().GetText("convoys_new_hint")) << "a reason of its own";
+  EXPECT_FALSE(neutralNewPicked) << "New started a pick of ports no neutral may mark";
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(ConvoyManager, ASupplyConvoyIsWorthWhatTheDestinationLacks) {
   EXPECT_EQ(log.Count(L"Znowu k*wa jakis konwoj z wartoscia <= 0"), 1);
 }
 
-TEST(ConvoyManager, TheDialogsPortsAreThoseOfTheBlocOrOfCountriesANeutralIsAtPeaceWith) {
+TEST(ConvoyManager, TheDialogsPortsAreThoseOfTheBlocOrOfCountriesANeutralIsAtPeaceWithAndNewKnowsWhetherAnyIs) {
   testutil::LogCapture log;
   ConvoySea sea;
   cConvoyManager& m = sea.convoys();
@@ -155,6 +155,13 @@ TEST(ConvoyManager, TheDialogsPortsAreThoseOfTheBlocOrOfCountriesANeutralIsAtPea
   EXPECT_EQ(sea.MarkedCount(kMark), 0) << "a neutral country has no bloc";
   m.MarkDeparturePorts(sea.country(4));
   EXPECT_EQ(sea.MarkedCount(kMark), 3);
+  // The dialog's question, asked without a mark, agrees with the marks.
+  EXPECT_FALSE(m.HasDeparturePort(sea.country(3)));
+  EXPECT_TRUE(m.HasDeparturePort(sea.country(4)));
+  sea.country(2).alliance = 2;
+  EXPECT_FALSE(m.HasDeparturePort(sea.country(2))) << "a bloc that holds no port";
+  sea.country(2).alliance = 0;
+  EXPECT_EQ(sea.MarkedCount(kMark), 3) << "asking marks nothing and clears nothing";
   EXPECT_NE(sea.hex(0, 2).markBits & kMark, 0);
   m.MarkDestinationPorts(sea.country(1), 4);
   EXPECT_EQ(sea.MarkedCount(kMark), 2) << "not the departure";
