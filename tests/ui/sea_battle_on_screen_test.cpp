@@ -199,8 +199,8 @@ double ShotDifference(const std::string& a, const std::string& b, int x, int y, 
   return n ? sum / n : -1;
 }
 
-// Where the screen's view stands, and whether the middle of the screen
-// shows a cell of the battle's grid.
+// Where the screen's view stands, and whether the screen above its panel
+// shows any cell of the battle's grid.
 struct sSeaView {
   int x = 0, y = 0;
   bool gridInSight = false;
@@ -209,9 +209,15 @@ sSeaView SeaViewNow() {
   cGameLockGuard lock;
   cSeaBattleMenu* s = SeaScreen();
   if (!s) return {};
-  int column = -1, row = -1;
-  return {s->ScrollX(), s->ScrollY(),
-          cSeaBattleMenu::ScreenToCell(512, 384, 1024, 768, g_MapScale, s->ScrollX(), s->ScrollY(), column, row)};
+  sSeaView v{s->ScrollX(), s->ScrollY(), false};
+  const int panelTop = g_GuiLayout[cSeaBattleMenu::kFrame].y;
+  for (int y = 0; y < panelTop && !v.gridInSight; y += 16) {
+    for (int x = 0; x < 1024 && !v.gridInSight; x += 16) {
+      int column = -1, row = -1;
+      v.gridInSight = cSeaBattleMenu::ScreenToCell(x, y, 1024, 768, g_MapScale, v.x, v.y, column, row);
+    }
+  }
+  return v;
 }
 
 // A right drag across the battle, the view read while the button is held
