@@ -4,6 +4,7 @@
 // F1 in the started demo game opens the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <ostream>
@@ -162,6 +163,13 @@ TEST(PreferencesFlow, AListKeepsOnlyAPickAChangeKeptByOkIsThereAtTheNextStartAnd
     reached = p.StartDemoGame();
     if (reached == 5) {
       inGame = screendriver::GiveUntilLogged(L"Detecting resolutions...", 2, [] { screendriver::PushKey(SDLK_F1, SDL_SCANCODE_F1); });
+      // Over the map too, Esc in the open list closes the list alone.
+      if (inGame && screendriver::WaitUnderGameLock([] { return FpsList() != nullptr; }, 50) &&
+          OpenFpsListAndPress(SDLK_DOWN, SDL_SCANCODE_DOWN)) {
+        screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+        screendriver::WaitUnderGameLock([] { return !FpsList() || !FpsList()->opened; }, 50);
+        fps.push_back(FpsNow());
+      }
     }
   });
   g_DisplayQuery = oldDisplay;
@@ -170,11 +178,14 @@ TEST(PreferencesFlow, AListKeepsOnlyAPickAChangeKeptByOkIsThereAtTheNextStartAnd
   ASSERT_TRUE(opened);
   EXPECT_EQ(fpsSteps.load(), 1) << "the frame-rate list opened and took Down each time";
   const sFpsSeen untouched{25, 25, true}, picked{30, 30, true};
-  EXPECT_EQ(fps, (std::vector<sFpsSeen>{untouched, untouched, picked, untouched}))
+  EXPECT_EQ(std::vector<sFpsSeen>(fps.begin(), fps.begin() + static_cast<long>(std::min<size_t>(fps.size(), 4))),
+            (std::vector<sFpsSeen>{untouched, untouched, picked, untouched}))
       << "Esc, a click beside the list, Enter on the next limit, Up on the closed box";
   ASSERT_TRUE(closed);
   EXPECT_EQ(reached.load(), 5);
   EXPECT_TRUE(inGame);
+  EXPECT_EQ(fps.size(), 5u) << "the list opened over the map";
+  if (fps.size() == 5) EXPECT_EQ(fps[4], untouched) << "Esc in the open list over the map";
   // The next start reads the switch back from Settings.ini.
   EXPECT_NE(testutil::ReadBytes("Settings.ini").find("Fullscreen = true"), std::string::npos);
   const sSettings saved = g_Settings;
