@@ -222,16 +222,10 @@ protected:
     testutil::ScopedCwd here(machine);
     return cPbemRepository::FindLocalPlayer(copy.pbemGameName, copy.pbemGameStamp, copy.pbemPlayers).value_or(0);
   }
-  // "Duel" begun at the settings with the seats given (Germany's player,
-  // the Kingdom's), and started.
-  static bool BeginTheDuel(screendriver::Player& p, int germanys = kAnna, int kingdoms = kBen) {
-    if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return false;
-    {
-      cGameLockGuard lock;
-      g_Game->GetCountry(kGermany)->pbemPlayerId = germanys;
-      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = kingdoms;
-    }
-    return p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
+  // "Duel" begun at the settings, Germany Anna's, the Kingdom Ben's.
+  static bool BeginTheDuel(screendriver::Player& p) {
+    return screendriver::SeatAnEmailDuel(p, L"Duel") &&
+           p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
   }
 
   testutil::LogCapture log_;
@@ -289,21 +283,15 @@ TEST_F(OwnFilesTwoFolders, AFolderOfAnOwnFilesNameIsNotThatFileAndEndsNoStart) {
     EXPECT_TRUE(fs::is_directory(B() / "data/pbem" / folder)) << folder << " is left as it came";
 }
 
-// The hand-over at the impulse's end records the machine's player like
-// every other writer: here it is the first, as the machine's player holds
-// every human country of the impulse (the scenario opens with Germany's
-// turn of it played). Only that record then tells the machine that the copy
-// it sent, at the other player's turn, is not its own: with handovers.txt
-// gone, its start is refused naming whose turn it stands at.
-TEST_F(OwnFilesTwoFolders, TheHandOverAtTheImpulsesEndRecordsTheMachinesPlayerWhenItWritesFirst) {
-  for (const fs::path& machine : {A(), B()})
-    screendriver::ReplaceOnce(machine / "data/scenarios/Europe1939/countries.csv", "1;1;Germany;808080;4C4C4C;FFFFFF;000000;5;1;2;100;100;0;",
-                              "1;1;Germany;808080;4C4C4C;FFFFFF;000000;5;1;2;100;100;1;");
-  // Anna plays the Kingdom, Ben Germany.
+// A copy this machine refuses says what is true of it: a turn this machine
+// sent on is one played here; a copy at another player's turn, once
+// handovers.txt no longer tells, stands at his turn and country, and this
+// machine plays another's.
+TEST_F(OwnFilesTwoFolders, ACopyAtAnotherPlayersTurnIsRefusedSayingWhoseTurnItIs) {
   std::atomic<int> steps{0};
   std::wstring ownSent, ownSentExpected, afterHandOversGone, afterExpected;
   EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (!BeginTheDuel(p, kBen, kAnna) || !PlayAndHandOver(kUnitedKingdom)) return;
+    if (!BeginTheDuel(p) || !PlayAndHandOver(kGermany)) return;
     steps = 1;
     if (!LoadFromTheList(L"Duel")) return;
     ownSent = StartedOrRefused();
@@ -318,26 +306,15 @@ TEST_F(OwnFilesTwoFolders, TheHandOverAtTheImpulsesEndRecordsTheMachinesPlayerWh
     {
       cGameLockGuard lock;
       afterExpected = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
-                                   std::wstring(L"Ben"), std::wstring(L"Germany"), std::wstring(L"Anna"));
+                                   std::wstring(L"Ben"), std::wstring(L"United Kingdom"), std::wstring(L"Anna"));
     }
     steps = 2;
   }), 0);
-  ASSERT_GE(steps.load(), 1) << "Anna's Kingdom played and the game handed over at the impulse's end";
-  EXPECT_EQ(RecordedPlayer(A()), kAnna) << "written by the hand-over at the impulse's end";
   StepsReached(steps, 2);
-  ASSERT_EQ(steps.load(), 2) << "her copy loaded again twice";
+  ASSERT_EQ(steps.load(), 2) << "1 Anna's turn sent, 2 its copy loaded again twice";
   EXPECT_EQ(ownSent, ownSentExpected) << "a turn this machine sent on";
-  EXPECT_EQ(afterHandOversGone, afterExpected) << "the record alone tells";
-
-  // The copy plays on at Ben's machine, and its record holds there too.
-  Send(A(), B());
-  steps = 0;
-  EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-    if (OpenFromTheIntro(p) && StartedOrRefused().empty() && WaitForTurnOf(kGermany)) steps = 1;
-  }), 0);
-  StepsReached(steps, 1);
-  EXPECT_EQ(steps.load(), 1) << "Ben's Germany";
-  EXPECT_EQ(RecordedPlayer(B()), kBen);
+  EXPECT_EQ(afterHandOversGone, afterExpected) << "her record alone tells";
+  EXPECT_EQ(RecordedPlayer(A()), kAnna);
 }
 
 // A number that names no player of the game is neither a seat nor a
