@@ -22,38 +22,43 @@ bool PathExists(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What a path component may match: anything, or for a file's own name,
+// anything but a folder.
+enum class eEntry { kAny, kNotFolder };
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 // The entry of `dir` whose name equals `name` ignoring ASCII case, or empty.
-std::string FindNoCase(const std::string& dir, const std::string& name) {
+std::string FindNoCase(const std::string& dir, const std::string& name, eEntry kind) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return {};
   std::string match;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      match = e->d_name;
-      break;
-    }
+    if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    if (kind == eEntry::kNotFolder && IsFolder(Joined(dir.empty() ? "." : dir, e->d_name))) continue;
+    match = e->d_name;
+    break;
   }
   ::closedir(d);
   return match;
 }
 
-}  // namespace
-
-std::string NormalizeSlashes(std::string_view path) {
-  std::string out(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
-}
-
-std::string ResolvePath(std::string_view path, bool* found) {
+// ResolvePath, the last component matched to an entry of `kind`.
+std::string Resolve(std::string_view path, bool* found, eEntry kind) {
   std::string norm = NormalizeSlashes(path);
   if (norm.empty()) {
     if (found) *found = false;
     return norm;
   }
-  if (PathExists(norm)) {
+  auto fits = [kind](const std::string& p) { return PathExists(p) && (kind == eEntry::kAny || !IsFolder(p)); };
+  if (fits(norm)) {
     if (found) *found = true;
     return norm;
   }
@@ -70,28 +75,53 @@ std::string ResolvePath(std::string_view path, bool* found) {
     std::string part = norm.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     pos = slash == std::string::npos ? norm.size() + 1 : slash + 1;
     if (part.empty()) continue;
-    std::string candidate = resolved.empty() || resolved.back() == '/' ? resolved + part : resolved + "/" + part;
-    if (ok && !PathExists(candidate) && part != "." && part != "..") {
-      std::string dir = resolved.empty() ? "." : resolved;
-      std::string m = FindNoCase(dir, part);
+    const bool last = norm.find_first_not_of('/', pos > norm.size() ? norm.size() : pos) == std::string::npos;
+    const eEntry want = last ? kind : eEntry::kAny;
+    std::string candidate = Joined(resolved, part);
+    const bool exact = want == eEntry::kAny ? PathExists(candidate) : fits(candidate);
+    if (ok && !exact && part != "." && part != "..") {
+      std::string m = FindNoCase(resolved.empty() ? "." : resolved, part, want);
       if (!m.empty()) {
-        candidate = resolved.empty() || resolved.back() == '/' ? resolved + m : resolved + "/" + m;
+        candidate = Joined(resolved, m);
       } else {
         ok = false;
       }
     }
     resolved = candidate;
   }
-  if (found) *found = ok && PathExists(resolved);
+  if (found) *found = ok && fits(resolved);
   return resolved;
 }
+
+}  // namespace
+
+std::string NormalizeSlashes(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+std::string ResolvePath(std::string_view path, bool* found) { return Resolve(path, found, eEntry::kAny); }
 
 std::string ResolvePath(std::wstring_view path, bool* found) {
   return ResolvePath(text::WideToUtf8(path), found);
 }
 
+std::string ResolveFilePath(std::string_view path, bool* found) { return Resolve(path, found, eEntry::kNotFolder); }
+
+std::string ResolveFilePath(std::wstring_view path, bool* found) {
+  return ResolveFilePath(text::WideToUtf8(path), found);
+}
+
 std::FILE* Open(std::string_view path, const char* mode) {
-  std::string p = ResolvePath(path);
+  std::string p = ResolveFilePath(path);
+  // A folder would open for reading here, and read as nothing.
+  if (IsFolder(p)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   return std::fopen(p.c_str(), mode);
 }
 
@@ -99,7 +129,7 @@ std::FILE* Open(std::wstring_view path, const char* mode) { return Open(text::Wi
 
 bool Exists(std::string_view path) {
   bool found = false;
-  ResolvePath(path, &found);
+  ResolveFilePath(path, &found);
   return found;
 }
 
@@ -139,7 +169,7 @@ bool ReadLines(std::string_view path, std::vector<std::string>& lines) {
 }
 
 bool WriteFileReplacing(std::string_view path, std::string_view bytes) {
-  const std::string target = ResolvePath(path);
+  const std::string target = ResolveFilePath(path);
   const std::string temporary = target + ".tmp";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) return false;

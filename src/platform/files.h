@@ -20,11 +20,18 @@ std::string NormalizeSlashes(std::string_view path);
 // under whatever parent folders did match) and `found`, when given, is false.
 std::string ResolvePath(std::string_view path, bool* found = nullptr);
 std::string ResolvePath(std::wstring_view path, bool* found = nullptr);
+// The same for a file: its own name never matches a folder, in any case (a
+// folder received under a file's name is not that file). `found` is true
+// only for a file.
+std::string ResolveFilePath(std::string_view path, bool* found = nullptr);
+std::string ResolveFilePath(std::wstring_view path, bool* found = nullptr);
 
-// fopen through ResolvePath. Writes create the last component as given.
+// fopen through ResolveFilePath; null for a folder. Writes create the last
+// component as given.
 std::FILE* Open(std::string_view path, const char* mode);
 std::FILE* Open(std::wstring_view path, const char* mode);
 
+// A file (not a folder) of this name.
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
 

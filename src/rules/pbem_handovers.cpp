@@ -35,11 +35,14 @@ std::optional<sPbemHandOver> ParseLine(std::wstring_view line) {
 
 // The records of the file; a missing file has none, and one that cannot be
 // read is taken as having none, with its line: the check it serves must
-// never keep a game from starting for a fault of its own.
-std::vector<sPbemHandOver> ReadRecords() {
+// never keep a game from starting for a fault of its own. `whole` is false
+// when a file stands there that was not read.
+std::vector<sPbemHandOver> ReadRecords(bool* whole = nullptr) {
   std::string bytes;
-  if (!pbemfiles::ReadWithinBound(cPbemHandOvers::Path(), bytes, L"no hand-over of an e-mail game is remembered"))
-    return {};
+  const bool read =
+      pbemfiles::ReadWithinBound(cPbemHandOvers::Path(), bytes, L"no hand-over of an e-mail game is remembered");
+  if (whole) *whole = read;
+  if (!read) return {};
   return cPbemHandOvers::Parse(bytes);
 }
 
@@ -71,6 +74,7 @@ std::vector<sPbemHandOver> cPbemHandOvers::Parse(std::string_view bytes) {
         return true;
       },
       Path(), L"are no hand-over of an e-mail game");
+  records.erase(records.begin(), records.begin() + pbemfiles::OldestBeyondBound(records.size(), Path(), true));
   return records;
 }
 
@@ -88,14 +92,13 @@ bool cPbemHandOvers::Record(const sPbemHandOver& handOver) {
     LogF(L"ERROR: the e-mail game name \"%s\" cannot be remembered as handed over", handOver.gameName);
     return false;
   }
-  std::vector<sPbemHandOver> records = ReadRecords();
-  bool replaced = false;
-  for (sPbemHandOver& r : records) {
-    if (r.gameName != handOver.gameName) continue;
-    r = handOver;
-    replaced = true;
-  }
-  if (!replaced) records.push_back(handOver);
+  bool whole = true;
+  std::vector<sPbemHandOver> records = ReadRecords(&whole);
+  if (!whole && !pbemfiles::SetAside(Path())) return false;
+  // The game's line goes last, the newest: at the bound the oldest goes.
+  std::erase_if(records, [&](const sPbemHandOver& r) { return r.gameName == handOver.gameName; });
+  records.push_back(handOver);
+  records.erase(records.begin(), records.begin() + pbemfiles::OldestBeyondBound(records.size(), Path(), false));
   if (!WriteRecords(records)) {
     LogF(L"ERROR: unable to write %s; this hand-over of %s is not remembered", text::Utf8ToWide(Path()),
          handOver.gameName);

@@ -32,8 +32,10 @@ struct sPbemHandOver {
 
 class cPbemHandOvers {
 public:
-  // Remembers the hand-over just saved, replacing the game's last one. False
-  // (with an ERROR line) when the file could not be written; the old stays.
+  // Remembers the hand-over just saved, replacing the game's last one; at
+  // the file's bound the oldest game's goes, and a file that could not be
+  // read whole is set aside first. False (with an ERROR line) when the file
+  // could not be written; the old stays.
   static bool Record(const sPbemHandOver& handOver);
   // The last hand-over of the game of this name, if this machine made one.
   static std::optional<sPbemHandOver> Find(std::wstring_view gameName);
@@ -48,7 +50,8 @@ public:
 
   // The file's text: one game a line, "stamp;turn;impulse;place;country;name"
   // in UTF-8. A line that is no record is left out, with one WARNING for
-  // the file, and so is a second line of a name.
+  // the file, and so is a second line of a name; beyond the bound the
+  // oldest are left out.
   static std::vector<sPbemHandOver> Parse(std::string_view bytes);
   static std::string Format(const std::vector<sPbemHandOver>& records);
 

@@ -47,13 +47,10 @@ void WriteId(char* record, int32_t id) {
   for (int i = 0; i < 4; ++i) record[kNameBytes + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-// The file's bytes; a missing file reads as empty. False when it exists but
-// cannot be read.
-bool ReadRegistry(std::string& bytes) {
-  bytes.clear();
-  const std::string path = cPbemRepository::Path();
-  if (!files::Exists(path)) return true;
-  return files::ReadAll(path, bytes);
+// The file's bytes; a missing file reads as empty. False, with a WARNING
+// ending in `whatFollows`, when it stands there but cannot be read whole.
+bool ReadRegistry(std::string& bytes, std::wstring_view whatFollows) {
+  return pbemfiles::ReadWithinBound(cPbemRepository::Path(), bytes, whatFollows);
 }
 
 // Written beside the old file and renamed over it, so an interrupted write
@@ -91,12 +88,16 @@ std::optional<sStampLine> ParseStampLine(std::wstring_view line) {
 // A file that is missing, too large or unreadable has no lines: the records
 // it would tell apart then hold for games begun before stamps only, and the
 // others' players are taken afresh from the seats. A line that is no stamp
-// and name, or a second line of a name, is left out, with one WARNING.
-std::vector<sStampLine> ReadStamps() {
+// and name, or a second line of a name, is left out, with one WARNING, and
+// so are the oldest beyond the bound. `whole` is false when a file stands
+// there that was not read.
+std::vector<sStampLine> ReadStamps(bool* whole = nullptr) {
   std::vector<sStampLine> lines;
   const std::string path = cPbemRepository::StampsPath();
   std::string bytes;
-  if (!pbemfiles::ReadWithinBound(path, bytes, L"the players of repo.dat are taken afresh")) return lines;
+  const bool read = pbemfiles::ReadWithinBound(path, bytes, L"the players of repo.dat are taken afresh");
+  if (whole) *whole = read;
+  if (!read) return lines;
   std::unordered_set<std::wstring> names;
   pbemfiles::TakeRecordLines(
       bytes,
@@ -107,13 +108,19 @@ std::vector<sStampLine> ReadStamps() {
         return true;
       },
       path, L"are no game of repo.dat");
+  lines.erase(lines.begin(), lines.begin() + pbemfiles::OldestBeyondBound(lines.size(), path, true));
   return lines;
 }
 
+// The game's line goes last, the newest: at the bound the oldest goes.
 bool WriteStamp(std::wstring_view gameName, int64_t stamp) {
-  std::vector<sStampLine> lines = ReadStamps();
+  bool whole = true;
+  std::vector<sStampLine> lines = ReadStamps(&whole);
+  if (!whole && !pbemfiles::SetAside(cPbemRepository::StampsPath())) return false;
   std::erase_if(lines, [&](const sStampLine& l) { return l.name == gameName; });
   lines.push_back({stamp, std::wstring(gameName)});
+  lines.erase(lines.begin(),
+              lines.begin() + pbemfiles::OldestBeyondBound(lines.size(), cPbemRepository::StampsPath(), false));
   std::string out;
   for (const sStampLine& l : lines) out += std::to_string(l.stamp) + ';' + text::WideToUtf8(l.name) + '\n';
   return files::WriteFileReplacing(cPbemRepository::StampsPath(), out);
@@ -143,7 +150,7 @@ bool cPbemRepository::SetLocalPlayer(std::wstring_view gameName, int64_t gameSta
   record.resize(kRecordSize, '\0');
   WriteId(record.data(), playerId);
   std::string bytes;
-  if (!ReadRegistry(bytes)) {
+  if (!ReadRegistry(bytes, L"it is set aside") && !pbemfiles::SetAside(Path())) {
     LogLine(L"ERROR: unable to open repo.dat");
     return false;
   }
@@ -171,11 +178,11 @@ bool cPbemRepository::SetLocalPlayer(std::wstring_view gameName, int64_t gameSta
 
 std::optional<int32_t> cPbemRepository::FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp,
                                                         const std::vector<sPbemPlayer>& players) {
+  // One received folder must not lock this machine out of every e-mail
+  // game: a record that cannot be read is no record.
   std::string bytes;
-  if (!ReadRegistry(bytes)) {
-    LogLine(L"ERROR: unable to open repo.dat. Exiting");
-    tables::FatalLoadExit();
-  }
+  if (!ReadRegistry(bytes, L"no player of an e-mail game is recorded here; each is taken from the copy's seat"))
+    return std::nullopt;
   const size_t at = FindRecord(bytes, EncodeName(gameName));
   if (at == std::string::npos) return std::nullopt;
   // A number that names none of the game's players (the dummy's 0 written by
@@ -200,10 +207,8 @@ int32_t cPbemRepository::GetLocalPlayer(const cGame& game) {
     LogLine(L"WARNING: no e-mail player's country to record in repo.dat");
     return 0;
   }
-  if (!SetLocalPlayer(game.pbemGameName, game.pbemGameStamp, seat->pbemPlayerId)) {
-    LogLine(L"ERROR: unable to open repo.dat. Exiting");
-    tables::FatalLoadExit();
-  }
+  // A failed write is logged; the player is taken from the seat again.
+  SetLocalPlayer(game.pbemGameName, game.pbemGameStamp, seat->pbemPlayerId);
   return seat->pbemPlayerId;
 }
 

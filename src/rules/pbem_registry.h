@@ -30,12 +30,14 @@ public:
   // Records that the player with this id plays here the game of this name
   // and stamp. Every writer passes the game's own stamp (0 only for a game
   // begun before stamps): the record holds for the game of that stamp only.
-  // False, with an ERROR line, when the name is none the files can hold or
-  // a file could not be written; the old files stay.
+  // A file that could not be read whole is set aside first. False, with an
+  // ERROR line, when the name is none the files can hold or a file could
+  // not be written; the old files stay.
   static bool SetLocalPlayer(std::wstring_view gameName, int64_t gameStamp, int32_t playerId);
   // The player recorded here for the game of this name and stamp: none when
-  // the record was made for another game of the name, or when its number
-  // names none of these players (no player's number is 0).
+  // the record was made for another game of the name, when its number
+  // names none of these players (no player's number is 0), or when repo.dat
+  // cannot be read (with a WARNING).
   static std::optional<int32_t> FindLocalPlayer(std::wstring_view gameName, int64_t gameStamp,
                                                 const std::vector<sPbemPlayer>& players);
   // The same for the game by its own name, stamp and players, as its start

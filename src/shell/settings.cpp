@@ -46,9 +46,12 @@ cIniFile& SettingsStore() {
 void LoadSettings() {
   LogLine(L"Loading settings...");
   cIniFile& ini = SettingsStore();
-  if (!ini.Load(kSettingsFile) && !files::Exists("Settings.ini")) {
+  bool present = false;
+  files::ResolvePath("Settings.ini", &present);
+  if (!ini.Load(kSettingsFile) && !present) {
     // A first run: play on the defaults and let the first save create the file.
-    // A file that is there but unreadable is never overwritten.
+    // A file that is there but unreadable, or a folder of its name, is never
+    // written over.
     ini.Create(kSettingsFile);
   }
   sSettings& s = g_Settings;

@@ -107,6 +107,13 @@ std::wstring LoadedFolderName(std::wstring_view format) {
   return name;
 }
 
+// The game's e-mail player of this number; null when its list holds none.
+const sPbemPlayer* FindPbemPlayer(const cGame& game, int id) {
+  for (const sPbemPlayer& p : game.pbemPlayers)
+    if (p.id == id && id > 0) return &p;
+  return nullptr;
+}
+
 // The saver writes the game into a hidden working folder, "." + name +
 // ".saving", first: with it the name must stay within a file name's 255 bytes.
 constexpr size_t kLongestPbemNameBytes = 255 - 8;
@@ -549,8 +556,16 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // this machine knew in any way) takes this machine's player from the
     // seat the copy stands at, the other machine having perhaps numbered the
     // players the other way. Only an e-mail player's own country tells.
-    const std::optional<int32_t> recorded = cPbemRepository::FindLocalPlayer(*game);
     const cCountry* seat = cPbemRepository::SeatToPlay(*game);
+    // A seat of a player the list does not hold (an edited Info.ini, a game
+    // saved before the players were numbered anew) is nobody's: recorded, it
+    // would never hold again.
+    if (seat && !FindPbemPlayer(*game, seat->pbemPlayerId)) {
+      Refuse(text::Format(Text("pbem_seat_of_no_listed_player"), seat->name, static_cast<int>(seat->pbemPlayerId)),
+             "pbem_saved_game");
+      return false;
+    }
+    const std::optional<int32_t> recorded = cPbemRepository::FindLocalPlayer(*game);
     int local = recorded.value_or(0);
     if (!recorded && seat) {
       local = seat->pbemPlayerId;
@@ -564,7 +579,19 @@ bool cScenarioSettingsMenu::TryStartGame() {
     // which the copy does not tell.
     const bool seatsPlayer = seat ? local == seat->pbemPlayerId : local == 0 || (acting && acting->IsDummy());
     if (!seatsPlayer) {
-      Refuse("already_played_pbem_game", "pbem_saved_game");
+      // Said as it is: a turn this machine sent on, or a copy at another
+      // player's turn that this machine never played.
+      const sPbemPlayer* here = FindPbemPlayer(*game, local);
+      const std::wstring hereName = here ? here->name : std::wstring();
+      if (cPbemHandOvers::AlreadyHandedOver(*game)) {
+        Refuse("already_played_pbem_game", "pbem_saved_game");
+      } else if (const sPbemPlayer* theirs = seat ? FindPbemPlayer(*game, seat->pbemPlayerId) : nullptr) {
+        Refuse(text::Format(Text("pbem_copy_at_another_players_turn"), game->pbemGameName, theirs->name, seat->name,
+                            hereName),
+               "pbem_saved_game");
+      } else {
+        Refuse(text::Format(Text("pbem_copy_at_no_players_turn"), game->pbemGameName, hereName), "pbem_saved_game");
+      }
       return false;
     }
     // A copy of a turn this machine has already sent on is not played again,

@@ -28,6 +28,43 @@ TEST(ResolvePath, MatchesComponentsIgnoringCaseAndBackslashes) {
   EXPECT_EQ(files::ResolvePath("DATA/MUSIC/new.txt"), "data/music/new.txt");
 }
 
+// A file is a file: a folder that bears its name, in any case, is never
+// taken for it, read as it or written over, and a file of the name in
+// another case beside such a folder is the one found.
+TEST(ResolvePath, AFolderIsNeverTakenForAFileOfItsNameWhateverItsCase) {
+  for (const std::string folder : {"Repo.Dat", "REPO.DAT", "repo.dat"}) {
+    SCOPED_TRACE(folder);
+    testutil::TempDir dir;
+    testutil::ScopedCwd cwd(dir.path());
+    testutil::WriteBytes(dir / ("data/pbem/" + folder + "/Info.ini"), "game");
+    bool found = true;
+    files::ResolveFilePath("data\\pbem\\repo.dat", &found);
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(files::Exists("data\\pbem\\repo.dat"));
+    EXPECT_EQ(files::Open("data/pbem/repo.dat", "rb"), nullptr);
+    std::string bytes;
+    EXPECT_FALSE(files::ReadAll("data/pbem/repo.dat", bytes));
+    EXPECT_TRUE(files::IsDirectory("data/pbem/repo.dat")) << "still found as the folder it is";
+    // Written as its own file beside the folder; where the folder holds the
+    // very name, the write fails and leaves it.
+    const bool exact = folder == "repo.dat";
+    EXPECT_EQ(files::WriteFileReplacing("data/pbem/repo.dat", "record"), !exact);
+    if (!exact) {
+      ASSERT_TRUE(files::ReadAll("data\\pbem\\REPO.dat", bytes));
+      EXPECT_EQ(bytes, "record");
+    }
+    EXPECT_EQ(testutil::ReadBytes(dir / ("data/pbem/" + folder + "/Info.ini")), "game");
+  }
+  testutil::TempDir dir;
+  testutil::ScopedCwd cwd(dir.path());
+  testutil::WriteBytes(dir / "data/pbem/repo.dat/Info.ini", "game");
+  testutil::WriteBytes(dir / "data/pbem/REPO.DAT", "record");
+  EXPECT_EQ(files::ResolveFilePath("data/pbem/repo.dat"), "data/pbem/REPO.DAT");
+  std::string bytes;
+  ASSERT_TRUE(files::ReadAll("data/pbem/repo.dat", bytes));
+  EXPECT_EQ(bytes, "record");
+}
+
 TEST(LineFiles, WriterEndsLinesWithCrLfAndReaderStripsThem) {
   testutil::TempDir dir;
   std::string path = dir / "t.txt";

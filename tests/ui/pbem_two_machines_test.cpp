@@ -824,13 +824,13 @@ TEST_F(PbemTwoMachines, ALoadedCopyNamedAsTheMachinesOwnFileIsRefused) {
     ASSERT_NE(body, nullptr);
     // A received game's name box is greyed: no other name can be chosen.
     EXPECT_EQ(body->GetLabel(), text::Format(TextBase().GetText("pbem_received_name_incorrect"),
-                                             L"data\\pbem holds this computer's own file repo.dat.tmp"));
+                                             L"data/pbem holds this computer's own file repo.dat.tmp"));
   }
   (void)ConsoleLog().IsOpen();
   std::string log = testutil::ReadBytes((B() / "ConsoleOut.txt").string());
   log.erase(0, std::min<size_t>(2, log.size()));
   const std::wstring lines = text::Utf16LEToWide(reinterpret_cast<const unsigned char*>(log.data()), log.size() / 2);
-  EXPECT_NE(lines.find(L"\r\nWARNING: the e-mail game 'Repo.Dat.TMP' cannot be played: data\\pbem holds this "
+  EXPECT_NE(lines.find(L"\r\nWARNING: the e-mail game 'Repo.Dat.TMP' cannot be played: data/pbem holds this "
                        L"computer's own file repo.dat.tmp\r\n"),
             std::wstring::npos)
       << "the log says why";
