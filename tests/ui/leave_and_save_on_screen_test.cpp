@@ -1,7 +1,8 @@
 // The pause menu's ways out of a game in hand, played through the real entry
 // and frame loop in the started demo game: the save dialog's name box has
 // the keys as it opens, so a name typed at once and Enter save under that
-// name; and "Back to the scenarios" drops the game only when the player says
+// name; it takes no more than a save folder holds, typed or pasted, and
+// every line names the save as it is on disk; and "Back to the scenarios" drops the game only when the player says
 // yes to its question (Enter or Leave), never at its first click: Esc or
 // Stay keep the game and the pause menu.
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ bool LsReplaceName(const std::function<void()>& input, const std::wstring& wante
 
 bool LsGameInHand() { return g_Game != nullptr && LsPauseMenuShown() && ModalDialogStack.empty(); }
 
-TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePlayerSaysYes) {
+TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceSavedAsTypedAndNamedAsOnDiskAndTheGameIsLeftOnlyWhenThePlayerSaysYes) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 

@@ -1,7 +1,9 @@
 // The unit panel, the fleets dialog and the reports window in a hot-seat
 // game of Germany and the United Kingdom, played through the real entry and
 // frame loop. A long name typed into the rename box ends in an ellipsis and
-// its hint gives it whole; the supply-source icon leaves no move order
+// its hint gives it whole, and it is cut the same way on the map's counter
+// and in the units dialog; the rename box takes only what the units table's
+// code page holds and says which character it kept out; the supply-source icon leaves no move order
 // behind; the fleets dialog and the unit panel each keep their own picture
 // and nothing is loaded from disk while they are drawn; the reports window
 // opens on the player's own country, its Events tab shows no table before a
