@@ -28,9 +28,6 @@ namespace {
 
 constexpr const wchar_t* kSaveRoot = L"data\\save";
 constexpr const wchar_t* kPbemRoot = L"data\\pbem";
-// "data\save\" and the name keep to 64 characters.
-constexpr size_t kMaxSavePath = 64;
-constexpr size_t kMaxSaveName = kMaxSavePath - 10;
 
 std::atomic<SaveFailureHook> g_failureHook{nullptr};
 std::atomic<InfoIniClockFn> g_clock{nullptr};
@@ -210,15 +207,16 @@ bool cGameSaver::SaveGame(const std::wstring& name, bool quiet) {
     return false;
   }
   LogF(L"Saving game in %s\\%s", kSaveRoot, folder);
+  // The player is told the name the save has on disk, which the list shows.
   if (!SaveInto(kSaveRoot, folder)) {
     LogF(L"ERROR: the game was not saved as %s; the previous save is unchanged", folder);
-    TellFailure(name);
+    TellFailure(folder);
     return false;
   }
   LogF(L"Game saved in %s\\%s", kSaveRoot, folder);
   if (!quiet) {
     GameScreens().ShowTextDialog(TextBase().GetText("save_game"),
-                                 text::Format(TextBase().GetText("save_game_successfull"), name), 0);
+                                 text::Format(TextBase().GetText("save_game_successfull"), folder), 0);
   }
   return true;
 }

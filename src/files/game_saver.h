@@ -14,10 +14,17 @@ class cGame;
 
 class cGameSaver : public cGameSaving {
 public:
+  // "data\save\" and the name keep to 64 characters, as stored saves do;
+  // a name is measured in the characters of a wide string, here and in
+  // the name box alike.
+  static constexpr size_t kMaxSavePath = 64;
+  static constexpr size_t kMaxSaveName = kMaxSavePath - 10;
+
   // An ordinary save into "data\save\<name>" (the name trimmed and cut so
   // that the path keeps to 64 characters). Unless quiet, the player is told
-  // that it worked; a failure is always told. False when not every file was
-  // written, the previous save then unchanged.
+  // that it worked; a failure is always told. Both lines name the save as
+  // its folder is called. False when not every file was written, the
+  // previous save then unchanged.
   bool SaveGame(const std::wstring& name, bool quiet) override;
   // A play-by-e-mail save into "data\pbem\<name>". A failure is logged;
   // the caller tells the player, since only it knows what happens next.

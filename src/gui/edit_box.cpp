@@ -1,6 +1,7 @@
 #include "gui/edit_box.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <unordered_map>
@@ -187,7 +188,15 @@ void CDXUTEditBox::RestartCaretBlink() {
 
 void CDXUTEditBox::SetExcludedCharacters(const wchar_t* characters) { excludedCharacters = characters ? characters : L""; }
 
-bool CDXUTEditBox::IsExcluded(wchar_t c) const { return excludedCharacters.find(c) != std::wstring::npos; }
+bool CDXUTEditBox::IsExcluded(wchar_t c) const {
+  return excludedCharacters.find(c) != std::wstring::npos || (holds && !holds(c));
+}
+
+int CDXUTEditBox::RoomLeft() const {
+  if (maxLength <= 0) return kMaxText;
+  const int selected = std::abs(caret - selectionStart);
+  return std::max(0, maxLength - (buffer.GetLength() - selected));
+}
 
 void CDXUTEditBox::SetContents(const wchar_t* text, bool selectAll) {
   buffer.AssignText(text);
@@ -242,6 +251,7 @@ void CDXUTEditBox::CopySelectionToClipboard() {
 }
 
 void CDXUTEditBox::PasteClipboardText() {
+  const int room = RoomLeft();
   DeleteSelection();
   std::wstring text;
   wchar_t refused = 0;
@@ -252,6 +262,10 @@ void CDXUTEditBox::PasteClipboardText() {
     else if (!refused) refused = c;
   }
   if (refused) Refused(refused);
+  if (static_cast<int>(text.size()) > room) {
+    text.resize(static_cast<size_t>(room));
+    Refused(0);
+  }
   if (text.empty()) return;
   if (buffer.InsertTextAt(caret, text.c_str(), static_cast<int>(text.size()))) {
     MoveCaretTo(caret + static_cast<int>(text.size()));
@@ -265,6 +279,7 @@ void CDXUTEditBox::Changed() {
 
 void CDXUTEditBox::Refused(wchar_t c) {
   lastRefused = c;
+  refusedFull = c == 0;
   if (dialog) dialog->RaiseEvent(GuiEventEditBoxRefused, true, this);
 }
 
@@ -315,6 +330,11 @@ bool CDXUTEditBox::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM) {
   const auto c = static_cast<wchar_t>(code);
   if (IsExcluded(c)) {
     Refused(c);
+    return true;
+  }
+  // A character typed over another takes no more room.
+  if (RoomLeft() < 1 && (insertMode || caret >= buffer.GetLength() || HasSelection())) {
+    Refused(0);
     return true;
   }
   if (HasSelection()) DeleteSelection();

@@ -94,16 +94,25 @@ public:
   uint32_t caretColour = 0xFFFFFFFFu;
   uint32_t disabledTextFormat = 5;
   bool mouseDragging = false;
-  // The last character the box kept out, so that its owner can say why.
+  // The last character the box kept out, so that its owner can say why; 0
+  // with `refusedFull` when it was kept out for want of room.
   wchar_t lastRefused = 0;
+  bool refusedFull = false;
+  // What the box's value goes to can hold no more characters than this (0:
+  // no bound but the buffer's), and only the characters `holds` takes when
+  // it is set. Typing and pasting keep to both; text set by code does not.
+  int maxLength = 0;
+  bool (*holds)(wchar_t c) = nullptr;
   // Cuts the text a disabled box shows to its text area, where nobody can
   // scroll it; the box's text, its value, stays whole.
   TextFitter fitWhenDisabled = nullptr;
 
 private:
   void Changed();
-  // Tells the owner that `c` was kept out.
+  // Tells the owner that `c` was kept out; 0 for a lack of room.
   void Refused(wchar_t c);
+  // How many more characters fit once the selection is typed over.
+  int RoomLeft() const;
   bool IsExcluded(wchar_t c) const;
   int CaretFromPoint(int px);
 };

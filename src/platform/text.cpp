@@ -173,17 +173,27 @@ std::wstring Cp1250ToWide(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// The code page 1250 byte of the character; 0 when the page has none.
+unsigned char Cp1250Byte(wchar_t wc) {
+  const char32_t c = static_cast<char32_t>(wc);
+  if (c > 0 && c < 0x80) return static_cast<unsigned char>(c);
+  for (int i = 0; i < 128; ++i)
+    if (kCp1250[i] == c) return static_cast<unsigned char>(0x80 + i);
+  return 0;
+}
+
+}  // namespace
+
+bool Cp1250Holds(wchar_t c) { return Cp1250Byte(c) != 0; }
+
 std::string WideToCp1250(std::wstring_view s) {
   std::string out;
   out.reserve(s.size());
   for (wchar_t wc : s) {
-    char32_t c = static_cast<char32_t>(wc);
-    if (c < 0x80) { out += static_cast<char>(c); continue; }
-    char found = '?';
-    for (int i = 0; i < 128; ++i) {
-      if (kCp1250[i] == c) { found = static_cast<char>(0x80 + i); break; }
-    }
-    out += found;
+    const unsigned char b = Cp1250Byte(wc);
+    out += wc == 0 ? '\0' : b ? static_cast<char>(b) : '?';
   }
   return out;
 }

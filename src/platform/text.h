@@ -29,6 +29,8 @@ size_t Utf16Length(std::wstring_view s);
 // The data tables were written on machines with code page 1250.
 std::wstring Cp1250ToWide(std::string_view s);
 std::string WideToCp1250(std::wstring_view s);  // unmappable characters become '?'
+// True when code page 1250 has the character, so that a table gives it back.
+bool Cp1250Holds(wchar_t c);
 
 // Byte-by-byte widening and narrowing, as text-base misses do: a byte at or
 // above 0x80 widens as a signed 8-bit value to U+FF80..U+FFFF, and narrowing

@@ -121,14 +121,25 @@ ePbemHandOver HandOverToPbemPlayer(cGame& game, int actingPlayerId, bool actingI
   cPbemHandOvers::Record(cPbemHandOvers::PositionOf(game, nextHuman->id));
   const sPbemPlayer* player = FindPbemPlayer(game, nextHuman->pbemPlayerId);
   if (!player) LogF(L"WARNING: no play-by-e-mail player with id %d", nextHuman->pbemPlayerId);
-  const std::wstring noName;
-  std::wstring body = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName,
-                                   player ? player->name : noName, player ? player->email : noName,
-                                   nextHuman->name);
-  body += L"\n\n";
+  // Whom to send the game to, as much of it as the game knows: an empty
+  // name or address is left out, never shown as "()".
+  const std::wstring name = player ? player->name : std::wstring(), mail = player ? player->email : std::wstring();
+  std::wstring message, recipient;
+  if (!name.empty() && !mail.empty()) {
+    message = text::Format(TextBase().GetText("pbem_turn_end_message"), game.pbemGameName, name, mail, nextHuman->name);
+    recipient = text::Format(L"%s (%s)", name, mail);
+  } else if (!name.empty() || !mail.empty()) {
+    recipient = name.empty() ? mail : name;
+    message = text::Format(TextBase().GetText("pbem_turn_end_message_one"), game.pbemGameName, recipient,
+                           nextHuman->name);
+  } else {
+    message = text::Format(TextBase().GetText("pbem_turn_end_message_no_player"), game.pbemGameName, nextHuman->name);
+  }
+  LogLine(message);
+  std::wstring body = message + L"\n\n";
   body += text::Format(TextBase().GetText("pbem_turn_end_folder"), PbemFolderShown(game.pbemGameName));
   ShowOwnSideUnderHandOver(game);
-  GameScreens().ShowPbemHandOver(TextBase().GetText("pbem_turn_end_title"), body);
+  GameScreens().ShowPbemHandOver(TextBase().GetText("pbem_turn_end_title"), body, recipient);
   return ePbemHandOver::kDone;
 }
 

@@ -651,8 +651,8 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (!oneFleet) return;
       if (auto* input = new (std::nothrow) cDialogPobraniaTekstu(Text("fleet_rename_title"), Text("fleet_rename_name"),
                                                                   selectedFleets.front()->name.c_str())) {
-        // The name is written into the fleets table, whose columns ';' and '|' would split.
-        if (auto* edit = Find<CDXUTEditBox>(input->dialog, kTextEdit, kControlEditBox)) edit->excludedCharacters = L";|";
+        // The name is written into the fleets table.
+        input->KeepToTableName();
         pendingAction = kWaitForRenameFleet;
         PushDialog(input, 0);
       }
@@ -688,7 +688,8 @@ void cDialogFlot::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (!oneFleet || selectedShips.size() != 1) return;
       if (auto* input = new (std::nothrow) cDialogPobraniaTekstu(
               Text("fleets_rename_group_title"), Text("fleets_rename_group_name"), selectedShips.front()->name.c_str())) {
-        if (auto* edit = Find<CDXUTEditBox>(input->dialog, kTextEdit, kControlEditBox)) edit->excludedCharacters = L";|";
+        // The name is written into the ships table.
+        input->KeepToTableName();
         pendingAction = kWaitForRenameShip;
         PushDialog(input, 0);
       }

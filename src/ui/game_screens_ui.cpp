@@ -232,11 +232,12 @@ public:
     cGameLockGuard lock;
     PushMessageBox(title, body, kMessageBoxSecondRow, style);
   }
-  void ShowPbemHandOver(const std::wstring& title, const std::wstring& body) override {
+  void ShowPbemHandOver(const std::wstring& title, const std::wstring& body, const std::wstring& keepWhole) override {
     cGameLockGuard lock;
     int x = 0, y = 0, width = 0, height = 0;
     LayoutRect(kMessageBoxSecondRow, x, y, width, height);
-    if (auto* box = new (std::nothrow) cDialogPbemHandOver(body.c_str(), title.c_str(), x, y, width, height))
+    if (auto* box = new (std::nothrow)
+            cDialogPbemHandOver(body.c_str(), title.c_str(), x, y, width, height, keepWhole))
       PushDialog(box, 0);
   }
   uint64_t PushMessageBox(const std::wstring& title, const std::wstring& body, int secondRectRow,

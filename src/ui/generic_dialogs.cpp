@@ -9,6 +9,7 @@
 #include "gui/simple_controls.h"
 #include "platform/gfx_font.h"
 #include "platform/gfx_types.h"
+#include "platform/text.h"
 #include "shell/gui_layout.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
@@ -57,6 +58,21 @@ void AddTitle(CDXUTDialog& dialog, int id, const wchar_t* text) {
   }
 }
 
+// The body's long words cut to the line, but those of the words that hold
+// `keepWhole` (from the blank before it to the blank after it) broken over
+// lines.
+std::wstring FitBody(Font& font, const std::wstring& body, int width, const std::wstring& keepWhole) {
+  const size_t at = keepWhole.empty() ? std::wstring::npos : body.find(keepWhole);
+  if (at == std::wstring::npos) return FitWordsToWidth(font, body, width);
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\n' || c == L'\r'; };
+  size_t begin = at, end = at + keepWhole.size();
+  while (begin > 0 && !blank(body[begin - 1])) --begin;
+  while (end < body.size() && !blank(body[end])) ++end;
+  return FitWordsToWidth(font, body.substr(0, begin), width) +
+         BreakWordsToWidth(font, body.substr(begin, end - begin), width) +
+         FitWordsToWidth(font, body.substr(end), width);
+}
+
 // A question longer than one line of its box wraps inside it.
 void AddQuestionText(CDXUTDialog& dialog, const wchar_t* text) {
   CDXUTStatic* s = nullptr;
@@ -78,7 +94,7 @@ void ClickDialogButtonForKey(CDXUTDialog& dialog, UINT key, bool keyDown, int en
 // --- Information box ---------------------------------------------------------
 
 cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int layoutIndex_, int x2, int y2,
-                                 int width2, int height2, int style)
+                                 int width2, int height2, int style, const std::wstring& keepWhole)
     : cDialog(8000, Row(layoutIndex_).x, Row(layoutIndex_).y, Row(layoutIndex_).width, Row(layoutIndex_).height,
               style, x2, y2, width2, height2),
       layoutIndex(layoutIndex_) {
@@ -99,7 +115,7 @@ cDialogTekstowy::cDialogTekstowy(const wchar_t* body, const wchar_t* title, int 
   // No line can break a word wider than the box (a long game name, a path
   // that holds it): it is cut to the box rather than run past its edges.
   std::wstring fitted = body ? body : L"";
-  if (Font* font = g_GuiFonts[1].font.get()) fitted = FitWordsToWidth(*font, fitted, bodyWidth);
+  if (Font* font = g_GuiFonts[1].font.get()) fitted = FitBody(*font, fitted, bodyWidth, keepWhole);
   const RECT bodyExtent = Measure(fitted.c_str(), bodyWidth);
   const int bh = bodyExtent.bottom - bodyExtent.top;
   titleRect = {fx + t.x, fy + t.y, fw - t.width - t.x, t.height};
@@ -207,12 +223,43 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(const wchar_t* title, const wchar_t
   AddTitle(dialog, kTextTitle, title);
   dialog.AddStaticFromLayout(kTextPrompt, prompt);
   dialog.AddEditBoxFromLayout(kTextEdit, initialText, nullptr);
+  const sGuiLayoutEntry& box = Row(kTextEdit);
+  CDXUTStatic* note = nullptr;
+  if (SUCCEEDED(dialog.AddStaticAt(kNote, L"", box.x, box.y + box.height + 2, box.width,
+                                   Row(kTextOk).y - box.y - box.height - 4, false, &note)) &&
+      note) {
+    note->labelFormat = 0x10;  // wrapped
+    note->Show(false);
+  }
   dialog.AddButtonFromLayout(kTextOk, Text("get_text_dialog_ok"), Text("get_text_dialog_ok_hint"));
   dialog.AddButtonFromLayout(kTextCancel, Text("get_text_dialog_cancel"), Text("get_text_dialog_cancel_hint"));
-  if (CDXUTControl* edit = dialog.FindControlOfType(kTextEdit, kControlEditBox)) CDXUTDialog::FocusControl(edit);
+  if (auto* edit = static_cast<CDXUTEditBox*>(dialog.FindControlOfType(kTextEdit, kControlEditBox))) {
+    // What is typed is what is kept, never cut at OK.
+    edit->maxLength = static_cast<int>(kMaxEnteredText);
+    CDXUTDialog::FocusControl(edit);
+  }
+}
+
+void cDialogPobraniaTekstu::KeepToTableName() {
+  auto* edit = static_cast<CDXUTEditBox*>(dialog.FindControlOfType(kTextEdit, kControlEditBox));
+  if (!edit) return;
+  // ';' and '|' would split the table's columns.
+  edit->SetExcludedCharacters(L";|");
+  edit->holds = &text::Cp1250Holds;
 }
 
 void cDialogPobraniaTekstu::OnGuiEvent(UINT event, int controlId, CDXUTControl* control) {
+  if (controlId == kTextEdit && event == GuiEventEditBoxRefused) {
+    auto* edit = static_cast<CDXUTEditBox*>(control);
+    auto* note = static_cast<CDXUTStatic*>(dialog.FindControlOfType(kNote, kControlStatic));
+    if (!note) return;
+    if (edit->refusedFull)
+      note->SetLabel(text::Format(Text("name_full_%i"), static_cast<int>(kMaxEnteredText)).c_str());
+    else if (edit->lastRefused)
+      note->SetLabel(text::Format(Text("name_char_not_in_table"), std::wstring(1, edit->lastRefused)).c_str());
+    note->Show(true);
+    return;
+  }
   if (controlId != kTextOk && controlId != kTextCancel) return;
   if (controlId == kTextOk) {
     auto* edit = static_cast<CDXUTEditBox*>(dialog.FindControlOfType(kTextEdit, kControlEditBox));

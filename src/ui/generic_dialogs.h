@@ -31,8 +31,10 @@ constexpr size_t kMaxEnteredText = 99;
 // the body needs.
 class cDialogTekstowy : public cDialog {
 public:
+  // A word of the body too wide for a line is cut to it with an ellipsis,
+  // or broken over lines where it holds part of `keepWhole`.
   cDialogTekstowy(const wchar_t* body, const wchar_t* title, int layoutIndex, int x2, int y2, int width2,
-                  int height2, int style);
+                  int height2, int style, const std::wstring& keepWhole = {});
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 
@@ -63,10 +65,15 @@ public:
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
 };
 
-// One line of text from the player; the edit box has the focus.
+// One line of text from the player, at most kMaxEnteredText characters; the
+// edit box has the focus, and a line under it says what it kept out.
 class cDialogPobraniaTekstu : public cDialog {
 public:
+  static constexpr int kNote = 8001;
   cDialogPobraniaTekstu(const wchar_t* title, const wchar_t* prompt, const wchar_t* initialText);
+  // The text goes into a table as a name: the box takes only what the
+  // table's code page and columns give back.
+  void KeepToTableName();
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 };

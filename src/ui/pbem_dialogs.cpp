@@ -18,8 +18,8 @@ const wchar_t* Text(const char* key) { return TextBase().GetText(key); }
 }  // namespace
 
 cDialogPbemHandOver::cDialogPbemHandOver(const wchar_t* body, const wchar_t* title, int x2, int y2, int width2,
-                                         int height2)
-    : cDialogTekstowy(body, title, kTextBoxLayout, x2, y2, width2, height2, 0) {
+                                         int height2, const std::wstring& keepWhole)
+    : cDialogTekstowy(body, title, kTextBoxLayout, x2, y2, width2, height2, 0, keepWhole) {
   auto* menus = static_cast<CDXUTButton*>(dialog.FindControlOfType(kOk, kControlButton));
   if (!menus) return;
   menus->SetLabel(Text("pbem_turn_end_menus"));

@@ -10,7 +10,10 @@
 class cDialogPbemHandOver : public cDialogTekstowy {
 public:
   static constexpr int kQuit = 689;  // the menus' button is the box's own OK
-  cDialogPbemHandOver(const wchar_t* body, const wchar_t* title, int x2, int y2, int width2, int height2);
+  // The words of the body that hold `keepWhole` are broken over lines,
+  // never cut: the player reads there where to send the game.
+  cDialogPbemHandOver(const wchar_t* body, const wchar_t* title, int x2, int y2, int width2, int height2,
+                      const std::wstring& keepWhole = {});
   void OnGuiEvent(UINT event, int controlId, CDXUTControl* control) override;
   void OnKeyboard(UINT key, bool keyDown, bool altDown) override;
 };

@@ -1,7 +1,9 @@
 // The save-game dialog.
 #include "ui/save_game_dialog.h"
 
+#include <cwctype>
 #include <new>
+#include <string_view>
 
 #include "files/game_saver.h"
 #include "files/save_list.h"
@@ -67,8 +69,18 @@ cDialogZapisuGry::cDialogZapisuGry()
   // a name typed at once replaces it.
   if (CDXUTEditBox* name = NameBox(dialog)) {
     name->SetExcludedCharacters(kExcludedNameCharacters);
+    // What is typed is what is saved: the box takes no more than the saver keeps.
+    name->maxLength = static_cast<int>(cGameSaver::kMaxSaveName);
     name->SetContents(Text("save_game_default_name"), true);
     CDXUTDialog::FocusControl(name);
+  }
+  const sGuiLayoutEntry& box = Row(kName);
+  CDXUTStatic* note = nullptr;
+  if (SUCCEEDED(dialog.AddStaticAt(kNameNote, L"", box.x, box.y + box.height + 2, box.width,
+                                   Row(kExit).y - box.y - box.height - 4, false, &note)) &&
+      note) {
+    note->labelFormat = 0x10;  // wrapped
+    note->Show(false);
   }
   dialog.AddButtonFromLayout(kSave, Text("save_game_save"), Text("save_game_save_hint"));
   dialog.AddButtonFromLayout(kExit, Text("save_game_exit"), Text("save_game_exit_hint"));
@@ -101,15 +113,51 @@ std::wstring cDialogZapisuGry::TypedName() {
   return name ? std::wstring(name->GetText()) : std::wstring();
 }
 
-void cDialogZapisuGry::TrySave(const std::wstring& name, bool overwrite) {
-  if (cGameSaver::SaveFolderName(name).empty()) {
+bool cDialogZapisuGry::NameSavable(const std::wstring& name) {
+  const std::wstring folder = cGameSaver::SaveFolderName(name);
+  if (folder.empty()) {
     LogF(L"The save name \"%s\" is refused: it cannot be a folder name", name);
     GameScreens().ShowTextDialog(Text("save_game"), text::Format(Text("save_game_invalid_name_%s"), name), 0);
-    return;
+    return false;
   }
+  // Only a folder put there by hand can be longer: saved over, it would be
+  // cut into another save's name.
+  std::wstring_view trimmed = name;
+  while (!trimmed.empty() && std::iswspace(static_cast<wint_t>(trimmed.front()))) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && std::iswspace(static_cast<wint_t>(trimmed.back()))) trimmed.remove_suffix(1);
+  if (trimmed != folder) {
+    LogF(L"The save name \"%s\" is refused: it is longer than %i characters", name,
+         static_cast<int>(cGameSaver::kMaxSaveName));
+    GameScreens().ShowTextDialog(Text("save_game"),
+                                 text::Format(Text("save_game_name_too_long_%s_%i"), name,
+                                              static_cast<int>(cGameSaver::kMaxSaveName)),
+                                 0);
+    return false;
+  }
+  return true;
+}
+
+void cDialogZapisuGry::ShowKeptOut() {
+  CDXUTEditBox* box = NameBox(dialog);
+  auto* note = static_cast<CDXUTStatic*>(dialog.FindControlOfType(kNameNote, kControlStatic));
+  if (!box || !note) return;
+  if (box->refusedFull) {
+    note->SetLabel(text::Format(Text("save_game_name_full_%i"), static_cast<int>(cGameSaver::kMaxSaveName)).c_str());
+  } else if (box->lastRefused) {
+    note->SetLabel(text::Format(Text("save_game_char_kept_out_%s"), std::wstring(1, box->lastRefused)).c_str());
+  }
+  note->Show(true);
+  box->lastRefused = 0;
+  box->refusedFull = false;
+}
+
+void cDialogZapisuGry::TrySave(const std::wstring& name, bool overwrite) {
+  if (!NameSavable(name)) return;
   if (!overwrite && cGameSaver::SaveFolderExists(name)) {
+    // The question names the save that is there, as the list shows it.
     auto* question = new (std::nothrow) cDialogPotwierdzenia(
-        Text("save_overwrite_title"), text::Format(Text("save_overwrite_question_%s"), name).c_str(),
+        Text("save_overwrite_title"),
+        text::Format(Text("save_overwrite_question_%s"), cGameSaver::SaveFolderName(name)).c_str(),
         Text("save_overwrite_yes"), Text("save_overwrite_yes_hint"), Text("save_overwrite_no"),
         Text("save_overwrite_no_hint"));
     if (!question) return;
@@ -120,7 +168,7 @@ void cDialogZapisuGry::TrySave(const std::wstring& name, bool overwrite) {
   cGameSaver().SaveGame(name, overwrite);
 }
 
-void cDialogZapisuGry::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
+void cDialogZapisuGry::OnGuiEvent(UINT event, int controlId, CDXUTControl*) {
   switch (controlId) {
     case kList: {
       CDXUTListBox* list = List(dialog);
@@ -132,7 +180,7 @@ void cDialogZapisuGry::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       const bool click = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
       if (click && GuiKeyDown(VK_CONTROL)) {
         // A failed save leaves the dialog open under its message.
-        if (!cGameSaver().SaveGame(folder, true)) return;
+        if (!NameSavable(folder) || !cGameSaver().SaveGame(folder, true)) return;
         CloseTopDialogs(1);
         ResumePlay();
         return;
@@ -140,6 +188,9 @@ void cDialogZapisuGry::OnGuiEvent(UINT, int controlId, CDXUTControl*) {
       if (CDXUTEditBox* name = NameBox(dialog)) name->SetContents(folder.c_str());
       return;
     }
+    case kName:
+      if (event == GuiEventEditBoxRefused) ShowKeptOut();
+      return;
     case kSave:
       TrySave(TypedName(), false);
       FillSaveList();

@@ -12,6 +12,8 @@
 class cDialogZapisuGry : public cDialog {
 public:
   static constexpr int kId = 252;
+  // The line under the name box that says why a character was kept out.
+  static constexpr int kNameNote = 259;
   // Characters the name box keeps out: a save name is one folder name.
   static constexpr const wchar_t* kExcludedNameCharacters = L"\\/:*?\"<>|";
 
@@ -24,8 +26,8 @@ public:
   // Lists the saved games again, keeping the selected row's index.
   void FillSaveList();
   // Saves under the name, first asking when a save of that name exists
-  // and `overwrite` is false. A name that cannot be a folder is refused
-  // with a message.
+  // and `overwrite` is false. A name that cannot be a folder, or is longer
+  // than a save folder holds, is refused with a message.
   void TrySave(const std::wstring& name, bool overwrite);
   // The folder of a list row; empty for none.
   std::wstring RowFolder(int row);
@@ -35,6 +37,11 @@ public:
 
 private:
   std::wstring TypedName();
+  // False, after telling the player why, when the name cannot be saved as
+  // it stands: the saver would cut it or refuse it.
+  bool NameSavable(const std::wstring& name);
+  // Says under the name box what it kept out.
+  void ShowKeptOut();
   // The folder names of the rows; a row's data is its index here.
   std::vector<std::wstring> rowFolders_;
 };

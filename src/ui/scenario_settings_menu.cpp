@@ -247,6 +247,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode_) : loadMode(loadMode_
   for (int id : {kPlayerName, kPlayerMail}) {
     if (auto* edit = Find<CDXUTEditBox>(dialog, id, kControlEditBox)) {
       edit->SetExcludedCharacters(L";|");
+      // Info.ini gives back no more than this: what is typed is what is kept.
+      edit->maxLength = static_cast<int>(kMaxPbemTextLength);
       edit->fitWhenDisabled = &FitTextToWidth;
     }
   }
@@ -504,6 +506,16 @@ void cScenarioSettingsMenu::ShowPbemNameFault(CDXUTControl* refusedIn) {
     keptOutNote = text::Format(Text("pbem_name_char_kept_out"), std::wstring(1, box->lastRefused));
     box->lastRefused = 0;
   }
+  // The player's boxes say on the same line what they kept out.
+  for (int id : {kPlayerName, kPlayerMail}) {
+    auto* player = Find<CDXUTEditBox>(dialog, id, kControlEditBox);
+    if (!player || refusedIn != player || (!player->lastRefused && !player->refusedFull)) continue;
+    keptOutNote = player->refusedFull
+                      ? text::Format(Text("name_full_%i"), static_cast<int>(kMaxPbemTextLength))
+                      : text::Format(Text("pbem_player_char_kept_out"), std::wstring(1, player->lastRefused));
+    player->lastRefused = 0;
+    player->refusedFull = false;
+  }
   // The name's own fault first; else what was kept out of it, which the
   // player typing on would not see if it went with his next key.
   std::wstring said = keptOutNote;
@@ -691,6 +703,10 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* 
     case kPbemName:
       if (event == GuiEventEditBoxRefused || event == GuiEventEditBoxChanged) ShowPbemNameFault(control);
       break;
+    case kPlayerName:
+    case kPlayerMail:
+      if (event == GuiEventEditBoxRefused) ShowPbemNameFault(control);
+      break;
     case kAi:
     case kHuman:
     case kPlayerCombo:
@@ -747,6 +763,11 @@ void cScenarioSettingsMenu::OnGuiEvent(UINT event, int controlId, CDXUTControl* 
       };
       const std::wstring name = kept(kPlayerName);
       const std::wstring mail = kept(kPlayerMail);
+      // Every line that names a player (the lists, the hand-over) needs a name.
+      if (name.empty()) {
+        Refuse("pbem_player_name_empty", "pbem_game_settings");
+        break;
+      }
       if (IsPlayerTaken(name, selectedPlayerId)) {
         Refuse("pbem_player_twice", "pbem_game_settings");
         break;

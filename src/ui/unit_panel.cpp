@@ -560,8 +560,8 @@ void cUnitPanel::OnGuiEvent(UINT /*event*/, int controlId, CDXUTControl* /*contr
       if (!idle) return;
       if (auto* input = new (std::nothrow) cDialogPobraniaTekstu(
               Text("rename_title"), text::Format(Text("rename_label_%s"), unit->name).c_str(), unit->name.c_str())) {
-        // The name is written into the units table, whose columns ';' and '|' would split.
-        if (auto* edit = Find<CDXUTEditBox>(input->dialog, 698, kControlEditBox)) edit->excludedCharacters = L";|";
+        // The name is written into the units table.
+        input->KeepToTableName();
         OpenChild(input, kRenameChild);
       }
       return;

@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
+#include "ui/text_fit.h"
 #include "units/air_unit.h"
 #include "units/fleet.h"
 #include "units/land_unit.h"
@@ -238,6 +239,9 @@ cDialogJednostek::cDialogJednostek(cCountry* country_)
     tabs->SelectTab(unitsDialogMode == 1 ? 1 : 0, false);
   }
   dialog.AddListBoxFromLayout(kList, 0);
+  // A long unit or fleet name ends in an ellipsis within its column; the
+  // unit keeps it whole.
+  if (CDXUTListBox* list = List(dialog)) list->fitCells = &FitTextToWidth;
   if (unitsDialogMode == 1) {
     dialog.AddButtonFromLayout(kMainButton, Text("units_mgr_deploy"), Text("units_mgr_deploy_hint"));
   } else {

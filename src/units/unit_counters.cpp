@@ -8,6 +8,7 @@
 
 #include "platform/gfx_sprite.h"
 #include "platform/text.h"
+#include "platform/text_fitting.h"
 #include "shell/draw_objects.h"
 #include "shell/settings.h"
 #include "shell/texture_slot.h"
@@ -59,6 +60,13 @@ struct sCounterPainter {
   void Text(int k, int font, const std::wstring& text) const {
     if (!set.valid[k]) return;
     ShadowedText(sprite, set.labelFonts[font], text, set.placements[k], x, y);
+  }
+  // A name cut to its place on the counter, so that it never runs over the
+  // counters beside it; the unit keeps it whole.
+  void Name(int k, int font, const std::wstring& name) const {
+    if (!set.valid[k] || !set.labelFonts[font].font) return;
+    const RECT& place = set.placements[k];
+    Text(k, font, FitTextToWidth(*set.labelFonts[font].font, name, place.right - place.left));
   }
 };
 
@@ -143,7 +151,7 @@ void cJednostkaLadowa::DrawCounter(float x, float y, float depth, int phase) {
     if (freezeCounter > 0) p.Marker(kLandFrozen);
     p.Text(kLandApText, 1, text::Format(L"%i", actionPoints));
   }
-  if (g_Settings.showUnitName) p.Text(kLandName, 0, name);
+  if (g_Settings.showUnitName) p.Name(kLandName, 0, name);
 }
 
 void cJednostkaLadowa::DrawCounterInRect(float left, float top, float right, float /*bottom*/) {
@@ -179,7 +187,7 @@ void cJednostkaLotnicza::DrawCounter(float x, float y, float depth, int phase) {
     p.Text(kAirStrength, 2, StrengthText(GetEffectiveStrengthPoints()));
     p.Text(kAirApText, 1, text::Format(L"%i", actionPoints));
   }
-  if (g_Settings.showUnitName) p.Text(kAirName, 0, name);
+  if (g_Settings.showUnitName) p.Name(kAirName, 0, name);
 }
 
 void cJednostkaLotnicza::DrawCounterInRect(float left, float top, float right, float /*bottom*/) {
@@ -234,8 +242,8 @@ void cJednostkaMorska::DrawCounter(float x, float y, float depth, bool battleIco
     if (fleetActiveInBattle && near) p.Marker(kNavalActiveFleet);
   }
   if (g_Settings.showUnitName) {
-    p.Text(kNavalShipName, 0, name);
-    if (fleet) p.Text(kNavalFleetName, 1, fleet->name);
+    p.Name(kNavalShipName, 0, name);
+    if (fleet) p.Name(kNavalFleetName, 1, fleet->name);
   }
 }
 

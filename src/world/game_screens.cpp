@@ -67,7 +67,7 @@ void cGameScreens::ReactivateTopDialog() {}
 void cGameScreens::ShowTextDialog(const std::wstring& title, const std::wstring& body, int) {
   LogF(L"WARNING: the text dialog was not shown: %s / %s", title, body);
 }
-void cGameScreens::ShowPbemHandOver(const std::wstring& title, const std::wstring& body) {
+void cGameScreens::ShowPbemHandOver(const std::wstring& title, const std::wstring& body, const std::wstring&) {
   ShowTextDialog(title, body, 0);
 }
 uint64_t cGameScreens::PushMessageBox(const std::wstring& title, const std::wstring& body, int, int) {

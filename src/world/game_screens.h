@@ -80,8 +80,10 @@ public:
   virtual void ShowTextDialog(const std::wstring& title, const std::wstring& body, int style);
   // The end of a play-by-e-mail turn at this machine: the message, and the
   // way out to the menus or out of the program. Without its own screen, a
-  // text dialog.
-  virtual void ShowPbemHandOver(const std::wstring& title, const std::wstring& body);
+  // text dialog. The words of the body that hold `keepWhole` (the next
+  // player and his address) are shown whole, broken over lines as needed.
+  virtual void ShowPbemHandOver(const std::wstring& title, const std::wstring& body,
+                                const std::wstring& keepWhole = {});
   // The message box of the rules: a text dialog with layout 684, the given
   // layout row as its second rectangle and the frame style, pushed on top.
   // The caller holds the game lock. The dialog's serial for the wait; 0 when

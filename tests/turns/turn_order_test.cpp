@@ -233,6 +233,8 @@ struct PbemGame {
                         {{"pbem_turn_end_title", L"Turn over"},
                          {"pbem_turn_end_message",
                           L"Your turn in the game %s is over. Send the game folder to %s (%s), who plays %s next."},
+                         {"pbem_turn_end_message_one", L"Game %s: send it to %s, who plays %s next."},
+                         {"pbem_turn_end_message_no_player", L"Game %s: send it to the player of %s."},
                          {"pbem_turn_end_folder", L"It is in %s."},
                          {"pbem_save_failed_title", L"Not saved"},
                          {"pbem_save_failed_turn_goes_on", L"%s not saved; %s goes on"}});
@@ -261,6 +263,32 @@ TEST(EndPlayerTurn, PlayByEmailSavesForTheNextPlayerAndStops) {
                                  L"(bram@example.org), who plays C3 next.\n\nIt is in " + folder + L".");
   EXPECT_EQ(p.hooks.messageTitle, L"Turn over");
   EXPECT_EQ(cPbemRepository::FindLocalPlayer(p.g.game()), 1) << "this machine is player 1's, for this game";
+}
+
+// The hand-over names the next player by what the game knows of him: an
+// empty name or address is left out, never shown as "()"; the log holds
+// the line as the box shows it.
+TEST(EndPlayerTurn, PlayByEmailHandOverNamesOnlyWhatIsKnownOfTheNextPlayer) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* mail;
+    const wchar_t* line;
+  } rows[] = {
+      {L"Bram", L"", L"Game Autumn: send it to Bram, who plays C3 next."},
+      {L"", L"bram@example.org", L"Game Autumn: send it to bram@example.org, who plays C3 next."},
+      {L"", L"", L"Game Autumn: send it to the player of C3."},
+  };
+  for (const auto& row : rows) {
+    PbemGame p;
+    p.g.game().pbemPlayers[1].name = row.name;
+    p.g.game().pbemPlayers[1].email = row.mail;
+    p.g.country(2).finishedTurn = true;
+    p.g.Act(1);
+    EndPlayerTurn();
+    EXPECT_TRUE(p.hooks.messageBody.starts_with(std::wstring(row.line) + L"\n\n"))
+        << text::WideToUtf8(p.hooks.messageBody);
+    EXPECT_EQ(p.log.Count(row.line), 1);
+  }
 }
 
 TEST(EndPlayerTurn, PlayByEmailToTheSamePlayerSimplyPassesTheTurn) {

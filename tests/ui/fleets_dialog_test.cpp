@@ -14,6 +14,7 @@
 #include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
 #include "gui/list_box.h"
+#include "platform/win32_codes.h"
 #include "real_screens.h"
 #include "rules/player_controller.h"
 #include "shell/game_lock.h"
@@ -333,7 +334,8 @@ TEST_F(FleetsDialogTest, RenamesTakeTheConfirmedTextAndACancelKeepsTheName) {
     const wchar_t* typed;
     std::wstring fleet, ship;
   };
-  // ';' and '|' cannot be typed: the names go into the fleets and units tables.
+  // ';' and '|' cannot be typed, nor any character of no code page 1250:
+  // the names go into the fleets and units tables.
   const Case cases[] = {{556, 700, L"Typed", fleetName, shipName},
                         {568, 700, L"Typed", fleetName, shipName},
                         {556, 699, L"Home Fleet", L"Home Fleet", shipName},
@@ -344,6 +346,9 @@ TEST_F(FleetsDialogTest, RenamesTakeTheConfirmedTextAndACancelKeepsTheName) {
     ASSERT_TRUE(input);
     auto* edit = static_cast<CDXUTEditBox*>(input->dialog.FindControlOfType(698, kControlEditBox));
     EXPECT_EQ(edit->excludedCharacters, L";|");
+    // Nor can a letter the tables' code page has not: it would come back as '?'.
+    edit->HandleWindowMessage(WM_CHAR, L'\u0413', 0);
+    EXPECT_EQ(edit->lastRefused, L'\u0413') << k.button;
     edit->SetContents(k.typed);
     input->OnGuiEvent(GuiEventButtonClicked, k.answer, input->dialog.FindControl(k.answer));
     DeletePendingScreens();

@@ -16,12 +16,15 @@
 #include "gui/button_controls.h"
 #include "gui/edit_box.h"
 #include "gui/frame_controls.h"
+#include "gui/list_box.h"
 #include "gui/simple_controls.h"
+#include "platform/text.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
 #include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
+#include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/pbem_dialogs.h"
 #include "ui/scenario_menu.h"
@@ -271,6 +274,136 @@ TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
   ASSERT_EQ(steps.load(), 2) << "1 both turns ended, 2 Germany's next turn";
   ASSERT_EQ(barAtRises.size(), 1u) << "the Kingdom's one doctrine rise";
   EXPECT_EQ(barAtRises[0], L"United Kingdom") << "not Germany's, who acts";
+}
+
+// The settings' boxes that name a player, typed as a player types them.
+constexpr int kTabs = 208, kPbemGame = 234, kPlayers = 238, kPlayerName = 240, kPlayerMail = 242, kPlayerSave = 243;
+
+template <typename T>
+T* MenuControl(int id) {
+  cMenu* menu = g_CurrentMenu.load();
+  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
+}
+
+std::wstring MenuEditText(int id) {
+  auto* edit = MenuControl<CDXUTEditBox>(id);
+  return edit ? std::wstring(edit->GetText()) : std::wstring(L"?");
+}
+
+// The box's text selected by Ctrl+A and typed over, a piece at a time as
+// the window system hands it over.
+bool TypeOver(int id, const std::string& utf8) {
+  if (!ClickMenu(id, -1, [] { return true; })) return false;
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_a;
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+  }
+  for (size_t at = 0; at < utf8.size(); at += 20) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8.substr(at, 20).c_str(), sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+  const std::wstring wanted = text::Utf8ToWide(utf8);
+  return WaitUnderGameLock([&] { return MenuEditText(id) == wanted; }, 50);
+}
+
+// "Save player" refuses a name that is empty once its blanks are trimmed,
+// with a line that says why, and the players' list gets no empty row. The
+// hand-over box names the next player and his address whole, a long one
+// broken over the box's lines and never cut, and the log holds the line
+// whole as well.
+TEST(HandOverOnScreen, APlayerNeedsANameAndTheHandOverNamesHimAndHisAddressWhole) {
+  const std::string mail = "ben.plays.the.united.kingdom.and.reads.his.mail.late@a-rather-long-domain.example.org";
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  screendriver::AddSettings(log, "[Delay]\r\nAICombatResult=0\r\n");
+
+  std::atomic<int> steps{0};
+  std::wstring refusal, handOverShown;
+  std::vector<std::wstring> playerRows;
+  size_t playersAfterRefusal = 99;
+  screendriver::Player player;
+  const int code = player.Run([&](screendriver::Player& p) {
+    if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10) ||
+        !p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); }) ||
+        !p.Until(L"----- Loading -----", [] { PushClick(870, 692); }) ||
+        !p.Until(L"----- Scenario Settings Menu -----", [] {}))
+      return;
+    if (!ClickMenu(kTabs, 1, [] { return MenuControl<CDXUTControl>(kPbemGame) && MenuControl<CDXUTControl>(kPbemGame)->visible; }) ||
+        !ClickMenu(kPbemGame, -1, [] { return g_Game->isPbemGame; }))
+      return;
+    // Blanks alone are no name.
+    if (!TypeOver(kPlayerName, "   ") ||
+        !ClickMenu(kPlayerSave, -1, [] { return screendriver::ShownTopDialog<cDialogTekstowy>() != nullptr; }))
+      return;
+    {
+      cGameLockGuard lock;
+      auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
+      auto* body = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(box->layoutIndex + 3)) : nullptr;
+      refusal = body ? body->GetLabel() : L"?";
+      playersAfterRefusal = g_Game->pbemPlayers.size();
+    }
+    if (!screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN, [] { return TopDialog.load() == nullptr; }))
+      return;
+    steps = 1;
+    if (!TypeOver(kPlayerName, "Anna") || !TypeOver(kPlayerMail, "anna@example.org") ||
+        !ClickMenu(kPlayerSave, -1, [n = playersAfterRefusal] { return g_Game->pbemPlayers.size() == n + 1; }) ||
+        !TypeOver(kPlayerName, "Ben") || !TypeOver(kPlayerMail, mail) ||
+        !ClickMenu(kPlayerSave, -1, [n = playersAfterRefusal] { return g_Game->pbemPlayers.size() == n + 2; }))
+      return;
+    {
+      cGameLockGuard lock;
+      auto* list = MenuControl<CDXUTListBox>(kPlayers);
+      for (int row = 0; list && row < list->GetRowCount(); ++row) {
+        const auto& texts = list->RowAt(row)->texts;
+        playerRows.push_back(texts.empty() ? std::wstring() : texts.front());
+      }
+      // The seats are not what this test is about: Germany Anna's, the
+      // Kingdom Ben's, as the settings would set them.
+      int anna = 0, ben = 0;
+      for (const sPbemPlayer& q : g_Game->pbemPlayers) {
+        if (q.name == L"Anna") anna = q.id;
+        if (q.name == L"Ben") ben = q.id;
+      }
+      for (cCountry* c : g_Game->countries) {
+        c->humanControlled = c->id == kGermany || c->id == kUnitedKingdom;
+        c->pbemPlayerId = c->id == kGermany ? anna : c->id == kUnitedKingdom ? ben : 0;
+      }
+    }
+    steps = 2;
+    if (!p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); })) return;
+    if (!WaitUnderGameLock([] { return TurnGivenTo(kGermany); }, 1200) || !CloseBanner() || !EndTurnOf(kGermany))
+      return;
+    if (!WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogPbemHandOver>() != nullptr; }, 600))
+      return;
+    {
+      cGameLockGuard lock;
+      auto* box = screendriver::ShownTopDialog<cDialogPbemHandOver>();
+      auto* body = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(box->layoutIndex + 3)) : nullptr;
+      handOverShown = body ? body->GetLabel() : L"?";
+    }
+    steps = 3;
+    LeaveByHandOverBox();
+  });
+
+  EXPECT_EQ(code, 0);
+  if (steps.load() != 3) screendriver::PrintLogTail(log);
+  EXPECT_EQ(refusal, TextBase().GetText("pbem_player_name_empty"));
+  EXPECT_EQ(playersAfterRefusal, 0u);
+  ASSERT_EQ(steps.load(), 3) << "1 blank name refused, 2 players typed, 3 handed over";
+  EXPECT_EQ(playerRows, (std::vector<std::wstring>{L"Anna", L"Ben", TextBase().GetText("scenario_settings_pbem_player_new")}));
+  const std::wstring line = text::Format(TextBase().GetText("pbem_turn_end_message"), L"New pbem", L"Ben",
+                                         text::Utf8ToWide(mail), L"United Kingdom");
+  std::wstring unbroken = handOverShown;
+  std::erase(unbroken, L'\n');
+  EXPECT_TRUE(unbroken.starts_with(line)) << "shown whole: " << text::WideToUtf8(handOverShown);
+  EXPECT_EQ(handOverShown.find(L'\u2026'), std::wstring::npos) << "nothing cut";
+  EXPECT_EQ(log.Count(line), 1) << "the log holds the line whole";
 }
 
 }  // namespace handoverscreen

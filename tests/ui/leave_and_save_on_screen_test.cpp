@@ -1,7 +1,8 @@
 // The pause menu's ways out of a game in hand, played through the real entry
 // and frame loop in the started demo game: the save dialog's name box has
 // the keys as it opens, so a name typed at once and Enter save under that
-// name; and "Back to the scenarios" drops the game only when the player says
+// name; it takes no more than a save folder holds, typed or pasted, and
+// every line names the save as it is on disk; and "Back to the scenarios" drops the game only when the player says
 // yes to its question (Enter or Leave), never at its first click: Esc or
 // Stay keep the game and the pause menu.
 #include <gtest/gtest.h>
@@ -13,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/edit_box.h"
+#include "gui/simple_controls.h"
+#include "platform/text.h"
 #include "screen_driver.h"
+#include "shell/text_base.h"
 #include "shell/game_lock.h"
 #include "shell/gui_layout.h"
 #include "ui/dialog_stack.h"
@@ -51,21 +56,74 @@ bool LsClickPauseButton(int id, const std::function<bool()>& done) {
   return false;
 }
 
-void LsType(const char* text) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-  SDL_PushEvent(&e);
+// A piece at a time, as the window system hands typed text over.
+void LsType(const std::string& text) {
+  for (size_t at = 0; at < text.size(); at += 20) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text.substr(at, 20).c_str(), sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+}
+
+// Sixty characters: a save folder's path keeps to 64 with its 10 of "data/save/".
+constexpr const char* kLsLongName = "Soviet Union first game with the Baltic and Black Sea fleets";
+constexpr const char* kLsOtherLongName = "Soviet Union first game with the Baltic and Black Sea convoys";
+constexpr int kLsNameBox = 256, kLsNameNote = 259;
+
+// A key pressed with Ctrl held, as the window system reports it.
+void LsCtrl(SDL_Keycode key, SDL_Scancode code) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+  }
+}
+
+// Under the game lock.
+std::wstring LsNameBoxText() {
+  auto* d = screendriver::ShownTopDialog<cDialogZapisuGry>();
+  auto* box = d ? dynamic_cast<CDXUTEditBox*>(d->dialog.FindControl(kLsNameBox)) : nullptr;
+  return box ? std::wstring(box->GetText()) : L"?";
+}
+
+// The save dialog's line under its name box, when it shows; under the game lock.
+std::wstring LsNoteShown() {
+  auto* d = screendriver::ShownTopDialog<cDialogZapisuGry>();
+  auto* note = d ? dynamic_cast<CDXUTStatic*>(d->dialog.FindControl(kLsNameNote)) : nullptr;
+  return note && note->visible ? std::wstring(note->GetLabel()) : std::wstring();
+}
+
+// A static text of the top dialog; under the game lock.
+std::wstring LsTopDialogText(int id) {
+  cDialog* top = TopDialog.load();
+  auto* s = top ? dynamic_cast<CDXUTStatic*>(top->dialog.FindControl(id)) : nullptr;
+  return s ? std::wstring(s->GetLabel()) : L"?";
+}
+
+// The name box's text selected by Ctrl+A and replaced by `input`, until the
+// box holds `wanted` or a moment passes.
+bool LsReplaceName(const std::function<void()>& input, const std::wstring& wanted) {
+  LsCtrl(SDLK_a, SDL_SCANCODE_A);
+  input();
+  screendriver::WaitUnderGameLock([&] { return LsNameBoxText() == wanted; }, 30);
+  return screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; }, 1);
 }
 
 bool LsGameInHand() { return g_Game != nullptr && LsPauseMenuShown() && ModalDialogStack.empty(); }
 
-TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePlayerSaysYes) {
+TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceSavedAsTypedAndNamedAsOnDiskAndTheGameIsLeftOnlyWhenThePlayerSaysYes) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
 
   int started = 0;
   std::vector<std::string> steps;
+  const std::wstring long54 = text::Utf8ToWide(kLsLongName).substr(0, 54);
+  std::wstring typedLong, pastedLong, longNote, savedLine, overwriteLine;
   screendriver::Player player;
   const int code = player.Run([&](screendriver::Player& p) {
     started = p.StartDemoGame();
@@ -86,6 +144,43 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePl
       return;
     steps.push_back("saved");
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; },
+                                         100))
+      return;
+
+    // A name longer than a save folder holds: typed, then pasted over it.
+    if (!LsReplaceName([] { LsType(kLsLongName); }, long54)) return;
+    {
+      cGameLockGuard lock;
+      typedLong = LsNameBoxText();
+      longNote = LsNoteShown();
+    }
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock(
+            [] { return TopDialog.load() && !screendriver::ShownTopDialog<cDialogZapisuGry>(); }, 300))
+      return;
+    {
+      cGameLockGuard lock;
+      savedLine = LsTopDialogText(687);
+    }
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; },
+                                         100))
+      return;
+    screendriver::RunOnMainThread([] { SDL_SetClipboardText(kLsOtherLongName); });
+    if (!LsReplaceName([] { LsCtrl(SDLK_v, SDL_SCANCODE_V); }, long54)) return;
+    {
+      cGameLockGuard lock;
+      pastedLong = LsNameBoxText();
+    }
+    screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    if (!screendriver::WaitUnderGameLock(LsQuestionShown, 300)) return;
+    {
+      cGameLockGuard lock;
+      overwriteLine = LsTopDialogText(704);
+    }
+    steps.push_back("asked before saving over the long name");
+    screendriver::PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     if (!screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; },
                                          100) ||
         !screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] {
@@ -128,6 +223,7 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePl
   std::string seen;
   for (const std::string& s : steps) seen += s + "; ";
   const std::vector<std::string> expected = {"saved",
+                                             "asked before saving over the long name",
                                              "asked before Esc",
                                              "Esc kept the game",
                                              "asked before Stay",
@@ -139,6 +235,18 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceAndTheGameIsLeftOnlyWhenThePl
       << "the typed name, not the default one";
   EXPECT_EQ(log.Count(L"Game saved in data\\save\\Typed at once"), 1);
   EXPECT_EQ(log.Count(L"----- Ending game ----"), 1);
+
+  // What is typed or pasted is what is saved, and every line names the save
+  // as it stands on disk.
+  const std::wstring folder = L"Soviet Union first game with the Baltic and Black Sea";
+  EXPECT_EQ(typedLong, long54) << "the box takes no more than a save name holds";
+  EXPECT_EQ(pastedLong, long54) << "nor does a paste put more in";
+  EXPECT_EQ(longNote, text::Format(TextBase().GetText("save_game_name_full_%i"), 54)) << "the box says why";
+  EXPECT_EQ(savedLine, text::Format(TextBase().GetText("save_game_successfull"), folder));
+  EXPECT_EQ(overwriteLine, text::Format(TextBase().GetText("save_overwrite_question_%s"), folder))
+      << "the question names the save that is there";
+  EXPECT_TRUE(std::filesystem::is_directory(log.dir().path() / "data/save" / text::WideToUtf8(folder)));
+  EXPECT_EQ(log.Count((L"Game saved in data\\save\\" + folder).c_str()), 1) << "once: No kept it";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The unit panel, the fleets dialog and the reports window in a hot-seat
 // game of Germany and the United Kingdom, played through the real entry and
 // frame loop. A long name typed into the rename box ends in an ellipsis and
-// its hint gives it whole; the supply-source icon leaves no move order
+// its hint gives it whole, and it is cut the same way on the map's counter
+// and in the units dialog; the rename box takes only what the units table's
+// code page holds and says which character it kept out; the supply-source icon leaves no move order
 // behind; the fleets dialog and the unit panel each keep their own picture
 // and nothing is loaded from disk while they are drawn; the reports window
 // opens on the player's own country, its Events tab shows no table before a
@@ -21,7 +23,11 @@
 #include "gui/list_box.h"
 #include "gui/button_controls.h"
 #include "gui/simple_controls.h"
+#include "platform/device.h"
 #include "platform/gfx_font.h"
+#include "platform/gfx_record.h"
+#include "platform/sdl_framework.h"
+#include "platform/text.h"
 #include "rules/player_controller.h"
 #include "screen_driver.h"
 #include "shell/cursor.h"
@@ -33,6 +39,7 @@
 #include "ui/generic_dialogs.h"
 #include "ui/panels.h"
 #include "ui/statistics_dialog.h"
+#include "ui/units_dialog.h"
 #include "units/land_unit.h"
 #include "world/country.h"
 #include "world/game.h"
@@ -137,7 +144,54 @@ std::pair<int, int> PnSecondTab(CDXUTDialog& d, int id) {
   return {d.x + left + (tabs->GetTab(1)->captionWidth + 20) / 2, d.y + (tabs->stripRect.top + tabs->stripRect.bottom) / 2};
 }
 
+constexpr int kPnUnitsButton = 337, kPnUnitsList = 501, kPnRenameEdit = 698, kPnRenameNote = 8001;
+
+bool PnUnitsDialogShown() { return screendriver::ShownTopDialog<cDialogJednostek>() != nullptr; }
+
+void PnCtrl(SDL_Keycode key, SDL_Scancode code) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The rename box's text and the line under it, when it shows; under the game lock.
+std::wstring PnRenameBoxText() {
+  cDialog* top = TopDialog.load();
+  auto* box = top ? dynamic_cast<CDXUTEditBox*>(top->dialog.FindControl(kPnRenameEdit)) : nullptr;
+  return box ? std::wstring(box->GetText()) : L"?";
+}
+std::wstring PnRenameNote() {
+  cDialog* top = TopDialog.load();
+  auto* note = top ? dynamic_cast<CDXUTStatic*>(top->dialog.FindControl(kPnRenameNote)) : nullptr;
+  return note && note->visible ? std::wstring(note->GetLabel()) : std::wstring();
+}
+
+// Every text that two frames draw as the name, whole or cut with an
+// ellipsis, that `where` takes.
+template <typename F>
+std::vector<std::wstring> PnNamesDrawn(const std::wstring& name, F where) {
+  DrawRecorder rec;
+  if (!screendriver::RunOnMainThread([&] { fw::GetDevice()->SetRecorder(&rec); })) return {L"no frame"};
+  screendriver::LetFramesPass(2);
+  screendriver::RunOnMainThread([] { fw::GetDevice()->SetRecorder(nullptr); });
+  std::vector<std::wstring> out;
+  for (const DrawRecord& r : rec.OfKind(DrawRecord::kText)) {
+    const bool cut = r.text.ends_with(L"\u2026") && name.starts_with(r.text.substr(0, r.text.size() - 1));
+    if ((r.text == name || cut) && where(r)) out.push_back(r.text);
+  }
+  return out;
+}
+
 struct sPnSeen {
+  // The long name as the map and the units dialog draw it; the Cyrillic one.
+  std::vector<std::wstring> mapNames, unitsDialogNames;
+  std::wstring renameBox, renameNote, cyrillicName;
   int steps = 0;
   // The long name.
   std::wstring typedName, shownName, hoverHint;
@@ -237,6 +291,58 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
       seen.hoverHint = g_Cursor.text;
     }
     steps = 3;
+
+    // The long name on the map and in the units dialog: cut to its place
+    // with an ellipsis, never drawn whole over its neighbours or clipped
+    // through a letter. The pointer leaves the name's field and its hint.
+    screendriver::PushMotion(512, 300);
+    // The map's labels are drawn unclipped, centred on their place.
+    seen.mapNames = PnNamesDrawn(whole, [](const DrawRecord& r) { return (r.flags & DT_NOCLIP) != 0; });
+    std::pair<int, int> unitsAt;
+    {
+      cGameLockGuard lock;
+      unitsAt = PnMiddleOf(g_InfoPanel->dialog, kPnUnitsButton);
+    }
+    for (int attempt = 0; attempt < 4 && !screendriver::WaitUnderGameLock(PnUnitsDialogShown, 30); ++attempt)
+      PushClick(unitsAt.first, unitsAt.second);
+    if (!screendriver::WaitUnderGameLock(PnUnitsDialogShown, 10)) return;
+    RECT listRect{};
+    {
+      cGameLockGuard lock;
+      cDialogJednostek* units = screendriver::ShownTopDialog<cDialogJednostek>();
+      const CDXUTControl* list = units ? units->dialog.FindControl(kPnUnitsList) : nullptr;
+      if (!list) return;
+      listRect = {units->dialog.x + list->x, units->dialog.y + list->y, units->dialog.x + list->x + list->width,
+                  units->dialog.y + list->y + list->height};
+    }
+    seen.unitsDialogNames = PnNamesDrawn(whole, [&](const DrawRecord& r) {
+      return r.dstX >= listRect.left && r.dstX < listRect.right && r.dstY >= listRect.top && r.dstY < listRect.bottom;
+    });
+    if (!screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, [] { return ModalDialogStack.empty(); })) return;
+
+    // Renamed in letters the units table cannot hold: the box keeps them
+    // out and says so, and takes the rest.
+    if (!PnClickPanelIcon(kPnRename, [] { return TopDialog.load() && TopDialog.load()->id == 694; })) return;
+    screendriver::LetFramesPass(2);
+    PnCtrl(SDLK_a, SDL_SCANCODE_A);
+    SDL_Event cyrillic{};
+    cyrillic.type = SDL_TEXTINPUT;
+    SDL_strlcpy(cyrillic.text.text, "\xD0\x93\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB4\xD0\xB8\xD1\x8F d\xC5\xBA",
+                sizeof cyrillic.text.text);
+    SDL_PushEvent(&cyrillic);
+    screendriver::WaitUnderGameLock([] { return PnRenameBoxText().ends_with(L"d\u017A"); }, 30);
+    {
+      cGameLockGuard lock;
+      seen.renameBox = PnRenameBoxText();
+      seen.renameNote = PnRenameNote();
+    }
+    if (!screendriver::ClickTopDialogControl(699, [] { return TopDialog.load() == nullptr; })) return;
+    {
+      cGameLockGuard lock;
+      seen.cyrillicName = division->name;
+    }
+    // The rest of the test reads the panel from the top again.
+    screendriver::PushMotion(512, 300);
 
     // The supply-source icon takes the view to the source city and ends the
     // division's move order.
@@ -398,6 +504,21 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
   EXPECT_TRUE(seen.shownName.ends_with(L"\u2026")) << text::WideToUtf8(seen.shownName);
   EXPECT_TRUE(seen.nameFits) << text::WideToUtf8(seen.shownName);
   EXPECT_TRUE(seen.typedName.starts_with(seen.shownName.substr(0, seen.shownName.size() - 1)));
+  // Cut where it is drawn, the same way everywhere.
+  const auto cut = [&](const std::vector<std::wstring>& drawn, const char* where) {
+    EXPECT_FALSE(drawn.empty()) << where << ": the name is drawn";
+    for (const std::wstring& t : drawn) {
+      EXPECT_NE(t, seen.typedName) << where << ": drawn whole past its place";
+    }
+  };
+  cut(seen.mapNames, "the map");
+  cut(seen.unitsDialogNames, "the units dialog");
+  // A name box takes only what the units table can give back, and says
+  // which character it kept out.
+  EXPECT_EQ(seen.renameBox, L" d\u017A");
+  EXPECT_EQ(seen.renameNote, text::Format(TextBase().GetText("name_char_not_in_table"), std::wstring(L"\u044F")));
+  EXPECT_EQ(seen.cyrillicName, seen.renameBox);
+  EXPECT_EQ(text::Cp1250ToWide(text::WideToCp1250(seen.cyrillicName)), seen.cyrillicName) << "the table keeps it";
   EXPECT_NE(seen.hoverHint.find(seen.typedName), std::wstring::npos) << text::WideToUtf8(seen.hoverHint);
 
   ASSERT_GE(steps.load(), 4) << "4 supply source";
