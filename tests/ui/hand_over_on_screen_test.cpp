@@ -206,11 +206,13 @@ TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewAndEveryTurnALoa
     if (!LeaveByHandOverBox()) return;
     steps = 5;
 
-    // Anna's machine: the game loads into Germany's turn, the impulse's first.
+    // Anna's machine: the game loads into Germany's turn, the impulse's first,
+    // and asks her the events that fired at Ben's for her on the way.
     if (!StartTheEmailGameAfresh(pbem)) return;
     if (!WaitUnderGameLock([] { return HumanTurnOf(kGermany); }, 600)) return;
     steps = 6;
-    if (!WaitUnderGameLock([] { return BannerOf(kGermany); }, 100) || !CloseBanner()) return;
+    cAnswerer answer;
+    if (!WaitUnderGameLock([&] { return BannerOf(kGermany) || (answer(), false); }, 600)) return;
     steps = 7;
   });
 
