@@ -160,13 +160,15 @@ public:
 
   // The game saved at the seat's turn, with `seat` seated, after two
   // impulses: it plays several more after a load as the game that went on.
+  // ThreadSanitizer watches the threads as well in one impulse either side.
   void ExpectTheLoadedGameToPlayOn(const wchar_t* seat) {
+    const int before = aiwhole::kUnderThreadSanitizer ? 1 : 2, after = aiwhole::kUnderThreadSanitizer ? 1 : 3;
     SetWorkerSeed(1939);
     ASSERT_NO_FATAL_FAILURE(Start(eGameFolder::Scenario, L"Europe1939", seat));
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlayImpulse());
-    const sPlayedOn wentOn = SaveAndGoOn(L"Mid", 3);
+    for (int i = 0; i < before; ++i) ASSERT_TRUE(PlayImpulse());
+    const sPlayedOn wentOn = SaveAndGoOn(L"Mid", after);
     ASSERT_FALSE(wentOn.save.empty());
-    const sPlayedOn loaded = LoadAndGoOn(L"Mid", 3);
+    const sPlayedOn loaded = LoadAndGoOn(L"Mid", after);
     ASSERT_FALSE(loaded.save.empty());
     SetWorkerSeed(-1);
     ExpectSamePlay(wentOn, loaded);

@@ -37,6 +37,20 @@
 
 namespace aiwhole {
 
+// ThreadSanitizer runs the game some ten times slower: two impulses there
+// show the two threads' races as well as a month does.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kUnderThreadSanitizer = true;
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 // The planning lines a unit left without an order leaves; every other ERROR
 // line is a fault.
 inline bool IsUnitWithoutOrderLine(const std::wstring& line) {
