@@ -80,8 +80,10 @@ public:
   }
 
   // A neutral country that acts in the middle of the impulse, and one that
-  // acts last before the computer's dummy closes it.
-  static constexpr const wchar_t* kMidImpulseSeat = L"Switzerland";
+  // acts last before the computer's dummy closes it. The first, far from
+  // the war, is shown few of the computer's moves: each shown move is walked
+  // frame by frame, which the long runs cannot afford.
+  static constexpr const wchar_t* kMidImpulseSeat = L"Portugal";
   static constexpr const wchar_t* kImpulseEndSeat = L"Baltic States";
 
   // Loads the demo (or a save), hands the named country to the human and
