@@ -2,7 +2,6 @@
 // to whichever side acts first.
 #include <algorithm>
 
-#include "rules/pbem_registry.h"
 #include "rules/player_controller.h"
 #include "rules/turn_order.h"
 #include "rules/worker_thread.h"
@@ -17,7 +16,6 @@
 void cGame::StartGame() {
   // The pause menu draws no wallpaper of its own, so none is loaded here.
   LogLine(L"============== Starting game ==============");
-  if (cCountry* next = controller.GetNextHumanCountry(countries)) next->RecalculateUnitsVisibility();
   LogLine(L"Updating units appearance");
   LogLine(L"Updating cities appearance");
   LogLine(L"Updating minimapr 2nd layer");
@@ -60,7 +58,7 @@ void cGame::StartGame() {
     if (acting->IsDummy()) {
       // The dummy's turn has no view of its own: an e-mail game's stands on
       // the country of the player whose machine runs it, as when he saved.
-      const cCountry* seat = centre && isPbemGame ? cPbemRepository::SeatToPlay(*this) : nullptr;
+      const cCountry* seat = centre && isPbemGame ? OwnCountry(*this) : nullptr;
       const cCity* city = seat ? seat->FindMostProductiveCity() : nullptr;
       if (city && map) map->CenterAtHex(city->x, city->y);
       g_EventsCheckRequested.store(true);
@@ -73,12 +71,19 @@ void cGame::StartGame() {
     startComputerPhase();
   } else {
     // The dummy's turn stands on a human's country and fog, at an e-mail
-    // machine its own player's, as when it follows his turn here.
+    // machine its own player's, as when it follows his turn here. The fog is
+    // the view's, as the worker's hand-back leaves it in a game that goes on.
     humanViewCountry = ViewCountryFor(*this, acting);
-    if (humanViewCountry && humanViewCountry != acting) humanViewCountry->RecalculateUnitsVisibility();
+    if (humanViewCountry) humanViewCountry->RecalculateUnitsVisibility();
     if (acting->IsDummy()) ShowOwnCountryOverDummyTurn(*this);
     SwitchToPlayerTurn();
     dummyCheck(gameMode != 1);
+    // A human turn that a load begins is greeted as one the computer's
+    // turns hand over to, at one machine or by e-mail.
+    if (gameMode == 2 && !acting->IsDummy()) {
+      cGameLockGuard lock(__FILE__, __LINE__);
+      GameScreens().ShowNewTurnDialog(acting->id);
+    }
   }
   // Events that fired at another player's machine for the player here are
   // his to answer now; the worker asks them over his turn.

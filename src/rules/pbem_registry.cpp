@@ -219,17 +219,6 @@ const cCountry* cPbemRepository::SeatToPlay(const cGame& game) {
   const cCountry* next = game.controller.GetNextHumanCountry(game.countries);
   if (playersSeat(next)) return next;
   if (next && !next->IsDummy()) return nullptr;
-  // The impulse order, as GetNextHumanCountry walks it.
-  std::vector<cCountry*> sides[4];
-  for (cCountry* c : game.countries) {
-    const int side = c ? ImpulseSideOf(c->alliance) : -1;
-    if (side >= 0) sides[side].push_back(c);
-  }
-  const cCountry* last = nullptr;
-  for (auto& side : sides) {
-    std::stable_sort(side.begin(), side.end(), &PoliticalStrengthGreater);
-    for (const cCountry* c : side)
-      if (playersSeat(c) && c->finishedTurn) last = c;
-  }
-  return last;
+  // The dummy's turn runs at the machine of the player who acted last.
+  return OwnCountryOf(game, 0);
 }

@@ -41,20 +41,14 @@ const sPbemPlayer* FindPbemPlayer(const cGame& game, int id) {
   return nullptr;
 }
 
-// The country of the e-mail player seated at this machine: the seat the
-// copy stands at when it is his, else his first country in play; null
-// outside an e-mail game or with no player recorded here.
-cCountry* SeatedPlayersCountry(const cGame& game) {
-  const int player = game.isPbemGame ? game.LocalPbemPlayer() : 0;
-  if (player <= 0) return nullptr;
-  if (const cCountry* seat = cPbemRepository::SeatToPlay(game); seat && seat->pbemPlayerId == player)
-    return game.GetCountry(seat->id);
-  for (cCountry* c : game.countries)
-    if (c && c->isActive && c->humanControlled && !c->IsDummy() && c->pbemPlayerId == player) return c;
-  return nullptr;
-}
-
 bool HasView(const cCountry* c) { return c && c->isActive && c->humanControlled && !c->IsDummy(); }
+
+// A human country played at this machine: at an e-mail game's, its own
+// player's once he is known.
+bool PlaysHere(const cGame& game, const cCountry* c) {
+  const int player = game.isPbemGame ? game.LocalPbemPlayer() : 0;
+  return HasView(c) && (player <= 0 || c->pbemPlayerId == player);
+}
 
 // A human country gets the screen: its view, its units' visibility and the
 // new-turn banner.
@@ -215,13 +209,62 @@ void SetActingCountry(cCountry* country) {
   if (g_Game) g_Game->controller.SetCurrentCountry(country);
 }
 
+cCountry* OwnCountryOf(const cGame& game, int player) {
+  auto his = [&](const cCountry* c) {
+    if (!HasView(c) || ImpulseSideOf(c->alliance) < 0) return false;
+    if (!game.isPbemGame) return true;
+    return player > 0 ? c->pbemPlayerId == player : c->pbemPlayerId > 0;
+  };
+  // The impulse order is a stable sort: later sides act later, within a side
+  // the weaker, and of equals the later in the list.
+  auto actsAfter = [](const cCountry* c, const cCountry* than) {
+    if (!than) return true;
+    const int side = ImpulseSideOf(c->alliance), thanSide = ImpulseSideOf(than->alliance);
+    return side != thanSide ? side > thanSide : c->politicalStrength <= than->politicalStrength;
+  };
+  cCountry* lastActed = nullptr;
+  cCountry* last = nullptr;
+  for (cCountry* c : game.countries) {
+    if (!his(c)) continue;
+    if (actsAfter(c, last)) last = c;
+    if (c->finishedTurn && actsAfter(c, lastActed)) lastActed = c;
+  }
+  if (lastActed) return lastActed;
+  // Nothing of his has acted since the impulse began: the country he plays
+  // next when the turn comes to him, else the one that ended his last part.
+  cCountry* seat = game.controller.GetNextHumanCountry(game.countries);
+  if (his(seat)) return seat;
+  return game.isPbemGame && player <= 0 ? nullptr : last;
+}
+
+cCountry* OwnCountry(const cGame& game) {
+  return OwnCountryOf(game, game.isPbemGame ? game.LocalPbemPlayer() : 0);
+}
+
 cCountry* ViewCountryFor(const cGame& game, cCountry* acting) {
-  if (HasView(acting)) return acting;
+  if (PlaysHere(game, acting)) return acting;
+  if (cCountry* own = OwnCountry(game)) return own;
   if (HasView(game.humanViewCountry)) return game.humanViewCountry;
-  if (cCountry* own = SeatedPlayersCountry(game)) return own;
   for (cCountry* c : game.countries)
     if (HasView(c)) return c;
   return game.humanViewCountry;
+}
+
+const cCountry* cGame::BarCountry() const {
+  if (controller.shownCountry) return controller.shownCountry;
+  const cCountry* acting = controller.country;
+  if (PlaysHere(*this, acting)) return acting;
+  // At an e-mail machine another player's country is current only to be
+  // saved for him, and the worker makes it current before the hand-over is
+  // decided: the bar never follows it there.
+  if (isPbemGame) {
+    if (const cCountry* own = OwnCountry(*this)) return own;
+  }
+  // A computer country's points are no player's to read, and its flag
+  // beside them would tell whose they are wrongly; the dummy has nothing to
+  // show at all.
+  if (acting && (!acting->humanControlled || acting->IsDummy()) && humanViewCountry) return humanViewCountry;
+  return acting;
 }
 
 bool AutosaveGame() { return GameSaving().SaveGame(TextBase().GetText("autosave"), true); }
@@ -345,34 +388,11 @@ bool PbemImpulseEndGoesElsewhere(const cCountry* first) {
   return HandOverDue(*game, g_pbemPendingPlayerId.load(), g_pbemPendingFromDummy.load(), first);
 }
 
-namespace {
-
-// The e-mail player's own country that acts last in an impulse; null when
-// he plays none.
-const cCountry* LastPbemCountryOf(const cGame& game, int player) {
-  const cCountry* last = nullptr;
-  int lastSide = -1;
-  for (const cCountry* c : game.countries) {
-    if (!c || !c->isActive || !c->humanControlled || c->IsDummy() || player <= 0 || c->pbemPlayerId != player) continue;
-    const int side = ImpulseSideOf(c->alliance);
-    if (side < 0) continue;
-    // Later sides act later; within a side the weaker, and of equals the
-    // later in the list.
-    if (!last || side > lastSide || (side == lastSide && c->politicalStrength <= last->politicalStrength)) {
-      last = c;
-      lastSide = side;
-    }
-  }
-  return last;
-}
-
-}  // namespace
-
 void ShowOwnCountryOverDummyTurn(cGame& game) {
   if (!game.isPbemGame) return;
   {
     cGameLockGuard lock;
-    if (const cCountry* own = LastPbemCountryOf(game, game.LocalPbemPlayer())) game.controller.shownCountry = own;
+    if (const cCountry* own = OwnCountry(game)) game.controller.shownCountry = own;
   }
   GameScreens().RefreshInfoPanel();
 }

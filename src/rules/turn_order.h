@@ -31,11 +31,23 @@ void DebugCheckHexOccupants();
 // The acting country, as the controller keeps it.
 void SetActingCountry(cCountry* country);
 
+// A player's own country at this point of the impulse: the last of his
+// countries that has acted in it, else the last of his in the impulse order,
+// which closed his part of the impulse before. His are the human countries
+// of his e-mail player, or in a game at one machine every human one; never
+// the dummy. With `player` 0 an e-mail game takes whichever player acted
+// last in this impulse, and nobody when none has: the copy does not tell.
+// Both threads read it; the caller holds the lock or owns the game.
+cCountry* OwnCountryOf(const cGame& game, int player);
+// This machine's player's own country: the one answer for his view, his fog,
+// the bar while the computer or the dummy plays and the seat of a copy.
+cCountry* OwnCountry(const cGame& game);
+
 // The country whose view this machine shows (the bar's country while the
-// computer plays, the fog, the moves shown): the human country at play, and
-// while the computer or the dummy plays, the one it was. With none, an
-// e-mail game's machine takes its own player's country, any other game its
-// first human one. Never the dummy, which has no view of its own.
+// computer plays, the fog, the moves shown): the human country at play when
+// it is this machine's player's, else his own country. With none, the view
+// it had, else the first human country. Never the dummy, which has no view
+// of its own.
 cCountry* ViewCountryFor(const cGame& game, cCountry* acting);
 
 // Set by the events check in a play-by-e-mail game; the main thread's frame
@@ -57,8 +69,8 @@ bool TakePbemImpulseEndPending(int& actingPlayerId, bool& actingIsDummy);
 bool PbemImpulseEndGoesElsewhere(const cCountry* first);
 // The dummy's turn of an e-mail game, the impulse's end that follows it and
 // a hand-over from there run at a player's machine, whose information bar
-// goes on showing that player's own country (the last he played). Either
-// thread; takes the game lock for the change.
+// goes on showing that player's own country. Either thread; takes the game
+// lock for the change.
 void ShowOwnCountryOverDummyTurn(cGame& game);
 // Asks the main thread to decide the hand-over to the given country.
 void RequestPbemHandOver(int nextCountryId);

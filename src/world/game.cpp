@@ -162,16 +162,6 @@ cCountry* cGame::GetCountry(int id) const {
   return countries[id - 1];
 }
 
-const cCountry* cGame::BarCountry() const {
-  if (controller.shownCountry) return controller.shownCountry;
-  const cCountry* acting = controller.country;
-  // A computer country's points are no player's to read, and its flag
-  // beside them would tell whose they are wrongly; the dummy has nothing to
-  // show at all.
-  if (acting && (!acting->humanControlled || acting->IsDummy()) && humanViewCountry) return humanViewCountry;
-  return acting;
-}
-
 std::wstring cGame::GetCountryName(int id) const {
   const cCountry* c = GetCountry(id);
   return c ? c->name : std::wstring();

@@ -109,9 +109,10 @@ public:
   // Null for an id that is no country.
   cCountry* GetCountry(int id) const;
   // The country whose flag, name and points the information bar shows: the
-  // one the player is asked about, or this e-mail machine's own; while the
-  // computer or the dummy plays, the player's own (the view he sees the map
-  // with); else the acting country. Null when there is none.
+  // one the player is asked about; the acting country when it is played at
+  // this machine; at an e-mail machine else always its player's own;
+  // while the computer or the dummy plays, the player's own (the view he
+  // sees the map with). Null when there is none. Kept with the turn order.
   const cCountry* BarCountry() const;
   // Empty for an id that names no country.
   std::wstring GetCountryName(int id) const;

@@ -139,13 +139,14 @@ public:
     return PlayOn(impulses, L"WentOn");
   }
 
-  // The same save loaded into a fresh game with the same seed, its seat's
-  // view worked out as the game's start does, then played on.
+  // The same save loaded into a fresh game with the same seed and started
+  // as the player starts it, then played on.
   sPlayedOn LoadAndGoOn(const std::wstring& name, int impulses) {
+    const std::wstring seat = seat_->name;
     StopWorkerThread();
     DeleteTheGame();
     SetWorkerSeed(kSeedAfterSave);
-    StartAndSee(eGameFolder::Save, name);
+    Start(eGameFolder::Save, name, seat);
     if (::testing::Test::HasFatalFailure()) return {};
     // Saved again at once, the loaded game is the save it came from, byte
     // for byte (the clock of saving is held still).
@@ -157,12 +158,20 @@ public:
     return PlayOn(impulses, L"Loaded");
   }
 
-  // Start, with the seat's view worked out as the game's own start does.
-  void StartAndSee(eGameFolder where = eGameFolder::Scenario, const std::wstring& name = L"Europe1939") {
-    Start(where, name);
-    if (::testing::Test::HasFatalFailure()) return;
-    cGameLockGuard lock;
-    seat_->RecalculateUnitsVisibility();
+  // The game saved at the seat's turn, with `seat` seated, after two
+  // impulses: it plays several more after a load as the game that went on.
+  // ThreadSanitizer watches the threads as well in one impulse either side.
+  void ExpectTheLoadedGameToPlayOn(const wchar_t* seat) {
+    const int before = aiwhole::kUnderThreadSanitizer ? 1 : 2, after = aiwhole::kUnderThreadSanitizer ? 1 : 3;
+    SetWorkerSeed(1939);
+    ASSERT_NO_FATAL_FAILURE(Start(eGameFolder::Scenario, L"Europe1939", seat));
+    for (int i = 0; i < before; ++i) ASSERT_TRUE(PlayImpulse());
+    const sPlayedOn wentOn = SaveAndGoOn(L"Mid", after);
+    ASSERT_FALSE(wentOn.save.empty());
+    const sPlayedOn loaded = LoadAndGoOn(L"Mid", after);
+    ASSERT_FALSE(loaded.save.empty());
+    SetWorkerSeed(-1);
+    ExpectSamePlay(wentOn, loaded);
   }
 
   static void ExpectSamePlay(const sPlayedOn& wentOn, const sPlayedOn& loaded) {
@@ -228,23 +237,23 @@ public:
 
 }  // namespace
 
-TEST_F(SavedGamePlaysOn, ASavedAndLoadedGamePlaysOnAsTheGameThatWentOn) {
-  SetWorkerSeed(1939);
-  ASSERT_NO_FATAL_FAILURE(StartAndSee());
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlayImpulse());
-  const sPlayedOn wentOn = SaveAndGoOn(L"Mid", 2);
-  ASSERT_FALSE(wentOn.save.empty());
-  const sPlayedOn loaded = LoadAndGoOn(L"Mid", 2);
-  ASSERT_FALSE(loaded.save.empty());
-  SetWorkerSeed(-1);
-  ExpectSamePlay(wentOn, loaded);
+// Saved at the turn of a country in the middle of the impulse, and at the
+// turn of the last one before the computer's dummy closes it, the game plays
+// on after a load as the game that went on: the same log of each impulse and
+// the same bytes in every file of the save made after them.
+TEST_F(SavedGamePlaysOn, AGameSavedInMidImpulsePlaysOnAfterALoadAsTheGameThatWentOn) {
+  ExpectTheLoadedGameToPlayOn(kMidImpulseSeat);
+}
+
+TEST_F(SavedGamePlaysOn, AGameSavedAtAnImpulsesEndPlaysOnAfterALoadAsTheGameThatWentOn) {
+  ExpectTheLoadedGameToPlayOn(kImpulseEndSeat);
 }
 
 // Saved in the middle of a month, the harbours have aged for this month
 // already: the next end of impulse leaves a harbour with a month to go.
 TEST_F(SavedGamePlaysOn, AHarbourSavedInMidMonthAgesOnlyWhenTheMonthIsOver) {
   SetWorkerSeed(1939);
-  ASSERT_NO_FATAL_FAILURE(StartAndSee());
+  ASSERT_NO_FATAL_FAILURE(Start());
   cGame& game = *g_Game;
   // Mid-month: this month's ageing done and an impulse of it still to come.
   for (int i = 0; i < 12 && (game.date.month != game.lastMulberryAgeingMonth ||
@@ -275,7 +284,7 @@ TEST_F(SavedGamePlaysOn, AHarbourSavedInMidMonthAgesOnlyWhenTheMonthIsOver) {
 // The game, with a harbour built as well, saves again to the same bytes.
 TEST_F(SavedGamePlaysOn, AUnitDeployedFromTheReserveKeepsItsMoveMade) {
   SetWorkerSeed(1939);
-  ASSERT_NO_FATAL_FAILURE(StartAndSee());
+  ASSERT_NO_FATAL_FAILURE(Start());
   cGame& game = *g_Game;
   ASSERT_TRUE(PlayImpulse());
   ASSERT_TRUE(testutil::WorkerStops());

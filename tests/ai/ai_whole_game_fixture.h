@@ -1,7 +1,8 @@
-// The demo through the real loader with every country under the computer but
-// the dummy one, whose human seat the harness ends at once: the worker plays
-// whole impulses while the main thread renders the map into a recording
-// device, walks the moves shown and closes every dialog.
+// The demo through the real loader and the game's own start, every country
+// under the computer but one, seated as a player seats it, whose turns the
+// harness ends at once: the worker plays whole impulses while the main
+// thread renders the map into a recording device, walks the moves shown and
+// closes every dialog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,20 @@
 
 namespace aiwhole {
 
+// ThreadSanitizer runs the game some ten times slower: two impulses there
+// show the two threads' races as well as a month does.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kUnderThreadSanitizer = true;
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 // The planning lines a unit left without an order leaves; every other ERROR
 // line is a fault.
 inline bool IsUnitWithoutOrderLine(const std::wstring& line) {
@@ -64,30 +79,44 @@ public:
     std::copy(savedDelays_, savedDelays_ + kDelayCount, g_DelayValues);
   }
 
-  // Loads the demo (or the save "Kept"), hands every country but the dummy
-  // to the computer and starts the worker at the dummy's seat.
-  void Start(eGameFolder where = eGameFolder::Scenario, const std::wstring& name = L"Europe1939") {
+  // A neutral country that acts in the middle of the impulse, and one that
+  // acts last before the computer's dummy closes it. The first, far from
+  // the war, is shown few of the computer's moves: each shown move is walked
+  // frame by frame, which the long runs cannot afford.
+  static constexpr const wchar_t* kMidImpulseSeat = L"Portugal";
+  static constexpr const wchar_t* kImpulseEndSeat = L"Baltic States";
+
+  // Loads the demo (or a save), hands the named country to the human and
+  // every other one, the dummy too, to the computer, and starts the game as
+  // its settings' Start does; returns at the seat's first turn.
+  void Start(eGameFolder where = eGameFolder::Scenario, const std::wstring& name = L"Europe1939",
+             const std::wstring& seat = kMidImpulseSeat) {
     ASSERT_NO_FATAL_FAILURE(UseRealScreens());
     ASSERT_EQ(Load(where, name), -1);
     ASSERT_EQ(draw::ResetFontsAndCreateSpriteAndLine(&device_), S_OK);
     cGame& game = *g_Game;
+    seat_ = nullptr;
     for (cCountry* c : game.countries) {
-      c->humanControlled = c->IsDummy();
-      if (c->IsDummy()) seat_ = c;
+      c->humanControlled = c->name == seat;
+      if (c->humanControlled) seat_ = c;
     }
-    ASSERT_NE(seat_, nullptr) << "the demo has a dummy country";
-    game.controller.country = seat_;
-    game.SetGameState(kStateHumanTurn);
+    ASSERT_NE(seat_, nullptr) << "the demo has " << text::WideToUtf8(seat);
     CountKilledLandUnits(game);
     ASSERT_EQ(StartWorkerThread(), 0);
+    game.StartGame();
+    ASSERT_TRUE(ServeUntilTheSeatsTurn(testutil::Seconds(240))) << "the seat's first turn came";
   }
 
   // Ends the seat's turn and serves the main thread's frames until the seat
   // has its turn again (or the game is over); false after `limit`.
   bool PlayImpulse(std::chrono::seconds limit = testutil::Seconds(240)) {
-    cGame& game = *g_Game;
     CloseDialogs();
     EndPlayerTurn();
+    return ServeUntilTheSeatsTurn(limit);
+  }
+
+  bool ServeUntilTheSeatsTurn(std::chrono::seconds limit) {
+    cGame& game = *g_Game;
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       Frame();

@@ -1,5 +1,5 @@
-// The demo plays itself: every country under the computer but the dummy one,
-// whose seat is ended at once, impulse after impulse, with the map's
+// The demo plays itself: every country under the computer but one neutral
+// human country, whose turns are ended at once, impulse after impulse, with the map's
 // bookkeeping and the log checked after each. The run to the scenario's end
 // is long and runs only when CORVANEL_AI_TO_THE_END is set (its own CTest
 // label does that).
@@ -18,19 +18,7 @@ namespace {
 
 using aiwhole::AllComputerGame;
 
-// ThreadSanitizer runs the game some ten times slower: two impulses there
-// show the two threads' races as well as a month does.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kUnderThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kUnderThreadSanitizer = true;
-#else
-constexpr bool kUnderThreadSanitizer = false;
-#endif
-#else
-constexpr bool kUnderThreadSanitizer = false;
-#endif
+using aiwhole::kUnderThreadSanitizer;
 
 // Plays `impulses` impulses (or to the game's end with -1) and checks each;
 // in the first `clean` impulses even a unit left without an order is a

@@ -71,7 +71,10 @@ public:
     SetGameSaving(nullptr);
   }
 
-  void RefreshInfoPanel() override { Add("refresh"); }
+  void RefreshInfoPanel() override {
+    Add("refresh");
+    if (onRefresh) onRefresh();
+  }
   void LockInfoPanel() override { Add("lock"); }
   void UnlockInfoPanel() override { Add("unlock"); }
   void UpdateDateLabel() override {
@@ -109,6 +112,7 @@ public:
   bool pbemSaveWorks = true;
   std::wstring messageBody, messageTitle;
   std::function<void()> onDateLabel;  // runs on the worker at each impulse end
+  std::function<void()> onRefresh;    // runs at every refresh of the bar, on either thread
 
 private:
   void Add(const std::string& e) {

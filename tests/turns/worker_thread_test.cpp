@@ -41,6 +41,30 @@ private:
   bool set_ = false;
 };
 
+// Every country the information bar shows, each change once, read at each
+// refresh of the bar on whichever thread refreshes it: no moment between two
+// of the worker's steps escapes, however the threads fall.
+class BarsShown {
+public:
+  explicit BarsShown(RecordingHooks& hooks) {
+    hooks.onRefresh = [this] {
+      cGameLockGuard lock;
+      const cCountry* c = g_Game ? g_Game->BarCountry() : nullptr;
+      const int id = c ? c->id : 0;
+      std::lock_guard lk(m_);
+      if (ids_.empty() || ids_.back() != id) ids_.push_back(id);
+    };
+  }
+  std::vector<int> Ids() {
+    std::lock_guard lk(m_);
+    return ids_;
+  }
+
+private:
+  std::mutex m_;
+  std::vector<int> ids_;
+};
+
 TEST(WorkerThread, AnAllComputerGameOfTheBundledScenarioPlaysWholeImpulsesUntilTheMonthTurns) {
   testutil::LogCapture log;
   LiveGameLock lock;
@@ -268,22 +292,28 @@ TEST(WorkerThread, APlayByEmailImpulseIsClosedBeforeTheGameGoesToTheNextPlayerWh
 
 // The computer's country opens the next impulse and the worker stops at the
 // other e-mail player's: his country is current for the save, yet the bar
-// and the fog under the hand-over stay this machine's player's.
+// and the fog under the hand-over stay this machine's player's. The bar is
+// read at every refresh: it never shows the other player's country, not
+// even for the moment between the worker making it current and handing the
+// game back.
 TEST(WorkerThread, AHandOverAfterTheComputerOpensTheImpulseKeepsThisMachinesSide) {
   testutil::LogCapture log;
   LiveGameLock lock;
   RecordingHooks hooks;
-  // A computer Axis country, Bram's Allied one, Anna's Comintern one (her
-  // machine closes the impulse) and the dummy.
-  TurnGame g({Spec(5, 100), Spec(4, 50, true), Spec(6, 40, true), Spec(0, -1, true, 1)});
+  BarsShown bars(hooks);
+  // A computer Axis country, Bram's Allied one, Anna's two Comintern ones
+  // (the weaker, listed last, acts last: her machine closes the impulse)
+  // and the dummy.
+  TurnGame g({Spec(5, 100), Spec(4, 50, true), Spec(6, 40, true), Spec(0, -1, true, 1), Spec(3, 30, true)});
   cGame& game = g.game();
   game.isPbemGame = true;
   game.pbemGameName = L"Spring";
   game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
   g.country(2).pbemPlayerId = 2;
   g.country(3).pbemPlayerId = 1;
+  g.country(5).pbemPlayerId = 1;
   game.localPbemPlayerId = 1;
-  for (int id : {1, 2, 3}) g.country(id).finishedTurn = true;
+  for (int id : {1, 2, 3, 5}) g.country(id).finishedTurn = true;
   g.Act(4);
   game.SetGameState(kStateTurnEnded);
   StartWorkerThread();
@@ -293,13 +323,75 @@ TEST(WorkerThread, AHandOverAfterTheComputerOpensTheImpulseKeepsThisMachinesSide
   while (!g_PbemHandOverRequested.load()) std::this_thread::yield();
   while (!WorkerIdle()) std::this_thread::yield();
   EXPECT_EQ(game.controller.country, &g.country(2)) << "Bram's country is the saved game's next";
-  EXPECT_EQ(game.BarCountry(), &g.country(3)) << "Anna's bar";
+  EXPECT_EQ(game.BarCountry(), &g.country(5)) << "Anna's bar";
   EXPECT_NE(game.humanViewCountry, &g.country(2)) << "Bram's fog is his machine's";
   ServeTurnRequests();
   const auto events = hooks.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "pbemsave:Spring@3"), 1);
   EXPECT_EQ(events.back(), "message@3");
   EXPECT_TRUE(testutil::WorkerStops());
+  EXPECT_EQ(bars.Ids(), std::vector<int>{5}) << "from the dummy's turn to the hand-over box, Anna's last country";
+}
+
+// Anna plays two countries, one before the dummy and one after the computer's
+// country that follows it. Her machine watches the dummy's turn and the
+// computer's from one of them, the one she played last: the bar, the fog and
+// the map's place agree, in the game that goes on from her turn and in the
+// same game started from a save made in the dummy's turn.
+TEST(WorkerThread, ThisMachinesPlayerWatchesTheDummyAndTheComputerFromOneOwnCountry) {
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "started from a save in the dummy's turn" : "going on from her turn");
+    testutil::LogCapture log;
+    LiveGameLock lock;
+    RecordingHooks hooks;
+    BarsShown bars(hooks);
+    // Anna's Axis country, the Axis dummy, a computer Allied country, Anna's
+    // Allied one, Bram's Comintern one.
+    TurnGame g({Spec(5, 100, true), Spec(2, -1, true, 1), Spec(4, 90), Spec(1, 80, true), Spec(6, 70, true)});
+    cGame& game = g.game();
+    game.isPbemGame = true;
+    game.pbemGameName = L"Summer";
+    game.pbemGameStamp = 8;
+    game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bram", L"bram@example.org"}};
+    g.country(1).pbemPlayerId = 1;
+    g.country(4).pbemPlayerId = 1;
+    g.country(5).pbemPlayerId = 2;
+    game.localPbemPlayerId = 1;
+    std::atomic<int> fogInComputersTurn{0};
+    g.ai(3).turn = [&](cCountry&) {
+      cGameLockGuard l;
+      fogInComputersTurn = game.humanViewCountry ? game.humanViewCountry->id : 0;
+    };
+    g_EventsCheckRequested.store(false);
+    if (loaded) {
+      g.country(1).finishedTurn = true;
+      g.Act(2);
+      game.gameMode = 2;
+      game.SetGameState(kStateLoaded);
+      game.StartGame();
+    } else {
+      g.Act(1);
+      game.SetGameState(kStateHumanTurn);
+      EndPlayerTurn();
+    }
+    ASSERT_EQ(game.controller.country, &g.country(2)) << "the dummy's turn";
+    EXPECT_EQ(game.humanViewCountry, &g.country(1)) << "the fog over the dummy's turn";
+    StartWorkerThread();
+    // The dummy's events are checked by the worker; its turn ends on the
+    // main thread, and the computer's turn leads to Anna's second country.
+    const auto end = std::chrono::steady_clock::now() + testutil::Seconds(60);
+    while (!(game.GetGameState() == kStateHumanTurn && game.controller.country == &g.country(4)) &&
+           std::chrono::steady_clock::now() < end) {
+      ServeTurnRequests();
+      std::this_thread::yield();
+    }
+    ASSERT_EQ(game.controller.country, &g.country(4));
+    EXPECT_EQ(g.ai(3).turns.load(), 1);
+    EXPECT_EQ(fogInComputersTurn.load(), 1) << "the fog of the computer's turn";
+    EXPECT_EQ(bars.Ids(), (std::vector<int>{1, 4})) << "the bar over the dummy's and the computer's turns, then hers";
+    EXPECT_EQ(game.humanViewCountry, &g.country(4));
+    EXPECT_TRUE(testutil::WorkerStops());
+  }
 }
 
 // The worker holds state 3 while it closes an impulse; a request it leaves

@@ -25,6 +25,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/generic_dialogs.h"
 #include "ui/menu.h"
+#include "ui/new_turn_dialog.h"
 #include "ui/panels.h"
 #include "ui/pbem_dialogs.h"
 #include "ui/scenario_menu.h"
@@ -67,6 +68,12 @@ bool HumanTurnOf(int country) {
 bool TurnGivenTo(int country) {
   const cDialog* top = TopDialog.load();
   return HumanTurnOf(country) && (ModalDialogStack.empty() || (top && top->id == kBannerId));
+}
+
+// The country's turn, greeted by its new-turn banner.
+bool BannerOf(int country) {
+  const auto* banner = dynamic_cast<const cDialogNowejTury*>(TopDialog.load());
+  return HumanTurnOf(country) && banner && banner->countryId == country;
 }
 
 // A click closes the banner, given again while it stands.
@@ -143,13 +150,32 @@ bool LeaveByHandOverBox() {
       kHandOverToMenus, [] { return g_Game == nullptr && dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()) != nullptr; });
 }
 
-// Anna plays Germany, Ben the Kingdom, at one game folder: after Anna's
-// hand-over the folder forgets which player it belongs to, as Ben's machine
-// has never seen the game. The Kingdom's turn is the impulse's last human
-// one; the computer plays on and closes the impulse, and Germany, Anna's,
-// comes next: Ben's machine hands over with his bar, his view and no busy
-// picture, however the computer moved the map and whatever its last step.
-TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputersWorkDone) {
+// The e-mail games' tab, the game in it and its Start, at a machine whose
+// own files are gone: it has never seen the game.
+bool StartTheEmailGameAfresh(const fs::path& pbem) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(pbem, ec))
+    if (e.is_regular_file()) fs::remove(e.path(), ec);
+  if (!ClickMenu(178, 2, [] {
+        auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
+        return list && list->listKind == cScenarioMenu::kPbemGame;
+      }))
+    return false;
+  if (!ClickMenu(200, -1, [] { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }))
+    return false;
+  return ClickMenu(246, -1, [] { return g_CurrentMenu.load() == nullptr && g_Game; });
+}
+
+// Anna plays Germany, Ben the Kingdom, at one game folder: after each
+// hand-over the folder forgets which player it belongs to, as the other
+// machine has never seen the game. The Kingdom's turn is the impulse's last
+// human one; the computer plays on and closes the impulse, and Germany,
+// Anna's, comes next: Ben's machine hands over with his bar, his view and no
+// busy picture, however the computer moved the map and whatever its last
+// step. A human turn that a load begins is greeted by its banner as one the
+// computer's turns lead to: Ben's after Anna's hand-over, and Germany's,
+// which begins the impulse, at Anna's machine.
+TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewAndEveryTurnALoadBeginsHasItsBanner) {
   testutil::LogCapture log;
   ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
   // Nobody reads the computer's battles here: they show no result.
@@ -173,29 +199,30 @@ TEST(HandOverOnScreen, TheImpulseEndHandsOverOnThePlayersOwnViewWithTheComputers
     steps = 2;
 
     // Ben's machine: the received game from the e-mail games' tab.
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(pbem, ec))
-      if (e.is_regular_file()) fs::remove(e.path(), ec);
-    if (!ClickMenu(178, 2, [] {
-          auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
-          return list && list->listKind == cScenarioMenu::kPbemGame;
-        }))
-      return;
-    if (!ClickMenu(200, -1, [] { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }))
-      return;
-    if (!ClickMenu(246, -1, [] { return g_CurrentMenu.load() == nullptr && g_Game; })) return;
-    if (!WaitUnderGameLock([] { return TurnGivenTo(kUnitedKingdom); }, 1800) || !CloseBanner()) return;
+    if (!StartTheEmailGameAfresh(pbem)) return;
+    if (!WaitUnderGameLock([] { return BannerOf(kUnitedKingdom); }, 1800) || !CloseBanner()) return;
     steps = 3;
 
     // The Kingdom's end: the dummy's events, the computer and the impulse's end.
     if (!EndTurnOf(kUnitedKingdom) || !WaitForHandOver(seen)) return;
     steps = 4;
-    LeaveByHandOverBox();
+    if (!LeaveByHandOverBox()) return;
+    steps = 5;
+
+    // Anna's machine: the game loads into Germany's turn, the impulse's first,
+    // and asks her the events that fired at Ben's for her on the way.
+    if (!StartTheEmailGameAfresh(pbem)) return;
+    if (!WaitUnderGameLock([] { return HumanTurnOf(kGermany); }, 600)) return;
+    steps = 6;
+    cAnswerer answer;
+    if (!WaitUnderGameLock([&] { return BannerOf(kGermany) || (answer(), false); }, 600)) return;
+    steps = 7;
   });
 
   EXPECT_EQ(code, 0);
-  if (steps.load() != 4) screendriver::PrintLogTail(log);
-  ASSERT_EQ(steps.load(), 4) << "1 started, 2 Anna handed over, 3 Ben's turn, 4 Ben's hand-over";
+  if (steps.load() != 7) screendriver::PrintLogTail(log);
+  ASSERT_GE(steps.load(), 4) << "1 started, 2 Anna handed over, 3 Ben's turn and its banner, 4 Ben's hand-over";
+  EXPECT_EQ(steps.load(), 7) << "5 Ben's machine left, 6 Germany's turn loaded at Anna's, 7 its banner";
   EXPECT_EQ(seen.bar, L"United Kingdom");
   EXPECT_EQ(seen.statusLine, L"") << "no step of the computer's (its sea battles) stays on the bar";
   EXPECT_FALSE(seen.busy) << "the computer is done: no busy picture under the box";

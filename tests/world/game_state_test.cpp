@@ -42,6 +42,7 @@ public:
   void CloseMenuForPlay() override { g_asked.push_back("close menu"); }
   void HidePanelsForComputerTurn() override { g_asked.push_back("hide panels"); }
   void ShowPanelsForPlayerTurn() override { g_asked.push_back("show panels"); }
+  void ShowNewTurnDialog(int countryId) override { g_asked.push_back("banner " + std::to_string(countryId)); }
   void Notice(const wchar_t*, const wchar_t*) override { g_asked.push_back("notice"); }
   void FontsLost() override { ++fontsLost; }
 
@@ -71,32 +72,43 @@ struct StartFixture {
   }
 };
 
-TEST(GameState, StartGameHandsTheFirstTurnByActingCountry) {
+// A human turn that the load of a saved game begins is greeted by its
+// banner, as one the computer's turns hand over to; a new game's first turn
+// and the dummy's are not.
+TEST(GameState, StartGameHandsTheFirstTurnByActingCountryAndGreetsAHumanTurnALoadBegins) {
   struct Case {
     int acting;
     int gameMode;
     std::vector<int> states;
     bool eventsRequested;
     int humanView;
+    int banner;  // 0: none
   } cases[] = {
-      {2, 0, {12, 7, 12}, false, 2},  // human: centred, then the turn, then centred again
-      {2, 1, {12, 7}, false, 2},      // view-point mode: no second centring
-      {3, 0, {12, 9}, false, 2},      // computer: the worker plays, the view shows the first human
-      {1, 0, {9}, true, 2},           // the dummy: no centring, the events check instead
+      {2, 0, {12, 7, 12}, false, 2, 0},  // human: centred, then the turn, then centred again
+      {2, 1, {12, 7}, false, 2, 0},      // view-point mode: no second centring
+      {2, 2, {12, 7, 12}, false, 2, 2},  // a saved game: its human turn's banner
+      {3, 0, {12, 9}, false, 2, 0},      // computer: the worker plays, the view shows the first human
+      {1, 0, {9}, true, 2, 0},           // the dummy: no centring, the events check instead
+      {1, 2, {9}, true, 2, 0},           // nor a banner in a saved game
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "acting " << c.acting << ", mode " << c.gameMode);
     testutil::LogCapture log;
+    RecordedScreens screens;
     StartFixture f;
     f.tg.game().gameMode = c.gameMode;
     f.tg.game().controller.country = &f.tg.country(c.acting);
     f.tg.game().StartGame();
-    EXPECT_EQ(LoggedStates(log.Lines()), c.states) << "acting " << c.acting;
+    EXPECT_EQ(LoggedStates(log.Lines()), c.states);
     EXPECT_EQ(f.tg.game().GetGameState(), c.states.back());
     EXPECT_EQ(g_EventsCheckRequested.load(), c.eventsRequested);
     EXPECT_EQ(f.tg.game().humanViewCountry, &f.tg.country(c.humanView));
     EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"============== Enjoy your game :)"));
+    const auto banners = std::count_if(g_asked.begin(), g_asked.end(), [](const std::string& a) { return a.starts_with("banner"); });
+    EXPECT_EQ(banners, c.banner ? 1 : 0);
+    if (c.banner) EXPECT_NE(std::find(g_asked.begin(), g_asked.end(), "banner " + std::to_string(c.banner)), g_asked.end());
+    g_EventsCheckRequested = false;
   }
-  g_EventsCheckRequested = false;
 }
 
 // The view-point mode's list, made here (nothing of the bundled data makes
