@@ -25,7 +25,7 @@
 # whole, so the sum comes out right on average.
 #
 # The test of the rule replays a close, look by look, through CLOSE_PROC
-# (the /proc read), _close_now_us and _close_pause.
+# (the /proc read), _close_clock and _close_pause.
 
 CLOSE_IDLE_SECONDS=${CLOSE_IDLE_SECONDS:-5}
 CLOSE_CPU_SECONDS=${CLOSE_CPU_SECONDS:-20}
@@ -63,7 +63,9 @@ _close_sample() {
   done
 }
 
-_close_now_us() { local t=$EPOCHREALTIME; echo $(( ${t%.*} * 1000000 + 10#${t#*.} )); }
+# The wall clock in us, into _close_now: read without starting a process,
+# which a look on a busy machine would wait for.
+_close_clock() { local t=$EPOCHREALTIME; _close_now=$(( ${t%.*} * 1000000 + 10#${t#*.} )); }
 
 _close_pause() { sleep 0.1; }
 
@@ -76,8 +78,9 @@ close_watch_start() {
     _close_run0[$tid]=${_close_run[$tid]}
     _close_wait0[$tid]=${_close_wait[$tid]}
   done
-  _close_started=$(_close_now_us)
-  _close_looked=$_close_started
+  _close_clock
+  _close_started=$_close_now
+  _close_looked=$_close_now
   close_verdict=""
 }
 
@@ -90,12 +93,12 @@ close_watch() {
   local idle_limit=$(( CLOSE_IDLE_SECONDS * 1000000 ))
   local cpu_limit=$(( CLOSE_CPU_SECONDS * scale * 1000000 ))
   local wall_limit=$(( CLOSE_WALL_SECONDS * scale * 1000000 ))
-  local tid stat now
+  local tid stat
   while :; do
-    now=$(_close_now_us)
-    _close_sample "$pid" $(( now - _close_looked ))
-    _close_looked=$now
-    close_wall_us=$(( now - _close_started ))
+    _close_clock
+    _close_sample "$pid" $(( _close_now - _close_looked ))
+    _close_looked=$_close_now
+    close_wall_us=$(( _close_now - _close_started ))
     close_cpu_us=0 close_wait_us=0 close_blocked_us=0
     for tid in "${!_close_run[@]}"; do
       close_cpu_us=$(( close_cpu_us + (_close_run[$tid] - ${_close_run0[$tid]:-0}) / 1000 ))
@@ -108,7 +111,7 @@ close_watch() {
     close_times+=" $(( close_wait_us / 1000 )) ms waiting for a processor,"
     close_times+=" $(( close_blocked_us / 1000 )) ms blocked on the disk, $(( close_idle_us / 1000 )) ms idle"
     # Gone, or a zombie its parent has yet to collect: it has ended.
-    stat=$(cat "$CLOSE_PROC/$pid/stat" 2>/dev/null) || return 0
+    read -r stat 2>/dev/null <"$CLOSE_PROC/$pid/stat" || return 0
     stat=${stat##*) }
     [ "${stat%% *}" = Z ] && return 0
     if (( close_idle_us > idle_limit )); then

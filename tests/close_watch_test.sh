@@ -38,7 +38,7 @@ replay() {
     echo "$pid (corvanel) $1 1" >"$CLOSE_PROC/$pid/task/$pid/stat"
     echo "$ran 0 0" >"$CLOSE_PROC/$pid/task/$pid/schedstat"
   }
-  _close_now_us() { echo $(( look * 100000 )); }
+  _close_clock() { _close_now=$(( look * 100000 )); }
   _close_pause() {
     look=$(( look + 1 ))
     if (( look > 85 )); then
