@@ -9,7 +9,9 @@
 
 # The limit of one test, in seconds: a hang is stopped in ten minutes.
 set(CORVANEL_TEST_TIMEOUT 600)
-# The tests that take longer, as "Suite=seconds" or "Suite.Test=seconds":
+# The tests that take longer, as "Suite=seconds" or "Suite.Test=seconds"
+# (a parameterised suite without its prefix, "Suite.Test/Row=seconds" for
+# one of its rows):
 # at least four times the longest they took in a quiet whole run on two
 # cores under either sanitizer, and half as long again as they took when
 # eight busy loops shared those two cores.
@@ -18,14 +20,14 @@ set(CORVANEL_TEST_LIMITS
   SavedGamePlaysOn=720
   SessionGames.EachGameLeftGivesBackWhatItTook=1600
   PbemEventSaveOnScreen=1500
-  PbemOlderGameOfTheName=3000
+  PbemOlderGameOfTheName=1500
   PbemTwoFolders=650
   FleetsOnScreen.AStrikeOrABombardmentThatHitsBringsTheDialogBackAndAFleetThatBombardedSaysSoOnItsGreyedButton=700
   LayoutFitScreens=950
   PanelsOnScreen.UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem=850
   SeaMarkersOnScreen.TheOwnMarkerDrawsThePlayersShipBeforeAnAllysAndKeepsItAcrossALoad=750
   StrikeResultsOnScreen.EachSideCountsItsLossesInItsOwnUnitAndABombardmentNamesItsTarget=650
-  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=2100)
+  EachDialogFrameOnScreen=900)
 # Suites whose tests each run in a process of their own, side by side: each
 # plays a long game of its own.
 set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)

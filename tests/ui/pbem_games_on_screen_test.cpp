@@ -502,8 +502,26 @@ enum class eOlderGame {
   kSavedAndExitedAtHisEvent,
   kRecordOfZero
 };
+struct sOlderGameRow {
+  const char* what;
+  const char* name;  // of the test
+  eOlderGame older;
+};
+void PrintTo(const sOlderGameRow& row, std::ostream* os) { *os << row.what; }
+// A row is a test of its own, each starting from the two games begun anew:
+// the rows run side by side.
+const sOlderGameRow kOlderGameRows[] = {
+    {"a fresh folder", "AFreshFolder", eOlderGame::kNone},
+    {"his turn of the older game sent on at the impulse's end", "HisTurnSentOn", eOlderGame::kSentHisTurnOn},
+    {"the older game loaded and left in mid-turn", "LoadedAndLeftInMidTurn", eOlderGame::kLoadedAndQuitInMidTurn},
+    {"the older game loaded, then its copy at Anna's seat given to him", "LoadedThenGivenTheCopyAtAnnasSeat",
+     eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat},
+    {"saved and exited at his event of the older game", "SavedAndExitedAtHisEvent",
+     eOlderGame::kSavedAndExitedAtHisEvent},
+    {"a record of 0 from an older version", "ARecordOfZero", eOlderGame::kRecordOfZero},
+};
 
-class PbemOlderGameOfTheName : public PbemTwoFolders {
+class PbemOlderGameOfTheName : public PbemTwoFolders, public ::testing::WithParamInterface<sOlderGameRow> {
 protected:
   // Ben's machine's e-mail folder as it stands, and back again.
   void KeepBensEmailFolder(const fs::path& to) {
@@ -513,6 +531,48 @@ protected:
   void PutBackBensEmailFolder(const fs::path& from) {
     fs::remove_all(B() / "data/pbem");
     fs::copy(from, B() / "data/pbem", fs::copy_options::recursive);
+  }
+  // Anna begins the older "Duel" (Anna 1, Ben 2) and sends her turn to Ben,
+  // whose e-mail folder is kept in olderAtBen_. Later she clears her older
+  // game and begins a new "Duel" with the players entered the other way
+  // round: Ben 1, Anna 2; her turn, which goes to Ben, is kept in newCopy_.
+  void BeginTheOlderAndTheNewDuel() {
+    std::atomic<int> steps{0};
+    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+      if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
+    }), 0);
+    ASSERT_EQ(steps.load(), 1) << "the older game's first turn sent";
+    EXPECT_EQ(RecordedPlayer(A()), kAnna) << "her hand-over in mid-impulse";
+    Send(A(), B());
+    KeepBensEmailFolder(olderAtBen_);
+
+    fs::remove_all(A() / "data/pbem/Duel");
+    steps = 0;
+    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
+      if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
+      {
+        cGameLockGuard lock;
+        g_Game->pbemPlayers = {{kBenNow, L"Ben", L"ben@example.org"}, {kAnnaNow, L"Anna", L"anna@example.org"}};
+        g_Game->GetCountry(kGermany)->pbemPlayerId = kAnnaNow;
+        g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = kBenNow;
+      }
+      if (p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) && PlayAndHandOver(kGermany))
+        steps = 1;
+    }), 0);
+    ASSERT_EQ(steps.load(), 1) << "the new game's first turn sent";
+    EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "her number in the new game";
+    fs::copy(A() / "data/pbem/Duel", newCopy_, fs::copy_options::recursive);
+  }
+  // Ben's turn of the older game played at his machine and sent on: what
+  // he sent stands at Anna's seat, kept in olderAtAnnasSeat_. True once sent.
+  bool SendHisOlderTurnOn() {
+    std::atomic<int> steps{0};
+    EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+      if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kUnitedKingdom)) steps = 1;
+    }), 0);
+    fs::remove_all(olderAtAnnasSeat_);
+    fs::copy(B() / "data/pbem/Duel", olderAtAnnasSeat_, fs::copy_options::recursive);
+    return steps.load() == 1;
   }
   // Ben's copy loaded and started; what refused it, if anything did.
   std::wstring StartAtBen(std::atomic<int>& steps, bool thenHandOver) {
@@ -542,6 +602,10 @@ protected:
     EXPECT_EQ(refused, expected);
     return !expected.empty() && refused == expected;
   }
+
+  testutil::TempDir kept_;
+  const fs::path olderAtBen_ = kept_.path() / "older", newCopy_ = kept_.path() / "new",
+                 olderAtAnnasSeat_ = kept_.path() / "older at Anna's seat";
 };
 
 // The rule: a machine's recorded player holds only for the game it was
@@ -552,154 +616,115 @@ protected:
 // Every writer files it with its game's stamp: read as the start reads it,
 // it stands for the older game after each of his steps, and a copy of that
 // game at Anna's seat is refused at his machine.
-TEST_F(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFor) {
-  // Anna begins the older "Duel" (Anna 1, Ben 2) and sends her turn to Ben.
+TEST_P(PbemOlderGameOfTheName, ARecordedPlayerHoldsOnlyForTheGameItWasRecordedFor) {
+  const sOlderGameRow& row = GetParam();
+  SCOPED_TRACE(row.what);
+  ASSERT_NO_FATAL_FAILURE(BeginTheOlderAndTheNewDuel());
   std::atomic<int> steps{0};
-  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
-  }), 0);
-  ASSERT_EQ(steps.load(), 1) << "the older game's first turn sent";
-  EXPECT_EQ(RecordedPlayer(A()), kAnna) << "her hand-over in mid-impulse";
-  Send(A(), B());
-  testutil::TempDir kept;
-  const fs::path olderAtBen = kept.path() / "older", newCopy = kept.path() / "new",
-                 olderAtAnnasSeat = kept.path() / "older at Anna's seat";
-  KeepBensEmailFolder(olderAtBen);
+  fs::remove_all(B() / "data/pbem");
+  if (row.older != eOlderGame::kNone) PutBackBensEmailFolder(olderAtBen_);
+  switch (row.older) {
+    case eOlderGame::kNone:
+      break;
+    case eOlderGame::kSentHisTurnOn:
+      if (SendHisOlderTurnOn()) steps = 1;
+      // With handovers.txt gone, his record alone keeps what he sent from
+      // starting here as Anna's Germany.
+      EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after his hand-over";
+      fs::remove(B() / "data/pbem/handovers.txt");
+      EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat_)) << "his own hand-over, handovers.txt gone";
+      break;
+    case eOlderGame::kLoadedAndQuitInMidTurn:
+    case eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat:
+      if (row.older == eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat) {
+        // The copy at Anna's seat comes from his turn sent on; then his
+        // machine stands as before it, with the older game only received.
+        ASSERT_TRUE(SendHisOlderTurnOn()) << "the copy at Anna's seat made";
+        PutBackBensEmailFolder(olderAtBen_);
+      }
+      EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+        if (OpenTheEmailGame(p) && StartFromSettings() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
+      }), 0);
+      if (row.older == eOlderGame::kLoadedAndQuitInMidTurn) break;
+      // His machine knows him as the Kingdom's player of this game: a copy
+      // that stands at Anna's seat is not his to play, though he never sent
+      // one on from here.
+      ASSERT_EQ(steps.load(), 1) << "the older game loaded";
+      EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after the load";
+      EXPECT_FALSE(fs::exists(B() / "data/pbem/handovers.txt")) << "only the record can tell";
+      EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat_)) << "a machine that only loaded the game";
+      break;
+    case eOlderGame::kSavedAndExitedAtHisEvent:
+      EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
+        if (!OpenTheEmailGame(p) || !StartFromSettings() || !WaitForTurnOf(kUnitedKingdom) ||
+            !screendriver::EndTurnOf(kUnitedKingdom) || WaitForEventOrHandOver(kExpeditionaryForce) != eCame::kEvent)
+          return;
+        int saveAndExit = 0;
+        {
+          cGameLockGuard lock;
+          auto* event = screendriver::ShownTopDialog<cDialogEventu>();
+          if (!event) return;
+          saveAndExit = cDialogEventu::kFirstOption + 1 + event->Event().GetOptionCount();
+        }
+        if (screendriver::ClickTopDialogControl(
+                saveAndExit, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() != nullptr; }) &&
+            screendriver::ClickTopDialogControl(
+                kBoxOk, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() == nullptr; }))
+          steps = 1;
+      }), 0);
+      break;
+    case eOlderGame::kRecordOfZero: {
+      testutil::ScopedCwd here(B());
+      ASSERT_TRUE(cPbemRepository::SetLocalPlayer(L"Duel", 0, 0));
+      steps = 1;
+      break;
+    }
+  }
+  if (row.older != eOlderGame::kNone) {
+    ASSERT_EQ(steps.load(), 1) << "Ben's machine did its part with the older game";
+    EXPECT_EQ(RecordedPlayer(B()), row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
+        << "his number in the older game, as its start reads it";
+    testutil::ScopedCwd here(B());
+    std::string repo;
+    ASSERT_TRUE(files::ReadAll("data/pbem/repo.dat", repo)) << "the older game is recorded at his machine";
+    EXPECT_EQ(repo.size(), cPbemRepository::kRecordSize);
+    EXPECT_EQ(static_cast<int>(repo[cPbemRepository::kNameUnits * 2]),
+              row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
+        << "his number in repo.dat";
+  }
 
-  // Later she clears her older game and begins a new "Duel" with the players
-  // entered the other way round: Ben 1, Anna 2. Her turn goes to Ben.
-  fs::remove_all(A() / "data/pbem/Duel");
+  // The new game's copy comes to Ben's machine: it starts at his seat, and
+  // his machine knows him as the new game's player 1. Past a record of 0 the
+  // game plays on: the honest hand-overs both ways still start.
+  fs::remove_all(B() / "data/pbem/Duel");
+  fs::create_directories(B() / "data/pbem");
+  fs::copy(newCopy_, B() / "data/pbem/Duel", fs::copy_options::recursive);
+  const bool playsOn = row.older == eOlderGame::kRecordOfZero;
+  steps = 0;
+  const std::wstring refused = StartAtBen(steps, playsOn);
+  EXPECT_EQ(refused, L"") << "the new game's copy is not refused";
+  EXPECT_GE(steps.load(), 2) << "Ben's turn of the new game";
+  EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "his number in the new game";
+  if (!playsOn) return;
+  ASSERT_EQ(steps.load(), 3) << "Ben's turn of the new game sent on";
+  EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "after his hand-over at the impulse's end";
+  Send(B(), A());
   steps = 0;
   EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
-    {
-      cGameLockGuard lock;
-      g_Game->pbemPlayers = {{kBenNow, L"Ben", L"ben@example.org"}, {kAnnaNow, L"Anna", L"anna@example.org"}};
-      g_Game->GetCountry(kGermany)->pbemPlayerId = kAnnaNow;
-      g_Game->GetCountry(kUnitedKingdom)->pbemPlayerId = kBenNow;
-    }
-    if (p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); }) && PlayAndHandOver(kGermany))
-      steps = 1;
+    if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kGermany)) steps = 1;
   }), 0);
-  ASSERT_EQ(steps.load(), 1) << "the new game's first turn sent";
-  EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "her number in the new game";
-  fs::copy(A() / "data/pbem/Duel", newCopy, fs::copy_options::recursive);
-
-  const struct {
-    const char* what;
-    eOlderGame older;
-  } rows[] = {
-      {"a fresh folder", eOlderGame::kNone},
-      {"his turn of the older game sent on at the impulse's end", eOlderGame::kSentHisTurnOn},
-      {"the older game loaded and left in mid-turn", eOlderGame::kLoadedAndQuitInMidTurn},
-      {"the older game loaded, then its copy at Anna's seat given to him",
-       eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat},
-      {"saved and exited at his event of the older game", eOlderGame::kSavedAndExitedAtHisEvent},
-      {"a record of 0 from an older version", eOlderGame::kRecordOfZero},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    fs::remove_all(B() / "data/pbem");
-    if (row.older != eOlderGame::kNone) PutBackBensEmailFolder(olderAtBen);
-    steps = 0;
-    switch (row.older) {
-      case eOlderGame::kNone:
-        break;
-      case eOlderGame::kSentHisTurnOn:
-        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-          if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kUnitedKingdom)) steps = 1;
-        }), 0);
-        // What he sent stands at Anna's seat: the copy of a later row. With
-        // handovers.txt gone, his record alone keeps it from starting here as
-        // Anna's Germany.
-        fs::remove_all(olderAtAnnasSeat);
-        fs::copy(B() / "data/pbem/Duel", olderAtAnnasSeat, fs::copy_options::recursive);
-        EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after his hand-over";
-        fs::remove(B() / "data/pbem/handovers.txt");
-        EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat)) << "his own hand-over, handovers.txt gone";
-        break;
-      case eOlderGame::kLoadedAndQuitInMidTurn:
-      case eOlderGame::kLoadedThenGivenTheCopyAtAnnasSeat:
-        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-          if (OpenTheEmailGame(p) && StartFromSettings() && WaitForTurnOf(kUnitedKingdom)) steps = 1;
-        }), 0);
-        if (row.older == eOlderGame::kLoadedAndQuitInMidTurn) break;
-        // His machine knows him as the Kingdom's player of this game: a copy
-        // that stands at Anna's seat is not his to play, though he never sent
-        // one on from here.
-        ASSERT_EQ(steps.load(), 1) << "the older game loaded";
-        ASSERT_TRUE(fs::exists(olderAtAnnasSeat)) << "the row that makes it ran first";
-        EXPECT_EQ(RecordedPlayer(B()), kBen) << "his number in the older game, after the load";
-        EXPECT_FALSE(fs::exists(B() / "data/pbem/handovers.txt")) << "only the record can tell";
-        EXPECT_TRUE(CopyAtAnnasSeatRefusedAtBen(olderAtAnnasSeat)) << "a machine that only loaded the game";
-        break;
-      case eOlderGame::kSavedAndExitedAtHisEvent:
-        EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
-          if (!OpenTheEmailGame(p) || !StartFromSettings() || !WaitForTurnOf(kUnitedKingdom) ||
-              !screendriver::EndTurnOf(kUnitedKingdom) || WaitForEventOrHandOver(kExpeditionaryForce) != eCame::kEvent)
-            return;
-          int saveAndExit = 0;
-          {
-            cGameLockGuard lock;
-            auto* event = screendriver::ShownTopDialog<cDialogEventu>();
-            if (!event) return;
-            saveAndExit = cDialogEventu::kFirstOption + 1 + event->Event().GetOptionCount();
-          }
-          if (screendriver::ClickTopDialogControl(
-                  saveAndExit, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() != nullptr; }) &&
-              screendriver::ClickTopDialogControl(
-                  kBoxOk, [] { return screendriver::ShownTopDialog<cDialogPbemSavedToLeave>() == nullptr; }))
-            steps = 1;
-        }), 0);
-        break;
-      case eOlderGame::kRecordOfZero: {
-        testutil::ScopedCwd here(B());
-        ASSERT_TRUE(cPbemRepository::SetLocalPlayer(L"Duel", 0, 0));
-        steps = 1;
-        break;
-      }
-    }
-    if (row.older != eOlderGame::kNone) {
-      ASSERT_EQ(steps.load(), 1) << "Ben's machine did its part with the older game";
-      EXPECT_EQ(RecordedPlayer(B()), row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
-          << "his number in the older game, as its start reads it";
-      testutil::ScopedCwd here(B());
-      std::string repo;
-      ASSERT_TRUE(files::ReadAll("data/pbem/repo.dat", repo)) << "the older game is recorded at his machine";
-      EXPECT_EQ(repo.size(), cPbemRepository::kRecordSize);
-      EXPECT_EQ(static_cast<int>(repo[cPbemRepository::kNameUnits * 2]),
-                row.older == eOlderGame::kRecordOfZero ? 0 : kBen)
-          << "his number in repo.dat";
-    }
-
-    // The new game's copy comes to Ben's machine: it starts at his seat, and
-    // his machine knows him as the new game's player 1. The last row plays
-    // on: the honest hand-overs both ways still start.
-    fs::remove_all(B() / "data/pbem/Duel");
-    fs::create_directories(B() / "data/pbem");
-    fs::copy(newCopy, B() / "data/pbem/Duel", fs::copy_options::recursive);
-    const bool last = &row == &rows[std::size(rows) - 1];
-    steps = 0;
-    const std::wstring refused = StartAtBen(steps, last);
-    EXPECT_EQ(refused, L"") << "the new game's copy is not refused";
-    EXPECT_GE(steps.load(), 2) << "Ben's turn of the new game";
-    EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "his number in the new game";
-    if (!last) continue;
-    ASSERT_EQ(steps.load(), 3) << "Ben's turn of the new game sent on";
-    EXPECT_EQ(RecordedPlayer(B()), kBenNow) << "after his hand-over at the impulse's end";
-    Send(B(), A());
-    steps = 0;
-    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-      if (OpenTheEmailGame(p) && StartFromSettings() && PlayAndHandOver(kGermany)) steps = 1;
-    }), 0);
-    ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
-    EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "after her second hand-over";
-    Send(A(), B());
-    steps = 0;
-    EXPECT_EQ(StartAtBen(steps, false), L"") << "Ben's turn from Anna's copy";
-    EXPECT_EQ(steps.load(), 2) << "Ben's turn from Anna's copy";
-  }
+  ASSERT_EQ(steps.load(), 1) << "Anna's turn from Ben's copy";
+  EXPECT_EQ(RecordedPlayer(A()), kAnnaNow) << "after her second hand-over";
+  Send(A(), B());
+  steps = 0;
+  EXPECT_EQ(StartAtBen(steps, false), L"") << "Ben's turn from Anna's copy";
+  EXPECT_EQ(steps.load(), 2) << "Ben's turn from Anna's copy";
 }
+
+INSTANTIATE_TEST_SUITE_P(BensMachine, PbemOlderGameOfTheName, ::testing::ValuesIn(kOlderGameRows),
+                         [](const ::testing::TestParamInfo<sOlderGameRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 
 // Text of any length as the keyboard types it, a piece an event.
