@@ -257,7 +257,7 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
     cGameLockGuard lock;
     body = TopBoxBody();
     expected = text::Format(TextBase().GetText("pbem_game_name_incorrect"),
-                            L"data\\pbem holds this computer's own file handovers.txt");
+                            L"data/pbem holds this computer's own file handovers.txt");
     typed = EditText(236);
     if (AtSettings()) steps = 2;
   }), 0);
@@ -265,7 +265,7 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
   EXPECT_EQ(steps.load(), 2) << "the game did not start";
   EXPECT_EQ(body, expected);
   EXPECT_EQ(typed, L"HandOvers.TXT") << "the name stays for the player to change";
-  EXPECT_EQ(log.Count(L"WARNING: 'HandOvers.TXT' cannot name a play-by-e-mail game: data\\pbem holds this "
+  EXPECT_EQ(log.Count(L"WARNING: 'HandOvers.TXT' cannot name a play-by-e-mail game: data/pbem holds this "
                       L"computer's own file handovers.txt"),
             1);
   EXPECT_EQ(log.Count(expected), 1) << "the box's text in the log";
@@ -414,7 +414,8 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesHisGameToHisMachineAlon
       if (!OpenTheEmailGame(p)) return;
       refusedAtAnna = StartedOrRefused();
       cGameLockGuard lock;
-      notHers = TextBase().GetText("already_played_pbem_game");
+      notHers = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
+                             std::wstring(L"Ben"), std::wstring(L"United Kingdom"), std::wstring(L"Anna"));
       steps = 1;
     }), 0);
     ASSERT_EQ(steps.load(), 1) << "Ben's saved copy loaded at Anna's machine";
@@ -588,7 +589,7 @@ protected:
     return refused;
   }
   // Ben's machine given the copy at Anna's seat: true when its start is
-  // refused as a turn already played here.
+  // refused as a copy at another player's turn.
   bool CopyAtAnnasSeatRefusedAtBen(const fs::path& copy) {
     fs::remove_all(B() / "data/pbem/Duel");
     fs::copy(copy, B() / "data/pbem/Duel", fs::copy_options::recursive);
@@ -597,7 +598,8 @@ protected:
       if (!OpenTheEmailGame(p)) return;
       refused = StartedOrRefused();
       cGameLockGuard lock;
-      expected = TextBase().GetText("already_played_pbem_game");
+      expected = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
+                              std::wstring(L"Anna"), std::wstring(L"Germany"), std::wstring(L"Ben"));
     }), 0);
     EXPECT_EQ(refused, expected);
     return !expected.empty() && refused == expected;
@@ -1181,7 +1183,7 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAPlayerBoxKeepsOnlyAPickAndNamesAndSe
   EXPECT_EQ(sovietSeat, (std::pair{true, kCem})) << "Cem's country follows his number";
   EXPECT_EQ(refused, L"");
   ASSERT_EQ(steps.load(), 6) << "Anna's turn handed over";
-  EXPECT_NE(handOverBody.find(cem + L" (), who plays Soviet Union next"), std::wstring::npos)
+  EXPECT_NE(handOverBody.find(cem + L", who plays Soviet Union next"), std::wstring::npos)
       << "the hand-over box names Cem: " << text::WideToUtf8(handOverBody);
 
   const std::string folder = text::WideToUtf8(game);
