@@ -68,6 +68,19 @@ HRESULT CDXUTDialog::AddStaticFromLayout(int id, const wchar_t* text, CDXUTStati
   return AddStaticAt(id, text, lx, ly, lw, lh, false, out);
 }
 
+HRESULT CDXUTDialog::AddNoteUnder(int id, int boxId, int belowId, CDXUTStatic** out) {
+  SetOut(out, static_cast<CDXUTStatic*>(nullptr));
+  int bx, by, bw, bh, nx, ny, nw, nh;
+  if (!LayoutRect(boxId, &bx, &by, &bw, &bh) || !LayoutRect(belowId, &nx, &ny, &nw, &nh)) return E_INVALIDARG;
+  CDXUTStatic* note = nullptr;
+  const HRESULT hr = AddStaticAt(id, L"", bx, by + bh + 2, bw, ny - by - bh - 4, false, &note);
+  if (FAILED(hr)) return hr;
+  note->labelFormat = 0x10;  // wrapped
+  note->Show(false);
+  SetOut(out, note);
+  return S_OK;
+}
+
 HRESULT CDXUTDialog::AddButtonAt(int id, const wchar_t* text, int bx, int by, int w, int h, UINT hotkey,
                                  bool isDefault, CDXUTButton** out) {
   auto c = std::make_unique<CDXUTButton>(this);

@@ -107,6 +107,9 @@ public:
   HRESULT AddStaticAt(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,
                       CDXUTStatic** out = nullptr);
   HRESULT AddStaticFromLayout(int id, const wchar_t* text, CDXUTStatic** out = nullptr);
+  // A wrapped line between the box of `boxId` and the row of `belowId`,
+  // hidden until it has something to say about what the box holds.
+  HRESULT AddNoteUnder(int id, int boxId, int belowId, CDXUTStatic** out = nullptr);
   HRESULT AddButtonAt(int id, const wchar_t* text, int x, int y, int w, int h, UINT hotkey = 0,
                       bool isDefault = false, CDXUTButton** out = nullptr);
   HRESULT AddButtonFromLayout(int id, const wchar_t* text, const wchar_t* hint, UINT hotkey = 0);

@@ -223,14 +223,7 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(const wchar_t* title, const wchar_t
   AddTitle(dialog, kTextTitle, title);
   dialog.AddStaticFromLayout(kTextPrompt, prompt);
   dialog.AddEditBoxFromLayout(kTextEdit, initialText, nullptr);
-  const sGuiLayoutEntry& box = Row(kTextEdit);
-  CDXUTStatic* note = nullptr;
-  if (SUCCEEDED(dialog.AddStaticAt(kNote, L"", box.x, box.y + box.height + 2, box.width,
-                                   Row(kTextOk).y - box.y - box.height - 4, false, &note)) &&
-      note) {
-    note->labelFormat = 0x10;  // wrapped
-    note->Show(false);
-  }
+  dialog.AddNoteUnder(kNote, kTextEdit, kTextOk);
   dialog.AddButtonFromLayout(kTextOk, Text("get_text_dialog_ok"), Text("get_text_dialog_ok_hint"));
   dialog.AddButtonFromLayout(kTextCancel, Text("get_text_dialog_cancel"), Text("get_text_dialog_cancel_hint"));
   if (auto* edit = static_cast<CDXUTEditBox*>(dialog.FindControlOfType(kTextEdit, kControlEditBox))) {

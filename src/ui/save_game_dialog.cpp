@@ -74,14 +74,7 @@ cDialogZapisuGry::cDialogZapisuGry()
     name->SetContents(Text("save_game_default_name"), true);
     CDXUTDialog::FocusControl(name);
   }
-  const sGuiLayoutEntry& box = Row(kName);
-  CDXUTStatic* note = nullptr;
-  if (SUCCEEDED(dialog.AddStaticAt(kNameNote, L"", box.x, box.y + box.height + 2, box.width,
-                                   Row(kExit).y - box.y - box.height - 4, false, &note)) &&
-      note) {
-    note->labelFormat = 0x10;  // wrapped
-    note->Show(false);
-  }
+  dialog.AddNoteUnder(kNameNote, kName, kExit);
   dialog.AddButtonFromLayout(kSave, Text("save_game_save"), Text("save_game_save_hint"));
   dialog.AddButtonFromLayout(kExit, Text("save_game_exit"), Text("save_game_exit_hint"));
   FillSaveList();

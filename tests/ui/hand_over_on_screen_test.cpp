@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 using screendriver::ClickMenu;
 using screendriver::PushClick;
 using screendriver::EndTurnOf;
+using screendriver::MenuControl;
+using screendriver::MenuEditText;
 using screendriver::PushKey;
 using screendriver::WaitUnderGameLock;
 
@@ -306,35 +308,12 @@ TEST(HandOverOnScreen, AnEventAnswersBoxesStandUnderTheAskedCountrysBar) {
 // The settings' boxes that name a player, typed as a player types them.
 constexpr int kTabs = 208, kPbemGame = 234, kPlayers = 238, kPlayerName = 240, kPlayerMail = 242, kPlayerSave = 243;
 
-template <typename T>
-T* MenuControl(int id) {
-  cMenu* menu = g_CurrentMenu.load();
-  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
-}
-
-std::wstring MenuEditText(int id) {
-  auto* edit = MenuControl<CDXUTEditBox>(id);
-  return edit ? std::wstring(edit->GetText()) : std::wstring(L"?");
-}
-
 // The box's text selected by Ctrl+A and typed over, a piece at a time as
 // the window system hands it over.
 bool TypeOver(int id, const std::string& utf8) {
   if (!ClickMenu(id, -1, [] { return true; })) return false;
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = SDLK_a;
-    e.key.keysym.scancode = SDL_SCANCODE_A;
-    e.key.keysym.mod = KMOD_LCTRL;
-    SDL_PushEvent(&e);
-  }
-  for (size_t at = 0; at < utf8.size(); at += 20) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, utf8.substr(at, 20).c_str(), sizeof e.text.text);
-    SDL_PushEvent(&e);
-  }
+  PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+  screendriver::TypeText(utf8);
   const std::wstring wanted = text::Utf8ToWide(utf8);
   return WaitUnderGameLock([&] { return MenuEditText(id) == wanted; }, 50);
 }

@@ -429,27 +429,8 @@ void ExpectEveryTextFits(int width, int height) {
 
 TEST(LayoutFitScreens, EveryTextFitsAt1024x768) { ExpectEveryTextFits(1024, 768); }
 
-// Text as the keyboard types it into the box with the focus, a piece at a
-// time as the window system hands it over.
-void Type(const std::string& text) {
-  for (size_t at = 0; at < text.size(); at += 20) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text.substr(at, 20).c_str(), sizeof e.text.text);
-    SDL_PushEvent(&e);
-  }
-}
-
-template <typename T>
-T* MenuControl(int id) {
-  cMenu* menu = g_CurrentMenu.load();
-  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
-}
-
-std::wstring MenuEditText(int id) {
-  auto* edit = MenuControl<CDXUTEditBox>(id);
-  return edit ? std::wstring(edit->GetText()) : std::wstring();
-}
+using screendriver::MenuControl;
+using screendriver::MenuEditText;
 
 bool CutWithEllipsis(const std::wstring& shown, const std::wstring& whole) {
   return shown.size() > 1 && shown.size() < whole.size() && shown.back() == L'\u2026' &&
@@ -485,11 +466,11 @@ TEST(LayoutFitScreens, APlayersLongNameIsCutToEveryBoxOfTheSettingsAndKeptWhole)
         !ClickMenu(kPbemGame, -1, [] { return g_Game && g_Game->isPbemGame; }) ||
         !ClickMenu(kPlayerName, -1, [] { return true; }))
       return;
-    Type(text::WideToUtf8(name));
+    screendriver::TypeText(text::WideToUtf8(name));
     if (!screendriver::WaitUnderGameLock([&] { return MenuEditText(kPlayerName) == name; }, 100) ||
         !ClickMenu(kPlayerMail, -1, [] { return true; }))
       return;
-    Type(text::WideToUtf8(mail));
+    screendriver::TypeText(text::WideToUtf8(mail));
     if (!screendriver::WaitUnderGameLock([&] { return MenuEditText(kPlayerMail) == mail; }, 100) ||
         !ClickMenu(kPlayerSave, -1, [] { return g_Game->pbemPlayers.size() == 1; }))
       return;

@@ -56,33 +56,10 @@ bool LsClickPauseButton(int id, const std::function<bool()>& done) {
   return false;
 }
 
-// A piece at a time, as the window system hands typed text over.
-void LsType(const std::string& text) {
-  for (size_t at = 0; at < text.size(); at += 20) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text.substr(at, 20).c_str(), sizeof e.text.text);
-    SDL_PushEvent(&e);
-  }
-}
-
 // Sixty characters: a save folder's path keeps to 64 with its 10 of "data/save/".
 constexpr const char* kLsLongName = "Soviet Union first game with the Baltic and Black Sea fleets";
 constexpr const char* kLsOtherLongName = "Soviet Union first game with the Baltic and Black Sea convoys";
 constexpr int kLsNameBox = 256, kLsNameNote = 259;
-
-// A key pressed with Ctrl held, as the window system reports it.
-void LsCtrl(SDL_Keycode key, SDL_Scancode code) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = KMOD_LCTRL;
-    SDL_PushEvent(&e);
-  }
-}
 
 // Under the game lock.
 std::wstring LsNameBoxText() {
@@ -108,7 +85,7 @@ std::wstring LsTopDialogText(int id) {
 // The name box's text selected by Ctrl+A and replaced by `input`, until the
 // box holds `wanted` or a moment passes.
 bool LsReplaceName(const std::function<void()>& input, const std::wstring& wanted) {
-  LsCtrl(SDLK_a, SDL_SCANCODE_A);
+  screendriver::PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
   input();
   screendriver::WaitUnderGameLock([&] { return LsNameBoxText() == wanted; }, 30);
   return screendriver::WaitUnderGameLock([] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; }, 1);
@@ -135,7 +112,7 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceSavedAsTypedAndNamedAsOnDiskA
         !LsClickPauseButton(kLsPauseSave, [] { return screendriver::ShownTopDialog<cDialogZapisuGry>() != nullptr; }))
       return;
     screendriver::LetFramesPass(2);
-    LsType("Typed at once");
+    screendriver::TypeText("Typed at once");
     screendriver::LetFramesPass(2);
     screendriver::PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     // The save's message, then the save dialog again.
@@ -149,7 +126,7 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceSavedAsTypedAndNamedAsOnDiskA
       return;
 
     // A name longer than a save folder holds: typed, then pasted over it.
-    if (!LsReplaceName([] { LsType(kLsLongName); }, long54)) return;
+    if (!LsReplaceName([] { screendriver::TypeText(kLsLongName); }, long54)) return;
     {
       cGameLockGuard lock;
       typedLong = LsNameBoxText();
@@ -168,7 +145,7 @@ TEST(LeaveAndSaveOnScreen, TheSaveNameIsTypedAtOnceSavedAsTypedAndNamedAsOnDiskA
                                          100))
       return;
     screendriver::RunOnMainThread([] { SDL_SetClipboardText(kLsOtherLongName); });
-    if (!LsReplaceName([] { LsCtrl(SDLK_v, SDL_SCANCODE_V); }, long54)) return;
+    if (!LsReplaceName([] { screendriver::PushKey(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL); }, long54)) return;
     {
       cGameLockGuard lock;
       pastedLong = LsNameBoxText();

@@ -148,18 +148,6 @@ constexpr int kPnUnitsButton = 337, kPnUnitsList = 501, kPnRenameEdit = 698, kPn
 
 bool PnUnitsDialogShown() { return screendriver::ShownTopDialog<cDialogJednostek>() != nullptr; }
 
-void PnCtrl(SDL_Keycode key, SDL_Scancode code) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = KMOD_LCTRL;
-    SDL_PushEvent(&e);
-  }
-}
-
 // The rename box's text and the line under it, when it shows; under the game lock.
 std::wstring PnRenameBoxText() {
   cDialog* top = TopDialog.load();
@@ -324,7 +312,7 @@ TEST(PanelsOnScreen, UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem) {
     // out and says so, and takes the rest.
     if (!PnClickPanelIcon(kPnRename, [] { return TopDialog.load() && TopDialog.load()->id == 694; })) return;
     screendriver::LetFramesPass(2);
-    PnCtrl(SDLK_a, SDL_SCANCODE_A);
+    screendriver::PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
     SDL_Event cyrillic{};
     cyrillic.type = SDL_TEXTINPUT;
     SDL_strlcpy(cyrillic.text.text, "\xD0\x93\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB4\xD0\xB8\xD1\x8F d\xC5\xBA",

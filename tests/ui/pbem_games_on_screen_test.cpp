@@ -21,6 +21,7 @@
 #include "gui/simple_controls.h"
 #include "files/info_ini.h"
 #include "platform/files.h"
+#include "pbem_two_folders.h"
 #include "platform/text.h"
 #include "rules/pbem_handovers.h"
 #include "rules/pbem_registry.h"
@@ -42,27 +43,19 @@
 #include "world/map.h"
 #include "world/scripted_events.h"
 
-namespace pbemgamesonscreen {
+// Inside the shared fixture's namespace: its names come before any other
+// file's of the same batch.
+namespace pbemtwofolders::pbemgamesonscreen {
 
 namespace fs = std::filesystem;
 using screendriver::ClickMenu;
+using screendriver::MenuControl;
+using screendriver::MenuEditText;
 using screendriver::PushClick;
 using screendriver::PushKey;
 using screendriver::WaitUnderGameLock;
 
-constexpr int kGermany = 1, kUnitedKingdom = 3;
-constexpr int kAnna = 1, kBen = 2;
 constexpr int kExpeditionaryForce = 1006;  // the Kingdom's, asked in the dummy's turn
-constexpr int kBannerId = 730;
-constexpr int kBoxOk = 688;  // the OK of a text box; the hand-over box's way to the menus
-
-// The country's turn stands bare: its banner closed, the events that waited
-// for its player answered, and the worker idle.
-bool TurnReady(int country) {
-  const cGame* g = g_Game;
-  return g && g->GetGameState() == kStateHumanTurn && g->controller.country && g->controller.country->id == country &&
-         ModalDialogStack.empty() && WorkerIdle() && g->pbemWaitingEvents.empty();
-}
 
 // What the information bar shows: its country's name, and whose flag and
 // production points stand beside it when they are not that country's own.
@@ -81,87 +74,17 @@ std::wstring BarShows() {
   return shows;
 }
 
-// Waits for the country's turn as its player does: the events asked
-// answered with their first option, the new turn's banner closed by a click.
-// `barsBefore` gathers what the bar showed while the computer played before
-// it, each change once.
-bool WaitForTurnOf(int country, std::vector<std::wstring>* barsBefore = nullptr) {
-  screendriver::cImpulseDialogAnswerer answer;
-  uint64_t lastBanner = 0;
-  int bannerTenths = 0;
-  for (screendriver::cGameWait wait(2400);;) {
-    {
-      cGameLockGuard lock;
-      if (TurnReady(country)) return true;
-      if (barsBefore && g_Game && g_Game->GetGameState() == kStateComputerPhase &&
-          (barsBefore->empty() || barsBefore->back() != BarShows()))
-        barsBefore->push_back(BarShows());
-      const cDialog* top = TopDialog.load();
-      if (!answer() && top && top->id == kBannerId && (top->Serial() != lastBanner || ++bannerTenths % 20 == 0)) {
-        lastBanner = top->Serial();
-        PushClick(512, 400);
-      }
-    }
-    if (!wait.Next()) return false;
-  }
-}
-
-bool AtSettings() { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }
-bool AtScenarioList() { return !g_Game && dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()) != nullptr; }
-
-// The e-mail games' tab of the scenario list, its one game selected, and on
-// to the game's settings; `atList` looks at the list first.
-// Each step that does not come names itself, and the start's log is printed.
-bool LoadTheEmailGameFromTheList(const std::function<void()>& atList = {}) {
-  if (!ClickMenu(178, 2, [] {
-        auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
-        return list && list->listKind == cScenarioMenu::kPbemGame;
-      })) {
-    ADD_FAILURE() << "the e-mail games' tab did not open";
-    return false;
-  }
-  if (atList) atList();
-  // The list gives way to the loading screen at once; the load takes its time.
-  if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); })) {
-    ADD_FAILURE() << "the e-mail game did not begin loading";
-    return false;
-  }
-  if (!WaitUnderGameLock(AtSettings, 1200)) {
-    ADD_FAILURE() << "the loaded e-mail game did not reach its settings";
-    return false;
-  }
-  return true;
-}
-// The same from the intro.
-bool OpenTheEmailGame(screendriver::Player& p, const std::function<void()>& atList = {}) {
-  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10)) {
-    ADD_FAILURE() << "no main menu";
-    return false;
-  }
-  if (!p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) {
-    ADD_FAILURE() << "no scenario list";
-    return false;
-  }
-  return LoadTheEmailGameFromTheList(atList);
+// Gathers, for WaitForTurnOf, what the bar shows while the computer plays
+// before the turn, each change once.
+std::function<void()> BarsWhileTheComputerPlays(std::vector<std::wstring>& bars) {
+  return [&bars] {
+    if (g_Game && g_Game->GetGameState() == kStateComputerPhase && (bars.empty() || bars.back() != BarShows()))
+      bars.push_back(BarShows());
+  };
 }
 
 // The settings' start button, until play began.
 bool StartFromSettings() { return ClickMenu(246, -1, [] { return g_CurrentMenu.load() == nullptr && g_Game; }); }
-
-// The body of the text box on top; empty when none shows.
-std::wstring TopBoxBody() {
-  auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
-  auto* body = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687)) : nullptr;
-  return body ? body->GetLabel() : std::wstring();
-}
-
-// The settings' start button once: the box that refused the start, or
-// empty when play began.
-std::wstring StartedOrRefused() {
-  if (!ClickMenu(246, -1, [] { return !AtSettings() || !TopBoxBody().empty(); })) return L"(Start did nothing)";
-  cGameLockGuard lock;
-  return TopBoxBody();
-}
 
 // What the bar showed and who played meanwhile, each change once.
 struct sBarsWhilePlayed {
@@ -175,60 +98,6 @@ struct sBarsWhilePlayed {
     if (acting.empty() || acting.back() != who) acting.push_back(who);
   }
 };
-
-// The first event dialog of the country whose event it is, or a hand-over
-// box, whichever comes first while the computer's turn and the impulse's
-// end ask the player for what is not his; the questions of others answered.
-// `seen` gathers the bar until then, the hand-over box's moment included.
-enum class eCame { kNothing, kEvent, kHandOver };
-eCame WaitForEventOrHandOver(int eventId, sBarsWhilePlayed* seen = nullptr) {
-  screendriver::cImpulseDialogAnswerer answer;
-  uint64_t lastBox = 0;
-  for (screendriver::cGameWait wait(3000);;) {
-    {
-      cGameLockGuard lock;
-      if (seen) seen->Read();
-      if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return eCame::kHandOver;
-      auto* event = screendriver::ShownTopDialog<cDialogEventu>();
-      if (event && event->Event().eventID == eventId) return eCame::kEvent;
-      if (!answer()) {
-        if (auto* box = screendriver::ShownTopDialog<cDialogTekstowy>(); box && box->Serial() != lastBox) {
-          lastBox = box->Serial();
-          PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        }
-      }
-    }
-    if (!wait.Next()) return eCame::kNothing;
-  }
-}
-
-bool LeaveByHandOverBox() { return screendriver::ClickTopDialogControl(kBoxOk, AtScenarioList); }
-
-// Ends the country's turn and leaves by the hand-over box that follows.
-bool PlayAndHandOver(int country) {
-  if (!WaitForTurnOf(country) || !screendriver::EndTurnOf(country)) return false;
-  return WaitForEventOrHandOver(0) == eCame::kHandOver && LeaveByHandOverBox();
-}
-
-// "Duel" (or the name given) begun, Anna's Germany to play.
-bool BeginTheDuelAs(screendriver::Player& p, const wchar_t* name) {
-  return screendriver::SeatAnEmailDuel(p, name) && p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
-}
-bool BeginTheDuel(screendriver::Player& p) { return BeginTheDuelAs(p, L"Duel"); }
-
-// Text as the keyboard types it into the box with the focus.
-void Type(const char* text) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-  SDL_PushEvent(&e);
-}
-
-std::wstring EditText(int id) {
-  cMenu* menu = g_CurrentMenu;
-  auto* edit = menu ? dynamic_cast<CDXUTEditBox*>(menu->dialog.FindControl(id)) : nullptr;
-  return edit ? std::wstring(edit->GetText()) : std::wstring();
-}
 
 // The game's folder stands in data\pbem beside the machine's own files: a
 // name that is one of them, in any case, is refused where it is typed, with
@@ -250,15 +119,15 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
     if (!ClickMenu(236, -1, [] { return true; })) return;
     PushKey(SDLK_END, SDL_SCANCODE_END);
     for (int i = 0; i < 20; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-    Type("HandOvers.TXT");
-    if (!WaitUnderGameLock([] { return EditText(236) == L"HandOvers.TXT"; }, 50)) return;
+    screendriver::TypeText("HandOvers.TXT");
+    if (!WaitUnderGameLock([] { return MenuEditText(236) == L"HandOvers.TXT"; }, 50)) return;
     steps = 1;
     if (!ClickMenu(246, -1, [] { return !AtSettings() || !TopBoxBody().empty(); })) return;
     cGameLockGuard lock;
     body = TopBoxBody();
     expected = text::Format(TextBase().GetText("pbem_game_name_incorrect"),
                             L"data/pbem holds this computer's own file handovers.txt");
-    typed = EditText(236);
+    typed = MenuEditText(236);
     if (AtSettings()) steps = 2;
   }), 0);
   ASSERT_GE(steps.load(), 1) << "the name typed";
@@ -271,53 +140,6 @@ TEST(PbemGamesOnScreen, ANameOfTheMachinesOwnFileIsRefusedWhereItIsTyped) {
   EXPECT_EQ(log.Count(expected), 1) << "the box's text in the log";
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/HandOvers.TXT"));
 }
-
-// Two game folders, one a machine, each started as its player starts it.
-class PbemTwoFolders : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log_));
-    // Nobody reads the computer's battles here: they show no result.
-    screendriver::AddSettings(log_, "[Delay]\r\nAICombatResult=0\r\n");
-    fs::copy(A(), B(), fs::copy_options::recursive);
-  }
-  fs::path A() const { return log_.dir().path(); }
-  fs::path B() const { return machineB_.path(); }
-
-  // One start of the program at the machine's folder, played by `play`.
-  int RunAt(const fs::path& machine, const std::function<void(screendriver::Player&)>& play) {
-    lastMachine_ = machine;
-    cwd_.reset();
-    if (machine != A()) cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
-    ConsoleLog().Restart();
-    screendriver::KeepWhatAStartLeaves();
-    screendriver::Player player;
-    const int code = player.Run(play);
-    if (HasFailure()) PrintLastLogTail();
-    return code;
-  }
-  // The log of the machine the last start ran at, where it wrote.
-  void PrintLastLogTail() const { screendriver::PrintLogTailOf(lastMachine_); }
-  // What the player sent goes to the other machine.
-  static void Send(const fs::path& from, const fs::path& to) {
-    fs::remove_all(to / "data/pbem/Duel");
-    fs::create_directories(to / "data/pbem");
-    fs::copy(from / "data/pbem/Duel", to / "data/pbem/Duel", fs::copy_options::recursive);
-  }
-  // The player the machine's record names for the game whose copy stands in
-  // its folder, read as the start reads it: for that game's stamp.
-  int RecordedPlayer(const fs::path& machine, const std::wstring& folder = L"Duel") {
-    testutil::ScopedCwd here(machine);
-    const sInfoIniData copy = ReadInfoIni(L"data\\pbem\\" + folder + L"\\%s");
-    EXPECT_GT(copy.pbemGameStamp, 0) << "a game begun by this version";
-    return cPbemRepository::FindLocalPlayer(copy.pbemGameName, copy.pbemGameStamp, copy.pbemPlayers).value_or(0);
-  }
-
-  testutil::LogCapture log_;
-  testutil::TempDir machineB_;
-  std::unique_ptr<testutil::ScopedCwd> cwd_;
-  fs::path lastMachine_;
-};
 
 class PbemEventSaveOnScreen : public PbemTwoFolders, public ::testing::WithParamInterface<bool> {};
 
@@ -538,17 +360,13 @@ protected:
   // game and begins a new "Duel" with the players entered the other way
   // round: Ben 1, Anna 2; her turn, which goes to Ben, is kept in newCopy_.
   void BeginTheOlderAndTheNewDuel() {
-    std::atomic<int> steps{0};
-    EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-      if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
-    }), 0);
-    ASSERT_EQ(steps.load(), 1) << "the older game's first turn sent";
+    ASSERT_EQ(AnnaSendsHerFirstTurn(), 1) << "the older game's first turn sent";
     EXPECT_EQ(RecordedPlayer(A()), kAnna) << "her hand-over in mid-impulse";
     Send(A(), B());
     KeepBensEmailFolder(olderAtBen_);
 
     fs::remove_all(A() / "data/pbem/Duel");
-    steps = 0;
+    std::atomic<int> steps{0};
     EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
       if (!screendriver::SeatAnEmailDuel(p, L"Duel")) return;
       {
@@ -729,17 +547,6 @@ INSTANTIATE_TEST_SUITE_P(BensMachine, PbemOlderGameOfTheName, ::testing::ValuesI
                          });
 
 
-// Text of any length as the keyboard types it, a piece an event.
-void TypeLong(const std::string& utf8) {
-  size_t at = 0;
-  while (at < utf8.size()) {
-    size_t n = std::min<size_t>(30, utf8.size() - at);
-    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;  // whole characters
-    Type(utf8.substr(at, n).c_str());
-    at += n;
-  }
-}
-
 // The menu's edit box emptied and the text typed into it.
 bool TypeInto(int box, const std::string& utf8, const std::wstring& expected) {
   if (!ClickMenu(box, -1, [] { return true; })) return false;
@@ -747,12 +554,12 @@ bool TypeInto(int box, const std::string& utf8, const std::wstring& expected) {
   size_t held = 0;
   {
     cGameLockGuard lock;
-    held = EditText(box).size();
+    held = MenuEditText(box).size();
   }
   PushKey(SDLK_END, SDL_SCANCODE_END);
   for (size_t i = 0; i < held + 2; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-  TypeLong(utf8);
-  return WaitUnderGameLock([&] { return EditText(box) == expected; }, 100);
+  screendriver::TypeText(utf8);
+  return WaitUnderGameLock([&] { return MenuEditText(box) == expected; }, 100);
 }
 // The name box emptied and the name typed into it.
 bool TypeTheName(const std::string& utf8, const std::wstring& expected) { return TypeInto(236, utf8, expected); }
@@ -851,32 +658,32 @@ TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesSt
     steps = 3;
     // A "/" typed is kept out, and the line says so.
     if (!TypeTheName("a", L"a")) return;
-    Type("/");
-    Type("b");
-    if (!WaitUnderGameLock([] { return EditText(236) == L"ab"; }, 50)) return;
+    screendriver::TypeText("/");
+    screendriver::TypeText("b");
+    if (!WaitUnderGameLock([] { return MenuEditText(236) == L"ab"; }, 50)) return;
     {
       cGameLockGuard lock;
-      heldAfterSlash = EditText(236);
+      heldAfterSlash = MenuEditText(236);
       refusedLine = NameFaultLine();
     }
     steps = 4;
     // The players' list: Anna, Ben, then the row of a new player.
     if (!ClickMenuListRow(238, 2, [] {
           auto* menu = dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load());
-          return menu && menu->selectedPlayerId == 0 && EditText(240) != L"Anna" && EditText(240) != L"Ben";
+          return menu && menu->selectedPlayerId == 0 && MenuEditText(240) != L"Anna" && MenuEditText(240) != L"Ben";
         }))
       return;
     {
       cGameLockGuard lock;
-      newName = EditText(240);
-      newMail = EditText(242);
+      newName = MenuEditText(240);
+      newMail = MenuEditText(242);
     }
     if (!ClickMenu(240, -1, [] { return true; })) return;
-    Type("First");
-    if (!WaitUnderGameLock([] { return EditText(240).find(L"First") != std::wstring::npos; }, 50)) return;
+    screendriver::TypeText("First");
+    if (!WaitUnderGameLock([] { return MenuEditText(240).find(L"First") != std::wstring::npos; }, 50)) return;
     {
       cGameLockGuard lock;
-      typedName = EditText(240);
+      typedName = MenuEditText(240);
     }
     steps = 5;
   }), 0);
@@ -890,13 +697,6 @@ TEST(PbemGamesOnScreen, TheEmailTabSaysWhichRuleANameBreaksAndANewPlayersBoxesSt
   EXPECT_EQ(newMail, L"") << "nor in his address box";
   EXPECT_EQ(typedName, L"First");
   EXPECT_FALSE(fs::exists(log.dir().path() / "data/pbem/.Duel"));
-}
-
-// The current menu's list or combo box.
-template <typename T>
-T* MenuControl(int id) {
-  cMenu* menu = g_CurrentMenu;
-  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
 }
 
 // The row of the current menu's list whose data is `data`; -1 when none.
@@ -1070,15 +870,15 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAPlayerBoxKeepsOnlyAPickAndNamesAndSe
     if (!TypeTheName("Duel x" + die + die, L"Duel x\U0001F3B2\U0001F3B2")) return;
     steps = 1;
     PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-    WaitUnderGameLock([] { return EditText(236) != L"Duel x\U0001F3B2\U0001F3B2"; }, 50);
+    WaitUnderGameLock([] { return MenuEditText(236) != L"Duel x\U0001F3B2\U0001F3B2"; }, 50);
     {
       cGameLockGuard lock;
-      afterBackspace = EditText(236);
+      afterBackspace = MenuEditText(236);
     }
     PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
     PushKey(SDLK_LEFT, SDL_SCANCODE_LEFT);
     PushKey(SDLK_DELETE, SDL_SCANCODE_DELETE);
-    if (!WaitUnderGameLock([&] { return EditText(236) == game; }, 50)) return;
+    if (!WaitUnderGameLock([&] { return MenuEditText(236) == game; }, 50)) return;
     {
       cGameLockGuard lock;
       fault = NameFaultLine();
@@ -1089,7 +889,7 @@ TEST_F(PbemTwoFolders, ATypedCharacterIsOneAPlayerBoxKeepsOnlyAPickAndNamesAndSe
     {
       cGameLockGuard lock;
       for (const sPbemPlayer& pl : g_Game->pbemPlayers) keptAtA.push_back(pl.name);
-      cemBox = EditText(240);
+      cemBox = MenuEditText(240);
     }
     steps = 3;
     // On the countries' tab Anna takes Germany, Ben the Kingdom, Cem the
@@ -1457,16 +1257,19 @@ TEST_F(PbemTwoFolders, TheReceivingMachineShowsItsOwnCountryLongNamesFitTheirBox
   sNameShown inList, inNameBox;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     screendriver::RunAtExit restore{[] { screendriver::RemoveFrameShots(); }};
-    if (!OpenTheEmailGame(p, [&] { ReadTheEmailGamesList(inList); })) return;
+    if (!OpenTheEmailGame(p, [&] {
+          ReadTheEmailGamesList(inList);
+          return true;
+        })) return;
     ReadTheGreyedNameBox(inNameBox);
     if (!StartFromSettings()) return;
     {
       cGameLockGuard lock;
       own = g_Game->GetCountryName(kSovietUnion);
     }
-    if (!WaitForTurnOf(kSovietUnion, &barsBefore)) return;
+    if (!WaitForTurnOf(kSovietUnion, BarsWhileTheComputerPlays(barsBefore))) return;
     steps = 1;
-    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0, &after) != eCame::kHandOver ||
+    if (!screendriver::EndTurnOf(kSovietUnion) || WaitForEventOrHandOver(0, [&] { after.Read(); }) != eCame::kHandOver ||
         !LeaveByHandOverBox())
       return;
     steps = 2;
@@ -1557,7 +1360,7 @@ TEST(PbemGamesOnScreen, AReceivedGameShowsAPickedPlayersLongNameCutToItsGreyedBo
         y = menu->dialog.y + list->rowsRect.top + list->rowHeight * 3 / 2;
       }
       PushClick(x, y);
-      if (screendriver::WaitFramesUnderGameLock([&] { return EditText(240) == name; }, 2 * screendriver::kSecondOfFrames))
+      if (screendriver::WaitFramesUnderGameLock([&] { return MenuEditText(240) == name; }, 2 * screendriver::kSecondOfFrames))
         steps = 2;
     }
     cGameLockGuard lock;
@@ -1582,4 +1385,4 @@ TEST(PbemGamesOnScreen, AReceivedGameShowsAPickedPlayersLongNameCutToItsGreyedBo
   EXPECT_TRUE(CutWithEllipsis(drawnMail, mail)) << text::WideToUtf8(drawnMail);
 }
 
-}  // namespace pbemgamesonscreen
+}  // namespace pbemtwofolders::pbemgamesonscreen

@@ -15,6 +15,7 @@
 #include "gui/button_controls.h"
 #include "gui/list_box.h"
 #include "gui/simple_controls.h"
+#include "pbem_two_folders.h"
 #include "platform/text.h"
 #include "rules/pbem_registry.h"
 #include "rules/worker_thread.h"
@@ -31,7 +32,9 @@
 #include "world/country.h"
 #include "world/game.h"
 
-namespace ownfilesonscreen {
+// Inside the shared fixture's namespace: its names come before any other
+// file's of the same batch.
+namespace pbemtwofolders::ownfilesonscreen {
 
 namespace fs = std::filesystem;
 using screendriver::ClickMenu;
@@ -39,101 +42,10 @@ using screendriver::PushClick;
 using screendriver::PushKey;
 using screendriver::WaitUnderGameLock;
 
-constexpr int kGermany = 1, kUnitedKingdom = 3;
-constexpr int kAnna = 1, kBen = 2;
-constexpr int kBannerId = 730;
-constexpr int kBoxOk = 688;
 constexpr int kEmailList = 179;
 
-bool AtSettings() { return dynamic_cast<cScenarioSettingsMenu*>(g_CurrentMenu.load()) != nullptr; }
-bool AtScenarioList() { return !g_Game && dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()) != nullptr; }
-
-// The body of the text box on top; empty when none shows.
-std::wstring TopBoxBody() {
-  auto* box = screendriver::ShownTopDialog<cDialogTekstowy>();
-  auto* body = box ? dynamic_cast<CDXUTStatic*>(box->dialog.FindControl(687)) : nullptr;
-  return body ? body->GetLabel() : std::wstring();
-}
-
-// The settings' start button once: the box that refused the start, or
-// empty when play began.
-std::wstring StartedOrRefused() {
-  if (!ClickMenu(246, -1, [] { return !AtSettings() || !TopBoxBody().empty(); })) return L"(Start did nothing)";
-  cGameLockGuard lock;
-  return TopBoxBody();
-}
-
-// The refusal closed, and Esc back to the list of e-mail games.
-bool BackToTheListAfterARefusal() {
-  return screendriver::PressUntil(SDLK_RETURN, SDL_SCANCODE_RETURN, [] { return ModalDialogStack.empty(); }) &&
-         screendriver::PressUntil(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, AtScenarioList);
-}
-
-// The country's turn stands bare, its banner closed.
-bool TurnReady(int country) {
-  const cGame* g = g_Game;
-  return g && g->GetGameState() == kStateHumanTurn && g->controller.country && g->controller.country->id == country &&
-         ModalDialogStack.empty() && WorkerIdle() && g->pbemWaitingEvents.empty();
-}
-
-// Waits for the country's turn as its player does: events answered with
-// their first option, the new turn's banner closed by a click.
-bool WaitForTurnOf(int country) {
-  screendriver::cImpulseDialogAnswerer answer;
-  uint64_t lastBanner = 0;
-  int bannerTenths = 0;
-  for (screendriver::cGameWait wait(2400);;) {
-    {
-      cGameLockGuard lock;
-      if (TurnReady(country)) return true;
-      const cDialog* top = TopDialog.load();
-      // Clicked again now and then: a busy frame may lose the click.
-      if (!answer() && top && top->id == kBannerId && (top->Serial() != lastBanner || ++bannerTenths % 20 == 0)) {
-        lastBanner = top->Serial();
-        PushClick(512, 400);
-      }
-    }
-    if (!wait.Next()) return false;
-  }
-}
-
-// The hand-over box, the questions on its way answered; false when it
-// never came.
-bool WaitForHandOver() {
-  screendriver::cImpulseDialogAnswerer answer;
-  uint64_t lastBox = 0;
-  for (screendriver::cGameWait wait(3000);;) {
-    {
-      cGameLockGuard lock;
-      if (screendriver::ShownTopDialog<cDialogPbemHandOver>()) return true;
-      if (!answer()) {
-        if (auto* box = screendriver::ShownTopDialog<cDialogTekstowy>(); box && box->Serial() != lastBox) {
-          lastBox = box->Serial();
-          PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        }
-      }
-    }
-    if (!wait.Next()) return false;
-  }
-}
-
-// Ends the country's turn and leaves by the hand-over box that follows.
-bool PlayAndHandOver(int country) {
-  return WaitForTurnOf(country) && screendriver::EndTurnOf(country) && WaitForHandOver() &&
-         screendriver::ClickTopDialogControl(kBoxOk, AtScenarioList);
-}
-
-// The e-mail games' tab of the scenario list, the row of the folder
-// selected, and on to the game's settings.
-bool LoadFromTheList(const std::wstring& folder) {
-  auto atPbemList = [] {
-    auto* list = dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load());
-    return list && list->listKind == cScenarioMenu::kPbemGame;
-  };
-  if (!ClickMenu(178, 2, atPbemList)) {
-    ADD_FAILURE() << "the e-mail games' tab did not open";
-    return false;
-  }
+// The e-mail games' list's row of the folder selected by a click.
+bool SelectTheFolder(const std::wstring& folder) {
   auto selected = [&] {
     cMenu* menu = g_CurrentMenu;
     auto* list = menu ? dynamic_cast<CDXUTListBox*>(menu->dialog.FindControl(kEmailList)) : nullptr;
@@ -158,81 +70,22 @@ bool LoadFromTheList(const std::wstring& folder) {
     ADD_FAILURE() << "no row of the folder " << text::WideToUtf8(folder);
     return false;
   }
-  if (!ClickMenu(200, -1, [] { return !dynamic_cast<cScenarioMenu*>(g_CurrentMenu.load()); }) ||
-      !WaitUnderGameLock(AtSettings, 1200)) {
-    ADD_FAILURE() << "the e-mail game did not load";
-    return false;
-  }
   return true;
+}
+
+// The e-mail games' tab of the scenario list, the row of the folder
+// selected, and on to the game's settings.
+bool LoadFromTheList(const std::wstring& folder) {
+  return LoadTheEmailGameFromTheList([&] { return SelectTheFolder(folder); });
 }
 
 // The same from the intro.
 bool OpenFromTheIntro(screendriver::Player& p, const std::wstring& folder = L"Duel") {
-  if (!p.Until(L"----- Main Menu -----", [] { PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE); }, 10) ||
-      !p.Until(L"----- SinglePlayer Menu -----", [] { PushClick(512, 275); })) {
-    ADD_FAILURE() << "no scenario list";
-    return false;
-  }
-  return LoadFromTheList(folder);
+  return OpenTheEmailGame(p, [&] { return SelectTheFolder(folder); });
 }
 
 // Two game folders, one a machine, each started as its player starts it.
-class OwnFilesTwoFolders : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log_));
-    // Nobody reads the computer's battles here: they show no result.
-    screendriver::AddSettings(log_, "[Delay]\r\nAICombatResult=0\r\n");
-    fs::copy(A(), B(), fs::copy_options::recursive);
-  }
-  fs::path A() const { return log_.dir().path(); }
-  fs::path B() const { return machineB_.path(); }
-
-  int RunAt(const fs::path& machine, const std::function<void(screendriver::Player&)>& play) {
-    lastMachine_ = machine;
-    cwd_.reset();
-    if (machine != A()) cwd_ = std::make_unique<testutil::ScopedCwd>(machine);
-    ConsoleLog().Restart();
-    screendriver::KeepWhatAStartLeaves();
-    screendriver::Player player;
-    const int code = player.Run(play);
-    if (HasFailure()) PrintLastLogTail();
-    return code;
-  }
-  void PrintLastLogTail() const { screendriver::PrintLogTailOf(lastMachine_); }
-  // The log of the last start when it stopped before the step it was to reach.
-  void StepsReached(const std::atomic<int>& steps, int expected) const {
-    if (steps.load() != expected) PrintLastLogTail();
-  }
-  // What the player sent goes to the other machine, under the folder name.
-  static void Send(const fs::path& from, const fs::path& to, const std::string& folder = "Duel") {
-    fs::remove_all(to / "data/pbem" / folder);
-    fs::create_directories(to / "data/pbem");
-    fs::copy(from / "data/pbem/Duel", to / "data/pbem" / folder, fs::copy_options::recursive);
-  }
-  // The copy's Info.ini at the machine, as the game reads it.
-  static sInfoIniData CopyAt(const fs::path& machine) {
-    testutil::ScopedCwd here(machine);
-    return ReadInfoIni(L"data\\pbem\\Duel\\%s");
-  }
-  // The player the machine's record names for the game of its copy, read
-  // as the start reads it.
-  static int RecordedPlayer(const fs::path& machine) {
-    const sInfoIniData copy = CopyAt(machine);
-    testutil::ScopedCwd here(machine);
-    return cPbemRepository::FindLocalPlayer(copy.pbemGameName, copy.pbemGameStamp, copy.pbemPlayers).value_or(0);
-  }
-  // "Duel" begun at the settings, Germany Anna's, the Kingdom Ben's.
-  static bool BeginTheDuel(screendriver::Player& p) {
-    return screendriver::SeatAnEmailDuel(p, L"Duel") &&
-           p.Until(L"============== Enjoy your game :)", [] { PushClick(880, 684); });
-  }
-
-  testutil::LogCapture log_;
-  testutil::TempDir machineB_;
-  std::unique_ptr<testutil::ScopedCwd> cwd_;
-  fs::path lastMachine_;
-};
+class OwnFilesTwoFolders : public PbemTwoFolders {};
 
 // The machine's own files in data/pbem are files: folders of their names,
 // in any case, received before the machine's first e-mail start, are not
@@ -240,19 +93,14 @@ protected:
 // writes its record beside them; the folder's own game is refused with the
 // way to mend it, in the platform's way of writing the folder.
 TEST_F(OwnFilesTwoFolders, AFolderOfAnOwnFilesNameIsNotThatFileAndEndsNoStart) {
-  std::atomic<int> steps{0};
-  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
-  }), 0);
-  StepsReached(steps, 1);
-  ASSERT_EQ(steps.load(), 1) << "Anna's turn sent";
+  ASSERT_EQ(AnnaSendsHerFirstTurn(), 1) << "Anna's turn sent";
   Send(A(), B());
   Send(A(), B(), "Repo.Dat");
   fs::create_directories(B() / "data/pbem/REPO_GAMES.TXT");
   fs::create_directories(B() / "data/pbem/HandOvers.Txt");
   ASSERT_FALSE(fs::exists(B() / "data/pbem/repo.dat")) << "a machine before its first e-mail start";
 
-  steps = 0;
+  std::atomic<int> steps{0};
   std::wstring folderRefused, folderExpected, started;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenFromTheIntro(p, L"Repo.Dat")) return;
@@ -323,17 +171,12 @@ TEST_F(OwnFilesTwoFolders, ACopyAtAnotherPlayersTurnIsRefusedSayingWhoseTurnItIs
 // nothing; a record on disk of 0, -1 or a number beyond the players is no
 // record, and the machine's player is taken from the seat.
 TEST_F(OwnFilesTwoFolders, ANumberThatNamesNoPlayerIsNeitherASeatNorARecord) {
-  std::atomic<int> steps{0};
-  EXPECT_EQ(RunAt(A(), [&](screendriver::Player& p) {
-    if (BeginTheDuel(p) && PlayAndHandOver(kGermany)) steps = 1;
-  }), 0);
-  StepsReached(steps, 1);
-  ASSERT_EQ(steps.load(), 1) << "Anna's turn sent";
+  ASSERT_EQ(AnnaSendsHerFirstTurn(), 1) << "Anna's turn sent";
 
   // Ben, the Kingdom's player, left out of the copy's list.
   Send(A(), B());
   screendriver::ReplaceOnce(B() / "data/pbem/Duel/Info.ini", "PBEMPlayer2Name", "Removed2Name");
-  steps = 0;
+  std::atomic<int> steps{0};
   std::wstring refused, expected;
   EXPECT_EQ(RunAt(B(), [&](screendriver::Player& p) {
     if (!OpenFromTheIntro(p)) return;
@@ -394,4 +237,4 @@ TEST(OwnFilesOnScreen, SettingsBeginningWithAByteOrderMarkAreReadWhole) {
   EXPECT_FALSE(confirmShown) << "the end-of-turn question, switched off in the file's first section";
 }
 
-}  // namespace ownfilesonscreen
+}  // namespace pbemtwofolders::ownfilesonscreen

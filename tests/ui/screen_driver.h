@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -164,14 +165,30 @@ inline bool GiveUntilLogged(const wchar_t* line, int count, const std::function<
   return false;
 }
 
-inline void PushKey(SDL_Keycode key, SDL_Scancode code) {
+// A key pressed and let go, with the modifiers held (KMOD_LCTRL for Ctrl).
+inline void PushKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
+  }
+}
+
+// Text as the keyboard types it into the box with the focus, a piece at a
+// time as the window system hands it over; a piece ends on a whole character.
+inline void TypeText(const std::string& utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    size_t n = std::min<size_t>(20, utf8.size() - at);
+    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8.substr(at, n).c_str(), sizeof e.text.text);
+    SDL_PushEvent(&e);
+    at += n;
   }
 }
 
@@ -768,6 +785,19 @@ inline std::string EndTurnsUntilConvoyResults() {
     }
   }
   return "no convoy results";
+}
+
+// A control of the current menu when it is a T; null otherwise.
+template <typename T>
+T* MenuControl(int id) {
+  cMenu* menu = g_CurrentMenu.load();
+  return menu ? dynamic_cast<T*>(menu->dialog.FindControl(id)) : nullptr;
+}
+
+// The text of the current menu's edit box; empty when it has none.
+inline std::wstring MenuEditText(int id) {
+  auto* edit = MenuControl<CDXUTEditBox>(id);
+  return edit ? std::wstring(edit->GetText()) : std::wstring();
 }
 
 // Clicks the middle of a control of the current menu, or of a tab of its tab
