@@ -236,8 +236,7 @@ TEST_P(PbemEventSaveOnScreen, SaveAndExitAtHisEventLeavesHisGameToHisMachineAlon
       if (!OpenTheEmailGame(p)) return;
       refusedAtAnna = StartedOrRefused();
       cGameLockGuard lock;
-      notHers = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
-                             std::wstring(L"Ben"), std::wstring(L"United Kingdom"), std::wstring(L"Anna"));
+      notHers = CopyAtAnotherPlayersTurn(L"Ben", L"United Kingdom", L"Anna");
       steps = 1;
     }), 0);
     ASSERT_EQ(steps.load(), 1) << "Ben's saved copy loaded at Anna's machine";
@@ -416,8 +415,7 @@ protected:
       if (!OpenTheEmailGame(p)) return;
       refused = StartedOrRefused();
       cGameLockGuard lock;
-      expected = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
-                              std::wstring(L"Anna"), std::wstring(L"Germany"), std::wstring(L"Ben"));
+      expected = CopyAtAnotherPlayersTurn(L"Anna", L"Germany", L"Ben");
     }), 0);
     EXPECT_EQ(refused, expected);
     return !expected.empty() && refused == expected;

@@ -153,8 +153,7 @@ TEST_F(OwnFilesTwoFolders, ACopyAtAnotherPlayersTurnIsRefusedSayingWhoseTurnItIs
     afterHandOversGone = StartedOrRefused();
     {
       cGameLockGuard lock;
-      afterExpected = text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
-                                   std::wstring(L"Ben"), std::wstring(L"United Kingdom"), std::wstring(L"Anna"));
+      afterExpected = CopyAtAnotherPlayersTurn(L"Ben", L"United Kingdom", L"Anna");
     }
     steps = 2;
   }), 0);

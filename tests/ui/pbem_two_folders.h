@@ -16,9 +16,11 @@
 
 #include "files/info_ini.h"
 #include "rules/pbem_registry.h"
+#include "platform/text.h"
 #include "rules/worker_thread.h"
 #include "screen_driver.h"
 #include "shell/game_lock.h"
+#include "shell/text_base.h"
 #include "ui/dialog_stack.h"
 #include "ui/event_dialog.h"
 #include "ui/generic_dialogs.h"
@@ -52,6 +54,14 @@ inline std::wstring StartedOrRefused() {
     return L"(Start did nothing)";
   cGameLockGuard lock;
   return TopBoxBody();
+}
+
+// What Start says of a copy of "Duel" that stands at the turn of another
+// player (`whose`, of `country`) than the machine's own (`here`); under the
+// game lock.
+inline std::wstring CopyAtAnotherPlayersTurn(const wchar_t* whose, const wchar_t* country, const wchar_t* here) {
+  return text::Format(TextBase().GetText("pbem_copy_at_another_players_turn"), std::wstring(L"Duel"),
+                      std::wstring(whose), std::wstring(country), std::wstring(here));
 }
 
 // The refusal closed, and Esc back to the list of e-mail games.
