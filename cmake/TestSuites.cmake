@@ -27,7 +27,7 @@ set(CORVANEL_TEST_LIMITS
   PanelsOnScreen.UnitPanelFleetsPictureAndReportsWindowAsAPlayerMeetsThem=850
   SeaMarkersOnScreen.TheOwnMarkerDrawsThePlayersShipBeforeAnAllysAndKeepsItAcrossALoad=750
   StrikeResultsOnScreen.EachSideCountsItsLossesInItsOwnUnitAndABombardmentNamesItsTarget=650
-  EachDialogFrameOnScreen=900)
+  DialogFrameOnScreen.EveryDialogTakesTheClicksAndHoversOnItsWholeFrame=2100)
 # Suites whose tests each run in a process of their own, side by side: each
 # plays a long game of its own.
 set(CORVANEL_TESTS_ALONE SavedGamePlaysOn)

@@ -1,5 +1,5 @@
 // A shown dialog owns its whole frame, played through the real entry and
-// frame loop in the demo game. Each kind of dialog the game shows over the
+// frame loop in one demo game. Each kind of dialog the game shows over the
 // map comes as the player brings it (its key or click, the pause menu's
 // save, the result of his own attack, the event and the convoy results at
 // the end of his turn's impulse) and is hovered, clicked with either button
@@ -588,53 +588,49 @@ bool DfPanelSpot(cPanel* panel, int want, sDfSpot& out) {
 
 struct sDfCase {
   const char* name;
-  const char* test;  // the name of its test
   int id;
   std::function<bool()> open;   // from the player's thread; true once it is the shown top dialog
   std::function<void()> close;  // as the player closes it
+  bool fromTheMap = true;       // opened in the player's turn with nothing else open
   // The right button beside the dialog, given a bare spot of its frame.
   std::function<void(const sDfSpot&, std::vector<std::string>&)> beside = nullptr;
-  // What its frame covers, to be among the spots tried: the fleets dialog
-  // covers the end-turn button, the wide management dialogs the minimap,
-  // which answers at the impulse's end too, while the panels hide and the
-  // bar is locked.
-  const char* covers = nullptr;
 };
 
-// Each kind of dialog, brought as the player brings it; `port` is where the
-// High Seas Fleet lies, read once the game has started.
-std::vector<sDfCase> DfCases(const int* port) {
+}  // namespace
+
+TEST(DialogFrameOnScreen, EveryDialogTakesTheClicksAndHoversOnItsWholeFrame) {
+  testutil::LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
+  // The player's preferences: his battle's result waits for its Close, and
+  // the computer's battles show none, as nobody reads them here.
+  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\nAICombatResult=0\r\n");
+
+  int port[2] = {-1, -1};
   const auto escape = DfKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   const auto openByKey = [](int id, SDL_Keycode key, SDL_Scancode code) {
     return DfOverASelectedUnit(DfUntilTop(id, DfKey(key, code)));
   };
-  return {
-      {"fleets", "Fleets", cDialogFlot::kId,
-       DfUntilTop(cDialogFlot::kId, [port] { screendriver::CenterAndClickHex(port[0], port[1]); }), escape,
-       DfRightButtonBesideTheFleets, "the end-turn button"},
-      {"units", "Units", cDialogJednostek::kId, openByKey(cDialogJednostek::kId, SDLK_u, SDL_SCANCODE_U), escape, nullptr,
-       "the minimap"},
-      {"convoys", "Convoys", cDialogKonwojow::kId, openByKey(cDialogKonwojow::kId, SDLK_c, SDL_SCANCODE_C), escape},
-      {"purchase", "Purchase", cDialogZakupow::kId, openByKey(cDialogZakupow::kId, SDLK_p, SDL_SCANCODE_P), escape},
-      {"research", "Research", cDialogResearchu::kId, openByKey(cDialogResearchu::kId, SDLK_t, SDL_SCANCODE_T),
-       escape},
-      {"reports", "Reports", cDialogStatystyk::kId, openByKey(cDialogStatystyk::kId, SDLK_r, SDL_SCANCODE_R), escape,
-       nullptr, "the minimap"},
-      {"preferences", "Preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1),
-       escape},
-      {"developer", "Developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12),
-       escape},
-      {"hot keys", "HotKeys", cDialogSkrotowKlawiszowych::kId,
-       openByKey(cDialogSkrotowKlawiszowych::kId, SDLK_i, SDL_SCANCODE_I), escape, DfRightDragAsTheHotKeysCome},
+  // The turn-ending ones last: the end of Germany's turn brings the event,
+  // then the convoy results, at the impulse's end.
+  const sDfCase cases[] = {
+      {"fleets", cDialogFlot::kId,
+       DfUntilTop(cDialogFlot::kId, [&port] { screendriver::CenterAndClickHex(port[0], port[1]); }), escape, true,
+       DfRightButtonBesideTheFleets},
+      {"units", cDialogJednostek::kId, openByKey(cDialogJednostek::kId, SDLK_u, SDL_SCANCODE_U), escape},
+      {"convoys", cDialogKonwojow::kId, openByKey(cDialogKonwojow::kId, SDLK_c, SDL_SCANCODE_C), escape},
+      {"purchase", cDialogZakupow::kId, openByKey(cDialogZakupow::kId, SDLK_p, SDL_SCANCODE_P), escape},
+      {"research", cDialogResearchu::kId, openByKey(cDialogResearchu::kId, SDLK_t, SDL_SCANCODE_T), escape},
+      {"reports", cDialogStatystyk::kId, openByKey(cDialogStatystyk::kId, SDLK_r, SDL_SCANCODE_R), escape},
+      {"preferences", cDialogUstawien::kId, openByKey(cDialogUstawien::kId, SDLK_F1, SDL_SCANCODE_F1), escape},
+      {"developer", cDialogCheatow::kId, openByKey(cDialogCheatow::kId, SDLK_F12, SDL_SCANCODE_F12), escape},
+      {"hot keys", cDialogSkrotowKlawiszowych::kId, openByKey(cDialogSkrotowKlawiszowych::kId, SDLK_i, SDL_SCANCODE_I),
+       escape, true, DfRightDragAsTheHotKeysCome},
       // Escape answers no: the turn goes on.
-      {"end-turn question", "EndTurnQuestion", kDfEndTurnQuestion,
-       openByKey(kDfEndTurnQuestion, SDLK_q, SDL_SCANCODE_Q), escape},
-      {"save", "Save", cDialogZapisuGry::kId, DfOverASelectedUnit(DfOpenSaveFromPauseMenu), escape},
-      {"combat result", "CombatResult", cDialogWynikuWalki::kId, DfOpenCombatResultOfAnAttack,
+      {"end-turn question", kDfEndTurnQuestion, openByKey(kDfEndTurnQuestion, SDLK_q, SDL_SCANCODE_Q), escape},
+      {"save", cDialogZapisuGry::kId, DfOverASelectedUnit(DfOpenSaveFromPauseMenu), escape},
+      {"combat result", cDialogWynikuWalki::kId, DfOpenCombatResultOfAnAttack,
        DfClickTopControl(cDialogWynikuWalki::kClose)},
-      // The end of Germany's turn brings the event, then the convoy
-      // results, at the impulse's end.
-      {"event", "Event", cDialogEventu::kId,
+      {"event", cDialogEventu::kId,
        [] { return screendriver::EndTurnOf(kDfGermany) && DfAtImpulseEnd(cDialogEventu::kId); },
        [] {
          int x = -1, y = -1;
@@ -646,29 +642,9 @@ std::vector<sDfCase> DfCases(const int* port) {
          }
          screendriver::PushClick(x, y);
        }},
-      {"convoy results", "ConvoyResults", cDialogWynikuKonwojow::kId,
-       [] { return screendriver::EndTurnOf(kDfGermany) && DfAtImpulseEnd(cDialogWynikuKonwojow::kId); },
-       DfKey(SDLK_RETURN, SDL_SCANCODE_RETURN), nullptr, "the minimap"},
+      {"convoy results", cDialogWynikuKonwojow::kId, [] { return DfAtImpulseEnd(cDialogWynikuKonwojow::kId); },
+       DfKey(SDLK_RETURN, SDL_SCANCODE_RETURN), false},
   };
-}
-
-// A dialog a test of its own, each in a demo game of its own: they run side
-// by side.
-class EachDialogFrameOnScreen : public ::testing::TestWithParam<size_t> {};
-
-}  // namespace
-
-TEST_P(EachDialogFrameOnScreen, TakesTheClicksAndHoversOnItsWholeFrame) {
-  testutil::LogCapture log;
-  ASSERT_NO_FATAL_FAILURE(screendriver::CopyGameFolder(log));
-  // The player's preferences: his battle's result waits for its Close, and
-  // the computer's battles show none, as nobody reads them here.
-  screendriver::AddSettings(log, "[Delay]\r\nHumanCombatResult=-1\r\nAICombatResult=0\r\n");
-
-  int port[2] = {-1, -1};
-  const std::vector<sDfCase> cases = DfCases(port);
-  ASSERT_LT(GetParam(), cases.size());
-  const sDfCase& k = cases[GetParam()];
 
   std::vector<std::string> faults;
   std::vector<std::string> covered;
@@ -694,45 +670,52 @@ TEST_P(EachDialogFrameOnScreen, TakesTheClicksAndHoversOnItsWholeFrame) {
     DfShowPanel([]() -> cPanel* { return g_DiplomacyPanel; }, 600);
     screendriver::WaitForViewAtRest();
 
-    if (!DfStackEmpty() || !screendriver::WaitUnderGameLock([] {
-          return g_Game->GetGameState() == kStateHumanTurn && !g_CurrentMenu.load();
-        })) {
-      faults.push_back(std::string(k.name) + ": the game was not on the map before it");
-      return;
-    }
-    if (!k.open()) {
-      faults.push_back(std::string(k.name) + ": did not open");
-      return;
-    }
-    screendriver::LetFramesPass(8);
-    std::vector<sDfSpot> spots;
-    uint64_t serial = 0;
-    {
-      cGameLockGuard lock;
-      spots = DfSpotsOfTopDialog();
-      serial = TopDialog.load()->Serial();
-    }
-    if (spots.empty()) faults.push_back(std::string(k.name) + ": no bare spot of its frame");
-    for (const sDfSpot& s : spots) {
-      covered.push_back(std::string(k.name) + " / " + s.beneath);
-      DfCheckSpot(k.name, s, faults);
-    }
-    if (k.beside && !spots.empty()) k.beside(spots.front(), faults);
-    // Closed as the player closes it. The end of the impulse may show the
-    // next one at once.
-    const auto gone = [serial] {
-      return std::none_of(ModalDialogStack.begin(), ModalDialogStack.end(),
-                          [serial](const cDialog* d) { return d && d->Serial() == serial; });
-    };
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-      k.close();
-      closed = screendriver::WaitUnderGameLock(gone, 50);
-    }
-    if (!closed) {
-      faults.push_back(std::string(k.name) + ": the player's way to close it left it open");
-      cGameLockGuard lock;
-      CloseTopDialogs(-1);
+    for (const sDfCase& k : cases) {
+      if (k.fromTheMap &&
+          (!DfStackEmpty() || !screendriver::WaitUnderGameLock([] {
+            return g_Game->GetGameState() == kStateHumanTurn && !g_CurrentMenu.load();
+          }))) {
+        faults.push_back(std::string(k.name) + ": the game was not back on the map before it");
+        return;
+      }
+      if (!k.open()) {
+        // What the impulse's end brings after it cannot be waited for.
+        const bool last = !k.fromTheMap || k.id == cDialogEventu::kId;
+        faults.push_back(std::string(k.name) + ": did not open" + (last ? "; the cases after it were not tried" : ""));
+        if (last) return;
+        continue;
+      }
+      screendriver::LetFramesPass(8);
+      std::vector<sDfSpot> spots;
+      uint64_t serial = 0;
+      {
+        cGameLockGuard lock;
+        spots = DfSpotsOfTopDialog();
+        serial = TopDialog.load()->Serial();
+      }
+      if (spots.empty()) faults.push_back(std::string(k.name) + ": no bare spot of its frame");
+      for (const sDfSpot& s : spots) {
+        covered.push_back(std::string(k.name) + " / " + s.beneath);
+        DfCheckSpot(k.name, s, faults);
+      }
+      if (k.beside && !spots.empty()) k.beside(spots.front(), faults);
+      // Closed as the player closes it; a dialog a fault left behind goes
+      // too, so the next one is seen alone. The end of the impulse may show
+      // the next one at once.
+      const auto gone = [serial] {
+        return std::none_of(ModalDialogStack.begin(), ModalDialogStack.end(),
+                            [serial](const cDialog* d) { return d && d->Serial() == serial; });
+      };
+      bool closed = false;
+      for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        k.close();
+        closed = screendriver::WaitUnderGameLock(gone, 50);
+      }
+      if (!closed) {
+        faults.push_back(std::string(k.name) + ": the player's way to close it left it open");
+        cGameLockGuard lock;
+        CloseTopDialogs(-1);
+      }
     }
   });
   EXPECT_EQ(code, 0);
@@ -741,15 +724,15 @@ TEST_P(EachDialogFrameOnScreen, TakesTheClicksAndHoversOnItsWholeFrame) {
   for (const std::string& f : faults) all += f + "\n";
   for (const std::string& c : covered) seen += c + "\n";
   EXPECT_TRUE(faults.empty()) << all << "checked:\n" << seen;
-  if (k.covers) {
-    EXPECT_NE(seen.find(std::string(k.name) + " / " + k.covers), std::string::npos) << seen;
-  }
+  // The fleets dialog covers the end-turn button and the minimap; the wide
+  // management dialogs the minimap.
+  EXPECT_NE(seen.find("fleets / the end-turn button"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("units / the minimap"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("reports / the minimap"), std::string::npos) << seen;
+  // The minimap answers at the impulse's end too, while the panels hide and
+  // the bar is locked.
+  EXPECT_NE(seen.find("convoy results / the minimap"), std::string::npos) << seen;
 }
-
-INSTANTIATE_TEST_SUITE_P(Dialog, EachDialogFrameOnScreen, ::testing::Range<size_t>(0, DfCases(nullptr).size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           return std::string(DfCases(nullptr)[info.param].test);
-                         });
 
 namespace {
 
