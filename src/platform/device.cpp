@@ -174,10 +174,12 @@ void Device::RenderQuad(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
 }
 
 namespace {
-// Stretched cells larger than a map cell save little; the memory they may
-// take before all are dropped holds every cell of a map frame at one zoom.
-constexpr int kMaxStretchedSide = 256;
-constexpr size_t kStretchedBudget = 64u << 20;
+// Large copies are kept too: the software renderer would make two surfaces
+// of a stretched dialog's size for it every frame. The memory the cells may
+// take before all are dropped holds a map frame's cells at one zoom beside
+// a screen of stretched dialogs.
+constexpr int kMaxStretchedSide = 4096;
+constexpr size_t kStretchedBudget = 128u << 20;
 }  // namespace
 
 size_t Device::StretchKeyHash::operator()(const StretchKey& k) const {
