@@ -128,15 +128,22 @@ public:
     }
   }
 
-  // One frame of the main thread as the game's loop runs it.
+  // One frame of the main thread as the game's loop runs it. The moves shown
+  // walk a step each pass; the map is drawn at most at a display's rate, as
+  // the game draws it, so the drawing takes no more of the processor from the
+  // worker than the game's own frames do.
   void Frame() {
     now_ += 0.02;
     OnGameFrameMove(nullptr, now_, 0.02f);
-    rec_.Clear();
-    RenderFrame(&device_, now_, 0.02f);
+    if (const auto wall = std::chrono::steady_clock::now(); wall - lastDrawn_ >= kDisplayPeriod) {
+      lastDrawn_ = wall;
+      rec_.Clear();
+      RenderFrame(&device_, now_, 0.02f);
+    }
     ++frames_;
     CloseDialogs();
   }
+  static constexpr std::chrono::milliseconds kDisplayPeriod{16};
   static void CloseDialogs() {
     cGameLockGuard lock;
     if (!ModalDialogStack.empty()) CloseTopDialogs(static_cast<int>(ModalDialogStack.size()));
@@ -230,6 +237,7 @@ public:
   DrawRecorder rec_;
   Device device_{nullptr, nullptr, 1024, 768};
   double now_ = 10.0;
+  std::chrono::steady_clock::time_point lastDrawn_{};
   long frames_ = 0;
   long killed_ = 0;
   std::set<int> landUnitIds_;
