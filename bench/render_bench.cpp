@@ -1,6 +1,7 @@
 // The budget the map drawing lives in: one frame of 20,000 depth-sorted
 // sprites and 2,000 short texts, through the software renderer and through
-// the recording backend. Reported as sprites per millisecond.
+// the recording backend, reported as sprites per millisecond; and a menu
+// screen of stretched art through the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,6 +55,48 @@ void BM_FrameSoftwareRenderer(benchmark::State& state) {
   Report(state);
 }
 BENCHMARK(BM_FrameSoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+// A menu screen through the software renderer: the wallpaper and three tinted
+// dialogs, each drawn stretched from smaller art every frame.
+void BM_StretchedDialogsSoftwareRenderer(benchmark::State& state) {
+  OffscreenDevice off(1024, 768);
+  auto wallpaper = Texture::CreateBlank(800, 600);
+  auto panel = Texture::CreateBlank(200, 150);
+  if (!off.Ok() || !wallpaper || !panel) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  for (Texture* t : {wallpaper.get(), panel.get()}) {
+    uint32_t* px = nullptr;
+    int pitch = 0;
+    if (!t->Lock(&px, &pitch)) {
+      state.SkipWithError("a texture cannot be filled");
+      return;
+    }
+    // Translucent noise: every pixel is drawn and blended.
+    for (int i = 0; i < t->Width() * t->Height(); ++i)
+      px[i] = 0xC0000000u | (static_cast<uint32_t>(i) * 2654435761u >> 8);
+    t->Unlock();
+  }
+  Device* dev = off.GetDevice();
+  Sprite s(dev);
+  for (auto _ : state) {
+    dev->BeginScene();
+    s.Begin(SPRITE_ALPHABLEND);
+    s.SetTransform(Matrix::Scaling(1024.0f / 800.0f, 768.0f / 600.0f));
+    s.Draw(wallpaper.get(), nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    for (int i = 0; i < 3; ++i) {
+      const float step = static_cast<float>(i);
+      const Matrix at = Matrix::Translation(40.0f + step * 150.0f, 60.0f + step * 80.0f);
+      s.SetTransform(Matrix::Multiply(Matrix::Scaling(3.0f, 3.0f), at));
+      s.Draw(panel.get(), nullptr, nullptr, nullptr, 0xE0C0D0FF);
+    }
+    s.SetTransform(Matrix::Identity());
+    s.End();
+    dev->EndScene();
+  }
+}
+BENCHMARK(BM_StretchedDialogsSoftwareRenderer)->Unit(benchmark::kMillisecond);
 
 void BM_FrameRecordingBackend(benchmark::State& state) {
   Device dev(nullptr, nullptr, 1024, 768);
