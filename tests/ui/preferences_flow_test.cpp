@@ -185,7 +185,9 @@ TEST(PreferencesFlow, AListKeepsOnlyAPickAChangeKeptByOkIsThereAtTheNextStartAnd
   EXPECT_EQ(reached.load(), 5);
   EXPECT_TRUE(inGame);
   EXPECT_EQ(fps.size(), 5u) << "the list opened over the map";
-  if (fps.size() == 5) EXPECT_EQ(fps[4], untouched) << "Esc in the open list over the map";
+  if (fps.size() == 5) {
+    EXPECT_EQ(fps[4], untouched) << "Esc in the open list over the map";
+  }
   // The next start reads the switch back from Settings.ini.
   EXPECT_NE(testutil::ReadBytes("Settings.ini").find("Fullscreen = true"), std::string::npos);
   const sSettings saved = g_Settings;

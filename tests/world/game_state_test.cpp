@@ -104,9 +104,12 @@ TEST(GameState, StartGameHandsTheFirstTurnByActingCountryAndGreetsAHumanTurnALoa
     EXPECT_EQ(g_EventsCheckRequested.load(), c.eventsRequested);
     EXPECT_EQ(f.tg.game().humanViewCountry, &f.tg.country(c.humanView));
     EXPECT_TRUE(testutil::AnyLineStartsWith(log.Lines(), L"============== Enjoy your game :)"));
-    const auto banners = std::count_if(g_asked.begin(), g_asked.end(), [](const std::string& a) { return a.starts_with("banner"); });
+    const auto banners =
+        std::count_if(g_asked.begin(), g_asked.end(), [](const std::string& a) { return a.starts_with("banner"); });
     EXPECT_EQ(banners, c.banner ? 1 : 0);
-    if (c.banner) EXPECT_NE(std::find(g_asked.begin(), g_asked.end(), "banner " + std::to_string(c.banner)), g_asked.end());
+    if (c.banner) {
+      EXPECT_NE(std::find(g_asked.begin(), g_asked.end(), "banner " + std::to_string(c.banner)), g_asked.end());
+    }
     g_EventsCheckRequested = false;
   }
 }
